@@ -1,0 +1,183 @@
+#pragma once
+// The program's one growable string: a length, a capacity and one owned, NUL-terminated buffer.
+// Appends keep 100 spare characters and shrink the buffer when more than 200 are spare, so that
+// strings built in loops reallocate rarely without holding on to large buffers.
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+template <typename T>
+class FastString {
+public:
+    FastString() { Init(); }
+    FastString(const T* text) {
+        Init();
+        Append(text, StringLength(text));
+    }
+    FastString(const FastString& other) {
+        Init();
+        Append(other.buffer_, other.length_);
+    }
+    FastString& operator=(const FastString& other) {
+        if (this != &other) {
+            Clear();
+            Append(other.buffer_, other.length_);
+        }
+        return *this;
+    }
+    FastString& operator=(const T* text) {
+        if (text && buffer_ && text >= buffer_ && text <= buffer_ + capacity_) {
+            FastString copy(text);  // the source lies in our own buffer
+            return *this = copy;
+        }
+        Clear();
+        Append(text, StringLength(text));
+        return *this;
+    }
+    virtual ~FastString() { Free(); }
+
+    // Gives the string a one-character buffer holding NUL.
+    bool Init() {
+        buffer_ = static_cast<T*>(std::malloc(sizeof(T)));
+        length_ = 0;
+        capacity_ = 0;
+        if (!buffer_) return false;
+        buffer_[0] = 0;
+        return true;
+    }
+
+    // Appends the source up to its NUL, at most n characters. The growth rule uses
+    // length + n, not the number of characters actually copied.
+    int Append(const T* source, unsigned n) {
+        if (!source) return 0;
+        if (length_ == 0 && buffer_ && buffer_[0] != 0) length_ = RawLength(buffer_);
+        unsigned long long need = static_cast<unsigned long long>(length_) + n;
+        if (!buffer_ || capacity_ < need || capacity_ > need + 200) {
+            if (need + 101 > MaxCapacity) return 0;
+            unsigned newCapacity = static_cast<unsigned>(need + 100);
+            T* grown = static_cast<T*>(std::realloc(buffer_, (newCapacity + 1) * sizeof(T)));
+            if (!grown) return 0;
+            if (!buffer_) grown[0] = 0;
+            buffer_ = grown;
+            capacity_ = newCapacity;
+        }
+        unsigned copied = 0;
+        while (copied < n && source[copied] != 0) {
+            buffer_[length_ + copied] = source[copied];
+            ++copied;
+        }
+        length_ += copied;
+        buffer_[length_] = 0;
+        return 1;
+    }
+    int Append(const T* source) { return Append(source, StringLength(source)); }
+    int Append(const FastString& other) { return Append(other.buffer_, other.length_); }
+
+    int AppendChar(T c) {
+        T text[2] = {c, 0};
+        return Append(text, 1);
+    }
+
+    // Inserts before the character at pos; pos beyond the length changes nothing.
+    int Insert(unsigned pos, const T* text) {
+        if (!buffer_ || pos > length_ || !text) return 0;
+        FastString result;
+        if (!result.Append(buffer_, pos) || !result.Append(text, StringLength(text)) ||
+            !result.Append(buffer_ + pos, length_ - pos))
+            return 0;
+        Clear();
+        return Append(result.buffer_, result.length_);
+    }
+    int InsertChar(unsigned pos, T c) {
+        if (c == 0) return 0;
+        T text[2] = {c, 0};
+        return Insert(pos, text);
+    }
+
+    bool Remove(unsigned pos, unsigned n) {
+        if (!buffer_) return false;
+        if (pos < length_) {
+            if (static_cast<unsigned long long>(pos) + n < length_) {
+                std::memmove(buffer_ + pos, buffer_ + pos + n, (length_ - pos - n + 1) * sizeof(T));
+                length_ -= n;
+            } else {
+                length_ = pos;
+                buffer_[pos] = 0;
+            }
+        }
+        return true;
+    }
+
+    bool Truncate(unsigned n) {
+        if (!buffer_) return false;
+        if (n <= length_) {
+            length_ = n;
+            buffer_[n] = 0;
+        }
+        return true;
+    }
+
+    bool Free() {
+        bool held = buffer_ != nullptr;
+        std::free(buffer_);
+        buffer_ = nullptr;
+        length_ = 0;
+        capacity_ = 0;
+        return held;
+    }
+
+    virtual unsigned Length() const { return length_; }
+
+    // Writes c at index when index < length; NUL is refused.
+    bool SetAt(unsigned index, T c) {
+        if (c == 0) return false;
+        if (index < length_ && buffer_) buffer_[index] = c;
+        return buffer_ != nullptr;
+    }
+
+    static unsigned StringLength(const T* text) { return text ? RawLength(text) : 0; }
+    static unsigned StringLength(const FastString&, const T* text) { return StringLength(text); }
+
+    // Empties the text, keeping the buffer.
+    void Clear() {
+        if (buffer_) buffer_[0] = 0;
+        length_ = 0;
+    }
+
+    unsigned Capacity() const { return capacity_; }
+    const T* c_str() const {
+        static const T empty = 0;
+        return buffer_ ? buffer_ : &empty;
+    }
+    T* Buffer() { return buffer_; }
+    operator const T*() const { return c_str(); }
+    T operator[](unsigned i) const { return i < length_ ? buffer_[i] : 0; }
+    bool IsEmpty() const { return length_ == 0; }
+    bool operator==(const T* text) const { return Compare(text) == 0; }
+    bool operator!=(const T* text) const { return Compare(text) != 0; }
+    FastString& operator+=(const T* text) { Append(text); return *this; }
+    FastString& operator+=(const FastString& other) { Append(other); return *this; }
+    FastString& operator+=(T c) { AppendChar(c); return *this; }
+
+private:
+    static constexpr unsigned long long MaxCapacity = 0x3FFFFFFFull;
+
+    static unsigned RawLength(const T* text) {
+        unsigned n = 0;
+        while (text[n] != 0) ++n;
+        return n;
+    }
+    int Compare(const T* text) const {
+        const T* a = c_str();
+        const T* b = text ? text : c_str() + length_;
+        while (*a && *a == *b) { ++a; ++b; }
+        return *a == *b ? 0 : 1;
+    }
+
+    unsigned length_ = 0;
+    unsigned capacity_ = 0;
+    T* buffer_ = nullptr;
+};
+
+using ZTPStr = FastString<wchar_t>;

@@ -1,0 +1,126 @@
+#pragma once
+// The program's list: elements held by value in a std::list, with a remembered cursor so that
+// walking by increasing index, or returning to a nearby element, costs the distance moved
+// rather than a walk from the start. Element addresses stay stable while they are listed.
+// Derived lists decide what a default element looks like by overriding NewItem.
+
+#include <iterator>
+#include <list>
+
+template <typename T>
+class KettObj {
+public:
+    KettObj() : cursor_(items_.end()) {}
+    KettObj(const KettObj& other) : items_(other.items_), cursor_(items_.end()) {
+        RestoreIndex(other.index_);
+    }
+    KettObj& operator=(const KettObj& other) {
+        if (this != &other) {
+            items_ = other.items_;
+            cursor_ = items_.end();
+            index_ = 0;
+            RestoreIndex(other.index_);
+        }
+        return *this;
+    }
+    virtual ~KettObj() = default;
+
+    // A newly allocated default element; the caller owns it.
+    virtual T* NewItem() { return new T(); }
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    T& Current() { return *cursor_; }
+    const T& Current() const { return *cursor_; }
+    int Index() const { return index_; }
+
+    bool Select(int n) {
+        if (n == 0) {
+            cursor_ = items_.begin();
+            index_ = 0;
+            return !items_.empty();
+        }
+        if (n < 0 || n >= Count()) return false;
+        std::advance(cursor_, n - index_);
+        index_ = n;
+        return true;
+    }
+
+    bool SelectGrowing(int n) {
+        if (n < 0) return false;
+        if (n < Count()) return Select(n);
+        while (Count() <= n) AppendDefault();
+        cursor_ = std::prev(items_.end());
+        index_ = Count() - 1;
+        return true;
+    }
+
+    bool Next() {
+        if (items_.empty() || index_ + 1 >= Count()) return false;
+        ++cursor_;
+        ++index_;
+        return true;
+    }
+
+    void AppendNew() {
+        AppendDefault();
+        cursor_ = std::prev(items_.end());
+        index_ = Count() - 1;
+    }
+
+    void InsertNew() {
+        T* made = NewItem();
+        cursor_ = items_.insert(cursor_, *made);  // the new element takes the index
+        delete made;
+    }
+
+    bool DeleteCurrent() {
+        if (!items_.empty()) items_.erase(cursor_);
+        cursor_ = items_.begin();
+        index_ = 0;
+        return !items_.empty();
+    }
+
+    void DeleteAll() {
+        items_.clear();
+        cursor_ = items_.begin();
+        index_ = 0;
+    }
+
+    // Element n, moving the cursor there; n must be valid.
+    T& operator[](int n) {
+        Select(n);
+        return *cursor_;
+    }
+
+    // Plain iteration that leaves the cursor alone.
+    typename std::list<T>::iterator begin() { return items_.begin(); }
+    typename std::list<T>::iterator end() { return items_.end(); }
+    typename std::list<T>::const_iterator begin() const { return items_.begin(); }
+    typename std::list<T>::const_iterator end() const { return items_.end(); }
+
+private:
+    void AppendDefault() {
+        T* made = NewItem();
+        items_.push_back(*made);
+        delete made;
+        if (items_.size() == 1) {
+            cursor_ = items_.begin();
+            index_ = 0;
+        }
+    }
+    void RestoreIndex(int n) {
+        cursor_ = items_.begin();
+        index_ = 0;
+        if (n > 0 && n < Count()) Select(n);
+    }
+
+    std::list<T> items_;
+    typename std::list<T>::iterator cursor_;
+    int index_ = 0;
+};
+
+template <typename T>
+class ListObj : public KettObj<T> {
+public:
+    ~ListObj() override = default;
+};

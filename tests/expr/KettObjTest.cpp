@@ -1,0 +1,102 @@
+#include "expr/KettObj.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Default elements are recognisable, and every made element is counted.
+struct Item {
+    int value = -1;
+};
+class ItemList : public ListObj<Item> {
+public:
+    int made = 0;
+    Item* NewItem() override {
+        ++made;
+        return new Item{100};
+    }
+};
+
+ItemList Numbered(int n) {
+    ItemList list;
+    for (int i = 0; i < n; ++i) {
+        list.AppendNew();
+        list.Current().value = i;
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(KettObj, SelectMovesRelativeToTheCursor) {
+    ItemList empty;
+    EXPECT_FALSE(empty.Select(0));
+    EXPECT_EQ(0, empty.Index());
+    EXPECT_FALSE(empty.Next());
+
+    ItemList list = Numbered(10);
+    EXPECT_TRUE(list.Select(5));
+    Item* five = &list.Current();
+    EXPECT_TRUE(list.Select(6));
+    EXPECT_TRUE(list.Select(4));
+    EXPECT_EQ(4, list.Current().value);
+    EXPECT_FALSE(list.Select(10));
+    EXPECT_FALSE(list.Select(-1));
+    EXPECT_EQ(4, list.Index());
+    list.Select(5);
+    EXPECT_EQ(five, &list.Current());  // addresses are stable
+    list.Select(9);
+    EXPECT_FALSE(list.Next());
+    EXPECT_EQ(9, list.Current().value);
+}
+
+TEST(KettObj, SelectGrowingAppendsDefaults) {
+    ItemList list;
+    EXPECT_TRUE(list.SelectGrowing(3));
+    EXPECT_EQ(4, list.Count());
+    EXPECT_EQ(3, list.Index());
+    EXPECT_EQ(4, list.made);
+    EXPECT_EQ(100, list.Current().value);
+    EXPECT_TRUE(list.SelectGrowing(1));
+    EXPECT_EQ(4, list.Count());
+    EXPECT_EQ(1, list.Index());
+}
+
+TEST(KettObj, InsertAndDeleteRules) {
+    ItemList list = Numbered(5);
+    list.Select(2);
+    list.InsertNew();
+    EXPECT_EQ(6, list.Count());
+    EXPECT_EQ(2, list.Index());
+    EXPECT_EQ(100, list.Current().value);
+    list.Select(3);
+    EXPECT_EQ(2, list.Current().value);
+
+    ItemList five = Numbered(5);
+    five.Select(3);
+    EXPECT_TRUE(five.DeleteCurrent());
+    EXPECT_EQ(4, five.Count());
+    EXPECT_EQ(0, five.Index());
+    EXPECT_EQ(0, five.Current().value);
+    int values[4], i = 0;
+    for (const Item& item : five) values[i++] = item.value;
+    EXPECT_EQ(4, values[3]);
+    EXPECT_EQ(2, values[2]);
+
+    ItemList one = Numbered(1);
+    EXPECT_FALSE(one.DeleteCurrent());
+    one.AppendNew();
+    one.DeleteAll();
+    EXPECT_EQ(0, one.Count());
+    EXPECT_EQ(0, one.Index());
+}
+
+TEST(KettObj, CopiesKeepTheCursorIndex) {
+    ItemList list = Numbered(5);
+    list.Select(3);
+    ItemList copy(list);
+    EXPECT_EQ(3, copy.Index());
+    EXPECT_EQ(3, copy.Current().value);
+    copy.Current().value = 33;
+    EXPECT_EQ(3, list.Current().value);
+}

@@ -1,0 +1,159 @@
+#include "expr/GraphDataObj.h"
+
+#include "expr/ByteOrder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+void CopyWide(wchar_t* target, const wchar_t* text) {
+    size_t n = 0;
+    for (; text && text[n] && n + 1 < GraphDataObj::NameLength; ++n) target[n] = text[n];
+    target[n] = 0;
+}
+
+// Offsets inside a clipboard entry.
+constexpr size_t OffCount = 4;
+constexpr size_t OffXStart = 16;
+constexpr size_t OffXEnd = 20;
+constexpr size_t OffTag = 76;
+constexpr size_t OffName = 88;
+constexpr size_t OffFileName = 600;
+constexpr size_t OffSymbol = 1112;
+
+}  // namespace
+
+GraphDataObj::GraphDataObj() : X(2, 0.0), Y(2) {
+    VersionTag[0] = 0;
+    Name[0] = 0;
+    FileName[0] = 0;
+}
+
+bool GraphDataObj::ResizeStorage(size_t m) {
+    m = std::max<size_t>(m, 2);
+    X.resize(m, 0.0);
+    Y.resize(m);
+    return true;
+}
+
+void GraphDataObj::SetPointCount(unsigned m) {
+    ResizeStorage(m);
+    PointCount = m;
+}
+
+void GraphDataObj::CopyTo(GraphDataObj& target, bool withPoints) const {
+    if (&target == this) return;
+    CopyWide(target.Name, Name);
+    CopyWide(target.FileName, FileName);
+    std::memcpy(target.VersionTag, VersionTag, VersionTagLength);
+    target.SetPointCount(PointCount);
+    if (withPoints && PointCount > 0) {
+        target.X = X;
+        target.Y = Y;
+    }
+    CopyAttributesTo(target);
+}
+
+void GraphDataObj::CopyAttributesTo(GraphDataObj& target) const {
+    target.Options = Options;
+    target.Symbol = Symbol;
+    target.Style = Style;
+    target.Color = Color;
+    std::memcpy(target.XAxisIndex, XAxisIndex, sizeof XAxisIndex);
+    std::memcpy(target.YAxisIndex, YAxisIndex, sizeof YAxisIndex);
+}
+
+void GraphDataObj::SetName(const wchar_t* text) { CopyWide(Name, text); }
+
+void GraphDataObj::SetFileName(const wchar_t* text) { CopyWide(FileName, text); }
+
+void GraphDataObj::SetVersionTag(const char* text) {
+    std::memset(VersionTag, 0, VersionTagLength);
+    if (text) std::strncpy(VersionTag, text, VersionTagLength - 1);
+}
+
+void GraphDataObj::AppendToBlock(std::vector<unsigned char>& block) const {
+    using namespace ByteOrder;
+    const size_t m = X.size();
+    const size_t start = block.size();
+    block.reserve(start + EntrySize(m));
+    PutU32(block, 0);  // the writer's table pointer, meaningless here
+    PutU32(block, PointCount);
+    PutU32(block, 0);
+    PutU32(block, 0);
+    PutU32(block, 0);  // start and end of the x array: only their difference is read
+    PutU32(block, static_cast<uint32_t>(8 * m));
+    block.resize(start + OffTag, 0);
+    block.insert(block.end(), VersionTag, VersionTag + VersionTagLength);
+    PutUtf16Fixed(block, Name, NameLength);
+    PutUtf16Fixed(block, FileName, NameLength);
+    PutU16(block, static_cast<uint16_t>(Symbol));
+    PutU16(block, static_cast<uint16_t>(Options));
+    PutU16(block, Style);
+    PutU16(block, 0);
+    PutU32(block, Color);
+    block.push_back(XAxisIndex[0]);
+    block.push_back(XAxisIndex[1]);
+    block.push_back(YAxisIndex[0]);
+    block.push_back(YAxisIndex[1]);
+    for (double x : X) PutF64(block, x);
+    for (size_t i = 0; i < m; ++i) {
+        PutF64(block, i < Y.size() ? Y[i].real() : 0.0);
+        PutF64(block, i < Y.size() ? Y[i].imag() : 0.0);
+    }
+}
+
+size_t GraphDataObj::ReadFromBlock(const unsigned char* entry, size_t available) {
+    using namespace ByteOrder;
+    if (!entry || available < BlockHeaderSize) return 0;
+    const uint32_t n = GetU32(entry + OffCount);
+    const uint32_t xStart = GetU32(entry + OffXStart);
+    const uint32_t xEnd = GetU32(entry + OffXEnd);
+    if (xEnd < xStart) return 0;
+    const uint32_t m = (xEnd - xStart) / 8;
+    if (m > MaxBlockPoints || n > m) return 0;
+    const size_t size = EntrySize(m);
+    if (size > available) return 0;
+
+    std::memcpy(VersionTag, entry + OffTag, VersionTagLength);
+    VersionTag[VersionTagLength - 1] = 0;
+    GetUtf16Fixed(entry + OffName, NameLength, Name, NameLength);
+    GetUtf16Fixed(entry + OffFileName, NameLength, FileName, NameLength);
+    const unsigned char* p = entry + OffSymbol;
+    Symbol = static_cast<int16_t>(GetU16(p));
+    Options = static_cast<int16_t>(GetU16(p + 2));
+    Style = GetU16(p + 4);
+    Color = GetU32(p + 8);
+    XAxisIndex[0] = p[12];
+    XAxisIndex[1] = p[13];
+    YAxisIndex[0] = p[14];
+    YAxisIndex[1] = p[15];
+
+    X.assign(std::max<size_t>(n, 2), 0.0);
+    Y.assign(std::max<size_t>(n, 2), 0.0);
+    PointCount = n;
+    const unsigned char* xs = entry + BlockHeaderSize;
+    const unsigned char* ys = xs + 8 * static_cast<size_t>(m);
+    for (uint32_t i = 0; i < n; ++i) {
+        X[i] = GetF64(xs + 8 * i);
+        Y[i] = {GetF64(ys + 16 * i), GetF64(ys + 16 * i + 8)};
+    }
+    return size;
+}
+
+bool GraphDataObj::ReadAllFromBlock(const unsigned char* data, size_t size,
+                                    std::vector<GraphDataObj>& graphs) {
+    std::vector<GraphDataObj> read;
+    size_t offset = 0;
+    do {
+        GraphDataObj graph;
+        size_t used = graph.ReadFromBlock(data + offset, size - offset);
+        if (used == 0) return false;
+        read.push_back(std::move(graph));
+        offset += used;
+    } while (offset + BlockHeaderSize < size);
+    graphs = std::move(read);
+    return true;
+}

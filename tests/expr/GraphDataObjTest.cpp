@@ -1,0 +1,184 @@
+#include "expr/ByteOrder.h"
+#include "expr/GraphDataObj.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+GraphDataObj MakeGraph(unsigned n, const wchar_t* name) {
+    GraphDataObj g;
+    g.SetPointCount(n);
+    for (unsigned i = 0; i < n; ++i) {
+        g.X[i] = 0.5 * i;
+        g.Y[i] = {1.0 + i, -2.0 * i};
+    }
+    g.SetName(name);
+    g.SetFileName(L"/tmp/values.grd");
+    g.SetVersionTag("\x06QMV1.3");
+    g.Symbol = 1;
+    g.Options = 0x2000 | 0x4;
+    g.Style = 2;
+    g.Color = 0x7F007F;
+    g.XAxisIndex[0] = 1;
+    g.XAxisIndex[1] = 2;
+    g.YAxisIndex[0] = 3;
+    g.YAxisIndex[1] = 4;
+    return g;
+}
+
+void ExpectSameGraph(const GraphDataObj& a, const GraphDataObj& b) {
+    EXPECT_EQ(a.PointCount, b.PointCount);
+    EXPECT_STREQ(a.Name, b.Name);
+    EXPECT_STREQ(a.FileName, b.FileName);
+    EXPECT_STREQ(a.VersionTag, b.VersionTag);
+    EXPECT_EQ(a.Symbol, b.Symbol);
+    EXPECT_EQ(a.Options, b.Options);
+    EXPECT_EQ(a.Style, b.Style);
+    EXPECT_EQ(a.Color, b.Color);
+    EXPECT_EQ(0, std::memcmp(a.XAxisIndex, b.XAxisIndex, 2));
+    EXPECT_EQ(0, std::memcmp(a.YAxisIndex, b.YAxisIndex, 2));
+    for (unsigned i = 0; i < a.PointCount && i < b.PointCount; ++i) {
+        EXPECT_EQ(a.X[i], b.X[i]);
+        EXPECT_EQ(a.Y[i], b.Y[i]);
+    }
+}
+
+}  // namespace
+
+TEST(GraphDataObj, NewGraphAndStorage) {
+    GraphDataObj g;
+    EXPECT_EQ(0u, g.PointCount);
+    EXPECT_EQ(2u, g.X.size());
+    EXPECT_EQ(2u, g.Y.size());
+    EXPECT_EQ(13, g.Options);
+    EXPECT_EQ(1, g.Style);
+    EXPECT_EQ(0, g.Symbol);
+    EXPECT_EQ(0u, g.Color);
+    EXPECT_STREQ(L"", g.Name);
+    g.SetPointCount(1);
+    EXPECT_EQ(1u, g.PointCount);
+    EXPECT_EQ(2u, g.X.size());
+    g.SetPointCount(5);
+    EXPECT_EQ(5u, g.X.size());
+    EXPECT_EQ(5u, g.Y.size());
+}
+
+TEST(GraphDataObj, CopyWithAndWithoutPoints) {
+    GraphDataObj source = MakeGraph(10, L"f1");
+    GraphDataObj empty;
+    source.CopyTo(empty, false);
+    EXPECT_EQ(10u, empty.PointCount);
+    for (unsigned i = 0; i < 10; ++i) {
+        EXPECT_EQ(0.0, empty.X[i]);
+        EXPECT_EQ(0.0, std::abs(empty.Y[i]));
+    }
+    empty.X = source.X;  // the values were the only difference
+    empty.Y = source.Y;
+    ExpectSameGraph(source, empty);
+
+    GraphDataObj full;
+    source.CopyTo(full, true);
+    ExpectSameGraph(source, full);
+}
+
+TEST(GraphDataObj, LongNamesAreCutToTheField) {
+    std::wstring longName(400, L'n');
+    GraphDataObj g;
+    g.SetName(longName.c_str());
+    EXPECT_EQ(255u, std::wcslen(g.Name));
+}
+
+TEST(GraphDataObj, BlockOfThreeGraphsRoundTrips) {
+    std::wstring name255(255, L'a');
+    name255[0] = L'\x00B5';
+    name255[1] = L'\x20AC';
+    GraphDataObj graphs[3] = {MakeGraph(0, L"empty"), MakeGraph(1, L"one"),
+                              MakeGraph(100, name255.c_str())};
+    std::vector<unsigned char> block;
+    for (const GraphDataObj& g : graphs) g.AppendToBlock(block);
+    ASSERT_EQ(1176u + 1176u + 3528u, block.size());
+
+    size_t offset = 0;
+    const size_t expected[3] = {1176, 1176, 3528};
+    for (int i = 0; i < 3; ++i) {
+        GraphDataObj back;
+        size_t used = back.ReadFromBlock(block.data() + offset, block.size() - offset);
+        EXPECT_EQ(expected[i], used);
+        ExpectSameGraph(graphs[i], back);
+        offset += used;
+    }
+    EXPECT_EQ(255u, std::wcslen(graphs[2].Name));
+
+    std::vector<GraphDataObj> all;
+    ASSERT_TRUE(GraphDataObj::ReadAllFromBlock(block.data(), block.size(), all));
+    ASSERT_EQ(3u, all.size());
+    ExpectSameGraph(graphs[2], all[2]);
+}
+
+TEST(GraphDataObj, BlockLayoutIsLittleEndianAndUtf16) {
+    GraphDataObj g = MakeGraph(1, L"\U0001D49C");  // outside the 16-bit plane
+    std::vector<unsigned char> block;
+    g.AppendToBlock(block);
+    EXPECT_EQ(1u, ByteOrder::GetU32(&block[4]));
+    EXPECT_EQ(16u, ByteOrder::GetU32(&block[20]) - ByteOrder::GetU32(&block[16]));
+    EXPECT_EQ(0xD835, ByteOrder::GetU16(&block[88]));
+    EXPECT_EQ(0xDC9C, ByteOrder::GetU16(&block[90]));
+    EXPECT_EQ(0, ByteOrder::GetU16(&block[92]));
+    EXPECT_EQ(0x2004, ByteOrder::GetU16(&block[1114]));
+    EXPECT_EQ(0x7F007Fu, ByteOrder::GetU32(&block[1120]));
+    EXPECT_EQ(3, block[1126]);
+    EXPECT_EQ(1.0, ByteOrder::GetF64(&block[1128 + 16]));  // y[0] real part
+    GraphDataObj back;
+    back.ReadFromBlock(block.data(), block.size());
+    EXPECT_STREQ(L"\U0001D49C", back.Name);
+}
+
+TEST(GraphDataObj, BlockWithCountsThatDoNotFitIsRefused) {
+    std::vector<unsigned char> good;
+    MakeGraph(3, L"g").AppendToBlock(good);
+    auto patch32 = [](std::vector<unsigned char> b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"header cut", std::vector<unsigned char>(good.begin(), good.begin() + 1127)},
+        {"values cut", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+        {"n above m", patch32(good, 4, 4)},
+        {"end before start", patch32(good, 16, 100)},
+        {"m beyond the block", patch32(good, 20, 8 * 1000)},
+        {"m above the cap", patch32(good, 20, 8 * 2000001u)},
+        {"huge n", patch32(good, 4, 0xFFFFFFFFu)},
+    };
+    for (const Case& c : cases) {
+        GraphDataObj g = MakeGraph(2, L"kept");
+        EXPECT_EQ(0u, g.ReadFromBlock(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_STREQ(L"kept", g.Name) << c.what;
+        EXPECT_EQ(2u, g.PointCount) << c.what;
+    }
+
+    // One bad entry behind a good one refuses the whole payload.
+    std::vector<unsigned char> two = good;
+    std::vector<unsigned char> bad = patch32(good, 4, 4);
+    two.insert(two.end(), bad.begin(), bad.end());
+    std::vector<GraphDataObj> out(1);
+    EXPECT_FALSE(GraphDataObj::ReadAllFromBlock(two.data(), two.size(), out));
+    EXPECT_EQ(1u, out.size());
+    EXPECT_FALSE(GraphDataObj::ReadAllFromBlock(nullptr, 0, out));
+}
+
+TEST(ByteOrder, LoneSurrogatesBecomeReplacementCharacters) {
+    std::vector<unsigned char> bytes;
+    ByteOrder::PutU16(bytes, 0xDC00);
+    ByteOrder::PutU16(bytes, L'a');
+    ByteOrder::PutU16(bytes, 0xD800);
+    wchar_t out[8];
+    ByteOrder::GetUtf16Fixed(bytes.data(), 3, out, 8);
+    EXPECT_STREQ(L"\xFFFD" L"a\xFFFD", out);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Floating-point faults are detected without signal traps: a guard clears the status flags when
+// it is installed, guarded code tests them where a fault must end the computation, and removing
+// the guard brings back the whole floating-point state it found (flags, rounding, exception
+// masks), so guards nest.
+
+#include <cfenv>
+#include <stdexcept>
+
+// Math-library error kinds as the library numbers them.
+enum MathErrorKind {
+    MathErrorNone = 0,
+    MathErrorDomain = 1,
+    MathErrorSingularity = 2,
+    MathErrorOverflow = 3,
+    MathErrorUnderflow = 4,
+    MathErrorTotalLoss = 5,
+    MathErrorPartialLoss = 6,
+    MathErrorStackFault = 7,
+};
+
+// The kind of the last math-library error not yet reported, 0 when none is pending. Set by the
+// checked math calls (CheckedMath.h); read and cleared by whoever reports it.
+extern int LastMathError;
+
+// What a guard found when it was installed.
+struct FpeHandler {
+    std::fenv_t environment;
+};
+
+// The exception that ends a guarded computation at an arithmetic fault.
+class FloatingPointFault : public std::runtime_error {
+public:
+    FloatingPointFault() : std::runtime_error("overflow") {}
+};
+
+// Keeps the current floating-point state and starts a clean one: flags clear, round to
+// nearest, no traps.
+FpeHandler InstallFpeHandler();
+void RestoreFpeHandler(const FpeHandler& previous);
+
+// Whether an invalid operation, a division by zero or an overflow happened since the guard
+// was installed (or the flags were last cleared).
+inline bool FpeFaultPending() {
+    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+}
+
+// Throws FloatingPointFault when a fault is pending; the flags stay set for the report.
+inline void CheckFpeFaults() {
+    if (FpeFaultPending()) throw FloatingPointFault();
+}
+
+// A guard that restores the state it found on every way out of its scope.
+class FpeGuard {
+public:
+    FpeGuard() : previous_(InstallFpeHandler()) {}
+    ~FpeGuard() { RestoreFpeHandler(previous_); }
+    FpeGuard(const FpeGuard&) = delete;
+    FpeGuard& operator=(const FpeGuard&) = delete;
+
+private:
+    FpeHandler previous_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// One plot of a diagram: its two axes, how complex values are shown, and its title.
+
+#include "document/AxisRec.h"
+#include "document/FixedText.h"
+
+#include <cstdint>
+
+struct PlotRec {
+    AxisRec XAxis;
+    AxisRec YAxis;
+    uint8_t Conversion = 0;
+    uint8_t PlotNumber = 0;
+    int32_t Mode = 0;
+    FixedText Title = {};
+    int32_t NumDigits = 0;
+};

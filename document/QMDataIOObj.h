@@ -1,0 +1,4 @@
+#pragma once
+// Common base of the records that document files are read into and written from.
+
+class QMDataIOObj {};

@@ -1,0 +1,22 @@
+#pragma once
+// One scale of a plot axis: its range, unit and option bits, and the drawing state that the
+// diagram recomputes on every layout (copied with the record, never stored in a file).
+
+#include "document/FixedText.h"
+
+#include <cstdint>
+
+struct SkalRec {
+    static constexpr int32_t Logarithmic = 1;
+    static constexpr int32_t Shown = 2;  // for y scales 1 to 4
+
+    int32_t Options = 0;
+    FixedText Unit = {};
+    double Min = 0.0;
+    double Max = 0.0;
+    double DrawStart = 0.0;
+    double ScaleFactor = 0.0;  // pixels per unit
+    double LogOffset = 0.0;
+
+    bool IsLogarithmic() const { return (Options & Logarithmic) != 0; }
+};

@@ -1,0 +1,191 @@
+#include "document/PlotScales.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+PlotRec PlotWithDigits(int digits) {
+    PlotRec plot;
+    ResetAxisScales(plot);
+    plot.NumDigits = digits;
+    return plot;
+}
+
+SkalRec Scale(double min, double max, bool logarithmic = false) {
+    SkalRec s;
+    s.Min = min;
+    s.Max = max;
+    s.Options = logarithmic ? SkalRec::Logarithmic : 0;
+    return s;
+}
+
+}  // namespace
+
+TEST(PlotScales, ResetGivesEveryScaleTheDefaultRangeAndShowsOnlyScaleZero) {
+    PlotRec plot;
+    for (AxisRec* axis : {&plot.XAxis, &plot.YAxis})
+        for (SkalRec& s : axis->Skal) {
+            s.Options = SkalRec::Logarithmic | SkalRec::Shown | 0x40;
+            SetFixedText(s.Unit, L"V");
+            s.Min = -3;
+            s.Max = 7;
+        }
+    ResetAxisScales(plot);
+    for (const AxisRec* axis : {&plot.XAxis, &plot.YAxis}) {
+        EXPECT_EQ(4, axis->Current);
+        for (int i = 0; i < AxisRec::ScaleCount; ++i) {
+            const SkalRec& s = axis->Skal[i];
+            EXPECT_EQ(1.0, s.Min);
+            EXPECT_EQ(10.0, s.Max);
+            EXPECT_EQ(L'\0', s.Unit[0]);
+            int expected = SkalRec::Logarithmic | 0x40 | (i == 0 ? SkalRec::Shown : 0);
+            EXPECT_EQ(expected, s.Options) << i;
+        }
+    }
+    EXPECT_EQ(1, CountActiveYAxes(plot));
+    plot.YAxis.Skal[2].Options |= SkalRec::Shown;
+    plot.YAxis.Skal[4].Options |= SkalRec::Shown;
+    plot.YAxis.Current = 0;
+    EXPECT_EQ(3, CountActiveYAxes(plot));
+    EXPECT_EQ(4, plot.YAxis.Current);
+}
+
+TEST(PlotScales, SetPlotDisplayKeepsAtMost99TitleCharacters) {
+    PlotRec plot;
+    std::wstring longTitle(150, L'T');
+    SetPlotDisplay(plot, 5, 1, 0x30, longTitle.c_str(), 4);
+    EXPECT_EQ(5, plot.Conversion);
+    EXPECT_EQ(1, plot.PlotNumber);
+    EXPECT_EQ(0x30, plot.Mode);
+    EXPECT_EQ(4, plot.NumDigits);
+    EXPECT_EQ(std::wstring(99, L'T'), plot.Title);
+}
+
+TEST(PlotScales, ValidRanges) {
+    struct Case {
+        double min, max;
+        bool logarithmic;
+        int digits;
+        bool valid;
+    } cases[] = {
+        {1, 10, false, 3, true},
+        {1000, 1001, false, 3, false},  // 1 is not above 2001/100
+        {1000, 1001, false, 5, true},
+        {5, 5, false, 3, false},
+        {10, 1, false, 3, false},
+        {0, 10, true, 3, false},
+        {3, 5, true, 3, false},
+        {3, 6, true, 3, true},
+        {-1e50, 1e49, false, 3, true},
+        {1, 1e50, false, 3, false},
+        {-1, 1, false, 1, true},
+        {1, 2, false, 0, false},  // digits <= 1 give p = 1: 1 is not above 3
+        {1, 2, false, 100000, true},
+        {NAN, 1, false, 3, false},
+        {0, NAN, false, 3, false},
+    };
+    for (const Case& c : cases) {
+        PlotRec plot = PlotWithDigits(c.digits);
+        EXPECT_EQ(c.valid, IsValidScaleRange(plot, Scale(c.min, c.max, c.logarithmic)))
+            << c.min << " " << c.max << " log " << c.logarithmic << " digits " << c.digits;
+    }
+}
+
+TEST(PlotScales, OrderSwapsOnlyReversedLimits) {
+    PlotRec plot;
+    SkalRec s = Scale(10, -2);
+    OrderScaleLimits(plot, s);
+    EXPECT_EQ(-2, s.Min);
+    EXPECT_EQ(10, s.Max);
+    OrderScaleLimits(plot, s);
+    EXPECT_EQ(-2, s.Min);
+}
+
+TEST(PlotScales, Zoom) {
+    struct Case {
+        double min, max;
+        bool logarithmic;
+        double factor;
+        bool taken;
+        double newMin, newMax;
+    } cases[] = {
+        {0, 10, false, ZoomOutFactor, true, -2, 12},
+        {0, 10, false, ZoomInFactor, true, 1.4285714285714286, 8.5714285714285714},
+        {1, 100, true, ZoomOutFactor, true, 0.5, 200},
+        {1, 100, true, ZoomInFactor, true, 2, 50},
+        {0, 0, false, 0.98, true, -0.02, 0.02},  // empty span counts as 1
+        {5, 5, false, 0.98, false, 5, 5},        // 4.98 to 5.02 is too narrow for 3 digits
+        {1, 1e100, false, 0.8, false, 1, 1e100},
+        {-1e100, 1, false, 0.8, false, -1e100, 1},
+        {0, 10, true, 0.8, false, 0, 10},  // log scale through 0
+        {1, 3, true, ZoomOutFactor, true, 0.5, 6},
+        {1, 3, true, ZoomInFactor, false, 1, 3},  // 2 to 1.5
+    };
+    for (const Case& c : cases) {
+        PlotRec plot = PlotWithDigits(3);
+        SkalRec s = Scale(c.min, c.max, c.logarithmic);
+        SetFixedText(s.Unit, L"Hz");
+        s.Options |= 0x20;
+        bool taken = ZoomScale(plot, s, c.factor);
+        SCOPED_TRACE(testing::Message() << c.min << " " << c.max << " by " << c.factor);
+        EXPECT_EQ(c.taken, taken);
+        EXPECT_NEAR(c.newMin, s.Min, 1e-12);
+        EXPECT_NEAR(c.newMax, s.Max, 1e-12);
+        EXPECT_STREQ(L"Hz", s.Unit);
+    }
+}
+
+TEST(PlotScales, ConvertToPlotValue) {
+    PlotRec plot = PlotWithDigits(3);
+    struct Case {
+        int conversion;
+        std::complex<double> y;
+        double x;
+        double value;
+        double xAfter;
+    } cases[] = {
+        {0, {3, 4}, 2, 3, 2},
+        {1, {3, 4}, 2, 4, 2},
+        {2, {3, 4}, 2, 5, 2},
+        {3, {3, 4}, 2, 5, 2},
+        {4, {3, 4}, 2, 13.979400086720377, 2},
+        {5, {3, 4}, 2, 53.13010235415598, 2},
+        {5, {-1, 0}, 2, -180, 2},
+        {5, {-1, 1}, 2, 135, 2},
+        {5, {0, 1}, 2, 90, 2},
+        {5, {0, -1}, 2, -90, 2},
+        {5, {0, 0}, 2, 0, 2},
+        {6, {0, 1}, 0.25, 1, 0.25},  // pi/2 / (2 pi 0.25)
+        {7, {3, 4}, 2, 4, 3},
+        {8, {3, 4}, 2, 3, 2},
+        {200, {3, 4}, 2, 3, 2},
+        // Faults fall back: 1e-30 where a logarithm is taken, 0 elsewhere.
+        {4, {0, 0}, 2, 1e-30, 2},
+        {3, {1e200, 1e200}, 2, 1e-30, 2},
+        {2, {1e200, 1e200}, 2, 0, 2},
+        {6, {-1, 0}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        plot.Conversion = static_cast<uint8_t>(c.conversion);
+        double x = c.x;
+        EXPECT_NEAR(c.value, ConvertToPlotValue(plot, c.y, x), 1e-12) << c.conversion << " " << c.y;
+        EXPECT_EQ(c.xAfter, x);
+    }
+    plot.Conversion = 6;
+    plot.YAxis.Current = 2;
+    plot.YAxis.Skal[2].Options = SkalRec::Logarithmic;
+    double x = 0;
+    EXPECT_EQ(1e-30, ConvertToPlotValue(plot, {-1, 0}, x));
+}
+
+TEST(PlotScales, GuardedWorkLeavesTheCallersFlagsAlone) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    PlotRec plot = PlotWithDigits(3);
+    plot.Conversion = 4;
+    double x = 0;
+    ConvertToPlotValue(plot, 0.0, x);
+    EXPECT_EQ(0, std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW));
+}

@@ -1,6 +1,7 @@
 #include "document/PlotScales.h"
 
-#include "document/FloatingPointGuard.h"
+#include "platform/CheckedMath.h"
+#include "platform/FpGuard.h"
 
 #include <cmath>
 #include <utility>
@@ -34,11 +35,26 @@ double DigitPrecision(int32_t digits) {
 double Phase(double re, double im) {
     if (std::fabs(im) > 1000.0 * std::fabs(re)) return im > 0 ? Pi / 2 : -Pi / 2;
     if (std::fabs(re) < 1e-30 && std::fabs(im) < 1e-30) return 0.0;
-    double phi = std::atan(im / re);
+    double phi = CheckedAtan(im / re);
     if (re < 0 && im <= 0) phi -= Pi;
     if (re < 0 && im > 0) phi += Pi;
     return phi;
 }
+
+// Math-library errors count as faults here: a dB value of nothing is no more drawable than
+// an overflow.
+class ConversionGuard {
+public:
+    ConversionGuard() : pendingBefore_(LastMathError) { LastMathError = 0; }
+    ~ConversionGuard() { LastMathError = pendingBefore_; }
+    ConversionGuard(const ConversionGuard&) = delete;
+    ConversionGuard& operator=(const ConversionGuard&) = delete;
+    bool Failed() const { return FpeFaultPending() || LastMathError != 0; }
+
+private:
+    FpeGuard guard_;
+    int pendingBefore_;
+};
 
 double Convert(uint8_t conversion, std::complex<double> y, double& x) {
     double re = y.real();
@@ -46,8 +62,8 @@ double Convert(uint8_t conversion, std::complex<double> y, double& x) {
     switch (conversion) {
     case 1: return im;
     case 2:
-    case 3: return std::sqrt(re * re + im * im);
-    case 4: return 20.0 * std::log10(std::sqrt(re * re + im * im));
+    case 3: return CheckedSqrt(re * re + im * im);
+    case 4: return 20.0 * CheckedLog10(CheckedSqrt(re * re + im * im));
     case 5: return Phase(re, im) * 180.0 * InvPi;
     case 6: return InvPi * (Phase(re, im) / x) * 0.5;
     case 7: x = re; return im;
@@ -83,7 +99,7 @@ void OrderScaleLimits(PlotRec&, SkalRec& scale) {
 }
 
 bool ZoomScale(const PlotRec& plot, SkalRec& scale, double factor) {
-    FloatingPointGuard guard;
+    FpeGuard guard;
     if (!(std::fabs(scale.Max) < 1e100) || !(std::fabs(scale.Min) < 1e100)) return false;
     SkalRec zoomed = scale;
     double span = zoomed.Max - zoomed.Min;
@@ -97,17 +113,17 @@ bool ZoomScale(const PlotRec& plot, SkalRec& scale, double factor) {
         zoomed.Min = d * zoomed.Min;
         zoomed.Max = zoomed.Max / d;
     }
-    if (guard.FaultPending() || !IsValidScaleRange(plot, zoomed)) return false;
+    if (FpeFaultPending() || !IsValidScaleRange(plot, zoomed)) return false;
     scale.Min = zoomed.Min;
     scale.Max = zoomed.Max;
     return true;
 }
 
 double ConvertToPlotValue(const PlotRec& plot, std::complex<double> y, double& x) {
-    FloatingPointGuard guard;
+    ConversionGuard guard;
     double shownX = x;
     double value = Convert(plot.Conversion, y, shownX);
-    if (!guard.FaultPending()) {
+    if (!guard.Failed()) {
         x = shownX;
         return value;
     }

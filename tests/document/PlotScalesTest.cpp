@@ -1,4 +1,5 @@
 #include "document/PlotScales.h"
+#include "platform/FpGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -181,11 +182,16 @@ TEST(PlotScales, ConvertToPlotValue) {
     EXPECT_EQ(1e-30, ConvertToPlotValue(plot, {-1, 0}, x));
 }
 
-TEST(PlotScales, GuardedWorkLeavesTheCallersFlagsAlone) {
+TEST(PlotScales, GuardedWorkLeavesTheCallersStateAlone) {
     std::feclearexcept(FE_ALL_EXCEPT);
+    LastMathError = MathErrorDomain;
     PlotRec plot = PlotWithDigits(3);
     plot.Conversion = 4;
     double x = 0;
-    ConvertToPlotValue(plot, 0.0, x);
+    EXPECT_EQ(1e-30, ConvertToPlotValue(plot, 0.0, x));
+    plot.Conversion = 6;
+    EXPECT_EQ(0, ConvertToPlotValue(plot, 1.0, x));
     EXPECT_EQ(0, std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW));
+    EXPECT_EQ(MathErrorDomain, LastMathError);
+    LastMathError = 0;
 }

@@ -59,9 +59,13 @@ double CheckedAtan2(double y, double x) { return Checked([y, x] { return std::at
 double CheckedSinh(double x) { return Checked([x] { return std::sinh(x); }); }
 double CheckedCosh(double x) { return Checked([x] { return std::cosh(x); }); }
 double CheckedTanh(double x) { return Checked([x] { return std::tanh(x); }); }
+double CheckedAsinh(double x) { return Checked([x] { return std::asinh(x); }); }
+double CheckedAcosh(double x) { return Checked([x] { return std::acosh(x); }); }
+double CheckedAtanh(double x) { return Checked([x] { return std::atanh(x); }); }
 double CheckedExp(double x) { return Checked([x] { return std::exp(x); }); }
 double CheckedLog(double x) { return Checked([x] { return std::log(x); }); }
 double CheckedLog10(double x) { return Checked([x] { return std::log10(x); }); }
+double CheckedLog1p(double x) { return Checked([x] { return std::log1p(x); }); }
 double CheckedSqrt(double x) { return Checked([x] { return std::sqrt(x); }); }
 double CheckedPow(double x, double y) { return Checked([x, y] { return std::pow(x, y); }); }
 double CheckedFabs(double x) { return std::fabs(x); }

@@ -33,6 +33,9 @@ TEST(CheckedMath, LibraryErrorsAreClassifiedAndLeaveNoArithmeticFault) {
         {"exp(1000)", [] { return CheckedExp(1000.0); }, MathErrorOverflow},
         {"cosh(1000)", [] { return CheckedCosh(1000.0); }, MathErrorOverflow},
         {"pow(10,400)", [] { return CheckedPow(10.0, 400.0); }, MathErrorOverflow},
+        {"atanh(1)", [] { return CheckedAtanh(1.0); }, MathErrorSingularity},
+        {"log1p(-1)", [] { return CheckedLog1p(-1.0); }, MathErrorSingularity},
+        {"acosh(0.5)", [] { return CheckedAcosh(0.5); }, MathErrorDomain},
         {"sin(1)", [] { return CheckedSin(1.0); }, MathErrorNone},
     };
     for (const MathCase& c : cases) {

@@ -1,0 +1,42 @@
+#include "document/QMXmlDocument.h"
+
+#include "document/QMXmlParsingContext.h"
+#include "document/QMXmlWriter.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <climits>
+#include <exception>
+
+QMXmlDocument::QMXmlDocument(CdataReader cdataReader) : cdataReader_(std::move(cdataReader)) {}
+
+QMXmlDocument::~QMXmlDocument() = default;
+
+bool QMXmlDocument::Load(std::istream& input) {
+    QMXmlParsingContext context(cdataReader_);
+    if (!context.Parse(input)) {
+        unsigned long line = context.ErrorLine();
+        wxLogError(_("XML parsing error: '%s' at line %d"), wxString::FromUTF8(context.ErrorText()),
+                   line > INT_MAX ? INT_MAX : static_cast<int>(line));
+        return false;
+    }
+    version_ = context.Version();
+    encoding_ = context.Encoding();
+    root_ = context.TakeRoot();
+    return true;
+}
+
+bool QMXmlDocument::Save(std::ostream& output) {
+    if (!root_) return false;
+    try {
+        QMXmlWriter writer(output);
+        writer.Declaration(version_, encoding_);
+        writer.Node(*root_, 0);
+        writer.LineBreak();
+        return writer.Finish();
+    } catch (const std::exception&) {
+        return false;
+    }
+}

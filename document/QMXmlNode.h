@@ -1,0 +1,67 @@
+#pragma once
+// A node of the program's XML tree: an element with attributes and children, a text, a CDATA
+// section or a comment. A node owns its children, its attributes and its CDATA chunks; readers
+// walk the tree through the first-child and next-sibling links.
+
+#include "document/QMXmlProperty.h"
+#include "expr/FastString.h"
+#include "expr/KettObj.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum QMXmlNodeType : std::int32_t {
+    QMXmlElementNode = 1,
+    QMXmlTextNode = 3,
+    QMXmlCdataNode = 4,
+    QMXmlCommentNode = 5,
+};
+
+// The raw bytes of a CDATA section, in the pieces in which the parser delivered them.
+using QMXmlCdataChunks = ListObj<std::string>;
+
+class QMXmlNode {
+public:
+    // With a parent the node becomes the parent's last child and next is ignored; without one
+    // the node stays detached and next is only remembered (not owned). The node takes
+    // ownership of the attribute chain.
+    QMXmlNode(QMXmlNode* parent, QMXmlNodeType type, const wchar_t* name,
+              const wchar_t* content = L"", QMXmlProperty* properties = nullptr,
+              QMXmlNode* next = nullptr);
+    QMXmlNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* content = L"");
+    ~QMXmlNode();
+    QMXmlNode(const QMXmlNode&) = delete;
+    QMXmlNode& operator=(const QMXmlNode&) = delete;
+
+    // Takes ownership; the child must be detached.
+    void AddChild(QMXmlNode* child);
+    void AddProperty(const wchar_t* name, const wchar_t* value);
+    void AddProperty(QMXmlProperty* property);
+
+    QMXmlNodeType GetType() const { return type_; }
+    const ZTPStr& GetName() const { return name_; }
+    const ZTPStr& GetContent() const { return content_; }
+    void SetContent(const wchar_t* content) { content_ = content; }
+    QMXmlProperty* GetProperties() const { return properties_; }
+    QMXmlNode* GetParent() const { return parent_; }
+    QMXmlNode* GetChildren() const { return children_; }
+    QMXmlNode* GetLastChild() const { return lastChild_; }
+    QMXmlNode* GetNext() const { return next_; }
+
+    // The chunk list of a CDATA section, or null.
+    QMXmlCdataChunks* GetChunks() const { return chunks_.get(); }
+    std::unique_ptr<QMXmlCdataChunks> TakeChunks() { return std::move(chunks_); }
+    void SetChunks(std::unique_ptr<QMXmlCdataChunks> chunks) { chunks_ = std::move(chunks); }
+
+private:
+    QMXmlNodeType type_;
+    ZTPStr name_;
+    ZTPStr content_;
+    std::unique_ptr<QMXmlCdataChunks> chunks_;
+    QMXmlProperty* properties_ = nullptr;
+    QMXmlNode* parent_ = nullptr;
+    QMXmlNode* children_ = nullptr;
+    QMXmlNode* next_ = nullptr;
+    QMXmlNode* lastChild_ = nullptr;
+};

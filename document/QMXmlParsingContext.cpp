@@ -1,0 +1,319 @@
+#include "document/QMXmlParsingContext.h"
+
+#include <wx/strconv.h>
+#include <wx/string.h>
+
+#include <climits>
+#include <cstring>
+#include <istream>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The value of a pseudo-attribute of the XML declaration, or false when it is not there.
+bool DeclarationValue(std::string_view declaration, std::string_view key, std::string_view& value) {
+    std::size_t i = 0;
+    while (i < declaration.size()) {
+        std::size_t nameStart = i;
+        while (i < declaration.size() && !IsBlank(declaration[i]) && declaration[i] != '=') ++i;
+        std::string_view name = declaration.substr(nameStart, i - nameStart);
+        while (i < declaration.size() && IsBlank(declaration[i])) ++i;
+        if (i >= declaration.size() || declaration[i] != '=') {
+            ++i;
+            continue;
+        }
+        ++i;
+        while (i < declaration.size() && IsBlank(declaration[i])) ++i;
+        if (i >= declaration.size()) return false;
+        char quote = declaration[i];
+        if (quote != '"' && quote != '\'') return false;
+        std::size_t end = declaration.find(quote, i + 1);
+        if (end == std::string_view::npos) return false;
+        if (name == key) {
+            value = declaration.substr(i + 1, end - i - 1);
+            return true;
+        }
+        i = end + 1;
+        while (i < declaration.size() && IsBlank(declaration[i])) ++i;
+    }
+    return false;
+}
+
+// Copies into a node's text must be whole: the string class gives up silently on huge texts.
+void RequireLength(const ZTPStr& text, std::size_t length) {
+    if (text.Length() != length) throw std::length_error("text too long");
+}
+
+}  // namespace
+
+QMXmlParsingContext::QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader)
+    : cdataReader_(cdataReader) {}
+
+QMXmlParsingContext::~QMXmlParsingContext() {
+    if (parser_) XML_ParserFree(parser_);
+}
+
+bool QMXmlParsingContext::Parse(std::istream& input) {
+    bool parsed = false;
+    try {
+        parser_ = XML_ParserCreate(nullptr);
+        if (!parser_) throw std::bad_alloc();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, OnStartElement, OnEndElement);
+        XML_SetCharacterDataHandler(parser_, OnCharacterData);
+        XML_SetCdataSectionHandler(parser_, OnStartCdata, OnEndCdata);
+        XML_SetCommentHandler(parser_, OnComment);
+        // The expanding variant keeps internal entities working (and expat's limit on their
+        // amplification in force).
+        XML_SetDefaultHandlerExpand(parser_, OnDefault);
+        XML_SetUnknownEncodingHandler(parser_, OnUnknownEncoding, nullptr);
+        parsed = ReadBlocks(input);
+    } catch (const std::bad_alloc&) {
+        errorText_ = "out of memory";
+        errorLine_ = parser_ ? XML_GetCurrentLineNumber(parser_) : 0;
+    }
+    if (!parsed) root_.reset();
+    return parsed;
+}
+
+bool QMXmlParsingContext::ReadBlocks(std::istream& input) {
+    if (input.fail()) {
+        errorText_ = "the input cannot be read";
+        return false;
+    }
+    for (;;) {
+        void* block = XML_GetBuffer(parser_, static_cast<int>(BlockSize));
+        if (!block) {
+            RecordError();
+            return false;
+        }
+        input.read(static_cast<char*>(block), BlockSize);
+        if (input.bad()) {
+            errorText_ = "the input cannot be read";
+            errorLine_ = XML_GetCurrentLineNumber(parser_);
+            return false;
+        }
+        auto count = static_cast<std::size_t>(input.gcount());
+        bool last = count < BlockSize;
+        if (XML_ParseBuffer(parser_, static_cast<int>(count), last) != XML_STATUS_OK) {
+            RecordError();
+            return false;
+        }
+        if (last) return true;
+    }
+}
+
+void QMXmlParsingContext::RecordError() {
+    errorLine_ = XML_GetCurrentLineNumber(parser_);
+    if (exception_) {
+        try {
+            std::rethrow_exception(exception_);
+        } catch (const std::bad_alloc&) {
+            errorText_ = "out of memory";
+        } catch (const std::exception& error) {
+            errorText_ = error.what();
+        } catch (...) {
+            errorText_ = "unexpected error";
+        }
+        return;
+    }
+    if (stopped_) {
+        errorText_ = stopReason_;
+        return;
+    }
+    const XML_LChar* description = XML_ErrorString(XML_GetErrorCode(parser_));
+    errorText_ = description ? description : "unknown error";
+}
+
+void QMXmlParsingContext::Stop(const char* reason) {
+    if (stopped_) return;
+    stopped_ = true;
+    stopReason_ = reason;
+    XML_StopParser(parser_, XML_FALSE);
+}
+
+template <typename Body>
+void QMXmlParsingContext::Guarded(void* userData, Body body) {
+    auto& context = *static_cast<QMXmlParsingContext*>(userData);
+    if (context.stopped_) return;
+    try {
+        body(context);
+    } catch (...) {
+        context.exception_ = std::current_exception();
+        context.Stop("exception");
+    }
+}
+
+void QMXmlParsingContext::OnStartElement(void* userData, const XML_Char* name,
+                                         const XML_Char** attributes) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.StartElement(name, attributes); });
+}
+
+void QMXmlParsingContext::OnEndElement(void* userData, const XML_Char*) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.EndElement(); });
+}
+
+void QMXmlParsingContext::OnCharacterData(void* userData, const XML_Char* text, int length) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.CharacterData(text, length); });
+}
+
+void QMXmlParsingContext::OnStartCdata(void* userData) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.StartCdata(); });
+}
+
+void QMXmlParsingContext::OnEndCdata(void* userData) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.EndCdata(); });
+}
+
+void QMXmlParsingContext::OnComment(void* userData, const XML_Char* text) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.Comment(text); });
+}
+
+void QMXmlParsingContext::OnDefault(void* userData, const XML_Char* text, int length) {
+    Guarded(userData, [&](QMXmlParsingContext& c) { c.Declaration(text, length); });
+}
+
+// Single-byte encodings that expat does not know itself, through the toolkit's converter.
+// Bytes the converter cannot map alone stay invalid in the table.
+int QMXmlParsingContext::OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+    try {
+        wxCSConv converter(wxString::FromUTF8(name));
+        if (!converter.IsOk()) return XML_STATUS_ERROR;
+        info->map[0] = 0;
+        for (int byte = 1; byte < 256; ++byte) {
+            const char in = static_cast<char>(byte);
+            wchar_t out[2] = {0, 0};
+            std::size_t count = converter.ToWChar(out, 2, &in, 1);
+            bool mapped = count == 1 && out[0] > 0 && out[0] <= 0xFFFF;
+            info->map[byte] = mapped ? static_cast<int>(out[0]) : -1;
+        }
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return XML_STATUS_OK;
+    } catch (...) {
+        return XML_STATUS_ERROR;
+    }
+}
+
+void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** attributes) {
+    FlushText(false);
+    if (depth_ >= MaxDepth) {
+        Stop("elements nested too deeply");
+        return;
+    }
+    std::unique_ptr<QMXmlNode> element(MakeNode(QMXmlElementNode, Wide(name, std::strlen(name)), L""));
+    for (int i = 0; attributes[i]; i += 2) {
+        std::size_t nameLength = std::strlen(attributes[i]);
+        ZTPStr attributeName(Wide(attributes[i], nameLength));
+        RequireLength(attributeName, wideBuffer_.size() - 1);
+        const wchar_t* value = Wide(attributes[i + 1], std::strlen(attributes[i + 1]));
+        auto property = std::make_unique<QMXmlProperty>(attributeName, value);
+        RequireLength(property->GetValue(), wideBuffer_.size() - 1);
+        element->AddProperty(property.release());
+    }
+    QMXmlNode* made = element.get();
+    if (root_)
+        current_->AddChild(element.release());
+    else
+        root_ = std::move(element);
+    current_ = made;
+    ++depth_;
+    childSeen_ = false;
+}
+
+void QMXmlParsingContext::EndElement() {
+    FlushText(true);
+    if (!current_) return;
+    current_ = current_->GetParent();
+    --depth_;
+    childSeen_ = true;
+}
+
+void QMXmlParsingContext::CharacterData(const XML_Char* text, int length) {
+    if (cdataChunks_) {
+        cdataChunks_->AppendNew();
+        cdataChunks_->Current().assign(text, static_cast<std::size_t>(length));
+    } else {
+        pendingText_.append(text, static_cast<std::size_t>(length));
+    }
+}
+
+void QMXmlParsingContext::FlushText(bool elementEnds) {
+    if (pendingText_.empty()) return;
+    bool blank = pendingText_.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (current_ && (!blank || (elementEnds && !childSeen_))) {
+        const wchar_t* text = Wide(pendingText_.data(), pendingText_.size());
+        current_->AddChild(MakeNode(QMXmlTextNode, L"text", text));
+    }
+    pendingText_.clear();
+}
+
+void QMXmlParsingContext::StartCdata() {
+    FlushText(false);
+    childSeen_ = true;
+    cdataChunks_ = std::make_unique<QMXmlCdataChunks>();
+}
+
+void QMXmlParsingContext::EndCdata() {
+    auto section = std::make_unique<QMXmlNode>(QMXmlCdataNode, L"CDATA");
+    section->SetChunks(std::move(cdataChunks_));
+    if (!current_) return;
+    if (cdataReader_)
+        HandOffCdata(std::move(section));
+    else
+        current_->AddChild(section.release());
+}
+
+void QMXmlParsingContext::HandOffCdata(std::unique_ptr<QMXmlNode> section) {
+    std::unique_ptr<QMXmlNode> chain = std::move(section);
+    for (const QMXmlNode* node = current_; node; node = node->GetParent()) {
+        auto copy = std::make_unique<QMXmlNode>(node->GetType(), node->GetName(), node->GetContent());
+        copy->AddChild(chain.release());
+        chain = std::move(copy);
+    }
+    QMXmlDocument sectionDocument;
+    sectionDocument.SetRoot(chain.release());
+    cdataReader_(sectionDocument);
+}
+
+void QMXmlParsingContext::Comment(const XML_Char* text) {
+    FlushText(false);
+    if (!current_) return;
+    current_->AddChild(MakeNode(QMXmlCommentNode, L"comment", Wide(text, std::strlen(text))));
+    childSeen_ = true;
+}
+
+void QMXmlParsingContext::Declaration(const XML_Char* text, int length) {
+    std::string_view data(text, static_cast<std::size_t>(length));
+    if (data.size() < 7 || data.substr(0, 6) != "<?xml ") return;
+    std::string_view value;
+    if (DeclarationValue(data.substr(6), "encoding", value)) encoding_ = Wide(value.data(), value.size());
+    if (DeclarationValue(data.substr(6), "version", value)) version_ = Wide(value.data(), value.size());
+}
+
+const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
+    wideBuffer_.resize(length + 1);
+    std::size_t count = 0;
+    if (length > 0) {
+        count = wxConvUTF8.ToWChar(wideBuffer_.data(), length + 1, text, length);
+        if (count == wxCONV_FAILED) throw std::runtime_error("invalid UTF-8 from the parser");
+    }
+    wideBuffer_[count] = 0;
+    wideBuffer_.resize(count + 1);
+    return wideBuffer_.data();
+}
+
+QMXmlNode* QMXmlParsingContext::MakeNode(QMXmlNodeType type, const wchar_t* name,
+                                         const wchar_t* content) {
+    std::size_t nameLength = std::wcslen(name);
+    std::size_t contentLength = std::wcslen(content);
+    auto node = std::make_unique<QMXmlNode>(type, name, content);
+    RequireLength(node->GetName(), nameLength);
+    RequireLength(node->GetContent(), contentLength);
+    return node.release();
+}

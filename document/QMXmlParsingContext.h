@@ -1,0 +1,89 @@
+#pragma once
+// The state of one load of an XML file: the tree being built by expat's callbacks, the
+// declaration's version and encoding, the open CDATA section and the first error.
+
+#include "document/QMXmlDocument.h"
+#include "document/QMXmlNode.h"
+#include "expr/FastString.h"
+
+#include <expat.h>
+
+#include <exception>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMXmlParsingContext {
+public:
+    explicit QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader);
+    ~QMXmlParsingContext();
+    QMXmlParsingContext(const QMXmlParsingContext&) = delete;
+    QMXmlParsingContext& operator=(const QMXmlParsingContext&) = delete;
+
+    // False on any failure: malformed input, a read error, too deep nesting, no memory, or an
+    // exception from the CDATA reader.
+    bool Parse(std::istream& input);
+
+    std::unique_ptr<QMXmlNode> TakeRoot() { return std::move(root_); }
+    const ZTPStr& Version() const { return version_; }
+    const ZTPStr& Encoding() const { return encoding_; }
+    // The error's description (UTF-8) and line.
+    const std::string& ErrorText() const { return errorText_; }
+    unsigned long ErrorLine() const { return errorLine_; }
+
+    static constexpr std::size_t BlockSize = 65535;
+    // Deeper trees are refused so that no recursive walk over a loaded tree runs out of stack.
+    static constexpr int MaxDepth = 1000;
+
+private:
+    // Runs a callback body; an exception or an earlier failure stops the parser instead of
+    // crossing expat's C frames.
+    template <typename Body>
+    static void Guarded(void* userData, Body body);
+
+    static void OnStartElement(void* userData, const XML_Char* name, const XML_Char** attributes);
+    static void OnEndElement(void* userData, const XML_Char* name);
+    static void OnCharacterData(void* userData, const XML_Char* text, int length);
+    static void OnStartCdata(void* userData);
+    static void OnEndCdata(void* userData);
+    static void OnComment(void* userData, const XML_Char* text);
+    static void OnDefault(void* userData, const XML_Char* text, int length);
+    static int OnUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info);
+
+    void StartElement(const XML_Char* name, const XML_Char** attributes);
+    void EndElement();
+    void CharacterData(const XML_Char* text, int length);
+    void StartCdata();
+    void EndCdata();
+    void Comment(const XML_Char* text);
+    void Declaration(const XML_Char* text, int length);
+
+    // Ends the run of character data collected since the last markup. Blank runs are
+    // indentation and dropped, except when they are the whole content of an element.
+    void FlushText(bool elementEnds);
+    void HandOffCdata(std::unique_ptr<QMXmlNode> section);
+    // The text as a NUL-terminated wide text in a buffer that the next call reuses.
+    const wchar_t* Wide(const char* text, std::size_t length);
+    QMXmlNode* MakeNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* content);
+    void Stop(const char* reason);
+    bool ReadBlocks(std::istream& input);
+    void RecordError();
+
+    XML_Parser parser_ = nullptr;
+    std::unique_ptr<QMXmlNode> root_;
+    QMXmlNode* current_ = nullptr;
+    int depth_ = 0;
+    std::string pendingText_;
+    bool childSeen_ = false;
+    ZTPStr encoding_{L"UTF-8"};
+    ZTPStr version_;
+    std::unique_ptr<QMXmlCdataChunks> cdataChunks_;
+    const QMXmlDocument::CdataReader& cdataReader_;
+    std::vector<wchar_t> wideBuffer_;
+    bool stopped_ = false;
+    std::string stopReason_;
+    std::exception_ptr exception_;
+    std::string errorText_;
+    unsigned long errorLine_ = 0;
+};

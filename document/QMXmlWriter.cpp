@@ -1,0 +1,168 @@
+#include "document/QMXmlWriter.h"
+
+#include "expr/WideText.h"
+
+#include <cstdint>
+#include <ostream>
+
+namespace {
+
+constexpr std::size_t FlushSize = 1 << 16;
+
+bool IsXmlChar(std::uint32_t c) {
+    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+    if (c < 0xD800) return true;
+    if (c < 0xE000) return false;
+    if (c < 0x10000) return c != 0xFFFE && c != 0xFFFF;
+    return c <= 0x10FFFF;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendReference(std::string& out, std::uint32_t c) {
+    out += "&#";
+    out += std::to_string(c);
+    out += ';';
+}
+
+bool IsUtf8Name(const ZTPStr& encoding) { return CompareNoCase(encoding, L"utf-8") == 0; }
+
+}  // namespace
+
+void QMXmlWriter::AppendEscaped(std::string& out, const wchar_t* text, bool attribute) {
+    for (const wchar_t* p = text; *p; ++p) {
+        auto c = static_cast<std::uint32_t>(*p);
+        switch (c) {
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '\r': AppendReference(out, c); continue;
+        case '"':
+        case '\t':
+        case '\n':
+            if (attribute) {
+                if (c == '"')
+                    out += "&quot;";
+                else
+                    AppendReference(out, c);
+                continue;
+            }
+            break;
+        default: break;
+        }
+        if (c >= 0x80 && c <= 0x9F)
+            AppendReference(out, c);
+        else if (IsXmlChar(c))
+            AppendUtf8(out, c);
+    }
+}
+
+void QMXmlWriter::Declaration(const ZTPStr& version, const ZTPStr& encoding) {
+    buffer_ += "<?xml version=\"";
+    // A declaration without a version does not parse.
+    Name(version.IsEmpty() ? ZTPStr(L"1.0") : version);
+    buffer_ += "\" encoding=\"";
+    // The bytes are UTF-8 whatever encoding the tree was read from.
+    Name(IsUtf8Name(encoding) ? encoding : ZTPStr(L"utf-8"));
+    buffer_ += "\"?>\n";
+}
+
+void QMXmlWriter::Node(QMXmlNode& node, int depth) {
+    switch (node.GetType()) {
+    case QMXmlElementNode: Element(node, depth); break;
+    case QMXmlTextNode: AppendEscaped(buffer_, node.GetContent(), false); break;
+    case QMXmlCdataNode: Cdata(node); break;
+    default: break;
+    }
+    FlushIfFull();
+}
+
+void QMXmlWriter::Element(QMXmlNode& element, int depth) {
+    buffer_ += '<';
+    Name(element.GetName());
+    for (const QMXmlProperty* property = element.GetProperties(); property;
+         property = property->GetNext()) {
+        buffer_ += ' ';
+        Name(property->GetName());
+        buffer_ += "=\"";
+        AppendEscaped(buffer_, property->GetValue(), true);
+        buffer_ += '"';
+    }
+    // Comments are kept in the tree but not written, and take no line of their own.
+    bool written = false;
+    bool lastIsText = false;
+    for (QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        QMXmlNodeType type = child->GetType();
+        if (type != QMXmlElementNode && type != QMXmlTextNode && type != QMXmlCdataNode) continue;
+        if (!written) buffer_ += '>';
+        written = true;
+        lastIsText = type == QMXmlTextNode;
+        if (!lastIsText) Indent(depth + 1);
+        Node(*child, depth + 1);
+    }
+    if (!written) {
+        buffer_ += "/>";
+        return;
+    }
+    if (!lastIsText) Indent(depth);
+    buffer_ += "</";
+    Name(element.GetName());
+    buffer_ += '>';
+}
+
+// A "]]>" inside the bytes would end the section early: it is split over two sections.
+void QMXmlWriter::Cdata(QMXmlNode& section) {
+    std::string joined;
+    if (const QMXmlCdataChunks* chunks = section.GetChunks())
+        for (const std::string& chunk : *chunks) joined += chunk;
+    buffer_ += "<![CDATA[";
+    std::size_t start = 0;
+    for (std::size_t end; (end = joined.find("]]>", start)) != std::string::npos; start = end + 2) {
+        buffer_.append(joined, start, end + 2 - start);
+        buffer_ += "]]><![CDATA[";
+    }
+    buffer_.append(joined, start, std::string::npos);
+    buffer_ += "]]>";
+    section.TakeChunks();
+}
+
+void QMXmlWriter::Name(const ZTPStr& name) {
+    for (const wchar_t* p = name; *p; ++p) {
+        auto c = static_cast<std::uint32_t>(*p);
+        if (IsXmlChar(c)) AppendUtf8(buffer_, c);
+    }
+}
+
+void QMXmlWriter::Indent(int depth) {
+    buffer_ += '\n';
+    buffer_.append(static_cast<std::size_t>(2 * depth), ' ');
+}
+
+void QMXmlWriter::FlushIfFull() {
+    if (buffer_.size() < FlushSize) return;
+    output_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}
+
+bool QMXmlWriter::Finish() {
+    output_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+    output_.flush();
+    return !output_.fail();
+}

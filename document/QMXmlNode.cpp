@@ -2,7 +2,8 @@
 
 QMXmlNode::QMXmlNode(QMXmlNode* parent, QMXmlNodeType type, const wchar_t* name,
                      const wchar_t* content, QMXmlProperty* properties, QMXmlNode* next)
-    : type_(type), name_(name), content_(content), properties_(properties) {
+    : type_(type), name_(name), content_(content) {
+    if (properties) AddProperty(properties);
     if (parent)
         parent->AddChild(this);
     else
@@ -40,7 +41,11 @@ void QMXmlNode::AddProperty(const wchar_t* name, const wchar_t* value) {
 }
 
 void QMXmlNode::AddProperty(QMXmlProperty* property) {
-    QMXmlProperty** end = &properties_;
-    while (*end) end = &(*end)->next_;
-    *end = property;
+    if (!property) return;
+    if (lastProperty_)
+        lastProperty_->next_ = property;
+    else
+        properties_ = property;
+    lastProperty_ = property;
+    while (lastProperty_->next_) lastProperty_ = lastProperty_->next_;
 }

@@ -37,6 +37,7 @@ public:
     // Takes ownership; the child must be detached.
     void AddChild(QMXmlNode* child);
     void AddProperty(const wchar_t* name, const wchar_t* value);
+    // Takes ownership of the attribute and of any attributes chained behind it.
     void AddProperty(QMXmlProperty* property);
 
     QMXmlNodeType GetType() const { return type_; }
@@ -64,4 +65,5 @@ private:
     QMXmlNode* children_ = nullptr;
     QMXmlNode* next_ = nullptr;
     QMXmlNode* lastChild_ = nullptr;
+    QMXmlProperty* lastProperty_ = nullptr;  // kept for appending, like the last child
 };

@@ -208,8 +208,7 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     }
     std::unique_ptr<QMXmlNode> element(MakeNode(QMXmlElementNode, Wide(name, std::strlen(name)), L""));
     for (int i = 0; attributes[i]; i += 2) {
-        std::size_t nameLength = std::strlen(attributes[i]);
-        ZTPStr attributeName(Wide(attributes[i], nameLength));
+        ZTPStr attributeName(Wide(attributes[i], std::strlen(attributes[i])));
         RequireLength(attributeName, wideBuffer_.size() - 1);
         const wchar_t* value = Wide(attributes[i + 1], std::strlen(attributes[i + 1]));
         auto property = std::make_unique<QMXmlProperty>(attributeName, value);

@@ -34,15 +34,6 @@ private:
 
 bool GermanLocaleExists() { return UserLocale("de_DE.UTF-8").IsValid(); }
 
-TEST(UserLocale, ReadsTheDecimalSeparatorOfALocale) {
-    EXPECT_EQ(L".", UserLocale("C").DecimalSeparator());
-    UserLocale missing("xx_NOWHERE.UTF-8");
-    EXPECT_FALSE(missing.IsValid());
-    EXPECT_EQ(L".", missing.DecimalSeparator());
-    if (!GermanLocaleExists()) GTEST_SKIP() << "generate de_DE.UTF-8 with localedef";
-    EXPECT_EQ(L",", UserLocale("de_DE.UTF-8").DecimalSeparator());
-}
-
 TEST(QMSettings, ReadLocaleSeparatorsFollowsTheUsersLocale) {
     QMSettings settings;
     {

@@ -17,13 +17,18 @@ Result Refuse(int code) { return Result::Refuse(code); }
 
 Value Real(double p) { return Value(p, 0.0); }
 
-// Natural logarithm of the magnitude; near 1 through log1p, which keeps the digits that
-// ln(hypot) loses there.
+// Natural logarithm of the magnitude: near 1 through log1p, which keeps the digits that
+// ln(hypot) loses there; elsewhere from the larger part, so that no square overflows.
 double LogMagnitude(double a, double b) {
     if (b == 0) return CheckedLog(std::fabs(a));
-    double m = CheckedHypot(a, b);
-    if (m > 0.5 && m < 2.0) return 0.5 * CheckedLog1p((a - 1.0) * (a + 1.0) + b * b);
-    return CheckedLog(m);
+    double big = std::fmax(std::fabs(a), std::fabs(b));
+    double small = std::fmin(std::fabs(a), std::fabs(b));
+    if (big < 2.0 && big > 0.5) {
+        double m = CheckedHypot(a, b);
+        if (m > 0.5 && m < 2.0) return 0.5 * CheckedLog1p((a - 1.0) * (a + 1.0) + b * b);
+    }
+    double ratio = small / big;
+    return CheckedLog(big) + 0.5 * CheckedLog1p(ratio * ratio);
 }
 
 Value Logarithm(double a, double b) {
@@ -32,9 +37,7 @@ Value Logarithm(double a, double b) {
 
 Value Log10(double a, double b) {
     if (b == 0) return Value(CheckedLog10(std::fabs(a)), a < 0 ? Log10OfE * BuiltinPi : 0.0);
-    double m = CheckedHypot(a, b);
-    double re = (m > 0.5 && m < 2.0) ? Log10OfE * LogMagnitude(a, b) : CheckedLog10(m);
-    return Value(re, Log10OfE * CheckedAtan2(b, a));
+    return Value(Log10OfE * LogMagnitude(a, b), Log10OfE * CheckedAtan2(b, a));
 }
 
 Value Exp(double a, double b) {
@@ -89,7 +92,11 @@ Value Square(double a, double b) { return Value((a - b) * (a + b), 2.0 * a * b);
 // The principal root from t = sqrt((|a| + m) / 2), which is exact on both axes.
 Value SquareRoot(double a, double b) {
     if (a == 0 && b == 0) return Value(0.0, 0.0);
-    double t = CheckedSqrt(0.5 * std::fabs(a) + 0.5 * CheckedHypot(a, b));
+    // Halving before hypot keeps the sum finite near the top of the range; below it, halving
+    // afterwards keeps the digits of subnormal parts.
+    double half = std::fmax(std::fabs(a), std::fabs(b)) > 1e300 ? CheckedHypot(0.5 * a, 0.5 * b)
+                                                                : 0.5 * CheckedHypot(a, b);
+    double t = CheckedSqrt(0.5 * std::fabs(a) + half);
     if (a >= 0) return Value(t, b / (2.0 * t));
     return Value(std::fabs(b) / (2.0 * t), std::copysign(t, b));
 }

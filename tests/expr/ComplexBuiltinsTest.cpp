@@ -57,10 +57,18 @@ const std::vector<Value> Everywhere = {
     {-1e-300, 0},   {1e300, 0},    {-1e300, 0},     {0, 0.5},      {0, -2},
     {0, 1e-300},    {0, -1e300},   {1, 1},          {-3, 0.25},    {-3, -0.25},
     {0.6, 0.8},     {1, 1e-10},    {1 + 1e-12, 0},  {1e-10, 1},    {-2, -3},
-    {1e150, 1e150}, {1e-200, -1e-200}, {-1e300, 1e-300},
+    {1e150, 1e150}, {1e-200, -1e-200}, {-1e300, 1e-300}, {5e-310, -3e-310},
 };
 
 // Points where exponentials stay in range.
+// Points whose squared magnitude leaves the double range.
+const std::vector<Value> Huge = {{1e308, 1e308}, {-1.5e308, 1e308}, {-1e308, -1e-300}, {1e200, 1e-200}};
+
+std::vector<Value> Joined(std::vector<Value> a, const std::vector<Value>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const std::vector<Value> Moderate = {
     {0.5, 0},  {-0.5, 0}, {3, 0},   {1e-300, 0}, {700, 0},  {-700, 0}, {0, 0.5},
     {0, -3},   {0, 1e-300}, {0, 700}, {1, 1},     {-3, 0.25}, {2, -30}, {30, 2},
@@ -86,8 +94,8 @@ TEST_F(ComplexBuiltinsTest, FunctionsGivePrincipalValuesEverywhereTheyAccept) {
     const PrincipalCase cases[] = {
         {BiEXP, [](Wide z) { return std::exp(z); }, Moderate},
         {BiCEX, [](Wide z) { return std::exp(z); }, Moderate},
-        {BiLN, [](Wide z) { return std::log(z); }, Everywhere},
-        {BiLOG, [](Wide z) { return std::log10(z); }, Everywhere},
+        {BiLN, [](Wide z) { return std::log(z); }, Joined(Everywhere, Huge)},
+        {BiLOG, [](Wide z) { return std::log10(z); }, Joined(Everywhere, Huge)},
         {BiSIN, [](Wide z) { return std::sin(z); }, Moderate},
         {BiCOS, [](Wide z) { return std::cos(z); }, Moderate},
         {BiTAN, [](Wide z) { return std::tan(z); }, Unbounded},
@@ -95,8 +103,8 @@ TEST_F(ComplexBuiltinsTest, FunctionsGivePrincipalValuesEverywhereTheyAccept) {
         {BiCOSH, [](Wide z) { return std::cosh(z); }, Moderate},
         {BiTANH, [](Wide z) { return std::tanh(z); }, Unbounded},
         {BiSQR, [](Wide z) { return z * z; }, squarable},
-        {BiSQT, [](Wide z) { return std::sqrt(z); }, Everywhere},
-        {BiSQRT, [](Wide z) { return std::sqrt(z); }, Everywhere},
+        {BiSQT, [](Wide z) { return std::sqrt(z); }, Joined(Everywhere, Huge)},
+        {BiSQRT, [](Wide z) { return std::sqrt(z); }, Joined(Everywhere, Huge)},
         {BiABS, [](Wide z) { return Wide(std::abs(z)); }, Everywhere},
         {BiCAB, [](Wide z) { return Wide(std::abs(z)); }, Everywhere},
         {BiASIN, [](Wide z) { return std::asin(z); }, realInside},

@@ -75,6 +75,9 @@ bool QMXmlParsingContext::Parse(std::istream& input) {
     } catch (const std::bad_alloc&) {
         errorText_ = "out of memory";
         errorLine_ = parser_ ? XML_GetCurrentLineNumber(parser_) : 0;
+    } catch (const std::exception&) {  // a stream that throws on failure
+        errorText_ = "the input cannot be read";
+        errorLine_ = parser_ ? XML_GetCurrentLineNumber(parser_) : 0;
     }
     if (!parsed) root_.reset();
     return parsed;
@@ -83,6 +86,7 @@ bool QMXmlParsingContext::Parse(std::istream& input) {
 bool QMXmlParsingContext::ReadBlocks(std::istream& input) {
     if (input.fail()) {
         errorText_ = "the input cannot be read";
+        errorLine_ = XML_GetCurrentLineNumber(parser_);
         return false;
     }
     for (;;) {

@@ -82,7 +82,7 @@ private:
     const QMXmlDocument::CdataReader& cdataReader_;
     std::vector<wchar_t> wideBuffer_;
     bool stopped_ = false;
-    std::string stopReason_;
+    const char* stopReason_ = "";
     std::exception_ptr exception_;
     std::string errorText_;
     unsigned long errorLine_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <streambuf>
@@ -212,6 +213,11 @@ TEST(QMXmlDocument, RefusesAStreamThatFails) {
     EXPECT_EQ(nullptr, document.GetRoot());
     ASSERT_EQ(1u, log.messages.size());
     EXPECT_EQ("XML parsing error: 'the input cannot be read' at line 1", log.messages[0]);
+
+    std::ifstream missing("/nonexistent/file.mcx");
+    EXPECT_FALSE(document.Load(missing));
+    ASSERT_EQ(2u, log.messages.size());
+    EXPECT_EQ("XML parsing error: 'the input cannot be read' at line 1", log.messages[1]);
 }
 
 // Files are fed in blocks; a file that fills its blocks exactly ends with an empty one.

@@ -1,0 +1,97 @@
+#pragma once
+// The evaluator in one arithmetic: T is std::complex<double> or double. A recursive-descent
+// interpreter working on the term text itself; unless the caller asks for plain mode it
+// compiles what it reads in place into two-character tokens (built-in "=" index, constant "#"
+// slot, label "%" entry number), so that later evaluations skip name lookups and number
+// reading.
+
+#include "expr/ParserObj.h"
+
+#include <complex>
+#include <vector>
+
+template <typename T>
+class ParserBaseObj : public ParserObj {
+public:
+    ParserBaseObj();
+    ~ParserBaseObj() override = default;
+
+    bool Calculate(std::complex<double>& result, double x, std::complex<double> y, FehlerRec* status,
+                   double helper, bool plain, std::vector<bool>* computed) override;
+    bool CalculateAt(double x, std::complex<double> y, std::complex<double>& result) override;
+    double EvaluateText(const wchar_t* text, double x) override;
+
+    void MarkComputed(std::vector<bool>& bits);
+
+private:
+    // Levels of the grammar; each leaves its value in result_.
+    void ScanSum();
+    void ScanPower();
+    void ScanLabel();
+    int FindParameter();
+    bool ScanArguments(unsigned& slot);
+    void EvalOperand();
+
+    // The operand level's parts.
+    void ReadNumberOperand(unsigned start);
+    void ReadConstantToken();
+    void ReadGroup();
+    void ReadBuiltin(unsigned char index);
+    void ReadFirstArgument();
+    void RunBuiltin(unsigned char index);
+    // Every built-in function without its own case in RunBuiltin.
+    void RunFunction(unsigned char index);
+    void EvalVal();
+    void EvalDerivative();
+    void Integrate(bool average);
+    void ScanFurtherArgument();
+    void SkipArgumentsTo(wchar_t c);
+
+    // Compiles the text from start to the position into a token.
+    void Compile(unsigned start, wchar_t lead, wchar_t index);
+    void UseEntryText();
+    bool IsToken(unsigned pos) const { return marks_ && marks_[pos]; }
+    bool IsParameterName(const CpxObj& entry, unsigned start, unsigned end);
+    void MarkRunning();
+    void SkipBlanks();
+    void CheckFaults();
+    void EnterLevel();
+    void Power(const T& left, const T& right);
+    void Compare(wchar_t op, bool orEqual, const T& left);
+
+    // The arithmetic primitives.
+    T MakeValue(double real, double imag) const;
+    static double RealPart(const T& value);
+    static double ImagPart(const T& value);
+    static T FromComplex(const std::complex<double>& value);
+    static std::complex<double> ToComplex(const T& value);
+    static T Multiply(const T& a, const T& b);
+    static T Divide(const T& a, const T& b);
+    static bool IsZero(const T& value);
+    static double Magnitude(const T& value);
+
+    double x_ = 0.0;
+    double helper_ = 0.0;
+    int bracketDepth_ = 0;
+    T y_{};
+    T result_{};
+    T previous_{};
+    bool plain_ = false;
+    bool dUsed_ = false;
+    ZTPStr work_;
+    int recursionDepth_ = 0;
+    double previousX_ = 0.0;
+    double startX_ = 0.0;
+
+    const unsigned char* marks_ = nullptr;
+    int chainDepth_ = 0;
+    // Argument values of the calls being read, one list per nesting level, reused.
+    std::vector<std::vector<std::complex<double> > > argumentPool_;
+    unsigned argumentDepth_ = 0;
+};
+
+using ParserCpxObj = ParserBaseObj<std::complex<double> >;
+using ParserDoubleObj = ParserBaseObj<double>;
+
+extern template class ParserBaseObj<double>;
+extern template class ParserBaseObj<std::complex<double> >;

@@ -41,6 +41,7 @@ private:
     void RunBuiltin(unsigned char index);
     // Every built-in function without its own case in RunBuiltin.
     void RunFunction(unsigned char index);
+    void RunCondition();
     void EvalVal();
     void EvalDerivative();
     void Integrate(bool average);

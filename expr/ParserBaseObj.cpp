@@ -193,6 +193,10 @@ void ParserBaseObj<T>::MarkComputed(std::vector<bool>& bits) {
 
 // ---- helpers ----
 
+// Arithmetic faults leave sticky status flags. They are tested where a faulty value would be
+// kept or handed on (function arguments, cached values) and at the end of the calculation,
+// which reports every fault that happened anywhere in it.
+
 template <typename T>
 void ParserBaseObj<T>::UseEntryText() {
     const CpxObj& entry = functions_->Current();
@@ -257,10 +261,8 @@ void ParserBaseObj<T>::ScanSum() {
                 if (IsZero(result_)) Throw(103);
                 product = Divide(left, result_);
             }
-            CheckFaults();
         }
         sum = negative ? sum - product : sum + product;
-        CheckFaults();
         wchar_t c = text_[position_];
         if (c == L'<' || c == L'>' || (c == L'=' && !IsToken(position_))) {
             bool twoCharacters = !IsToken(position_ + 1) &&
@@ -321,7 +323,6 @@ void ParserBaseObj<T>::ScanPower() {
         } else {
             result_ = Divide(Multiply(left, result_), left + result_);
         }
-        CheckFaults();
         SkipBlanks();
     }
 }
@@ -402,6 +403,7 @@ void ParserBaseObj<T>::ScanLabel() {
         UseEntryText();
         ScanSum();
         if (bracketDepth_ != 0 || text_[position_] != 0) Throw(107);
+        CheckFaults();  // never cache a value that a fault produced
         position_ = savedPosition;
         bracketDepth_ = savedDepth;
         callee.Flags |= CpxComputed;
@@ -501,7 +503,6 @@ void ParserBaseObj<T>::EvalOperand() {
     if (negative) result_ = -result_;
     SkipBlanks();
     if (LastMathError > 0) ThrowMathError();
-    CheckFaults();
 }
 
 template <typename T>
@@ -538,7 +539,10 @@ void ParserBaseObj<T>::ReadGroup() {
 template <typename T>
 void ParserBaseObj<T>::ReadBuiltin(unsigned char index) {
     if (index == 0 || index > BuiltinLastName) Throw(104);
-    if (BuiltinFunctionTable[index].ArgCount > 0) ReadFirstArgument();
+    if (BuiltinFunctionTable[index].ArgCount > 0) {
+        ReadFirstArgument();
+        CheckFaults();  // a fault in the argument is reported as such, not as the function's error
+    }
     RunBuiltin(index);
 }
 
@@ -616,6 +620,7 @@ void ParserBaseObj<T>::EvalVal() {
             position_ = 0;
             UseEntryText();
             ScanSum();
+            CheckFaults();
             position_ = savedPosition;
             entry.Flags |= CpxComputed;
             entry.Value = ToComplex(result_);

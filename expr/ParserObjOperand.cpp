@@ -12,9 +12,12 @@ namespace {
 // Chains nest one call deeper per operator; a bound keeps any text from exhausting the stack.
 constexpr int MaxOperandNesting = 200;
 // The parallel rewrite repeats its operands; beyond this length a text is left as it is.
-constexpr std::size_t MaxRewrittenLength = 1u << 16;
+constexpr std::size_t MaxRewrittenLength = 1u << 14;
 
 std::wstring Slice(const ZTPStr& text, unsigned from, unsigned to) {
+    unsigned length = text.Length();
+    if (to > length) to = length;
+    if (from > to) from = to;
     return std::wstring(text.c_str() + from, text.c_str() + to);
 }
 
@@ -165,6 +168,8 @@ bool ParserObj::RewritePowerAt(ZTPStr& text, unsigned start, unsigned op, unsign
             unsigned from = p;
             if (!ranges.empty()) ++p;
             if (ScanOperandAt(text, p, removeBlanks, true, depth + 1) == TokenError) break;
+            // Removing an unclosed comment can take the base's end and the '^' with it.
+            if (text.Length() < tail + 2 || text[text.Length() - tail] != L'^') return false;
             unsigned closing = text.Length() - tail - 1;
             ranges.emplace_back(from, p);
             if (p == closing) {

@@ -2,6 +2,23 @@
 
 int LastMathError = 0;
 
+#ifdef QM_FPGUARD_MXCSR
+
+namespace {
+// All exceptions masked (no traps), round to nearest, no flags, denormals kept.
+constexpr unsigned CleanMxcsr = 0x1F80;
+}  // namespace
+
+FpeHandler InstallFpeHandler() {
+    FpeHandler previous{_mm_getcsr()};
+    _mm_setcsr(CleanMxcsr);
+    return previous;
+}
+
+void RestoreFpeHandler(const FpeHandler& previous) { _mm_setcsr(previous.mxcsr); }
+
+#else
+
 FpeHandler InstallFpeHandler() {
     FpeHandler previous;
     std::fegetenv(&previous.environment);
@@ -9,6 +26,6 @@ FpeHandler InstallFpeHandler() {
     return previous;
 }
 
-void RestoreFpeHandler(const FpeHandler& previous) {
-    std::fesetenv(&previous.environment);
-}
+void RestoreFpeHandler(const FpeHandler& previous) { std::fesetenv(&previous.environment); }
+
+#endif

@@ -7,6 +7,11 @@
 #include <cfenv>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#define QM_FPGUARD_MXCSR 1
+#endif
+
 // Math-library error kinds as the library numbers them.
 enum MathErrorKind {
     MathErrorNone = 0,
@@ -23,9 +28,15 @@ enum MathErrorKind {
 // checked math calls (CheckedMath.h); read and cleared by whoever reports it.
 extern int LastMathError;
 
-// What a guard found when it was installed.
+// What a guard found when it was installed. Where doubles are computed in SSE registers the
+// guard keeps and sets only the SSE control and status register, which costs a few cycles
+// against hundreds for the whole environment; x87 state is left as it is.
 struct FpeHandler {
+#ifdef QM_FPGUARD_MXCSR
+    unsigned mxcsr;
+#else
     std::fenv_t environment;
+#endif
 };
 
 // The exception that ends a guarded computation at an arithmetic fault.
@@ -42,7 +53,11 @@ void RestoreFpeHandler(const FpeHandler& previous);
 // Whether an invalid operation, a division by zero or an overflow happened since the guard
 // was installed (or the flags were last cleared).
 inline bool FpeFaultPending() {
+#ifdef QM_FPGUARD_MXCSR
+    return (_mm_getcsr() & (_MM_EXCEPT_INVALID | _MM_EXCEPT_DIV_ZERO | _MM_EXCEPT_OVERFLOW)) != 0;
+#else
     return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+#endif
 }
 
 // Throws FloatingPointFault when a fault is pending; the flags stay set for the report.

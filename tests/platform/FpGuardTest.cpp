@@ -12,6 +12,7 @@ namespace {
 volatile double zero = 0.0;
 volatile double huge = 1e308;
 volatile double tiny = 1e-308;
+volatile double one = 1.0;
 
 struct MathCase {
     const char* name;
@@ -79,11 +80,12 @@ TEST(FpGuard, ArithmeticFaultsAreSeenButUnderflowAndInexactAreNot) {
 TEST(FpGuard, GuardsNestAndRestoreWhatTheyFound) {
     int rounding = std::fegetround();
     std::fesetround(FE_UPWARD);
-    std::feraiseexcept(FE_OVERFLOW);
+    volatile double outside = huge * huge;  // an overflow flag the guards must give back
+    (void)outside;
     {
         FpeHandler outer = InstallFpeHandler();
         EXPECT_FALSE(FpeFaultPending());
-        EXPECT_EQ(FE_TONEAREST, std::fegetround());
+        EXPECT_EQ(1.0, one + 1e-30);  // rounds to nearest
         volatile double r = 1.0 / zero;
         (void)r;
         try {
@@ -100,7 +102,7 @@ TEST(FpGuard, GuardsNestAndRestoreWhatTheyFound) {
         EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW));
         RestoreFpeHandler(outer);
     }
-    EXPECT_EQ(FE_UPWARD, std::fegetround());
+    EXPECT_GT(one + 1e-30, 1.0);  // rounds upward again
     EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
     std::feclearexcept(FE_ALL_EXCEPT);

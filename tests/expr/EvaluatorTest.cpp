@@ -120,7 +120,7 @@ TEST(Evaluator, ErrorCodesAndPlainPositions) {
     for (bool real : {false, true}) {
         ExpectErrors(real, {
                                {L"1/0", 103, 3},        {L"1\\(X-1)", 103, 7},  {L"1|-1", 101, 4},
-                               {L"1e308*10", 101, 8},   {L"1 2", 104, 2},       {L"1+2)", 107, 4},
+                               {L"1e200*1e200", 101, 11}, {L"1e308", 101, 5},   {L"1 2", 104, 2},       {L"1+2)", 107, 4},
                                {L"(1+2", 107, 4},       {L"1,2", 107, 1},       {L"1;2", 104, 1},
                                {L"QQ", 104, 0},         {L"SINUS", 104, 3},     {L"1+", 102, 2},
                                {L"SIN", 102, 3},        {L"(1,2)", 107, 2},     {L"LN(0)", 109, 5},
@@ -273,7 +273,7 @@ TEST(Evaluator, DerivativeAndIntegrals) {
     EXPECT_EQ(101, e.Run(1, 1.0).status.Code);
 
     // An integrand that keeps changing gives 116 with the last x.
-    e.Set({{L"", L"", L"S(0, 1/(2.0000000001-X))"}});
+    e.Set({{L"", L"", L"S(0, 1/(2.000001-X))"}});
     e.parser->ClearComputedFlags();
     e.Run(1, 0.0);
     Outcome stuck = e.Run(1, 2.0);

@@ -10,9 +10,19 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# qm_link_wx_gui(<target>)
+# Links the whole GUI toolkit (core, resources and what they need) to <target>.
+function(qm_link_wx_gui target)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS xrc html xml core base)
+  target_include_directories(${target} SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${target} PUBLIC ${wxWidgets_DEFINITIONS})
+  target_link_libraries(${target} PUBLIC ${wxWidgets_LIBRARIES})
+endfunction()
+
 # qm_test(<name> [GUI] [DEPS <libs>...])
 # Builds every .cpp of the calling test folder into one GoogleTest program.
-# GUI tests carry the CTest label "gui" and need a display (Xvfb).
+# GUI tests carry the CTest label "gui", need a display (Xvfb) and get their main() from
+# tests/gui_support (link qm_gui_test_support).
 function(qm_test name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -26,7 +36,16 @@ function(qm_test name)
   if(ARG_GUI)
     set(labels gui)
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+  if(ARG_GUI)
+    # Starting the toolkit costs seconds under the sanitizers, so a GUI program is one CTest
+    # test (its output names the failing cases). All of them share one display and its
+    # pointer, so they run one at a time.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK qm_display
+                         TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # qm_fuzzer(<name> SOURCES <files>... DEPS <libs>...)

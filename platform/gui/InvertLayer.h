@@ -1,0 +1,56 @@
+#pragma once
+
+// Shapes shown "inverted" over a window's painted content. GTK 3 cannot invert pixels on the
+// screen, so code that draws a shape twice to erase it toggles the shape here instead: toggling
+// a shape that is present removes it. The window's paint handler draws its content into a
+// back buffer and calls Apply at the end, which inverts the pixels of every listed shape in
+// turn (where shapes overlap, the pixels are inverted twice, as on a screen).
+//
+// Contract for the owning window: Toggle outside the paint handler (followed by a RefreshRect
+// of Bounds), never from the paint code, and the paint code does not clear the layer.
+
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include <vector>
+
+class InvertLayer {
+public:
+    enum class Kind {
+        Fill,        // every pixel of the rectangle
+        DottedFrame, // the rectangle's outline, every other pixel
+        Line         // a solid line from the rectangle's top-left to its bottom-right corner
+    };
+
+    struct Shape {
+        Kind kind;
+        wxRect rect;
+        bool operator==(const Shape& other) const
+        {
+            return kind == other.kind && rect == other.rect;
+        }
+    };
+
+    static Shape Fill(const wxRect& rect) { return {Kind::Fill, rect}; }
+    // A frame given by a corner and a signed width and height (a rubber band from a drag start
+    // towards the mouse); a negative extent reaches back from the corner.
+    static Shape DottedFrame(int x, int y, int width, int height);
+    static Shape Line(const wxPoint& from, const wxPoint& to);
+
+    // The pixels a shape touches.
+    static wxRect Bounds(const Shape& shape);
+
+    void Toggle(const Shape& shape);
+    bool Contains(const Shape& shape) const;
+    bool IsEmpty() const { return m_shapes.empty(); }
+    void Clear() { m_shapes.clear(); }
+    const std::vector<Shape>& Shapes() const { return m_shapes; }
+
+    // Inverts the shapes' pixels; the image's top-left pixel is `origin` in shape coordinates.
+    void Apply(wxImage& image, const wxPoint& origin = wxPoint(0, 0)) const;
+    void Apply(wxBitmap& bitmap) const;
+
+private:
+    std::vector<Shape> m_shapes;
+};

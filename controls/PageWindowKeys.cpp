@@ -46,7 +46,8 @@ void PageWindowKeys::FocusNextSibling(wxWindow& window)
         return;
     }
     wxWindow* target = *next;
-    if (auto* equations = wxDynamicCast(target, TQMTabParentControl))
+    // wxDynamicCast would downcast before checking, which the sanitizer rejects.
+    if (auto* equations = dynamic_cast<TQMTabParentControl*>(target))
         if (wxWindow* inner = equations->GetInnerWindow())
             target = inner;
     target->SetFocus();

@@ -57,7 +57,7 @@ void wxResizeableControlCanvas::UpdateVirtualSize()
     int right = 0;
     int bottom = 0;
     for (wxWindow* child : GetChildren()) {
-        if (!wxDynamicCast(child, wxResizeableControl))
+        if (!child->IsKindOf(wxCLASSINFO(wxResizeableControl)))
             continue;
         const wxRect r = child->GetRect();
         right = std::max(right, vx + r.x + r.width - 1);

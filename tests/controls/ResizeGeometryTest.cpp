@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const wxRect Parent(0, 0, 800, 600);
@@ -32,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HandleCase{6, wxRect(100, 125, 215, 75)},
                       HandleCase{7, wxRect(100, 100, 215, 125)},
                       HandleCase{8, wxRect(115, 125, 200, 100)},
-                      HandleCase{9, wxRect(100, 100, 200, 100)}));
+                      HandleCase{9, wxRect(100, 100, 200, 100)}),
+    [](const ::testing::TestParamInfo<HandleCase>& info) {
+        return "Handle" + std::to_string(info.param.handle);
+    });
 
 TEST(ResizeGeometry, HandleTable)
 {

@@ -109,7 +109,7 @@ unsigned short ParserObj::ScanOperandAt(ZTPStr& text, unsigned& pos, bool remove
     unsigned chainStart = pos;
     if (!ScanChainAt(text, pos, removeBlanks, depth)) {
         // A chain whose operand is missing ("a|", "a^ b") is no operand that can be rewritten.
-        return pos == chainStart ? kind : TokenError;
+        return pos == chainStart ? kind : static_cast<unsigned short>(TokenError);
     }
     if (text[end] == L'|') {
         RewriteParallel(text, start, end, pos);

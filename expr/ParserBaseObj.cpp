@@ -206,7 +206,8 @@ void ParserBaseObj<T>::UseEntryText() {
 
 template <typename T>
 void ParserBaseObj<T>::SkipBlanks() {
-    SkipBlanksAndStrings(text_, position_);
+    wchar_t c = text_[position_];
+    if (c == L' ' || c == L'"') SkipBlanksAndStrings(text_, position_);
 }
 
 template <typename T>

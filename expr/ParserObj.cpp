@@ -58,11 +58,6 @@ void ParserObj::ThrowMathError() {
     }
 }
 
-bool ParserObj::StartsWithListSeparator(const wchar_t* at) const {
-    unsigned n = ListSeparatorLength();
-    return n > 0 && std::wcsncmp(at, ListSeparatorText(), n) == 0;
-}
-
 void ParserObj::SetFunctionList(FunctionArrObj* list) {
     functions_ = list;
     constants_.clear();

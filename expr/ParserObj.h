@@ -81,7 +81,13 @@ protected:
     [[noreturn]] void Throw(int code, unsigned position) const;
     [[noreturn]] void Throw(int code) const { Throw(code, position_); }
     int CurrentEntry() const { return functions_ ? functions_->Index() : 0; }
-    bool StartsWithListSeparator(const wchar_t* at) const;
+    bool StartsWithListSeparator(const wchar_t* at) const {
+        const wchar_t* separator = ListSeparator.c_str();
+        if (!separator[0] || at[0] != separator[0]) return false;
+        for (unsigned i = 1; separator[i]; ++i)
+            if (at[i] != separator[i]) return false;
+        return true;
+    }
     const wchar_t* ListSeparatorText() const { return ListSeparator.c_str(); }
     unsigned ListSeparatorLength() const { return ListSeparator.Length(); }
     wchar_t DecimalSeparatorChar() const { return DecimalSeparator[0]; }

@@ -112,8 +112,8 @@ unsigned short ParserObj::ScanOperandAt(ZTPStr& text, unsigned& pos, bool remove
         return pos == chainStart ? kind : static_cast<unsigned short>(TokenError);
     }
     if (text[end] == L'|') {
-        RewriteParallel(text, start, end, pos);
-        return TokenParallelChain;
+        // A chain too long to rewrite stays as it is, and so do the chains around it.
+        return RewriteParallel(text, start, end, pos) ? TokenParallelChain : static_cast<unsigned short>(TokenError);
     }
     return RewritePowerAt(text, start, end, pos, removeBlanks, depth) ? TokenDistributedPower : TokenPowerChain;
 }
@@ -138,6 +138,8 @@ bool ParserObj::RewriteParallel(ZTPStr& text, unsigned start, unsigned op, unsig
     if (start > op || op >= pos || pos > text.Length()) return false;
     unsigned extra = 0;
     while (op + 1 + extra < pos && text[op + 1 + extra] == L'|') ++extra;
+    std::size_t operands = (op - start) + (pos - op - 1 - extra);
+    if (text.Length() + operands + 5 > MaxRewrittenLength) return false;
     std::wstring a = Slice(text, start, op);
     std::wstring b = Slice(text, op + 1 + extra, pos);
     std::wstring rewritten = Slice(text, 0, start);

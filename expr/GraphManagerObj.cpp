@@ -1,0 +1,156 @@
+#include "expr/GraphManagerObj.h"
+
+#include <algorithm>
+#include <cwchar>
+
+const uint32_t GraphManagerObj::DefaultColors[DefaultColorCount] = {
+    0x0000FF, 0x00BF00, 0xFF0000, 0x7F007F, 0x7F7F00, 0x007F7F};
+
+GraphManagerObj::GraphManagerObj()
+    : ZahlFormatObj(DefaultNumListFormat), graphs_(new DatFeldObj()) {}
+
+GraphManagerObj::GraphManagerObj(const GraphManagerObj& other)
+    : ZahlFormatObj(other),
+      PostProcMode(other.PostProcMode),
+      working_(other.working_),
+      graphs_(new DatFeldObj(*other.graphs_)) {}
+
+GraphManagerObj& GraphManagerObj::operator=(const GraphManagerObj& other) {
+    if (this != &other) {
+        ZahlFormatObj::operator=(other);
+        PostProcMode = other.PostProcMode;
+        working_ = other.working_;
+        *graphs_ = *other.graphs_;
+    }
+    return *this;
+}
+
+GraphManagerObj::~GraphManagerObj() = default;
+
+void GraphManagerObj::Init(const ZahlFormatObj& notation, uint32_t postProcMode) {
+    TakeNotation(notation);
+    PostProcMode = postProcMode;
+    SelectFirst();
+}
+
+bool GraphManagerObj::HasGraphs() const { return graphs_->Count() > 0; }
+
+void GraphManagerObj::SelectFirst() {
+    if (graphs_->Select(0)) graphs_->Current().CopyTo(working_, true);
+}
+
+bool GraphManagerObj::SelectGraph(int n) {
+    if (n == -1) {
+        if (!graphs_->Next()) return false;
+    } else if (n < 1 || !graphs_->Select(n - 1)) {
+        return false;
+    }
+    graphs_->Current().CopyTo(working_, true);
+    return true;
+}
+
+bool GraphManagerObj::LoadCurrent() {
+    if (HasGraphs()) graphs_->Current().CopyTo(working_, true);
+    return true;
+}
+
+void GraphManagerObj::StoreCurrent(const GraphDataObj& graph, bool toAll, bool withPoints) {
+    if (!HasGraphs()) return;
+    if (toAll) {
+        const int16_t ownBits = GraphDataObj::OptNoPostProcessor | GraphDataObj::OptLinked;
+        for (GraphDataObj& g : *graphs_) {
+            g.Symbol = graph.Symbol;
+            g.Style = graph.Style;
+            g.Options = static_cast<int16_t>((graph.Options & ~ownBits) | (g.Options & ownBits));
+        }
+    }
+    graph.CopyTo(graphs_->Current(), withPoints);
+}
+
+void GraphManagerObj::CopyCurrentTo(GraphDataObj& target) const { working_.CopyTo(target, true); }
+
+void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& target,
+                                bool withPoints) {
+    source.CopyTo(target, withPoints);
+}
+
+uint32_t GraphManagerObj::NextDefaultColor(const DatFeldObj& graphs) {
+    std::vector<uint16_t> counts;
+    for (const GraphDataObj& g : graphs) {
+        const uint32_t* found = std::find(DefaultColors, DefaultColors + DefaultColorCount, g.Color);
+        if (found == DefaultColors + DefaultColorCount) continue;
+        size_t index = static_cast<size_t>(found - DefaultColors);
+        if (counts.size() <= index) counts.resize(index + 1, 0);
+        ++counts[index];
+    }
+    size_t a = counts.empty() ? 0 : std::min_element(counts.begin(), counts.end()) - counts.begin();
+    size_t h = 0;
+    for (size_t i = counts.size(); i-- > 0;) {
+        if (counts[i] != 0) {
+            h = i;
+            break;
+        }
+    }
+    const uint16_t countAtA = a < counts.size() ? counts[a] : 0;
+    if (h < DefaultColorCount - 1 && countAtA != 0) a = h + 1;
+    return DefaultColors[a];
+}
+
+void GraphManagerObj::AppendGraph(const GraphDataObj& graph, bool keepColour) {
+    const uint32_t colour = keepColour ? graph.Color : NextDefaultColor(*graphs_);
+    graphs_->AppendNew();
+    graph.CopyTo(graphs_->Current(), true);
+    graphs_->Current().Color = colour;
+}
+
+bool GraphManagerObj::DeleteCurrent() { return HasGraphs() && graphs_->DeleteCurrent(); }
+
+void GraphManagerObj::DeleteAll() { graphs_->DeleteAll(); }
+
+GraphDataObj* GraphManagerObj::FindGraphByName(const wchar_t* name) {
+    GraphDataObj* found = nullptr;
+    if (!name) return nullptr;
+    for (GraphDataObj& g : *graphs_) {
+        if (std::wcscmp(g.Name, name) == 0) found = &g;
+    }
+    return found;
+}
+
+std::vector<unsigned char> GraphManagerObj::BuildGraphsBlock(ParserObj& parser) {
+    std::vector<unsigned char> block;
+    if (!HasGraphs()) return block;
+    const int cursor = graphs_->Index();
+    GraphDataObj saved = working_;
+    for (GraphDataObj& g : *graphs_) {
+        g.CopyTo(working_, true);
+        ApplyPostProcessor(parser);
+        working_.AppendToBlock(block);
+    }
+    graphs_->Select(cursor);
+    working_ = saved;
+    return block;
+}
+
+void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
+    graphs_->Select(0);
+    other.graphs_->Select(0);
+    int i = 0;
+    for (GraphDataObj& source : *other.graphs_) {
+        graphs_->SelectGrowing(i++);
+        GraphDataObj& target = graphs_->Current();
+        source.CopyTo(target, false);
+        target.X = std::move(source.X);  // the points move
+        target.Y = std::move(source.Y);
+        source.X.clear();
+        source.Y.clear();
+        source.SetPointCount(0);
+    }
+    TakeNotation(other);
+    PostProcMode = other.PostProcMode;
+}
+
+void GraphManagerObj::TakeNotation(const ZahlFormatObj& notation) {
+    ListSeparator = notation.ListSeparator;
+    DecimalSeparator = notation.DecimalSeparator;
+    LeadingZero = notation.LeadingZero;
+}

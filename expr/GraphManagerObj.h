@@ -1,0 +1,80 @@
+#pragma once
+// The owner of a diagram's graphs: the graph list with its current graph, a working copy of one
+// graph (what is drawn, scanned, post-processed and exported), the notation of the graph texts
+// and the post-processor mode. Stored graphs keep their values as computed or read; the post
+// processor only ever changes the working copy.
+
+#include "expr/DatFeldObj.h"
+#include "expr/FastString.h"
+#include "expr/GraphDataObj.h"
+#include "expr/ZahlFormatObj.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LineSource;
+class ParserObj;
+
+class GraphManagerObj : public ZahlFormatObj {
+public:
+    // Default colours (0x00BBGGRR) given to graphs that arrive without one.
+    static constexpr int DefaultColorCount = 6;
+    static const uint32_t DefaultColors[DefaultColorCount];
+    static constexpr unsigned MaxTextPoints = 2000000;
+
+    GraphManagerObj();
+    GraphManagerObj(const GraphManagerObj& other);
+    GraphManagerObj& operator=(const GraphManagerObj& other);
+    virtual ~GraphManagerObj();
+
+    void Init(const ZahlFormatObj& notation, uint32_t postProcMode);
+    bool HasGraphs() const;
+    void SelectFirst();
+    bool SelectGraph(int n);
+    bool LoadCurrent();
+    void StoreCurrent(const GraphDataObj& graph, bool toAll, bool withPoints);
+    void CopyCurrentTo(GraphDataObj& target) const;
+    static void CopyGraph(const GraphDataObj& source, GraphDataObj& target, bool withPoints);
+    void AppendGraph(const GraphDataObj& graph, bool keepColour);
+    bool DeleteCurrent();
+    void DeleteAll();
+    GraphDataObj* FindGraphByName(const wchar_t* name);
+    void ApplyPostProcessor(ParserObj& parser);
+    // Every graph, post-processed, as one graph clipboard payload.
+    std::vector<unsigned char> BuildGraphsBlock(ParserObj& parser);
+    void TakeFrom(GraphManagerObj& other);
+
+    // Graph text files and table texts. Exactly one of path and target/text is given.
+    bool ExportText(const wchar_t* path, ZTPStr* target, bool header, bool tab,
+                    bool ownSeparator, bool engineering);
+    bool ImportText(const wchar_t* path, const wchar_t* text, bool sort, bool asNew, bool link,
+                    bool defaultAttributes);
+    // Old binary graph records of legacy documents (read only).
+    bool ReadBinaryGraph(std::istream& in);
+    bool ReadBinaryGraphs(std::istream& in);
+
+    static uint32_t NextDefaultColor(const DatFeldObj& graphs);
+
+    GraphDataObj& WorkingGraph() { return working_; }
+    const GraphDataObj& WorkingGraph() const { return working_; }
+    DatFeldObj& Graphs() { return *graphs_; }
+    const DatFeldObj& Graphs() const { return *graphs_; }
+
+    uint32_t PostProcMode = 0;
+
+private:
+    void TakeNotation(const ZahlFormatObj& notation);
+    bool ExportToFile(const wchar_t* path, bool header, const ZTPStr& separator, int mode);
+    void BuildRow(ZTPStr& row, unsigned i, const ZTPStr& separator, int mode, bool padded) const;
+    bool ReadBinaryRecord(std::istream& in, GraphDataObj& graph, int index);
+    bool ReadLines(LineSource& source, GraphDataObj& g, bool nameFromHeaderOnly);
+    bool ReadHeader(LineSource& source, std::string& line, GraphDataObj& g, ZTPStr& separator);
+    bool ReadRow(const ZTPStr& row, const ZTPStr& separator, double& x,
+                 std::complex<double>& y);
+
+    GraphDataObj working_;
+    std::unique_ptr<DatFeldObj> graphs_;
+};

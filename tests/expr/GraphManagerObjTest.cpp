@@ -1,0 +1,184 @@
+#include "expr/GraphManagerObj.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+GraphDataObj Graph(const wchar_t* name, unsigned n = 2, uint32_t color = 0, double offset = 0) {
+    GraphDataObj g;
+    g.SetName(name);
+    g.SetPointCount(n);
+    for (unsigned i = 0; i < n; ++i) {
+        g.X[i] = i;
+        g.Y[i] = {offset + i, 0};
+    }
+    g.Color = color;
+    return g;
+}
+
+GraphManagerObj WithGraphs(const std::vector<const wchar_t*>& names) {
+    GraphManagerObj m;
+    double offset = 0;
+    for (const wchar_t* name : names) m.AppendGraph(Graph(name, 2, 0, offset++), true);
+    return m;
+}
+
+std::wstring CurrentName(GraphManagerObj& m) { return m.Graphs().Current().Name; }
+
+}  // namespace
+
+TEST(GraphManagerObj, EmptyManager) {
+    GraphManagerObj m;
+    m.WorkingGraph().SetName(L"kept");
+    EXPECT_FALSE(m.HasGraphs());
+    m.SelectFirst();
+    EXPECT_STREQ(L"kept", m.WorkingGraph().Name);
+    EXPECT_FALSE(m.SelectGraph(-1));
+    EXPECT_FALSE(m.DeleteCurrent());
+    EXPECT_TRUE(m.LoadCurrent());
+    m.StoreCurrent(Graph(L"x"), true, true);  // nothing to store into
+    EXPECT_FALSE(m.HasGraphs());
+    EXPECT_EQ(nullptr, m.FindGraphByName(L"x"));
+}
+
+TEST(GraphManagerObj, SelectingGraphsLoadsTheWorkingGraph) {
+    GraphManagerObj m = WithGraphs({L"a", L"b", L"c"});
+    m.SelectFirst();
+    EXPECT_STREQ(L"a", m.WorkingGraph().Name);
+    EXPECT_TRUE(m.SelectGraph(-1));
+    EXPECT_STREQ(L"b", m.WorkingGraph().Name);
+    EXPECT_EQ(1.0, m.WorkingGraph().Y[0].real());
+    EXPECT_TRUE(m.SelectGraph(3));
+    EXPECT_FALSE(m.SelectGraph(-1));  // on the last graph
+    EXPECT_EQ(L"c", CurrentName(m));
+    EXPECT_STREQ(L"c", m.WorkingGraph().Name);
+    EXPECT_FALSE(m.SelectGraph(0));
+    EXPECT_FALSE(m.SelectGraph(4));
+    EXPECT_FALSE(m.SelectGraph(-2));
+    EXPECT_EQ(L"c", CurrentName(m));
+
+    // The working graph is a copy: changing it leaves the list alone.
+    m.WorkingGraph().Y[0] = 99;
+    EXPECT_EQ(2.0, m.Graphs().Current().Y[0].real());
+}
+
+TEST(GraphManagerObj, FindGraphByNameIsExactAndTakesTheLast) {
+    GraphManagerObj m = WithGraphs({L"f", L"F", L"f", L"g"});
+    m.SelectGraph(4);
+    GraphDataObj* found = m.FindGraphByName(L"f");
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(2.0, found->Y[0].real());  // the third graph
+    EXPECT_EQ(0.0, m.FindGraphByName(L"F")->Y[1].real() - 2.0);
+    EXPECT_EQ(nullptr, m.FindGraphByName(L"G"));
+    EXPECT_EQ(L"g", CurrentName(m));
+}
+
+TEST(GraphManagerObj, DefaultColours) {
+    const uint32_t red = 0x0000FF, green = 0x00BF00, blue = 0xFF0000;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> existing;
+        uint32_t expected;
+    } cases[] = {
+        {"empty list", {}, red},
+        {"one red", {red}, green},
+        {"gap is filled", {red, blue}, green},
+        {"all six in use", {red, green, blue, 0x7F007F, 0x7F7F00, 0x007F7F}, red},
+        {"least used", {red, red, green, blue, 0x7F007F, 0x7F7F00, 0x007F7F}, green},
+        {"foreign colours do not count", {0x123456}, red},
+        {"next after the highest", {red, green, blue}, 0x7F007F},
+        {"only a high one in use", {0x7F7F00}, red},
+    };
+    for (const Case& c : cases) {
+        GraphManagerObj m;
+        for (uint32_t colour : c.existing) m.AppendGraph(Graph(L"g", 2, colour), true);
+        m.AppendGraph(Graph(L"new", 2, 0xABCDEF), false);
+        EXPECT_EQ(c.expected, m.Graphs().Current().Color) << c.what;
+        EXPECT_STREQ(L"new", m.Graphs().Current().Name) << c.what;
+    }
+}
+
+TEST(GraphManagerObj, StoreCurrentToAllKeepsEachGraphsOwnBits) {
+    GraphManagerObj m = WithGraphs({L"a", L"b", L"c"});
+    for (GraphDataObj& g : m.Graphs()) g.Color = 0x111111;
+    m.Graphs()[0].Options = GraphDataObj::OptLinked | GraphDataObj::OptPlot1;
+    m.Graphs()[1].Options = GraphDataObj::OptNoPostProcessor;
+    m.SelectGraph(3);
+    m.WorkingGraph().SetName(L"working");
+
+    GraphDataObj given = Graph(L"given", 5, 0x222222);
+    given.Symbol = 1;
+    given.Style = 2;
+    given.Options = GraphDataObj::OptBold | GraphDataObj::OptPlot2 | GraphDataObj::OptLinked;
+    m.StoreCurrent(given, true, true);
+    EXPECT_STREQ(L"working", m.WorkingGraph().Name);
+
+    EXPECT_EQ(GraphDataObj::OptLinked | GraphDataObj::OptBold | GraphDataObj::OptPlot2,
+              m.Graphs()[0].Options);
+    EXPECT_EQ(0x111111u, m.Graphs()[0].Color);
+    EXPECT_EQ(1, m.Graphs()[0].Symbol);
+    EXPECT_EQ(2, m.Graphs()[0].Style);
+    EXPECT_EQ(GraphDataObj::OptNoPostProcessor | GraphDataObj::OptBold | GraphDataObj::OptPlot2,
+              m.Graphs()[1].Options);
+    m.SelectGraph(3);
+    EXPECT_EQ(5u, m.Graphs().Current().PointCount);
+    EXPECT_EQ(0x222222u, m.Graphs().Current().Color);
+    EXPECT_EQ(given.Options, m.Graphs().Current().Options);  // the stored graph takes all
+}
+
+TEST(GraphManagerObj, StoreCurrentWithoutPointsKeepsValues) {
+    GraphManagerObj m = WithGraphs({L"a"});
+    m.StoreCurrent(Graph(L"b", 2, 0, 50), false, false);
+    EXPECT_STREQ(L"b", m.Graphs().Current().Name);
+    EXPECT_EQ(0.0, m.Graphs().Current().Y[0].real());
+}
+
+TEST(GraphManagerObj, DeleteCurrentGoesToTheFirstGraph) {
+    GraphManagerObj m = WithGraphs({L"a", L"b", L"c", L"d"});
+    m.SelectGraph(3);
+    EXPECT_TRUE(m.DeleteCurrent());
+    EXPECT_EQ(L"a", CurrentName(m));
+    EXPECT_EQ(3, m.Graphs().Count());
+    m.DeleteAll();
+    EXPECT_FALSE(m.HasGraphs());
+}
+
+TEST(GraphManagerObj, TakeFromMovesPointsAndKeepsNames) {
+    GraphManagerObj source = WithGraphs({L"a", L"b"});
+    source.Graphs()[1].SetPointCount(1000);
+    source.Graphs()[1].Y[999] = 7;
+    source.PostProcMode = 1;
+    source.ListSeparator = L";";
+    source.DecimalSeparator = L",";
+
+    GraphManagerObj target = WithGraphs({L"x", L"y", L"z"});
+    target.WorkingGraph().SetName(L"working");
+    target.TakeFrom(source);
+
+    EXPECT_EQ(3, target.Graphs().Count());
+    EXPECT_EQ(L"b", CurrentName(target));
+    EXPECT_EQ(1000u, target.Graphs().Current().PointCount);
+    EXPECT_EQ(7.0, target.Graphs().Current().Y[999].real());
+    EXPECT_STREQ(L"a", target.Graphs()[0].Name);
+    EXPECT_STREQ(L"z", target.Graphs()[2].Name);
+    EXPECT_STREQ(L"working", target.WorkingGraph().Name);
+    EXPECT_EQ(1u, target.PostProcMode);
+    EXPECT_STREQ(L";", target.ListSeparator.c_str());
+    EXPECT_STREQ(L",", target.DecimalSeparator.c_str());
+    for (GraphDataObj& g : source.Graphs()) EXPECT_EQ(0u, g.PointCount);
+    EXPECT_STREQ(L"b", source.Graphs()[1].Name);
+}
+
+TEST(GraphManagerObj, InitTakesNotationAndSelectsTheFirstGraph) {
+    GraphManagerObj m = WithGraphs({L"a", L"b"});
+    ZahlFormatObj notation(DefaultNumListFormat);
+    notation.ListSeparator = L";";
+    notation.DecimalSeparator = L",";
+    m.Init(notation, 1);
+    EXPECT_EQ(1u, m.PostProcMode);
+    EXPECT_STREQ(L";", m.ListSeparator.c_str());
+    EXPECT_STREQ(L"a", m.WorkingGraph().Name);
+}

@@ -116,22 +116,8 @@ GraphDataObj* GraphManagerObj::FindGraphByName(const wchar_t* name) {
     return found;
 }
 
-std::vector<unsigned char> GraphManagerObj::BuildGraphsBlock(ParserObj& parser) {
-    std::vector<unsigned char> block;
-    if (!HasGraphs()) return block;
-    const int cursor = graphs_->Index();
-    GraphDataObj saved = working_;
-    for (GraphDataObj& g : *graphs_) {
-        g.CopyTo(working_, true);
-        ApplyPostProcessor(parser);
-        working_.AppendToBlock(block);
-    }
-    graphs_->Select(cursor);
-    working_ = saved;
-    return block;
-}
-
 void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
+    if (&other == this) return;
     graphs_->Select(0);
     other.graphs_->Select(0);
     int i = 0;
@@ -150,7 +136,5 @@ void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
 }
 
 void GraphManagerObj::TakeNotation(const ZahlFormatObj& notation) {
-    ListSeparator = notation.ListSeparator;
-    DecimalSeparator = notation.DecimalSeparator;
-    LeadingZero = notation.LeadingZero;
+    SetNumFormat(notation.NumFormat());
 }

@@ -195,9 +195,9 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
 
     GraphDataObj g;
     if (HasGraphs() && !defaultAttributes) graphs_->Current().CopyTo(g, false);
-    const ZahlFormatObj saved(*this);
+    const NumListFormat saved = NumFormat();
     const bool read = ReadLines(*source, g, path && asNew);
-    static_cast<ZahlFormatObj&>(*this) = saved;
+    SetNumFormat(saved);
     source.reset();
     if (!read) return false;
 

@@ -60,7 +60,7 @@ TEST(FuGenObj, Polynomial) {
 }
 
 TEST(FuGenObj, ManyPointsAreEliminated) {
-    FuGenObj gen(DefaultNumListFormat);
+    FuGenObj gen{ZahlFormatObj(DefaultNumListFormat)};
     std::wstring text;
     for (int i = 0; i < 300; ++i) text += std::to_wstring(i % 7) + L" " + std::to_wstring(i) + L" ";
     ASSERT_TRUE(gen.ReadPoints(text.c_str()));

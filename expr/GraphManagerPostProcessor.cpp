@@ -1,0 +1,30 @@
+// The post processor: a term of x and y that the diagram applies to the working graph before
+// it is drawn, scanned or copied. Stored graphs are never changed by it.
+#include "expr/GraphManagerObj.h"
+
+#include "expr/ParserObj.h"
+
+void GraphManagerObj::ApplyPostProcessor(ParserObj& parser) {
+    if (PostProcMode != 1 || (working_.Options & GraphDataObj::OptNoPostProcessor)) return;
+    FunctionArrObj* list = parser.FunctionList();
+    if (!list || list->Count() == 0 || list->Current().Term.IsEmpty()) return;
+    for (unsigned i = 0; i < working_.PointCount; ++i) {
+        std::complex<double> result;
+        working_.Y[i] = parser.CalculateAt(working_.X[i], working_.Y[i], result) ? result : 0.0;
+    }
+}
+
+std::vector<unsigned char> GraphManagerObj::BuildGraphsBlock(ParserObj& parser) {
+    std::vector<unsigned char> block;
+    if (!HasGraphs()) return block;
+    const int cursor = graphs_->Index();
+    const GraphDataObj saved = working_;
+    for (const GraphDataObj& g : *graphs_) {
+        g.CopyTo(working_, true);
+        ApplyPostProcessor(parser);
+        working_.AppendToBlock(block);
+    }
+    graphs_->Select(cursor);
+    working_ = saved;
+    return block;
+}

@@ -33,14 +33,18 @@ protected:
     std::map<std::pair<wxEventType, int>, int> notes;
 };
 
-// A window with a flat grey content and an optional aspect ratio.
+// The red of a Grey window's content and of its inverted pixels.
+constexpr int Content = 200;
+constexpr int Inverted = 255 - Content;
+
+// A window with a flat light grey content and an optional aspect ratio.
 template <class Base>
 class Grey : public Base {
 public:
     Grey(wxWindow* parent, int id, const wxRect& r, float ratio = 0.0f)
         : Base(parent, id, r.GetPosition(), r.GetSize(), wxWANTS_CHARS), m_ratio(ratio)
     {
-        this->SetBackgroundColour(wxColour(128, 128, 128));
+        this->SetBackgroundColour(wxColour(Content, Content, Content));
     }
     float GetAspectRatio() override { return m_ratio; }
 

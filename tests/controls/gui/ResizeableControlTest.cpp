@@ -29,11 +29,11 @@ TEST_F(ResizeableControlTest, ClickSelectsWithoutMovingAndShowsHandles)
     EXPECT_EQ(wxRect(100, 100, 200, 120), w->GetRect());
     EXPECT_TRUE(ShowsHandles(*w));
     const wxImage shot = qmtest::CaptureClient(*w);
-    // Drawn squares: 0..9 at the top left, 95..104 at the top centre; inverted grey.
-    EXPECT_EQ(127, shot.GetRed(0, 0));
-    EXPECT_EQ(127, shot.GetRed(104, 9));
-    EXPECT_EQ(128, shot.GetRed(105, 9));
-    EXPECT_EQ(127, shot.GetRed(199, 119));
+    // Drawn squares: 0..9 at the top left, 95..104 at the top centre.
+    EXPECT_EQ(Inverted, shot.GetRed(0, 0));
+    EXPECT_EQ(Inverted, shot.GetRed(104, 9));
+    EXPECT_EQ(Content, shot.GetRed(105, 9));
+    EXPECT_EQ(Inverted, shot.GetRed(199, 119));
     qmtest::SaveScreenshot(Frame(), "selected");
 
     // Losing the focus hides the handles.
@@ -84,7 +84,7 @@ TEST_F(ResizeableControlTest, BandShowsTheRectangleDuringTheDrag)
     EXPECT_FALSE(w->GetTrackBand().IsShown());
     EXPECT_EQ(wxRect(100, 100, 220, 140), w->GetRect());
     // The handles follow the new size.
-    EXPECT_EQ(127, qmtest::CaptureClient(*w).GetRed(219, 139));
+    EXPECT_EQ(Inverted, qmtest::CaptureClient(*w).GetRed(219, 139));
 }
 
 TEST_F(ResizeableControlTest, CornerDragKeepsTheRatio)
@@ -223,9 +223,9 @@ TEST_F(ResizeableControlTest, TrackRectToggleIsPaintedFromState)
 {
     GreyControl* w = Make(wxRect(100, 100, 200, 120));
     w->DrawTrackRect(20, 20, 40, 30);
-    EXPECT_EQ(127, qmtest::CaptureClient(*w).GetRed(20, 20));
+    EXPECT_EQ(Inverted, qmtest::CaptureClient(*w).GetRed(20, 20));
     w->DrawTrackRect(20, 20, 40, 30);
-    EXPECT_EQ(128, qmtest::CaptureClient(*w).GetRed(20, 20));
+    EXPECT_EQ(Content, qmtest::CaptureClient(*w).GetRed(20, 20));
 }
 
 TEST_F(ResizeableControlTest, CreatedByClassName)

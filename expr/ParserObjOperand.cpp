@@ -113,7 +113,7 @@ unsigned short ParserObj::ScanOperandAt(ZTPStr& text, unsigned& pos, bool remove
     }
     if (text[end] == L'|') {
         // A chain too long to rewrite stays as it is, and so do the chains around it.
-        return RewriteParallel(text, start, end, pos) ? TokenParallelChain : static_cast<unsigned short>(TokenError);
+        return static_cast<unsigned short>(RewriteParallel(text, start, end, pos) ? TokenParallelChain : TokenError);
     }
     return RewritePowerAt(text, start, end, pos, removeBlanks, depth) ? TokenDistributedPower : TokenPowerChain;
 }

@@ -1,8 +1,12 @@
 #include "document/PlotScales.h"
 
+#include "expr/GraphManagerObj.h"
+#include "expr/ParserObj.h"
+#include "expr/ZahlFormatObj.h"
 #include "platform/CheckedMath.h"
 #include "platform/FpGuard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -139,4 +143,121 @@ int CountActiveYAxes(PlotRec& plot) {
         if (plot.YAxis.Skal[i].Options & SkalRec::Shown) ++count;
     }
     return count;
+}
+
+namespace {
+
+// Working copies of one axis's scales while a plot is fitted.
+struct FittedAxis {
+    SkalRec copies[AxisRec::ScaleCount];
+    bool found[AxisRec::ScaleCount] = {};
+
+    explicit FittedAxis(const AxisRec& axis) {
+        std::copy(axis.Skal, axis.Skal + AxisRec::ScaleCount, copies);
+    }
+
+    void Include(int index, double v, bool& foundMark) {
+        SkalRec& s = copies[index];
+        if (!foundMark) {
+            s.Min = s.Max = v;
+            foundMark = true;
+            return;
+        }
+        if (v < s.Min) s.Min = v;
+        if (v > s.Max) s.Max = v;
+    }
+};
+
+bool IsShownIn(const GraphDataObj& graph, const PlotRec& plot) {
+    int16_t bit = plot.PlotNumber == 0 ? GraphDataObj::OptPlot1 : GraphDataObj::OptPlot2;
+    return (graph.Options & bit) != 0;
+}
+
+// Scale limits are kept to six significant digits, as the number notation writes them.
+double RoundLimit(const ZahlFormatObj& notation, double value) {
+    ZTPStr text;
+    notation.FormatValue(text, value, 0);
+    unsigned pos = 0;
+    int error = 0;
+    double rounded = notation.ReadNumber(text.c_str(), pos, error);
+    return error == 0 ? rounded : value;
+}
+
+void RoundScale(const ZahlFormatObj& notation, SkalRec& scale) {
+    scale.Min = RoundLimit(notation, scale.Min);
+    scale.Max = RoundLimit(notation, scale.Max);
+}
+
+// Takes in the shown points of the manager's working graph, post-processed.
+void ScanGraph(PlotRec& plot, bool fitX, ParserObj& parser, GraphManagerObj& graphs,
+               FittedAxis& x, FittedAxis& y, bool& xFound) {
+    const GraphDataObj& graph = graphs.WorkingGraph();
+    const uint8_t p = plot.PlotNumber < 2 ? plot.PlotNumber : 0;
+    if (graph.XAxisIndex[p] < AxisRec::ScaleCount) plot.XAxis.Current = graph.XAxisIndex[p];
+    if (graph.YAxisIndex[p] < AxisRec::ScaleCount) plot.YAxis.Current = graph.YAxisIndex[p];
+    const bool xyPlane = plot.Conversion == 7;
+    if (xyPlane) plot.XAxis.CurrentScale().Options &= ~SkalRec::Logarithmic;
+    if (!IsShownIn(graph, plot)) return;
+    graphs.ApplyPostProcessor(parser);
+
+    const int xi = plot.XAxis.Current;
+    const int yi = plot.YAxis.Current;
+    const SkalRec& xScale = plot.XAxis.CurrentScale();
+    const unsigned n = std::min<size_t>(graph.PointCount, graph.X.size());
+    for (unsigned i = 0; i < n; ++i) {
+        double px = graph.X[i];
+        if (!fitX && !xyPlane && !(px >= xScale.Min && px <= xScale.Max)) continue;
+        double v = ConvertToPlotValue(plot, graph.Y[i], px);
+        y.Include(yi, v, y.found[yi]);
+        if (fitX) x.Include(xi, px, xFound);
+    }
+}
+
+}  // namespace
+
+bool AutoScalePlot(PlotRec& plot, int32_t flags, ParserObj& parser, GraphManagerObj& graphs) {
+    const bool fitX = (flags & AutoFitX) != 0;
+    const bool fitY = (flags & AutoFitY) != 0;
+    FittedAxis x(plot.XAxis);
+    FittedAxis y(plot.YAxis);
+    bool xFound = false;
+    ZahlFormatObj notation(DefaultNumListFormat);
+    bool result = true;
+    FpeGuard guard;
+
+    if (graphs.HasGraphs()) {
+        graphs.SelectFirst();
+        do {
+            ScanGraph(plot, fitX, parser, graphs, x, y, xFound);
+            if (FpeFaultPending()) return false;
+        } while (graphs.SelectGraph(-1));
+    }
+
+    for (int i = 0; i < AxisRec::ScaleCount; ++i) {
+        plot.YAxis.Current = i;
+        SkalRec& scale = plot.YAxis.Skal[i];
+        if (y.found[i]) {
+            bool widened = ZoomScale(plot, y.copies[i], 0.98);
+            if (fitY && !widened) result = false;
+            if (fitY && widened) {
+                scale.Min = y.copies[i].Min;
+                scale.Max = y.copies[i].Max;
+            }
+        }
+        RoundScale(notation, scale);
+    }
+    for (int i = 0; i < AxisRec::ScaleCount; ++i) {
+        plot.XAxis.Current = i;
+        SkalRec& scale = plot.XAxis.Skal[i];
+        if (fitX) {
+            if (!IsValidScaleRange(plot, x.copies[i])) {
+                result = false;
+            } else {
+                scale.Min = x.copies[i].Min;
+                scale.Max = x.copies[i].Max;
+            }
+        }
+        RoundScale(notation, scale);
+    }
+    return result && !FpeFaultPending();
 }

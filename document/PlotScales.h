@@ -4,6 +4,9 @@
 
 #include "document/PlotRec.h"
 
+class GraphManagerObj;
+class ParserObj;
+
 #include <complex>
 #include <cstdint>
 
@@ -24,3 +27,6 @@ bool ZoomScale(const PlotRec& plot, SkalRec& scale, double factor);
 // The value shown on the y axis; in the x-y plane conversion x becomes the real part.
 double ConvertToPlotValue(const PlotRec& plot, std::complex<double> y, double& x);
 int CountActiveYAxes(PlotRec& plot);
+// Fits the plot's scales to the graphs shown in it (flags: AutoFitX, AutoFitY). False when a
+// fitted range was not usable; that scale keeps its range.
+bool AutoScalePlot(PlotRec& plot, int32_t flags, ParserObj& parser, GraphManagerObj& graphs);

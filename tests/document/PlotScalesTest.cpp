@@ -1,10 +1,13 @@
 #include "document/PlotScales.h"
+#include "expr/GraphManagerObj.h"
+#include "expr/ParserObj.h"
 #include "platform/FpGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -194,4 +197,98 @@ TEST(PlotScales, GuardedWorkLeavesTheCallersStateAlone) {
     EXPECT_EQ(0, std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW));
     EXPECT_EQ(MathErrorDomain, LastMathError);
     LastMathError = 0;
+}
+
+namespace {
+
+// A diagram's graphs with straight lines y = a x + b over the points given.
+class AutoScale : public testing::Test {
+protected:
+    AutoScale() : parser(DefaultNumListFormat) {
+        ResetAxisScales(plot);
+        plot.NumDigits = 3;
+        plot.XAxis.Skal[0].Min = -1;
+        plot.XAxis.Skal[0].Max = 1;
+    }
+    void AddLine(std::vector<double> xs, double a, double b, int yIndex = 0, int16_t options = 13) {
+        GraphDataObj graph;
+        graph.SetPointCount(static_cast<unsigned>(xs.size()));
+        for (size_t i = 0; i < xs.size(); ++i) {
+            graph.X[i] = xs[i];
+            graph.Y[i] = a * xs[i] + b;
+        }
+        graph.YAxisIndex[0] = static_cast<unsigned char>(yIndex);
+        graph.Options = options;
+        graphs.AppendGraph(graph, true);
+    }
+
+    PlotRec plot;
+    ParserObj parser;
+    GraphManagerObj graphs;
+};
+
+}  // namespace
+
+TEST_F(AutoScale, FitsYWithTwoPercentOnEachSideAndRounds) {
+    AddLine({-1, 0, 1}, 1, 0);
+    AddLine({-1, 0.5, 1, 5}, 2, 10, 2);  // only x within -1 to 1 counts
+    AddLine({-1, 1}, 100, 0, 1, 0x8);    // shown in the second plot only
+    EXPECT_TRUE(AutoScalePlot(plot, AutoFitY, parser, graphs));
+    EXPECT_DOUBLE_EQ(-1.04, plot.YAxis.Skal[0].Min);
+    EXPECT_DOUBLE_EQ(1.04, plot.YAxis.Skal[0].Max);
+    EXPECT_DOUBLE_EQ(7.92, plot.YAxis.Skal[2].Min);
+    EXPECT_DOUBLE_EQ(12.08, plot.YAxis.Skal[2].Max);
+    EXPECT_EQ(1, plot.YAxis.Skal[1].Min);
+    EXPECT_EQ(10, plot.YAxis.Skal[1].Max);
+    EXPECT_EQ(-1, plot.XAxis.Skal[0].Min);
+    EXPECT_EQ(4, plot.XAxis.Current);
+    EXPECT_EQ(4, plot.YAxis.Current);
+}
+
+TEST_F(AutoScale, ConstantValues) {
+    AddLine({-1, 1}, 0, 5);
+    EXPECT_FALSE(AutoScalePlot(plot, AutoFitY, parser, graphs));
+    EXPECT_EQ(1, plot.YAxis.Skal[0].Min);
+    EXPECT_EQ(10, plot.YAxis.Skal[0].Max);
+
+    graphs.DeleteAll();
+    AddLine({-1, 1}, 0, 0);
+    EXPECT_TRUE(AutoScalePlot(plot, AutoFitY, parser, graphs));
+    EXPECT_DOUBLE_EQ(-0.02, plot.YAxis.Skal[0].Min);
+    EXPECT_DOUBLE_EQ(0.02, plot.YAxis.Skal[0].Max);
+}
+
+TEST_F(AutoScale, FitsXWithoutWidening) {
+    AddLine({-3, 0, 7.123456789}, 1, 0);
+    EXPECT_TRUE(AutoScalePlot(plot, AutoFitX, parser, graphs));
+    EXPECT_EQ(-3, plot.XAxis.Skal[0].Min);
+    EXPECT_DOUBLE_EQ(7.12345, plot.XAxis.Skal[0].Max);  // six digits, truncated
+    EXPECT_EQ(1, plot.YAxis.Skal[0].Min);               // y not fitted
+
+    plot.XAxis.Skal[0].Options |= SkalRec::Logarithmic;
+    plot.XAxis.Skal[0].Min = 1;
+    plot.XAxis.Skal[0].Max = 100;
+    graphs.DeleteAll();
+    AddLine({0, 10}, 1, 1);
+    EXPECT_FALSE(AutoScalePlot(plot, AutoFitX, parser, graphs));
+    EXPECT_EQ(1, plot.XAxis.Skal[0].Min);
+    EXPECT_EQ(100, plot.XAxis.Skal[0].Max);
+}
+
+TEST_F(AutoScale, XYPlaneMakesTheXScaleLinearAndUsesEveryPoint) {
+    plot.Conversion = 7;
+    plot.XAxis.Skal[0].Options |= SkalRec::Logarithmic;
+    GraphDataObj graph;
+    graph.SetPointCount(2);
+    graph.X[0] = 50;  // outside the x scale, used all the same
+    graph.Y[0] = {2, -1};
+    graph.X[1] = 60;
+    graph.Y[1] = {4, 3};
+    graphs.AppendGraph(graph, true);
+    EXPECT_TRUE(AutoScalePlot(plot, AutoFitX | AutoFitY, parser, graphs));
+    EXPECT_FALSE(plot.XAxis.Skal[0].IsLogarithmic());
+    EXPECT_EQ(2, plot.XAxis.Skal[0].Min);
+    EXPECT_EQ(4, plot.XAxis.Skal[0].Max);
+    EXPECT_DOUBLE_EQ(-1.08, plot.YAxis.Skal[0].Min);
+    EXPECT_DOUBLE_EQ(3.08, plot.YAxis.Skal[0].Max);
 }

@@ -1,0 +1,387 @@
+#include "document/TQMFunktionCalc.h"
+
+#include "document/DiagDataObj.h"
+#include "platform/CheckedMath.h"
+#include "platform/FpGuard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int ErrOverflow = 101;
+constexpr int ErrInvalid = 102;
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 6.283185307179586;
+
+// Sine and cosine by a short polynomial: the synthesis needs many of them per point and
+// little precision.
+void ApproxSinCos(double theta, double& sine, double& cosine) {
+    double t = theta - TwoPi * std::floor(theta * 0.3183098861837907 * 0.5);
+    double v = t > Pi ? TwoPi - t : t;
+    if (v > Pi / 2) v = Pi - v;
+    double a = v * v;
+    sine = v * (a * (a * (1.0 / 120 - a / 5040) - 1.0 / 6) + 1);
+    if (t > Pi) sine = -sine;
+    cosine = std::sqrt(1 - sine * sine);
+    if (t > 1.5707963267948966 && t < 4.71238898038469) cosine = -cosine;
+}
+
+bool IsRangeMode(int32_t mode) {
+    return mode == HiParamRec::SumCounter || mode == HiParamRec::Parameter ||
+           mode == HiParamRec::FourierCounter;
+}
+
+bool UsesWarmUp(int32_t mode) {
+    return mode == HiParamRec::Parameter || mode == HiParamRec::Variable ||
+           mode == HiParamRec::Disabled || mode == HiParamRec::ParameterList;
+}
+
+}  // namespace
+
+TQMFunktionCalc::TQMFunktionCalc(ParserObj* evaluator, TQMFunktionCalcData* data)
+    : evaluator_(evaluator), data_(data), status_(data->Status ? data->Status : &ownStatus_) {
+    DiagDataObj& diagram = *data->Diagram;
+    *status_ = ParserObj::FehlerRec();
+    probing_ = data->Probe != 0;
+    plain_ = diagram.Debug == 1;
+    hi_ = diagram.Hi;
+    evaluator_->ClearComputedFlags();
+
+    if (!data->TargetGraph && (diagram.Points < 0 || diagram.Points > MaxPoints)) {
+        Refuse(ErrInvalid);
+        return;
+    }
+    if (!PrepareXRange(diagram)) return;
+
+    const ZTPStr& label = data->Label;
+    unsigned length = label.Length();
+    if (length >= 2 && label[0] == L'[' && label[length - 1] == L']')
+        title_.Append(label.c_str() + 1, length - 2);
+    else
+        title_ = label;
+    hi_.AppendRangeText(title_, *evaluator_);
+
+    if (data->TargetGraph) n_ = data->TargetGraph->PointCount;
+    if (!CheckHelperVariable()) return;
+    helperValue_ = hi_.FirstValue();
+    if (hi_.Mode == HiParamRec::FourierCounter && !PrepareFourier()) return;
+    result_.SetPointCount(n_);
+}
+
+bool TQMFunktionCalc::Refuse(int code) {
+    status_->Code = code;
+    return false;
+}
+
+bool TQMFunktionCalc::PrepareXRange(DiagDataObj& diagram) {
+    PlotRec& plot = diagram.Plot[0];
+    const GraphDataObj* target = data_->TargetGraph;
+    if (!target)
+        plot.XAxis.Current = 0;
+    else if (target->XAxisIndex[0] < AxisRec::ScaleCount)
+        plot.XAxis.Current = target->XAxisIndex[0];
+    const SkalRec& scale = plot.XAxis.CurrentScale();
+    xMin_ = scale.Min;
+    xMax_ = scale.Max;
+    logarithmic_ = scale.IsLogarithmic();
+    if (diagram.XMode == 1) {
+        xMin_ = diagram.CXMin;
+        xMax_ = diagram.CXMax;
+        logarithmic_ = diagram.XLog != 0;
+    }
+    n_ = diagram.Points > 0 ? static_cast<unsigned>(diagram.Points) : 0;
+    // A target graph supplies the x values; the range is then of no concern.
+    if (target) return true;
+
+    if (!std::isfinite(xMin_) || !std::isfinite(xMax_)) return Refuse(ErrInvalid);
+    if (logarithmic_ && !(xMin_ > 0 && xMax_ > 0)) return Refuse(ErrInvalid);
+    if (n_ < 2) {
+        step_ = logarithmic_ ? 1.0 : 0.0;
+        return true;
+    }
+    FpeGuard guard;
+    if (logarithmic_)
+        step_ = CheckedExp(CheckedLog(xMax_ / xMin_) / (n_ - 1));
+    else
+        step_ = (xMax_ - xMin_) / (n_ - 1);
+    bool usable = std::isfinite(step_) && !FpeFaultPending() && (!logarithmic_ || step_ > 0);
+    return usable || Refuse(ErrInvalid);
+}
+
+// Range modes step by repeated addition: a step that cannot carry the value from start to end
+// would never finish, so such settings are refused unless the range holds a single value.
+bool TQMFunktionCalc::CheckHelperVariable() {
+    if (!IsRangeMode(hi_.Mode)) return true;
+    if (!std::isfinite(hi_.Start) || !std::isfinite(hi_.End) || !std::isfinite(hi_.Step))
+        return Refuse(ErrInvalid);
+    bool severalValues = hi_.Start + hi_.Step <= hi_.End;
+    bool advances = hi_.Start + hi_.Step > hi_.Start && hi_.End + hi_.Step > hi_.End;
+    return !severalValues || advances || Refuse(ErrInvalid);
+}
+
+bool TQMFunktionCalc::PrepareFourier() {
+    sampling_ = true;
+    stride_ = 1;
+    sampleCount_ = 0;
+    if (hi_.End < hi_.Start) {  // a single coefficient and no synthesis
+        samples_.assign(10, 0.0);
+        return true;
+    }
+    // The start is the base harmonic and the step over the start the harmonic stride.
+    if (!(hi_.Start > 0) || !(hi_.Step > 0)) return Refuse(ErrInvalid);
+    double stride = std::ceil(hi_.Step / hi_.Start);
+    if (!(stride <= std::numeric_limits<int32_t>::max())) return Refuse(ErrInvalid);
+    stride_ = static_cast<int32_t>(stride);
+
+    // Count the values exactly as the sampling will step through them.
+    HiParamRec counter = hi_;
+    double value = hi_.Start;
+    int64_t count = 1;
+    while (counter.NextValue(value))
+        if (++count > MaxFourierSamples) return Refuse(ErrInvalid);
+    double last = std::trunc((hi_.End - hi_.Start) / hi_.Step);
+    if (!(last <= MaxFourierSamples)) return Refuse(ErrInvalid);
+    sampleCount_ = static_cast<int32_t>(last);
+    samples_.assign(static_cast<size_t>(std::max<int64_t>(sampleCount_, count)) + 10, 0.0);
+    return true;
+}
+
+bool TQMFunktionCalc::Step() {
+    if (probed_) return false;
+    if (pass_ != startedPass_ && hi_.NextValue(helperValue_)) {
+        title_ = data_->Label;
+        pointIndex_ = 0;
+        result_.SetPointCount(n_);
+        evaluator_->ClearComputedFlags();
+        warmedUp_ = false;
+        startedPass_ = pass_;
+    }
+    if (!StatusOk() || (pointIndex_ >= n_ && !MoreHelperValues())) return false;
+    if (pointIndex_ == 0 && !warmedUp_) {
+        WarmUp();
+        if (!StatusOk()) return false;
+    }
+    if (sampling_) {
+        if (SampleFourierValue()) return true;
+        if (!StatusOk() || probed_) return false;
+        sampling_ = false;
+        return true;
+    }
+    if (pointIndex_ < n_ && ComputePoint()) return true;
+    if (StatusOk() && !probed_ && MoreHelperValues()) {
+        ++pass_;
+        return true;
+    }
+    return false;
+}
+
+// The first points of a pass are computed twice, the first time only for their effect on the
+// evaluator (derivatives and integrals take their previous point from it).
+void TQMFunktionCalc::WarmUp() {
+    warmedUp_ = true;
+    if (probing_ || !UsesWarmUp(hi_.Mode)) return;
+    int pass = pass_;
+    double helperValue = helperValue_;
+    for (int i = 0; i < 2 && pointIndex_ < n_; ++i)
+        if (!Step()) break;
+    pointIndex_ = 0;
+    sampleIndex_ = 0;
+    previousY_ = 0.0;
+    helperValue_ = helperValue;
+    pass_ = pass;
+}
+
+bool TQMFunktionCalc::IsFinished() const {
+    return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
+}
+
+// Once the coefficients are taken, the Fourier synthesis is a single pass.
+bool TQMFunktionCalc::MoreHelperValues() const {
+    if (hi_.Mode == HiParamRec::FourierCounter && !sampling_) return false;
+    return hi_.HasNextValue(helperValue_);
+}
+
+int TQMFunktionCalc::GetProgress() const {
+    int64_t done = sampling_ ? sampleIndex_ : pointIndex_;
+    int64_t total = sampling_ ? sampleCount_ : n_;
+    int64_t progress = done * ProgressRange / std::max<int64_t>(total, 1) - 1;
+    return static_cast<int>(std::clamp<int64_t>(progress, -1, ProgressRange - 1));
+}
+
+void TQMFunktionCalc::GetCurveTitle(ZTPStr& target, double helperValue) const {
+    target = title_;
+    hi_.AppendValueText(target, helperValue, *evaluator_);
+}
+
+void TQMFunktionCalc::SetPointX() {
+    const GraphDataObj* target = data_->TargetGraph;
+    if (target) {
+        size_t i = pointIndex_ < target->PointCount ? pointIndex_ : 0;
+        x_ = target->X[i];
+        previousY_ = target->Y[i];
+    } else if (!logarithmic_) {
+        x_ = xMin_ + pointIndex_ * step_;
+    } else {
+        x_ = pointIndex_ == 0 ? xMin_ : x_ * step_;
+    }
+}
+
+std::complex<double> TQMFunktionCalc::Evaluate(double helperValue) {
+    std::complex<double> y;
+    lastChanged_ = evaluator_->Calculate(y, x_, previousY_, status_, helperValue, plain_,
+                                         data_->ComputedBits);
+    return y;
+}
+
+std::complex<double> TQMFunktionCalc::Sum() {
+    std::complex<double> sum;
+    helperValue_ = hi_.Start;
+    for (;;) {
+        sum += Evaluate(helperValue_);
+        if (!StatusOk() || probing_ || !hi_.NextValue(helperValue_)) break;
+    }
+    return sum;
+}
+
+bool TQMFunktionCalc::ComputePoint() {
+    SetPointX();
+    std::complex<double> y;
+    if (hi_.Mode == HiParamRec::SumCounter)
+        y = Sum();
+    else if (hi_.Mode == HiParamRec::FourierCounter && hi_.End >= hi_.Start)
+        y = FourierSynthesis(x_);
+    else
+        y = Evaluate(helperValue_);
+    data_->ComputedBits = nullptr;
+    if (probing_) return EndProbe();
+    if (pointIndex_ >= n_ || !StatusOk()) return false;
+    if (result_.X.size() < n_) result_.SetPointCount(n_);  // the points were stored mid-pass
+    result_.X[pointIndex_] = x_;
+    result_.Y[pointIndex_] = y;
+    ++pointIndex_;
+    return true;
+}
+
+bool TQMFunktionCalc::SampleFourierValue() {
+    if (static_cast<size_t>(sampleIndex_) >= samples_.size()) return false;
+    x_ = helperValue_;
+    const GraphDataObj* target = data_->TargetGraph;
+    if (target) previousY_ = target->Y[pointIndex_ < target->PointCount ? pointIndex_ : 0];
+    samples_[sampleIndex_] = Evaluate(helperValue_);
+    data_->ComputedBits = nullptr;
+    if (probing_) return EndProbe();
+    bool more = hi_.NextValue(helperValue_);
+    ++sampleIndex_;
+    return more && StatusOk();
+}
+
+// A probe makes exactly one evaluation and then ends the calculation in every mode.
+bool TQMFunktionCalc::EndProbe() {
+    pointIndex_ = n_ + 1;
+    data_->Probe = lastChanged_ ? 1 : 0;
+    probed_ = true;
+    return false;
+}
+
+// The sum over the coefficients c_i of Im(c_i e^(j k_i theta0)) / k_i with harmonic numbers
+// k_i = 1 + i s. When x gives angles that repeat after b harmonics (x moved slightly to make
+// them repeat), coefficients b apart share one sine and cosine.
+double TQMFunktionCalc::FourierSynthesis(double& x) {
+    FpeGuard guard;
+    const double base = hi_.Start;
+    const double s = stride_;
+    const double harmonicStep = 1.0 / s;
+    double sign = x >= 0 ? 1.0 : -1.0;
+    double scaled = std::fabs(x) * base;
+    double g = std::floor(scaled);
+    double r = scaled - g;
+    if (stride_ > 64 && r >= harmonicStep) {  // skip most of the walk below for wide strides
+        double whole = std::floor(r * s) - 1;
+        if (whole > 0) {
+            r -= whole * harmonicStep;
+            g += whole * harmonicStep;
+        }
+    }
+    while (r >= harmonicStep) {
+        r -= harmonicStep;
+        g += harmonicStep;
+    }
+    int64_t block = r >= 0.0001 ? static_cast<int64_t>(1000 / (r * s)) : 0;
+    double theta0;
+    if (block == 0) {
+        theta0 = x * TwoPi * base;
+    } else {
+        double u = (g + 1000 / (block * s)) * sign;
+        x = u / base;
+        theta0 = u * TwoPi;
+    }
+
+    const int64_t last = sampleCount_;
+    double k = 1;
+    double theta = theta0;
+    double sum = 0;
+    for (int64_t i = 0; i <= last && (block == 0 || i < block); ++i) {
+        double sine, cosine;
+        ApproxSinCos(theta, sine, cosine);
+        if (block == 0) {
+            sum += (samples_[i].real() * sine + samples_[i].imag() * cosine) / k;
+        } else {
+            for (int64_t j = i; j <= last; j += block)
+                sum += (samples_[j].real() * sine + samples_[j].imag() * cosine) /
+                       (k + (j - i) * s);
+        }
+        theta += s * theta0;
+        k += s;
+    }
+    if (FpeFaultPending()) status_->Code = ErrOverflow;
+    return sum;
+}
+
+void TQMFunktionCalc::SetResultAttributes(const wchar_t* name, int16_t symbol, int16_t options,
+                                          uint16_t style) {
+    result_.SetName(name);
+    result_.Symbol = symbol;
+    result_.Options = options | GraphDataObj::OptPlot1 | GraphDataObj::OptPlot2;
+    result_.Style = style;
+    result_.SetFileName(L"");
+}
+
+// The points move into the diagram's graph instead of being copied: a curve of two million
+// points is stored without a second copy in memory. The result keeps its attributes.
+void TQMFunktionCalc::MovePointsInto(GraphDataObj& stored, unsigned n) {
+    stored.X.swap(result_.X);
+    stored.Y.swap(result_.Y);
+    stored.SetPointCount(n);
+    result_.SetPointCount(0);
+}
+
+void TQMFunktionCalc::ReplaceCurrentGraph() {
+    DiagDataObj& diagram = *data_->Diagram;
+    GraphManagerObj& graphs = diagram.Graphs;
+    if (!graphs.HasGraphs()) return;
+    const GraphDataObj& working = graphs.WorkingGraph();
+    result_.Symbol = working.Symbol;
+    result_.Options = working.Options;
+    result_.Style = working.Style;
+    result_.Color = working.Color;
+    std::copy(std::begin(working.XAxisIndex), std::end(working.XAxisIndex), result_.XAxisIndex);
+    std::copy(std::begin(working.YAxisIndex), std::end(working.YAxisIndex), result_.YAxisIndex);
+    unsigned n = StoredPoints();
+    diagram.AkGraph = graphs.Graphs().Index() + 1;
+    result_.PointCount = 0;  // attributes only; the points follow
+    graphs.StoreCurrent(result_, false, false);
+    MovePointsInto(graphs.Graphs().Current(), n);
+}
+
+void TQMFunktionCalc::AppendNewGraph(const wchar_t* name) {
+    DiagDataObj& diagram = *data_->Diagram;
+    result_.SetName(name);
+    result_.SetFileName(L"");
+    unsigned n = StoredPoints();
+    result_.PointCount = 0;  // attributes only; the points follow
+    diagram.Graphs.AppendGraph(result_, false);
+    diagram.AkGraph = diagram.Graphs.Graphs().Index() + 1;
+    MovePointsInto(diagram.Graphs.Graphs().Current(), n);
+}

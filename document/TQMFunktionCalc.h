@@ -1,0 +1,104 @@
+#pragma once
+// Computes one function of the document point by point into a graph of a diagram. One Step
+// computes one point (or one Fourier coefficient) so that the caller can show progress and
+// honour Cancel between steps. The helper variable sums the function over its values, makes a
+// family of curves (one pass per value), stays constant, or supplies Fourier coefficients.
+//
+// Protocol of a full calculation: construct; stop at once when IsFinished; otherwise call Step
+// until it returns false or IsFinished. When Pass() changed across a Step, one curve of a family
+// is complete: name it with GetCurveTitle while HelperValue() still holds its value, and store
+// it. Finally store the last curve. Store only curves of more than one point.
+
+#include "document/TQMFunktionCalcData.h"
+#include "expr/FastString.h"
+#include "expr/GraphDataObj.h"
+#include "expr/HiParamRec.h"
+#include "expr/ParserObj.h"
+
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+class TQMFunktionCalc {
+public:
+    static constexpr int ProgressRange = 10;
+    // The diagram's settings accept no more points than this.
+    static constexpr int32_t MaxPoints = 2000000;
+    // Fourier coefficients are kept in memory, one per helper value.
+    static constexpr int32_t MaxFourierSamples = 1000000;
+
+    // The function to compute is the current entry of the evaluator's function list.
+    TQMFunktionCalc(ParserObj* evaluator, TQMFunktionCalcData* data);
+    virtual ~TQMFunktionCalc() = default;
+    TQMFunktionCalc(const TQMFunktionCalc&) = delete;
+    TQMFunktionCalc& operator=(const TQMFunktionCalc&) = delete;
+
+    // Advances by one point or one coefficient; false when finished or failed.
+    bool Step();
+    bool IsFinished() const;
+    // -1 to 9.
+    int GetProgress() const;
+    int GetProgressRange() const { return ProgressRange; }
+    void GetCurveTitle(ZTPStr& target) const { GetCurveTitle(target, helperValue_); }
+    void GetCurveTitle(ZTPStr& target, double helperValue) const;
+
+    void SetResultAttributes(const wchar_t* name, int16_t symbol, int16_t options, uint16_t style);
+    // Storing moves the computed points into the diagram: store each curve once.
+    // Into the diagram's current graph, with the working graph's attributes:
+    void ReplaceCurrentGraph();
+    // As a new graph with a colour of its own:
+    void AppendNewGraph(const wchar_t* name);
+
+    int Pass() const { return pass_; }
+    bool IsSampling() const { return sampling_; }
+    double HelperValue() const { return helperValue_; }
+    unsigned PointIndex() const { return pointIndex_; }
+    const GraphDataObj& Result() const { return result_; }
+
+private:
+    bool Refuse(int code);
+    bool CheckHelperVariable();
+    bool PrepareFourier();
+    bool PrepareXRange(DiagDataObj& diagram);
+    void WarmUp();
+    bool ComputePoint();
+    bool SampleFourierValue();
+    void SetPointX();
+    std::complex<double> Evaluate(double helperValue);
+    std::complex<double> Sum();
+    double FourierSynthesis(double& x);
+    bool EndProbe();
+    void MovePointsInto(GraphDataObj& stored, unsigned n);
+    bool MoreHelperValues() const;
+    bool StatusOk() const { return status_->Code == 0; }
+    unsigned StoredPoints() const { return pointIndex_ < n_ ? pointIndex_ : n_; }
+
+    bool warmedUp_ = false;
+    unsigned n_ = 0;
+    std::complex<double> previousY_;
+    double x_ = 0.0;
+    double step_ = 0.0;  // linear step, or the factor between neighbours in logarithmic spacing
+    unsigned pointIndex_ = 0;
+    int32_t sampleIndex_ = 0;
+    int32_t stride_ = 1;        // Fourier: difference between neighbouring harmonic numbers
+    int32_t sampleCount_ = 0;   // Fourier: index of the last coefficient used
+    bool sampling_ = false;
+    std::vector<std::complex<double>> samples_;
+    ZTPStr title_;
+    double helperValue_ = 0.0;
+    ParserObj* evaluator_;
+    bool logarithmic_ = false;
+    int pass_ = 1;
+    int startedPass_ = 1;
+    HiParamRec hi_;
+    double xMin_ = 0.0;
+    double xMax_ = 0.0;
+    bool plain_ = false;
+    GraphDataObj result_;
+    TQMFunktionCalcData* data_;
+    ParserObj::FehlerRec ownStatus_;
+    ParserObj::FehlerRec* status_;
+    bool probing_ = false;
+    bool probed_ = false;
+    bool lastChanged_ = false;
+};

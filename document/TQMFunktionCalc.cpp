@@ -111,14 +111,28 @@ bool TQMFunktionCalc::PrepareXRange(DiagDataObj& diagram) {
 }
 
 // Range modes step by repeated addition: a step that cannot carry the value from start to end
-// would never finish, so such settings are refused unless the range holds a single value.
+// would never finish, so such settings are refused unless the range holds a single value. A sum
+// evaluates every value at each point, so its count is bounded to keep one Step short.
 bool TQMFunktionCalc::CheckHelperVariable() {
     if (!IsRangeMode(hi_.Mode)) return true;
     if (!std::isfinite(hi_.Start) || !std::isfinite(hi_.End) || !std::isfinite(hi_.Step))
         return Refuse(ErrInvalid);
     bool severalValues = hi_.Start + hi_.Step <= hi_.End;
     bool advances = hi_.Start + hi_.Step > hi_.Start && hi_.End + hi_.Step > hi_.End;
-    return !severalValues || advances || Refuse(ErrInvalid);
+    if (severalValues && !advances) return Refuse(ErrInvalid);
+    if (hi_.Mode == HiParamRec::SumCounter && CountHelperValues() > MaxHelperValues)
+        return Refuse(ErrInvalid);
+    return true;
+}
+
+// The values a range mode steps through, counted the way the calculation steps; stops
+// counting above MaxHelperValues.
+int64_t TQMFunktionCalc::CountHelperValues() const {
+    HiParamRec counter = hi_;
+    double value = hi_.Start;
+    int64_t count = 1;
+    while (count <= MaxHelperValues && counter.NextValue(value)) ++count;
+    return count;
 }
 
 bool TQMFunktionCalc::PrepareFourier() {
@@ -135,14 +149,9 @@ bool TQMFunktionCalc::PrepareFourier() {
     if (!(stride <= std::numeric_limits<int32_t>::max())) return Refuse(ErrInvalid);
     stride_ = static_cast<int32_t>(stride);
 
-    // Count the values exactly as the sampling will step through them.
-    HiParamRec counter = hi_;
-    double value = hi_.Start;
-    int64_t count = 1;
-    while (counter.NextValue(value))
-        if (++count > MaxFourierSamples) return Refuse(ErrInvalid);
+    int64_t count = CountHelperValues();
     double last = std::trunc((hi_.End - hi_.Start) / hi_.Step);
-    if (!(last <= MaxFourierSamples)) return Refuse(ErrInvalid);
+    if (count > MaxHelperValues || !(last <= MaxHelperValues)) return Refuse(ErrInvalid);
     sampleCount_ = static_cast<int32_t>(last);
     samples_.assign(static_cast<size_t>(std::max<int64_t>(sampleCount_, count)) + 10, 0.0);
     return true;
@@ -247,18 +256,19 @@ std::complex<double> TQMFunktionCalc::Sum() {
 
 bool TQMFunktionCalc::ComputePoint() {
     SetPointX();
+    double shownX = x_;  // the synthesis may move it; logarithmic spacing goes on from x_
     std::complex<double> y;
     if (hi_.Mode == HiParamRec::SumCounter)
         y = Sum();
     else if (hi_.Mode == HiParamRec::FourierCounter && hi_.End >= hi_.Start)
-        y = FourierSynthesis(x_);
+        y = FourierSynthesis(shownX);
     else
         y = Evaluate(helperValue_);
     data_->ComputedBits = nullptr;
     if (probing_) return EndProbe();
     if (pointIndex_ >= n_ || !StatusOk()) return false;
     if (result_.X.size() < n_) result_.SetPointCount(n_);  // the points were stored mid-pass
-    result_.X[pointIndex_] = x_;
+    result_.X[pointIndex_] = shownX;
     result_.Y[pointIndex_] = y;
     ++pointIndex_;
     return true;

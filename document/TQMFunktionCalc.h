@@ -24,8 +24,9 @@ public:
     static constexpr int ProgressRange = 10;
     // The diagram's settings accept no more points than this.
     static constexpr int32_t MaxPoints = 2000000;
-    // Fourier coefficients are kept in memory, one per helper value.
-    static constexpr int32_t MaxFourierSamples = 1000000;
+    // Bound on the values of a sum (all evaluated at every point) and on the Fourier
+    // coefficients (kept in memory, one per value).
+    static constexpr int64_t MaxHelperValues = 1000000;
 
     // The function to compute is the current entry of the evaluator's function list.
     TQMFunktionCalc(ParserObj* evaluator, TQMFunktionCalcData* data);
@@ -58,6 +59,7 @@ public:
 private:
     bool Refuse(int code);
     bool CheckHelperVariable();
+    int64_t CountHelperValues() const;
     bool PrepareFourier();
     bool PrepareXRange(DiagDataObj& diagram);
     void WarmUp();

@@ -359,6 +359,7 @@ TEST_F(Calculation, DegenerateSettingsAreRefusedOrBounded) {
         {"sum step below the resolution", 0, 1, 3, 1e-20, 5, true, 0},
         {"sum step below the resolution of the end", 0, 1, 1e20, 1, 5, true, 0},
         {"sum of a single value", 0, 3, 1, -1, 5, false, 1},
+        {"sum over too many values", 0, 1, 2e6, 1, 5, true, 0},
         {"parameter step 0", 1, 2, 2, 0, 5, true, 0},
         {"parameter step walking away", 1, 5, 1, -10, 5, true, 0},
         {"parameter end below start", 1, 5, 1, 1, 5, false, 1},

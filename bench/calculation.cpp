@@ -50,7 +50,8 @@ struct Case {
 };
 
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;  // large blocks are mapped apart from the heap
 }
 
 // Seconds for the bare evaluator on the calculation's x values, points in total.
@@ -75,6 +76,7 @@ double BareSeconds(ParserObj& parser, FunctionArrObj& list, const Case& c, unsig
 
 struct CalculationFigures {
     double seconds;
+    double setupSeconds;  // of which constructing (the result graph's memory)
     double storeSeconds;  // of which storing the curves into the diagram
     size_t peakHeap;  // above the heap in use before the calculation
     size_t stored;    // bytes of the points stored into the diagram
@@ -110,8 +112,10 @@ CalculationFigures CalculationSeconds(ParserObj& parser, FunctionArrObj& list, c
         peak = std::max(peak, HeapInUse());
     };
     auto start = Clock::now();
+    double setup = 0;
     {
         TQMFunktionCalc calc(&parser, &data);
+        setup = std::chrono::duration<double>(Clock::now() - start).count();
         peak = std::max(peak, HeapInUse());
         ZTPStr name;
         unsigned steps = 0;
@@ -129,7 +133,7 @@ CalculationFigures CalculationSeconds(ParserObj& parser, FunctionArrObj& list, c
     size_t stored = 0;
     for (const GraphDataObj& g : diagram.Graphs.Graphs())
         stored += g.PointCount * (sizeof(double) + sizeof(std::complex<double>));
-    return {seconds, std::chrono::duration<double>(storing).count(), peak - before, stored};
+    return {seconds, setup, std::chrono::duration<double>(storing).count(), peak - before, stored};
 }
 
 }  // namespace
@@ -145,21 +149,22 @@ int main(int argc, char** argv) {
     ParserCpxObj parser;
     FunctionArrObj list;
     std::printf("%u points per case, compiled terms, complex arithmetic\n", points);
-    std::printf("%-28s %11s %11s %9s %11s %12s\n", "case", "bare ns/pt", "calc ns/pt",
-                "overhead", "of it store", "heap/stored");
+    std::printf("%-28s %11s %11s %9s %11s %11s %12s\n", "case", "bare ns/pt", "calc ns/pt",
+                "overhead", "of it setup", "of it store", "heap/stored");
     for (const Case& c : cases) {
-        // Alternate the two measurements and keep the best of three of each.
+        // Alternate the two measurements and keep the best of five of each.
         double bare = 1e300;
-        CalculationFigures best{1e300, 0, 0, 0};
-        for (int round = 0; round < 3; ++round) {
+        CalculationFigures best{1e300, 0, 0, 0, 0};
+        for (int round = 0; round < 5; ++round) {
             bare = std::min(bare, BareSeconds(parser, list, c, points));
             CalculationFigures f = CalculationSeconds(parser, list, c, points);
             if (f.seconds < best.seconds) best = f;
         }
         double bareNs = bare * 1e9 / points;
         double calcNs = best.seconds * 1e9 / points;
-        std::printf("%-28s %11.1f %11.1f %8.1f%% %11.1f %12.2f\n", c.name, bareNs, calcNs,
-                    (calcNs / bareNs - 1) * 100, best.storeSeconds * 1e9 / points,
+        std::printf("%-28s %11.1f %11.1f %8.1f%% %11.1f %11.1f %12.2f\n", c.name, bareNs,
+                    calcNs, (calcNs / bareNs - 1) * 100, best.setupSeconds * 1e9 / points,
+                    best.storeSeconds * 1e9 / points,
                     static_cast<double>(best.peakHeap) / best.stored);
     }
     return 0;

@@ -1,0 +1,36 @@
+#pragma once
+
+// Draws the records of an enhanced metafile onto any device context (window, printer, memory
+// bitmap, SVG), the picture's frame stretched into a given rectangle. Records are parsed with
+// libUEMF after their sizes have been checked against the bytes; bitmap records are decoded by
+// our own bounds-checked DIB reader. A record that does not fit its bytes is skipped; the
+// walk ends at the first record whose size leaves the file.
+//
+// Drawn: lines and poly-lines (32- and 16-bit points, move/line-to forms, poly-poly forms),
+// polygons, Bezier curves, rectangles, rounded rectangles, ellipses, arcs, chords, pies,
+// angle arcs, paths (stroke, fill, clip), pixels, regions filled with a brush, text (wide and
+// 8-bit), pens, brushes (solid, hatched, DIB patterns), fonts, stock objects, bitmaps
+// (StretchDIBits, SetDIBitsToDevice, BitBlt, StretchBlt, AlphaBlend; pattern blits), mapping
+// modes with window and viewport origins and extents, world transforms, saved states and
+// clipping (rectangles, regions, paths). Not drawn: EMF+ comments, palettes, gradient fills,
+// masked, rotated and transparent blits, raster operations other than copying.
+
+#include <wx/dc.h>
+#include <wx/gdicmn.h>
+
+#include <cstdint>
+
+class EnhMetaFile;
+
+class EmfPlayer {
+public:
+    explicit EmfPlayer(const EnhMetaFile& metafile) : m_metafile(metafile) {}
+
+    void Play(wxDC& dc, const wxRect& rect) const;
+
+    // True for the record types that playing draws or takes state from.
+    static bool Handles(uint32_t recordType);
+
+private:
+    const EnhMetaFile& m_metafile;
+};

@@ -485,7 +485,7 @@ void Playback::DrawFigure(std::vector<wxPoint> points, bool closed)
         return;
     }
     ApplyPen();
-    if (closed) {
+    if (closed && points.size() > 2) {
         ApplyBrush();
         m_dc.DrawPolygon(int(points.size()), points.data(), 0, 0,
                          m_state.fillMode == U_WINDING ? wxWINDING_RULE : wxODDEVEN_RULE);
@@ -513,6 +513,11 @@ void Playback::DrawFigures(std::vector<std::vector<wxPoint>> figures, bool close
         return;
     ApplyPen();
     ApplyBrush();
+    // The toolkit refuses a poly-polygon of one polygon.
+    if (counts.size() == 1) {
+        m_dc.DrawPolygon(counts[0], all.data(), 0, 0, m_state.fillMode == U_WINDING ? wxWINDING_RULE : wxODDEVEN_RULE);
+        return;
+    }
     m_dc.DrawPolyPolygon(int(counts.size()), counts.data(), all.data(), 0, 0,
                          m_state.fillMode == U_WINDING ? wxWINDING_RULE : wxODDEVEN_RULE);
 }

@@ -1,5 +1,6 @@
 #include "platform/gui/PackedDib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -349,8 +350,12 @@ wxImage DecodeDib(const uint8_t* info, size_t infoSize, const uint8_t* bits, siz
     Palette palette{info + offset, PaletteEntries(header)};
     if (header.bits > 8) {
         palette.count = 0; // an optional table for palette devices; the pixels carry colours
-    } else if (offset + 4 * palette.count > infoSize) {
-        return wxImage();
+    } else {
+        // Some writers store only as many entries as the bitmap has pixels; indexes beyond the
+        // table stored are drawn black.
+        if (offset > infoSize)
+            return wxImage();
+        palette.count = std::min<uint64_t>(palette.count, (infoSize - offset) / 4);
     }
     return DecodeRows(header, palette, masks, bits, bitsSize);
 }

@@ -151,10 +151,15 @@ TEST(PackedDib, SplitBitmapsOfMetafileRecords)
     const std::vector<uint8_t> dib = PackImageAsDib(image, 4);
     const size_t info = 40 + 64;
     ExpectSamePixels(image, DecodeDib(dib.data(), info, dib.data() + info, dib.size() - info));
-    // A header-size field larger than the bytes given, or a table cut short, is refused.
+    // A header-size field larger than the bytes given, is refused.
     std::vector<uint8_t> bad(dib.begin(), dib.begin() + info);
     Put32(bad, 0, 200);
     EXPECT_FALSE(DecodeDib(bad.data(), bad.size(), dib.data() + info, dib.size() - info).IsOk());
-    EXPECT_FALSE(DecodeDib(dib.data(), 60, dib.data() + info, dib.size() - info).IsOk());
+    EXPECT_FALSE(DecodeDib(dib.data(), 39, dib.data() + info, dib.size() - info).IsOk());
+    // A table cut short keeps the colours it has; the others are black.
+    const wxImage shortTable = DecodeDib(dib.data(), 44, dib.data() + info, dib.size() - info);
+    ASSERT_TRUE(shortTable.IsOk());
+    EXPECT_EQ(image.GetBlue(0, 0), shortTable.GetBlue(0, 0));
+    EXPECT_EQ(0, shortTable.GetRed(1, 0) + shortTable.GetGreen(1, 0) + shortTable.GetBlue(1, 0));
     EXPECT_FALSE(DecodeDib(dib.data(), info, dib.data() + info, 3).IsOk());
 }

@@ -4,7 +4,7 @@
 // keys every document window shares (PageWindowKeys) and a hook that reports every event the
 // window handled to the macro recorder with the window's id.
 
-#include "controls/MacroRecordHook.h"
+#include "controls/MyMacroRecorder.h"
 #include "controls/PageWindowKeys.h"
 
 #include <wx/window.h>
@@ -28,7 +28,7 @@ public:
             m_passedOn = outer;
         // An event that only a parent handled is the parent's to record.
         if (handled && !passedOn)
-            MacroRecordHook::Record(event, windowId);
+            CurrentMacroRecorder().RecordMenuEvent(event, windowId);
         return handled;
     }
 

@@ -28,10 +28,10 @@ bool QMXmlDocument::Load(std::istream& input) {
     return true;
 }
 
-bool QMXmlDocument::Save(std::ostream& output) {
+bool QMXmlDocument::Save(std::ostream& output, bool releaseCdata) {
     if (!root_) return false;
     try {
-        QMXmlWriter writer(output);
+        QMXmlWriter writer(output, releaseCdata);
         writer.Declaration(version_, encoding_);
         writer.Node(*root_, 0);
         writer.LineBreak();

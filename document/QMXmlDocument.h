@@ -30,9 +30,9 @@ public:
     bool Load(std::istream& input);
 
     // Writes the declaration, the root and a final line break, always as UTF-8. CDATA chunk
-    // lists are released once written, so a section is written once. False when there is no
-    // root (nothing is written) or when the stream fails.
-    bool Save(std::ostream& output);
+    // lists are released once written (unless releaseCdata is false), so a section is written
+    // once. False when there is no root (nothing is written) or when the stream fails.
+    bool Save(std::ostream& output, bool releaseCdata = true);
 
     QMXmlNode* GetRoot() const { return root_.get(); }
     // Takes ownership of the new root and destroys the old tree.

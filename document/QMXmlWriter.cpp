@@ -139,7 +139,7 @@ void QMXmlWriter::Cdata(QMXmlNode& section) {
     }
     buffer_.append(joined, start, std::string::npos);
     buffer_ += "]]>";
-    section.TakeChunks();
+    if (releaseCdata_) section.TakeChunks();
 }
 
 void QMXmlWriter::Name(const ZTPStr& name) {

@@ -11,10 +11,11 @@
 
 class QMXmlWriter {
 public:
-    explicit QMXmlWriter(std::ostream& output) : output_(output) {}
+    explicit QMXmlWriter(std::ostream& output, bool releaseCdata = true)
+        : output_(output), releaseCdata_(releaseCdata) {}
 
     void Declaration(const ZTPStr& version, const ZTPStr& encoding);
-    // Releases the chunk lists of the CDATA sections written.
+    // Releases the chunk lists of the CDATA sections written, unless told not to.
     void Node(QMXmlNode& node, int depth);
     void LineBreak() { buffer_ += '\n'; }
     // Hands the rest to the stream; false when the stream failed at any point.
@@ -33,5 +34,6 @@ private:
     void FlushIfFull();
 
     std::ostream& output_;
+    bool releaseCdata_;
     std::string buffer_;
 };

@@ -122,7 +122,12 @@ TEST(QMXmlWriter, WritesEveryChunkOnceAndSplitsTheSectionEnd) {
         chunks->Current() = piece;
     }
     (new QMXmlNode(root, QMXmlCdataNode, L"CDATA"))->SetChunks(std::move(chunks));
+    // Told to keep them, the writer leaves the chunks in the tree.
+    std::ostringstream kept;
+    EXPECT_TRUE(document.Save(kept, false));
+    ASSERT_NE(nullptr, Child(root, 0)->GetChunks());
     std::string first = SaveText(document);
+    EXPECT_EQ(kept.str(), first);
     EXPECT_NE(std::string::npos, first.find("<![CDATA[ab]]]]><![CDATA[>cd]]>")) << first;
     EXPECT_EQ(nullptr, Child(root, 0)->GetChunks());
     EXPECT_NE(std::string::npos, SaveText(document).find("<![CDATA[]]>"));

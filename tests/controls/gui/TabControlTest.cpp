@@ -1,5 +1,5 @@
 #include "controls/DeleteWindowRequest.h"
-#include "controls/MacroRecordHook.h"
+#include "controls/MyMacroRecorder.h"
 #include "controls/TQMTabControl.h"
 #include "controls/TQMTabParentControl.h"
 #include "tests/controls/gui/InnerPane.h"
@@ -9,22 +9,6 @@ namespace {
 
 using Diagram = Grey<TQMTabControl>;
 using Equations = Grey<TQMTabParentControl>;
-
-struct RecordedEvent {
-    wxEventType type;
-    int id;
-    int windowId;
-};
-
-class StandInRecorder : public MacroRecordHook {
-public:
-    void RecordMenuEvent(wxEvent& event, int windowId) override
-    {
-        if (event.GetEventType() == wxEVT_MENU)
-            recorded.push_back({event.GetEventType(), event.GetId(), windowId});
-    }
-    std::vector<RecordedEvent> recorded;
-};
 
 // A page with a diagram, a hidden diagram, an equations window and a last diagram.
 class TabControlTest : public PageTest {
@@ -113,20 +97,24 @@ TEST_F(TabControlTest, SecondQueuedDeleteFindsTheWindowGone)
 
 TEST_F(TabControlTest, HandledCommandsAreRecordedWithTheWindowId)
 {
-    StandInRecorder recorder;
-    MacroRecordHook::Install(&recorder);
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
     // A command only the page handles is not this window's to record.
     Page().Bind(wxEVT_MENU, [](wxCommandEvent&) {}, wxID_PASTE);
     wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
     first->GetEventHandler()->ProcessEvent(paste);
-    EXPECT_TRUE(recorder.recorded.empty());
+    EXPECT_EQ(nullptr, recorder.Macro().GetRoot()->GetChildren());
     // Cut destroys the window while it is handled; it is still recorded with its id.
     wxCommandEvent cut(wxEVT_MENU, wxID_CUT);
     last->GetEventHandler()->ProcessEvent(cut);
-    MacroRecordHook::Install(nullptr);
-    ASSERT_EQ(1u, recorder.recorded.size());
-    EXPECT_EQ(wxID_CUT, recorder.recorded[0].id);
-    EXPECT_EQ(4, recorder.recorded[0].windowId);
+    const QMXmlNode* recorded = recorder.Macro().GetRoot()->GetChildren();
+    ASSERT_NE(nullptr, recorded);
+    EXPECT_EQ(nullptr, recorded->GetNext());
+    EXPECT_STREQ(L"wxID_CUT", recorded->GetName());
+    int windowId = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntAttribute(recorded->GetProperties(), L"window", windowId));
+    EXPECT_EQ(4, windowId);
+    recorder.FinishMacro(wxString());
     qmtest::Settle();
     EXPECT_EQ(nullptr, Page().FindWindow(4));
     EXPECT_EQ(1, Notes(wxEVT_RESIZEABLE_DESTROYED, 4));

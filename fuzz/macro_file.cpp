@@ -1,0 +1,90 @@
+// Arbitrary bytes as a macro file: loaded and played through to the end as the player does,
+// every command's attributes read with the helpers, sub-macros started (the same file again, so
+// that one nests inside the other and is refused), passes repeated.
+
+#include "controls/MyMacroRecorder.h"
+
+#include <wx/log.h>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string g_path;
+
+void ReadAttributes(QMXmlNode& command)
+{
+    QMXmlProperty* first = command.GetProperties();
+    int value = 0;
+    MyMacroRecorder::GetIntAttribute(first, L"window", value);
+    MyMacroRecorder::GetIntAttribute(first, L"checked", value);
+    MyMacroRecorder::GetIntAttribute(first, L"index", value, 0, MaxMacroIndex);
+    int range[4];
+    MyMacroRecorder::GetRangeAttributes(first, range[0], range[1], range[2], range[3]);
+}
+
+// Plays at most `limit` commands; false when the macro had not ended by then.
+bool Play(int limit)
+{
+    for (int steps = 0; steps < limit; ++steps) {
+        MyMacroRecorder& recorder = CurrentMacroRecorder();
+        QMXmlNode* command = recorder.GetCurrentCommand();
+        if (!command) {
+            if (CurrentMacroRecorder().FinishMacro(wxString()))
+                return true;
+            continue;
+        }
+        ReadAttributes(*command);
+        MyMacroRecorder& player = CurrentMacroRecorder();
+        if (command->GetName() == L"ICM_SUBMACRO") {
+            if (!player.StartSubMacro(wxString(g_path)) && &CurrentMacroRecorder() == &player)
+                player.NextCommand();
+        } else {
+            player.NextCommand();
+        }
+    }
+    return false;
+}
+
+void Reset()
+{
+    while (OuterMacroRecorder()) {
+        MyMacroRecorder& sub = CurrentMacroRecorder();
+        while (sub.NextCommand()) {
+        }
+        sub.GetCurrentCommand();
+    }
+    while (!CurrentMacroRecorder().FinishMacro(wxString())) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    wxLog::EnableLogging(false);
+    g_path = "/tmp/qm-fuzz-macro-" + std::to_string(::getpid()) + ".xml";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        std::ofstream file(g_path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file)
+            std::abort();
+    }
+    if (CurrentMacroRecorder().LoadMacro(wxString(g_path)))
+        Play(20000);
+    Reset();
+    if (OuterMacroRecorder() || CurrentMacroRecorder().Playing())
+        std::abort();
+    return 0;
+}

@@ -206,10 +206,14 @@ bool TQMFunktionCalc::IsFinished() const {
     return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
 }
 
-// Once the coefficients are taken, the Fourier synthesis is a single pass.
+// Once the coefficients are taken, the Fourier synthesis is a single pass. A value list whose
+// next entry is not a number ends here, so that the last curve does not look complete twice.
 bool TQMFunktionCalc::MoreHelperValues() const {
     if (hi_.Mode == HiParamRec::FourierCounter && !sampling_) return false;
-    return hi_.HasNextValue(helperValue_);
+    if (hi_.Mode != HiParamRec::ParameterList) return hi_.HasNextValue(helperValue_);
+    HiParamRec peek = hi_;
+    double value = helperValue_;
+    return peek.NextValue(value);
 }
 
 int TQMFunktionCalc::GetProgress() const {
@@ -271,6 +275,7 @@ bool TQMFunktionCalc::ComputePoint() {
     result_.X[pointIndex_] = shownX;
     result_.Y[pointIndex_] = y;
     ++pointIndex_;
+    stored_ = false;
     return true;
 }
 
@@ -365,12 +370,13 @@ void TQMFunktionCalc::MovePointsInto(GraphDataObj& stored, unsigned n) {
     stored.Y.swap(result_.Y);
     stored.SetPointCount(n);
     result_.SetPointCount(0);
+    stored_ = true;
 }
 
 void TQMFunktionCalc::ReplaceCurrentGraph() {
     DiagDataObj& diagram = *data_->Diagram;
     GraphManagerObj& graphs = diagram.Graphs;
-    if (!graphs.HasGraphs()) return;
+    if (stored_ || !graphs.HasGraphs()) return;
     const GraphDataObj& working = graphs.WorkingGraph();
     result_.Symbol = working.Symbol;
     result_.Options = working.Options;
@@ -386,6 +392,7 @@ void TQMFunktionCalc::ReplaceCurrentGraph() {
 }
 
 void TQMFunktionCalc::AppendNewGraph(const wchar_t* name) {
+    if (stored_) return;
     DiagDataObj& diagram = *data_->Diagram;
     result_.SetName(name);
     result_.SetFileName(L"");

@@ -44,7 +44,7 @@ public:
     void GetCurveTitle(ZTPStr& target, double helperValue) const;
 
     void SetResultAttributes(const wchar_t* name, int16_t symbol, int16_t options, uint16_t style);
-    // Storing moves the computed points into the diagram: store each curve once.
+    // Storing moves the computed points into the diagram; storing a curve again does nothing.
     // Into the diagram's current graph, with the working graph's attributes:
     void ReplaceCurrentGraph();
     // As a new graph with a colour of its own:
@@ -103,4 +103,5 @@ private:
     bool probing_ = false;
     bool probed_ = false;
     bool lastChanged_ = false;
+    bool stored_ = false;  // the curve's points went into the diagram
 };

@@ -94,6 +94,8 @@ protected:
         diagram.Hi.End = end;
         diagram.Hi.Step = step;
     }
+    // Stores every curve as a new graph, the way the progress dialog does.
+    void StoreFamily();
     std::wstring ValueText(double value) {
         ZTPStr text;
         diagram.Hi.AppendValueText(text, value, evaluator);
@@ -316,6 +318,29 @@ TEST_F(Calculation, StoringCurvesIntoTheDiagram) {
 
 TEST_F(Calculation, FamilyCurvesStoredAtEachPassChange) {
     SetHi(HiParamRec::Parameter, 1, 3, 1);
+    StoreFamily();
+    ASSERT_EQ(3, diagram.Graphs.Graphs().Count());
+    for (int i = 0; i < 3; ++i) {
+        const GraphDataObj& g = diagram.Graphs.Graphs()[i];
+        ASSERT_EQ(5u, g.PointCount) << i;
+        EXPECT_EQ(Complex(1 + i + 1, -1), g.Y[4]) << i;
+    }
+}
+
+// The entry that cannot be read ends the list: two curves, each stored once with its points.
+TEST_F(Calculation, ValueListEndingInAnUnreadableEntry) {
+    SetHi(HiParamRec::ParameterList, 0, 0, 0);
+    SetFixedText(diagram.Hi.ParList, L"1, 2, x");
+    StoreFamily();
+    ASSERT_EQ(2, diagram.Graphs.Graphs().Count());
+    for (int i = 0; i < 2; ++i) {
+        const GraphDataObj& g = diagram.Graphs.Graphs()[i];
+        ASSERT_EQ(5u, g.PointCount) << i;
+        EXPECT_EQ(Complex(1 + i + 1, -1), g.Y[4]) << i;
+    }
+}
+
+void Calculation::StoreFamily() {
     TQMFunktionCalc calc(&evaluator, &data);
     ZTPStr name;
     for (;;) {
@@ -329,12 +354,7 @@ TEST_F(Calculation, FamilyCurvesStoredAtEachPassChange) {
     }
     calc.GetCurveTitle(name);
     calc.AppendNewGraph(name);
-    ASSERT_EQ(3, diagram.Graphs.Graphs().Count());
-    for (int i = 0; i < 3; ++i) {
-        const GraphDataObj& g = diagram.Graphs.Graphs()[i];
-        ASSERT_EQ(5u, g.PointCount) << i;
-        EXPECT_EQ(Complex(1 + i + 1, -1), g.Y[4]) << i;
-    }
+    calc.AppendNewGraph(name);  // a second store of the same curve does nothing
 }
 
 // Settings that would never end, divide by zero or write outside the coefficients are

@@ -111,6 +111,8 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
     for (CpxObj& entry : *functions_)
         if (entry.Flags & CpxRunning) entry.Flags &= ~CpxComputed;
     int start = functions_->Index();
+    separator_ = ListSeparatorText();
+    decimalSeparator_ = DecimalSeparatorChar();
     UseEntryText();
     position_ = 0;
     dUsed_ = false;
@@ -118,7 +120,7 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
     FpeHandler previous = InstallFpeHandler();
     try {
         ScanSum();
-        CheckFaults();
+        FinishFpeGuard(previous);
         functions_->Current().Flags |= CpxComputed;
     } catch (const FehlerRec& error) {
         *status = error;
@@ -135,7 +137,6 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
         functions_->Select(start);
         return false;
     }
-    RestoreFpeHandler(previous);
 
     result = ToComplex(result_);
     bool leftOver = bracketDepth_ != 0 || text_[position_] != 0;
@@ -244,9 +245,10 @@ void ParserBaseObj<T>::ScanSum() {
     for (;;) {
         SkipBlanks();
         bool negative = false;
-        if (text_[position_] == L'+') {
+        wchar_t sign = text_[position_];
+        if (sign == L'+') {
             ++position_;
-        } else if (text_[position_] == L'-') {
+        } else if (sign == L'-') {
             ++position_;
             negative = true;
         }
@@ -265,6 +267,10 @@ void ParserBaseObj<T>::ScanSum() {
         }
         sum = negative ? sum - product : sum + product;
         wchar_t c = text_[position_];
+        if ((c == L'+' || c == L'-') && c != separator_[0]) {
+            result_ = T{};
+            continue;  // the next summand
+        }
         if (c == L'<' || c == L'>' || (c == L'=' && !IsToken(position_))) {
             bool twoCharacters = !IsToken(position_ + 1) &&
                                  ((c == L'<' && text_[position_ + 1] == L'>') || (c != L'=' && text_[position_ + 1] == L'='));
@@ -274,12 +280,12 @@ void ParserBaseObj<T>::ScanSum() {
             ScanPower();
             Compare(second == L'>' ? L'!' : c, second == L'=', left);
             sum = result_;
-        } else if (c != 0 && c != L')' && c != L'+' && c != L'-' && !StartsWithListSeparator(text_ + position_)) {
+        } else if (c != 0 && c != L')' && c != L'+' && c != L'-' && !AtListSeparator()) {
             Throw(104);
         }
         result_ = T{};
         c = text_[position_];
-        if (c == 0 || c == L')' || StartsWithListSeparator(text_ + position_)) break;
+        if (c == 0 || c == L')' || AtListSeparator()) break;
     }
     result_ = sum;
     if (text_[position_] == L')') {
@@ -307,8 +313,14 @@ void ParserBaseObj<T>::Compare(wchar_t op, bool orEqual, const T& left) {
 // ---- powers and parallel values ----
 
 template <typename T>
-void ParserBaseObj<T>::ScanPower() {
+inline void ParserBaseObj<T>::ScanPower() {
     EvalOperand();
+    wchar_t op = text_[position_];
+    if (op == L'^' || op == L'|') ScanPowerChain();
+}
+
+template <typename T>
+[[gnu::noinline]] void ParserBaseObj<T>::ScanPowerChain() {
     for (wchar_t op = text_[position_]; op == L'^' || op == L'|'; op = text_[position_]) {
         while (text_[position_] == op) {
             ++position_;
@@ -350,7 +362,7 @@ void ParserBaseObj<T>::Power(const T& left, const T& right) {
 // ---- references between definitions ----
 
 template <typename T>
-void ParserBaseObj<T>::ScanLabel() {
+[[gnu::noinline]] void ParserBaseObj<T>::ScanLabel() {
     int caller = functions_->Index();
     unsigned start = position_;
     int n;
@@ -462,7 +474,7 @@ bool ParserBaseObj<T>::ScanArguments(unsigned& slot) {
         argumentPool_[slot].push_back(ToComplex(result_));
         SkipBlanks();
         if (!text_[position_] || bracketDepth_ == depth) break;
-        if (!StartsWithListSeparator(text_ + position_)) break;
+        if (!AtListSeparator()) break;
     }
     if (bracketDepth_ == depth) return true;
     --argumentDepth_;
@@ -472,16 +484,47 @@ bool ParserBaseObj<T>::ScanArguments(unsigned& slot) {
 // ---- the operand level ----
 
 template <typename T>
-void ParserBaseObj<T>::EvalOperand() {
+[[gnu::always_inline]] inline void ParserBaseObj<T>::EvalOperand() {
     SkipBlanks();
     bool negative = false;
-    if (text_[position_] == L'-' || text_[position_] == L'+') {
-        negative = text_[position_] == L'-';
+    wchar_t c = text_[position_];
+    if (c == L'-' || c == L'+') {
+        negative = c == L'-';
         ++position_;
         SkipBlanks();
+        c = text_[position_];
     }
+    // Most operands of a compiled term are tokens. A token's lead is '=', '#' or '%', never a
+    // letter or a digit; only a decimal separator equal to '#' or '%' takes precedence.
+    if (IsToken(position_) && c != decimalSeparator_) {
+        if (c == L'#') {
+            ReadConstantToken();
+        } else if (c == L'=') {
+            unsigned char index = static_cast<unsigned char>(text_[position_ + 1]);
+            position_ += 2;
+            if (index == BiX) {  // the running variable, by far the most frequent name
+                result_ = MakeValue(x_, 0.0);
+                MarkRunning();
+            } else {
+                ReadBuiltin(index);
+            }
+        } else if (c == L'%') {
+            ScanLabel();
+        } else {
+            ReadTextOperand(c);
+        }
+    } else {
+        ReadTextOperand(c);
+    }
+    if (negative) result_ = -result_;
+    SkipBlanks();
+    if (LastMathError > 0) ThrowMathError();
+}
+
+// An operand that is not a compiled token, or a built-in token when '=' is the decimal separator.
+template <typename T>
+[[gnu::noinline]] void ParserBaseObj<T>::ReadTextOperand(wchar_t c) {
     unsigned start = position_;
-    wchar_t c = text_[position_];
     if (c == L'=' && IsToken(position_)) {
         unsigned char index = static_cast<unsigned char>(text_[position_ + 1]);
         position_ += 2;
@@ -490,7 +533,7 @@ void ParserBaseObj<T>::EvalOperand() {
         unsigned char index = LookupBuiltinName(position_, text_);
         if (index != BuiltinNone && !plain_) Compile(start, L'=', index);
         ReadBuiltin(index);
-    } else if (IsDigit(c) || c == L'-' || (c != 0 && c == DecimalSeparatorChar())) {
+    } else if (IsDigit(c) || c == L'-' || (c != 0 && c == decimalSeparator_)) {
         ReadNumberOperand(start);
     } else if (c == L'#' && IsToken(position_)) {
         ReadConstantToken();
@@ -501,9 +544,6 @@ void ParserBaseObj<T>::EvalOperand() {
     } else {
         Throw(102);
     }
-    if (negative) result_ = -result_;
-    SkipBlanks();
-    if (LastMathError > 0) ThrowMathError();
 }
 
 template <typename T>
@@ -534,11 +574,11 @@ void ParserBaseObj<T>::ReadGroup() {
     ScanSum();
     if (bracketDepth_ == depth) return;
     // "F (a; b)": the group ends at the separator and its bracket stays open for the function.
-    if (!StartsWithListSeparator(text_ + position_)) Throw(107);
+    if (!AtListSeparator()) Throw(107);
 }
 
 template <typename T>
-void ParserBaseObj<T>::ReadBuiltin(unsigned char index) {
+[[gnu::noinline]] void ParserBaseObj<T>::ReadBuiltin(unsigned char index) {
     if (index == 0 || index > BuiltinLastName) Throw(104);
     if (BuiltinFunctionTable[index].ArgCount > 0) {
         ReadFirstArgument();
@@ -596,7 +636,7 @@ void ParserBaseObj<T>::RunBuiltin(unsigned char index) {
 
 template <typename T>
 void ParserBaseObj<T>::ScanFurtherArgument() {
-    if (StartsWithListSeparator(text_ + position_)) position_ += ListSeparatorLength();
+    if (AtListSeparator()) position_ += ListSeparatorLength();
     ScanSum();
 }
 
@@ -659,7 +699,7 @@ void ParserBaseObj<T>::Integrate(bool average) {
     MarkRunning();
     if (dUsed_) Throw(112);
     SkipBlanks();
-    if (!StartsWithListSeparator(text_ + position_)) Throw(112);
+    if (!AtListSeparator()) Throw(112);
     position_ += ListSeparatorLength();
     SkipBlanks();
     dUsed_ = true;

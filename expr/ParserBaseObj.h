@@ -27,10 +27,12 @@ private:
     // Levels of the grammar; each leaves its value in result_.
     void ScanSum();
     void ScanPower();
+    void ScanPowerChain();
     void ScanLabel();
     int FindParameter();
     bool ScanArguments(unsigned& slot);
     void EvalOperand();
+    void ReadTextOperand(wchar_t c);
 
     // The operand level's parts.
     void ReadNumberOperand(unsigned start);
@@ -52,6 +54,13 @@ private:
     void Compile(unsigned start, wchar_t lead, wchar_t index);
     void UseEntryText();
     bool IsToken(unsigned pos) const { return marks_ && marks_[pos]; }
+    bool AtListSeparator() const {
+        const wchar_t* at = text_ + position_;
+        if (at[0] != separator_[0] || !at[0]) return false;
+        for (unsigned i = 1; separator_[i]; ++i)
+            if (at[i] != separator_[i]) return false;
+        return true;
+    }
     bool IsParameterName(const CpxObj& entry, unsigned start, unsigned end);
     void MarkRunning();
     void SkipBlanks();
@@ -85,6 +94,9 @@ private:
     double startX_ = 0.0;
 
     const unsigned char* marks_ = nullptr;
+    // The notation's separators, taken when a calculation starts.
+    const wchar_t* separator_ = L"";
+    wchar_t decimalSeparator_ = 0;
     int chainDepth_ = 0;
     // Argument values of the calls being read, one list per nesting level, reused.
     std::vector<std::vector<std::complex<double> > > argumentPool_;

@@ -1,5 +1,5 @@
 #pragma once
-// Floating-point faults are detected without signal traps: a guard clears the status flags when
+// Floating-point faults are detected without signal traps: a guard clears the fault flags when
 // it is installed, guarded code tests them where a fault must end the computation, and removing
 // the guard brings back the whole floating-point state it found (flags, rounding, exception
 // masks), so guards nest.
@@ -45,10 +45,30 @@ public:
     FloatingPointFault() : std::runtime_error("overflow") {}
 };
 
-// Keeps the current floating-point state and starts a clean one: flags clear, round to
-// nearest, no traps.
+// InstallFpeHandler keeps the current floating-point state and starts a clean one: fault flags
+// clear, round to nearest, no traps; RestoreFpeHandler brings the kept state back.
+#ifdef QM_FPGUARD_MXCSR
+// All exceptions masked (no traps), round to nearest, no flags, denormals kept.
+constexpr unsigned CleanMxcsr = 0x1F80;
+// Status flags of events that are no fault; nothing tests them.
+constexpr unsigned HarmlessMxcsrFlags = _MM_EXCEPT_INEXACT | _MM_EXCEPT_UNDERFLOW | _MM_EXCEPT_DENORM;
+
+// Writing the register costs far more than reading it, and the evaluator installs a guard for
+// every point of a graph, so it is written only when the control bits or a fault flag differ
+// from the clean state. Restoring writes it only when the guarded code changed it.
+inline FpeHandler InstallFpeHandler() {
+    FpeHandler previous{_mm_getcsr()};
+    if ((previous.mxcsr & ~HarmlessMxcsrFlags) != CleanMxcsr) _mm_setcsr(CleanMxcsr);
+    return previous;
+}
+
+inline void RestoreFpeHandler(const FpeHandler& previous) {
+    if (_mm_getcsr() != previous.mxcsr) _mm_setcsr(previous.mxcsr);
+}
+#else
 FpeHandler InstallFpeHandler();
 void RestoreFpeHandler(const FpeHandler& previous);
+#endif
 
 // Whether an invalid operation, a division by zero or an overflow happened since the guard
 // was installed (or the flags were last cleared).
@@ -63,6 +83,19 @@ inline bool FpeFaultPending() {
 // Throws FloatingPointFault when a fault is pending; the flags stay set for the report.
 inline void CheckFpeFaults() {
     if (FpeFaultPending()) throw FloatingPointFault();
+}
+
+// Ends a guarded computation that ran through: throws FloatingPointFault when a fault is
+// pending (the caller then restores as after any failure), else restores the previous state.
+inline void FinishFpeGuard(const FpeHandler& previous) {
+#ifdef QM_FPGUARD_MXCSR
+    unsigned now = _mm_getcsr();  // read once for both: each read costs a few nanoseconds
+    if (now & (_MM_EXCEPT_INVALID | _MM_EXCEPT_DIV_ZERO | _MM_EXCEPT_OVERFLOW)) throw FloatingPointFault();
+    if (now != previous.mxcsr) _mm_setcsr(previous.mxcsr);
+#else
+    CheckFpeFaults();
+    RestoreFpeHandler(previous);
+#endif
 }
 
 // A guard that restores the state it found on every way out of its scope.

@@ -21,29 +21,6 @@ const char SeparatorKey[] = "Trennzeichen";
 const wchar_t MissingValueFile[] = L"WERTE-DATEI NICHT GEFUNDEN";
 constexpr unsigned TableColumnWidth = 11;
 
-std::string Utf8Path(const wchar_t* path) {
-    std::string out;
-    for (const wchar_t* p = path; *p; ++p) {
-        uint32_t c = static_cast<uint32_t>(*p);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // 8-bit text up to its first NUL, as Windows-1252.
 void ToWide(const std::string& bytes, ZTPStr& out) {
     out.Clear();
@@ -144,7 +121,7 @@ bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool heade
 
 bool GraphManagerObj::ExportToFile(const wchar_t* path, bool header, const ZTPStr& separator,
                                    int mode) {
-    FILE* file = std::fopen(Utf8Path(path).c_str(), "wb");
+    FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
     if (!file) return false;
     bool ok = true;
     auto put = [&](const std::string& bytes) {
@@ -183,7 +160,7 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
                                  bool link, bool defaultAttributes) {
     std::unique_ptr<LineSource> source;
     if (path) {
-        FILE* file = FileLineSource::OpenRegularFile(Utf8Path(path).c_str());
+        FILE* file = FileLineSource::OpenRegularFile(WideToUtf8(path).c_str());
         if (!file) return false;
         source.reset(new FileLineSource(file));
     } else if (text) {

@@ -28,5 +28,9 @@ ZTPStr MultiByteToWide(const char* text);
 unsigned WideToMultiByte(const wchar_t* text, char* target);
 std::string WideToMultiByte(const wchar_t* text);
 
+// UTF-8 for file names and XML; code points beyond U+10FFFF and surrogates become U+FFFD.
+void AppendUtf8(std::string& out, unsigned long c);
+std::string WideToUtf8(const wchar_t* text);
+
 void AppendUnsigned(ZTPStr& s, unsigned long value);
 void AppendInt(ZTPStr& s, int value);

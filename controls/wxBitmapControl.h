@@ -1,0 +1,39 @@
+#pragma once
+
+// A picture that holds a bitmap, scaled to the window without keeping its aspect ratio (the
+// window's corner drags keep it).
+
+#include "controls/wxPictureControl.h"
+
+#include <wx/bitmap.h>
+
+#include <memory>
+
+class wxBitmapControl : public wxPictureControl {
+public:
+    wxBitmapControl() = default;
+    // Keeps a copy of the bitmap.
+    wxBitmapControl(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "wxBitmapControl");
+    // Builds the bitmap from a packed DIB; a damaged one gives no bitmap.
+    wxBitmapControl(wxWindow* parent, wxWindowID id, const uint8_t* dib, size_t count,
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                    const wxString& name = "wxBitmapControl");
+
+    void DrawContent(wxDC& dc, bool forOutput, const wxSize& size) override;
+    wxSize GetOriginalSize() override;
+    float GetAspectRatio() override;
+
+    wxString GetTypeName() const override { return "Dib"; }
+    int GetDataSize() const override;
+    int GetData(uint8_t* buffer, int bufferSize) const override;
+    bool CopyToClipboard() override;
+
+    const wxBitmap* GetBitmap() const { return m_bitmap.get(); }
+
+private:
+    std::unique_ptr<wxBitmap> m_bitmap;
+
+    wxDECLARE_DYNAMIC_CLASS(wxBitmapControl);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,87 @@
+#include "platform/gui/PictureClipboard.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+const wxDataFormat& PictureClipboard::EmfFormat()
+{
+    static const wxDataFormat format("image/x-emf");
+    return format;
+}
+
+const wxDataFormat& PictureClipboard::SvgFormat()
+{
+    static const wxDataFormat format("image/svg+xml");
+    return format;
+}
+
+bool PictureClipboard::Put(wxDataObject* data)
+{
+    wxClipboardLocker lock;
+    if (!lock) {
+        delete data;
+        return false;
+    }
+    wxTheClipboard->Clear();
+    return wxTheClipboard->SetData(data);
+}
+
+bool PictureClipboard::PutBitmap(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk())
+        return false;
+    return Put(new wxBitmapDataObject(bitmap));
+}
+
+bool PictureClipboard::PutMetafile(const EnhMetaFile& metafile, const wxSize& pixelSize)
+{
+    if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
+        return false;
+    auto* data = new wxDataObjectComposite;
+    data->Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, pixelSize)), true);
+    auto* emf = new wxCustomDataObject(EmfFormat());
+    emf->SetData(metafile.GetBits().size(), metafile.GetBits().data());
+    data->Add(emf);
+    const wxString svgDrawing = MetafileAsSvg(metafile, pixelSize);
+    const wxScopedCharBuffer svgText = svgDrawing.utf8_str();
+    if (svgText.length() > 0) {
+        auto* svg = new wxCustomDataObject(SvgFormat());
+        svg->SetData(svgText.length(), svgText.data());
+        data->Add(svg);
+    }
+    return Put(data);
+}
+
+wxBitmap PictureClipboard::MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize)
+{
+    wxBitmap bitmap(pixelSize, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    metafile.Play(dc, wxRect(pixelSize));
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+wxString PictureClipboard::MetafileAsSvg(const EnhMetaFile& metafile, const wxSize& pixelSize)
+{
+    // The SVG context writes to a file only.
+    const wxString path = wxFileName::CreateTempFileName("qm-picture");
+    if (path.empty())
+        return wxString();
+    {
+        wxSVGFileDC dc(path, pixelSize.x, pixelSize.y, 96);
+        if (dc.IsOk())
+            metafile.Play(dc, wxRect(pixelSize));
+    }
+    wxString text;
+    wxFFile file(path, "rb");
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+        text.clear();
+    file.Close();
+    wxRemoveFile(path);
+    return text;
+}

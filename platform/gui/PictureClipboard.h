@@ -1,0 +1,29 @@
+#pragma once
+
+// Puts a picture on the clipboard in the flavours other Linux programs paste: PNG always, and
+// for a metafile also its bytes ("image/x-emf") and SVG played from it ("image/svg+xml").
+// (The toolkit's own enhanced-metafile format asserts on GTK.)
+
+#include "platform/gui/EnhMetaFile.h"
+
+#include <wx/bitmap.h>
+#include <wx/dataobj.h>
+
+class PictureClipboard {
+public:
+    static const wxDataFormat& EmfFormat();
+    static const wxDataFormat& SvgFormat();
+
+    // True when the picture reached the clipboard; false when the clipboard could not be
+    // opened or there was nothing to put on it.
+    static bool PutBitmap(const wxBitmap& bitmap);
+    static bool PutMetafile(const EnhMetaFile& metafile, const wxSize& pixelSize);
+
+    // The metafile played onto an SVG drawing of the given size; empty when that fails.
+    static wxString MetafileAsSvg(const EnhMetaFile& metafile, const wxSize& pixelSize);
+    // The metafile played onto a white bitmap of the given size.
+    static wxBitmap MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize);
+
+private:
+    static bool Put(wxDataObject* data);
+};

@@ -63,6 +63,15 @@ int ToCoord(double v)
 
 wxPoint ToPoint(const wxPoint2DDouble& p) { return wxPoint(ToCoord(p.m_x), ToCoord(p.m_y)); }
 
+// An empty region the toolkit accepts in region operations (a default one is invalid).
+wxRegion NoArea() { return wxRegion(0, 0, 0, 0); }
+
+// The rectangle between two corners in any order.
+wxRect Between(const wxPoint& a, const wxPoint& b)
+{
+    return wxRect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)), wxSize(std::abs(b.x - a.x), std::abs(b.y - a.y)));
+}
+
 wxColour FromColorRef(const U_COLORREF& c) { return wxColour(c.Red, c.Green, c.Blue); }
 
 struct PenSpec {
@@ -472,7 +481,7 @@ void Playback::ApplyClip()
         region.Intersect(*m_state.clip);
     m_dc.DestroyClippingRegion();
     if (region.IsEmpty())
-        region = wxRegion(wxRect(ToDevice(m_rect).GetPosition(), wxSize(0, 0)));
+        region = NoArea();
     m_dc.SetDeviceClippingRegion(region);
 }
 
@@ -504,7 +513,7 @@ void Playback::DrawFigures(std::vector<std::vector<wxPoint>> figures, bool close
     std::vector<int> counts;
     std::vector<wxPoint> all;
     for (const auto& f : figures) {
-        if (f.empty())
+        if (f.size() < 3)
             continue;
         counts.push_back(int(f.size()));
         all.insert(all.end(), f.begin(), f.end());
@@ -549,7 +558,7 @@ void Playback::Rectangle(const U_RECTL& box)
     if (t.IsAxisAligned() && !m_inPath) {
         ApplyPen();
         ApplyBrush();
-        m_dc.DrawRectangle(wxRect(Map(box.left, box.top), Map(box.right, box.bottom)));
+        m_dc.DrawRectangle(Between(Map(box.left, box.top), Map(box.right, box.bottom)));
         return;
     }
     DrawFigure({Map(box.left, box.top), Map(box.right, box.top), Map(box.right, box.bottom), Map(box.left, box.bottom)},
@@ -585,7 +594,7 @@ void Playback::Ellipse(const U_RECTL& box)
     if (t.IsAxisAligned() && !m_inPath) {
         ApplyPen();
         ApplyBrush();
-        m_dc.DrawEllipse(wxRect(Map(box.left, box.top), Map(box.right, box.bottom)));
+        m_dc.DrawEllipse(Between(Map(box.left, box.top), Map(box.right, box.bottom)));
         return;
     }
     const double cx = (double(box.left) + box.right) / 2, cy = (double(box.top) + box.bottom) / 2;
@@ -605,7 +614,7 @@ void Playback::RoundRect(const U_RECTL& box, const U_SIZEL& corner)
     ApplyPen();
     ApplyBrush();
     const double radius = std::min(std::fabs(corner.cx * t.a), std::fabs(corner.cy * t.d)) / 2;
-    m_dc.DrawRoundedRectangle(wxRect(Map(box.left, box.top), Map(box.right, box.bottom)),
+    m_dc.DrawRoundedRectangle(Between(Map(box.left, box.top), Map(box.right, box.bottom)),
                               std::isfinite(radius) ? std::min(radius, CoordLimit) : 0);
 }
 
@@ -659,7 +668,7 @@ void Playback::StrokePath(bool fill, bool stroke)
 
 wxRegion Playback::PathRegion() const
 {
-    wxRegion region;
+    wxRegion region = NoArea();
     for (const auto& f : m_path) {
         if (f.points.size() < 3)
             continue;
@@ -899,7 +908,7 @@ void Playback::Text(const Record& r, bool wide)
     if ((t.fOptions & U_ETO_OPAQUE) && !(t.fOptions & U_ETO_NO_RECT) && r.Fits(rectAt, sizeof(U_RECTL))) {
         U_RECTL box;
         std::memcpy(&box, r.data + rectAt, sizeof box);
-        FillRect(wxRect(Map(box.left, box.top), Map(box.right, box.bottom)), wxBrush(m_state.backColour));
+        FillRect(Between(Map(box.left, box.top), Map(box.right, box.bottom)), wxBrush(m_state.backColour));
     }
     const bool updates = m_state.textAlign & U_TA_UPDATECP;
     DrawTextAt(text, updates ? m_state.position : wxPoint2DDouble(t.ptlReference.x, t.ptlReference.y));
@@ -975,7 +984,7 @@ void Playback::Blit(const Record& r, uint32_t type)
             return;
         }
         // Without a bitmap the blit fills with the brush (or black or white).
-        const wxRect target(Map(rec.Dest), Map(double(rec.Dest.x) + rec.cDest.x, double(rec.Dest.y) + rec.cDest.y));
+        const wxRect target = Between(Map(rec.Dest), Map(double(rec.Dest.x) + rec.cDest.x, double(rec.Dest.y) + rec.cDest.y));
         if (rec.dwRop == U_BLACKNESS)
             FillRect(target, *wxBLACK_BRUSH);
         else if (rec.dwRop == U_WHITENESS)
@@ -1003,11 +1012,11 @@ std::optional<wxRegion> Playback::RegionOf(const Record& r, uint64_t offset, uin
     std::memcpy(&header, r.data + offset, sizeof header);
     if (uint64_t(header.nCount) * sizeof(U_RECTL) > bytes - sizeof header)
         return std::nullopt;
-    wxRegion region;
+    wxRegion region = NoArea();
     for (uint32_t i = 0; i < header.nCount; ++i) {
         U_RECTL box;
         std::memcpy(&box, r.data + offset + sizeof header + i * sizeof box, sizeof box);
-        const wxRect target(ToPoint(toTarget(box.left, box.top)), ToPoint(toTarget(box.right, box.bottom)));
+        const wxRect target = Between(ToPoint(toTarget(box.left, box.top)), ToPoint(toTarget(box.right, box.bottom)));
         region.Union(ToDevice(target));
     }
     return region;
@@ -1212,7 +1221,7 @@ void Playback::Dispatch(const Record& r)
         break;
     case U_EMR_INTERSECTCLIPRECT: case U_EMR_EXCLUDECLIPRECT: {
         const auto& box = r.As<U_EMRINTERSECTCLIPRECT>().rclClip;
-        const wxRegion region(ToDevice(wxRect(Map(box.left, box.top), Map(box.right, box.bottom))));
+        const wxRegion region(ToDevice(Between(Map(box.left, box.top), Map(box.right, box.bottom))));
         CombineClip(region, type == U_EMR_INTERSECTCLIPRECT ? U_RGN_AND : U_RGN_DIFF);
         break;
     }

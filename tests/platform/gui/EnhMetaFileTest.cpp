@@ -242,6 +242,31 @@ TEST(EnhMetaFile, RecordsThatLeaveTheirBytesAreSkipped)
     }
 }
 
+TEST(EnhMetaFile, DegenerateFiguresAndRegionsDoNotUpsetTheToolkit)
+{
+    // Each of these once reached a toolkit assert (which the harness turns into a failure).
+    RecordWriter w(wxSize(50, 50));
+    w.Add(U_EMRBEGINPATH_set());
+    w.Add(U_EMRMOVETOEX_set(point32_set(5, 5)));
+    w.Add(U_EMRENDPATH_set());
+    w.Add(U_EMRFILLPATH_set(rectl_set(point32_set(0, 0), point32_set(49, 49))));
+    const U_POINTL two[2] = {point32_set(1, 1), point32_set(9, 9)};
+    const uint32_t counts[1] = {2};
+    w.Add(U_EMRPOLYPOLYGON_set(rectl_set(point32_set(0, 0), point32_set(49, 49)), 1, counts, 2, two));
+    w.Add(U_EMRPOLYGON_set(rectl_set(point32_set(0, 0), point32_set(49, 49)), 2, two));
+    U_RECTL none = rectl_set(point32_set(0, 0), point32_set(0, 0));
+    PU_RGNDATA empty = rgndata_set(rgndataheader_set(1, none), &none);
+    w.Add(U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, empty));
+    std::free(empty);
+    w.Add(U_EMROFFSETCLIPRGN_set(point32_set(3, 3)));
+    w.Add(U_EMRBEGINPATH_set());
+    w.Add(U_EMRENDPATH_set());
+    w.Add(U_EMRSELECTCLIPPATH_set(U_RGN_AND));
+    w.Add(U_EMROFFSETCLIPRGN_set(point32_set(3, 3)));
+    w.Add(U_EMRRECTANGLE_set(rectl_set(point32_set(40, 40), point32_set(10, 10))));
+    Render(w.Finish(), wxSize(50, 50), wxRect(0, 0, 50, 50));
+}
+
 TEST(EnhMetaFile, PlayerNamesTheRecordsItDraws)
 {
     for (uint32_t type : {U_EMR_POLYLINE16, U_EMR_ELLIPSE, U_EMR_EXTTEXTOUTW, U_EMR_STRETCHDIBITS, U_EMR_SETMAPMODE,

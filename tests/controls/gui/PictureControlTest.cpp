@@ -1,4 +1,4 @@
-#include "controls/MacroRecordHook.h"
+#include "controls/MyMacroRecorder.h"
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
 #include "platform/gui/EmfDC.h"
@@ -62,16 +62,6 @@ void ClearClipboard()
     if (!!lock)
         wxTheClipboard->Clear();
 }
-
-class StandInRecorder : public MacroRecordHook {
-public:
-    void RecordMenuEvent(wxEvent& event, int windowId) override
-    {
-        if (event.GetEventType() == wxEVT_MENU)
-            recorded.push_back({event.GetId(), windowId});
-    }
-    std::vector<std::pair<int, int>> recorded;
-};
 
 using PictureTest = PageTest;
 
@@ -232,11 +222,15 @@ TEST_F(PictureTest, PicturesAreMadeByNameAndRecordCutWithTheirId)
     ASSERT_NE(nullptr, bitmap);
     EXPECT_EQ(0, bitmap->GetDataSize());
 
-    StandInRecorder recorder;
-    MacroRecordHook::Install(&recorder);
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
     auto* picture = new TQMBitmapControl(&Page(), 16, RedBlue(), wxPoint(0, 0), wxSize(40, 20));
     Command(picture, wxID_CUT);
-    MacroRecordHook::Install(nullptr);
-    ASSERT_EQ(1u, recorder.recorded.size());
-    EXPECT_EQ(std::make_pair(int(wxID_CUT), 16), recorder.recorded[0]);
+    const QMXmlNode* recorded = recorder.Macro().GetRoot()->GetChildren();
+    ASSERT_NE(nullptr, recorded);
+    EXPECT_STREQ(L"wxID_CUT", recorded->GetName());
+    int windowId = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntAttribute(recorded->GetProperties(), L"window", windowId));
+    EXPECT_EQ(16, windowId);
+    recorder.FinishMacro(wxString());
 }

@@ -1,0 +1,104 @@
+#include "document/XmlValueForms.h"
+
+#include "expr/WideText.h"
+
+#include <cwctype>
+
+int ParseTrailingNumber(const wchar_t* text) {
+    if (!text) return 0;
+    const wchar_t* end = text + std::wcslen(text);
+    const wchar_t* start = end;
+    while (start > text && start[-1] >= L'0' && start[-1] <= L'9') --start;
+    uint32_t value = 0;
+    for (const wchar_t* p = start; p < end; ++p) value = value * 10u + static_cast<uint32_t>(*p - L'0');
+    return static_cast<int>(value);
+}
+
+unsigned EscapeXmlText(ZTPStr& text) {
+    for (unsigned i = 0; i < text.Length(); ++i) {
+        wchar_t c = text[i];
+        if (c > 0 && c < 32) text.SetAt(i, static_cast<wchar_t>(c + 127));
+    }
+    return text.Length();
+}
+
+unsigned UnescapeXmlText(ZTPStr& text) {
+    for (unsigned i = 0; i < text.Length(); ++i) {
+        wchar_t c = text[i];
+        if (c >= 128 && c <= 159) text.SetAt(i, static_cast<wchar_t>(c - 127));
+    }
+    return text.Length();
+}
+
+const ZTPStr& XmlElementText(const QMXmlNode& element) {
+    static const ZTPStr empty;
+    const QMXmlNode* child = element.GetChildren();
+    return child ? child->GetContent() : empty;
+}
+
+uint32_t ReadXmlNumber(const wchar_t* text) {
+    if (!text) return 0;
+    while (std::iswspace(static_cast<wint_t>(*text))) ++text;
+    bool negative = *text == L'-';
+    if (*text == L'-' || *text == L'+') ++text;
+    uint32_t value = 0;
+    for (; *text >= L'0' && *text <= L'9'; ++text) value = value * 10u + static_cast<uint32_t>(*text - L'0');
+    return negative ? 0u - value : value;
+}
+
+QMXmlNode* AppendXmlGroup(QMXmlNode& parent, const wchar_t* name) {
+    return new QMXmlNode(&parent, QMXmlElementNode, name);
+}
+
+QMXmlNode* AppendXmlText(QMXmlNode& parent, const wchar_t* name, const wchar_t* text) {
+    QMXmlNode* element = AppendXmlGroup(parent, name);
+    if (text && *text) new QMXmlNode(element, QMXmlTextNode, L"text", text);
+    return element;
+}
+
+QMXmlNode* AppendXmlInt(QMXmlNode& parent, const wchar_t* name, int32_t value) {
+    ZTPStr text;
+    AppendInt(text, value);
+    return AppendXmlText(parent, name, text);
+}
+
+QMXmlNode* AppendXmlUnsigned(QMXmlNode& parent, const wchar_t* name, uint32_t value) {
+    ZTPStr text;
+    AppendUnsigned(text, value);
+    return AppendXmlText(parent, name, text);
+}
+
+ZTPStr NumberedName(const wchar_t* name, long long number) {
+    wchar_t digits[24];
+    std::swprintf(digits, 24, L"%lld", number);
+    ZTPStr result(name);
+    result.Append(digits);
+    return result;
+}
+
+QMXmlNode* WriteFontXml(QMXmlNode& parent, const FontRec& font, const wchar_t* name) {
+    QMXmlNode* element = AppendXmlGroup(parent, name);
+    AppendXmlText(*element, L"Font", font.FaceName);
+    AppendXmlInt(*element, L"Size", font.Size);
+    AppendXmlInt(*element, L"Style", font.Style);
+    AppendXmlUnsigned(*element, L"Color", font.Color);
+    return element;
+}
+
+void ReadFontXml(FontRec& font, const QMXmlNode& element) {
+    for (const QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        const ZTPStr& name = child->GetName();
+        if (name == L"Font")
+            SetFixedText(font.FaceName, XmlElementText(*child));
+        else if (name == L"Size")
+            font.Size = XmlElementInt(*child);
+        else if (name == L"Style")
+            font.Style = XmlElementInt(*child);
+        else if (name == L"Color")
+            font.Color = XmlElementUnsigned(*child);
+    }
+}
+
+void ReadCommandFontXml(const QMXmlNode& command, FontRec& font) {
+    if (const QMXmlNode* first = command.GetChildren()) ReadFontXml(font, *first);
+}

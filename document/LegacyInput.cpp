@@ -1,0 +1,44 @@
+#include "document/LegacyInput.h"
+
+#include <algorithm>
+#include <iterator>
+
+LegacyInput::LegacyInput(std::istream& source) {
+    if (!source.good()) return;
+    std::string bytes{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
+    if (source.bad()) return;
+    maxElement_ = 1 + std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+    in_.str(std::move(bytes));
+    readable_ = true;
+}
+
+bool LegacyInput::ReadLine(std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in_.rdbuf();
+    using Traits = std::char_traits<char>;
+    int c = buffer.sbumpc();
+    if (c == Traits::eof()) return false;
+    for (; c != Traits::eof(); c = buffer.sbumpc()) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (buffer.sgetc() == '\n') buffer.sbumpc();
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
+std::vector<unsigned char> LegacyInput::ReadBytes(std::size_t count) {
+    std::streambuf& buffer = *in_.rdbuf();
+    const std::streamsize left = buffer.in_avail();
+    const std::size_t n = left > 0 ? std::min(count, static_cast<std::size_t>(left)) : 0;
+    std::vector<unsigned char> bytes(n);
+    if (n > 0) buffer.sgetn(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
+    return bytes;
+}
+
+std::istream& LegacyInput::Stream() {
+    in_.clear();
+    return in_;
+}

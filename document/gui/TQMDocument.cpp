@@ -1,0 +1,211 @@
+#include "document/gui/TQMDocument.h"
+
+#include "document/AtomicFileWriter.h"
+#include "document/DocumentXml.h"
+#include "document/LegacyDocumentReader.h"
+#include "expr/CreateParser.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <cwchar>
+#include <fstream>
+#include <sstream>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TQMDocument, wxDocument);
+
+namespace {
+
+wxString MessageCaption() {
+    const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    return name.empty() ? _("File error") : name;
+}
+
+void Convert(ZTPStr& text, const ZahlFormatObj& notation, bool fromFile) {
+    if (fromFile) notation.FromFileNotation(text);
+    else notation.ToFileNotation(text);
+}
+
+}  // namespace
+
+TQMDocument::TQMDocument() : QMDaten(GetNumListFormat()), Parser(CreateParser()) {}
+
+TQMDocument::~TQMDocument() { Parser.reset(); }
+
+DocumentViewServices* TQMDocument::View() const {
+    return dynamic_cast<DocumentViewServices*>(GetFirstView());
+}
+
+bool TQMDocument::IsModified() const {
+    const DocumentViewServices* view = View();
+    return (view && view->IsEditorModified()) || wxDocument::IsModified();
+}
+
+void TQMDocument::Modify(bool modified) {
+    wxDocument::Modify(modified);
+    if (!modified) {
+        if (DocumentViewServices* view = View()) view->ResetUndo();
+    }
+}
+
+bool TQMDocument::OnSaveDocument(const wxString& path) {
+    if (path.empty() || !WriteDocumentFile(path)) return false;
+    SetDocumentSaved(true);
+    Modify(false);
+    SetFilename(path, false);
+    return true;
+}
+
+bool TQMDocument::OnOpenDocument(const wxString& path) {
+    if (!OnSaveModified() || !ReadDocumentFile(path)) return false;
+    SetFilename(path, true);
+    Modify(false);
+    SetDocumentSaved(true);
+    UpdateAllViews();
+    return true;
+}
+
+void TQMDocument::ShowFileMessage(const wxString& text) {
+    wxMessageBox(text, MessageCaption(), wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
+}
+
+bool TQMDocument::ReadDocumentFile(const wxString& path) {
+    std::ifstream in;
+    // Only a regular file is a document: a folder would read as an empty one.
+    if (wxFileName::FileExists(path)) in.open(path.fn_str(), std::ios::binary);
+    if (!in.is_open()) {
+        ShowFileMessage(_("Error opening file ") + path);
+        return false;
+    }
+    bool ok;
+    {
+        wxBusyCursor busy;
+        Clear();
+        EmptyFile = false;
+        const int first = in.peek();
+        if (first == std::char_traits<char>::eof()) {
+            ok = !in.bad();
+            EmptyFile = ok;
+        } else if (first == '<') {
+            ok = LoadDocumentXml(*this, in);
+        } else {
+            ok = ReadLegacyDocument(*this, in);
+        }
+        FunctionsFromFileNotation();
+        EquationsFromFileNotation();
+        Notation().FromFileNotation(Approximation.ParamStr);
+        PostProcTermsFromFileNotation(*Diagrams);
+    }
+    if (!ok) ShowFileMessage(wxString::Format(_("Error reading file %s"), path));
+    return ok;
+}
+
+bool TQMDocument::WriteDocumentFile(const wxString& path) {
+    AtomicFileWriter file(std::string(path.fn_str()));
+    if (!file.Open()) {
+        ShowFileMessage(_("Sorry, could not open this file for saving."));
+        return false;
+    }
+    bool ok;
+    {
+        wxBusyCursor busy;
+        DiagDataPtArrObj diagrams;
+        ok = WriteFile(file, diagrams);
+    }
+    if (!ok) ShowFileMessage(_("Sorry, could not save this file."));
+    return ok;
+}
+
+// Gathers the windows' state, converts it to the file notation, writes it, and puts the texts
+// back into the user's notation whether or not the write worked.
+bool TQMDocument::WriteFile(AtomicFileWriter& file, DiagDataPtArrObj& diagrams) {
+    Pictures->DeleteAll();
+    Diagrams->DeleteAll();
+    EquationsWindows->DeleteAll();
+    if (DocumentViewServices* view = View()) view->StoreViewState(diagrams);
+
+    FunctionsToFileNotation();
+    EquationsToFileNotation();
+    const ZTPStr paramStr = Approximation.ParamStr;
+    if (Approximation.CurGraph) Approximation.ParamStr = L"";
+    else Notation().ToFileNotation(Approximation.ParamStr);
+    PostProcTermsToFileNotation(diagrams);
+
+    std::ostringstream out;
+    bool ok = WriteDocumentXml(*this, out, diagrams);
+    if (ok) ok = file.Commit(out.str());
+
+    Pictures->DeleteAll();
+    Diagrams->DeleteAll();
+    EquationsWindows->DeleteAll();
+    FunctionsFromFileNotation();
+    Approximation.ParamStr = paramStr;
+    PostProcTermsFromFileNotation(diagrams);
+    return ok;
+}
+
+ZahlFormatObj TQMDocument::Notation() const {
+    ZahlFormatObj notation(Parser->NumFormat());
+    notation.BlankBeforeUnit = false;
+    return notation;
+}
+
+void TQMDocument::ConvertFunctions(bool fromFile) {
+    const ZahlFormatObj notation = Notation();
+    int index = 0;
+    for (CpxObj& entry : *Functions) {
+        if (index++ == 0 || entry.Term.Length() == 0) continue;  // the placeholder
+        Convert(entry.Term, notation, fromFile);
+        Convert(entry.Parameters, notation, fromFile);
+    }
+}
+
+void TQMDocument::ConvertEquations(bool fromFile) {
+    const ZahlFormatObj notation = Notation();
+    for (EquationsObj& window : *EquationsWindows) {
+        if (window.Equations.Length() > 0) ConvertTextLines(window.Equations, notation, fromFile);
+    }
+}
+
+void TQMDocument::ConvertPostProcTerm(DiagDataObj& diagram, bool fromFile) const {
+    if (diagram.PostProcTerm[0] == 0) return;
+    ZTPStr term(diagram.PostProcTerm);
+    Convert(term, Notation(), fromFile);
+    SetFixedText(diagram.PostProcTerm, term.c_str());
+}
+
+void TQMDocument::FunctionsToFileNotation() { ConvertFunctions(false); }
+void TQMDocument::FunctionsFromFileNotation() { ConvertFunctions(true); }
+void TQMDocument::EquationsToFileNotation() { ConvertEquations(false); }
+void TQMDocument::EquationsFromFileNotation() { ConvertEquations(true); }
+
+void TQMDocument::PostProcTermsToFileNotation(DiagDataPtArrObj& diagrams) {
+    for (DiagDataObj* diagram : diagrams) ConvertPostProcTerm(*diagram, false);
+}
+
+void TQMDocument::PostProcTermsFromFileNotation(DiagDataPtArrObj& diagrams) {
+    for (DiagDataObj* diagram : diagrams) ConvertPostProcTerm(*diagram, true);
+}
+
+void TQMDocument::PostProcTermsFromFileNotation(DiagDataArrObj& diagrams) {
+    for (DiagDataObj& diagram : diagrams) ConvertPostProcTerm(diagram, true);
+}
+
+void TQMDocument::ConvertTextLines(ZTPStr& text, const ZahlFormatObj& notation, bool fromFile) {
+    ZTPStr result;
+    const wchar_t* rest = text.c_str();
+    for (;;) {
+        const wchar_t* end = std::wcsstr(rest, L"\r\n");
+        ZTPStr line;
+        line.Append(rest, end ? static_cast<unsigned>(end - rest) : static_cast<unsigned>(std::wcslen(rest)));
+        Convert(line, notation, fromFile);
+        result.Append(line);
+        if (!end) break;
+        result.Append(L"\r\n");
+        rest = end + 2;
+    }
+    text = result;
+}

@@ -1,0 +1,318 @@
+#include "document/gui/TQMDocument.h"
+#include "../LogCapture.h"
+#include "expr/ParserBaseObj.h"
+#include "expr/QMSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The application's view as far as the document sees it: one diagram window and the editors'
+// flags.
+class StandInView : public wxView, public DocumentViewServices {
+public:
+    void OnDraw(wxDC*) override {}
+    void StoreViewState(DiagDataPtArrObj& diagrams) override {
+        ++stored;
+        if (withDiagram) {
+            diagrams.AppendNew();
+            diagrams.Current() = &diagram;
+        }
+    }
+    void ResetUndo() override {
+        ++undoResets;
+        editorModified = false;
+    }
+    bool IsEditorModified() const override { return editorModified; }
+    void BuildDocumentWindows(bool) override {}
+
+    DiagDataObj diagram;
+    bool withDiagram = true;
+    bool editorModified = false;
+    int stored = 0;
+    int undoResets = 0;
+};
+
+// Messages are collected instead of shown.
+class TestDocument : public TQMDocument {
+public:
+    std::vector<wxString> messages;
+
+protected:
+    void ShowFileMessage(const wxString& text) override { messages.push_back(text); }
+};
+
+// The settings of a user whose decimal separator is ",".
+class UserNotation {
+public:
+    explicit UserNotation(uint32_t options = QMSettings().Options) : saved_(Settings()) {
+        Settings().WinFormat = ZahlFormatObj::NumListFormat(L";", L",", 1);
+        Settings().Winseparators = 1;
+        Settings().Options = options;
+    }
+    ~UserNotation() { Settings() = saved_; }
+
+private:
+    QMSettings saved_;
+};
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/qm_doc_XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        chmod(path_.c_str(), 0700);
+        std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    std::string File(const std::string& name, const std::string& bytes) const {
+        const std::string path = path_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        DIR* dir = opendir(path_.c_str());
+        while (dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+        return names;
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A document with a view attached. The toolkit deletes a document once its last view goes,
+// so the view takes the document with it.
+struct Attached {
+    Attached() : document(*new TestDocument), view(new StandInView) { view->SetDocument(&document); }
+    ~Attached() {
+        document.Modify(false);  // nothing to ask the user before the document goes
+        delete view;
+    }
+    TestDocument& document;
+    StandInView* view;
+};
+
+void AddFunction(QMDaten& data, const wchar_t* label, const wchar_t* parameters, const wchar_t* term) {
+    data.Functions->AppendNew();
+    CpxObj& entry = data.Functions->Current();
+    entry.Label = label;
+    entry.Parameters = parameters;
+    entry.Term = term;
+}
+
+}  // namespace
+
+TEST(TQMDocument, ParserFollowsTheRealResultsOption) {
+    {
+        UserNotation settings(QMSettings::OptRealResults);
+        TestDocument document;
+        EXPECT_NE(nullptr, dynamic_cast<ParserDoubleObj*>(document.Parser.get()));
+        EXPECT_STREQ(L",", document.Parser->DecimalSeparator.c_str());
+    }
+    UserNotation settings(0);
+    TestDocument document;
+    EXPECT_NE(nullptr, dynamic_cast<ParserCpxObj*>(document.Parser.get()));
+    EXPECT_FALSE(document.EmptyFile);
+    EXPECT_STREQ(L"TQMDocument", document.GetClassInfo()->GetClassName());
+}
+
+TEST(TQMDocument, FirstByteDecidesTheReader) {
+    TempDir dir;
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document>"
+                            "<Functions><Function1>y = 1.5</Function1></Functions></Quarvelmatix_Document>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        bool empty;
+        const wchar_t* function1;  // null: no function line
+    } cases[] = {
+        {"empty", "", true, true, nullptr},
+        {"xml", xml, true, false, L"y = 1,5"},
+        {"other root", "<Quarvelmatix_Macro/>", true, false, nullptr},
+        {"malformed xml", "<Quarvelmatix_Document><Functions><Function1>y</Functions>", false, false, nullptr},
+        {"byte-order mark", "\xEF\xBB\xBF" + xml, false, false, nullptr},
+        {"blank", " " + xml, false, false, nullptr},
+        {"legacy", "Quarvelmatix V 5.0\r\nFunktion_#0:max(1.5,2)\r\n", true, false, L"max(1,5;2)"},
+    };
+    UserNotation settings;
+    for (const Case& c : cases) {
+        LogCapture log;  // the XML layer logs where parsing failed
+        TestDocument document;
+        const std::string path = dir.File("doc.mcx", c.bytes);
+        EXPECT_EQ(c.ok, document.OnOpenDocument(path)) << c.name;
+        EXPECT_EQ(c.empty, document.EmptyFile) << c.name;
+        ASSERT_EQ(c.ok ? 0u : 1u, document.messages.size()) << c.name;
+        if (!c.ok) EXPECT_EQ("Error reading file " + path, document.messages[0]) << c.name;
+        EXPECT_EQ(c.name == std::string("malformed xml") ? 1u : 0u, log.messages.size()) << c.name;
+        if (c.function1) {
+            ASSERT_EQ(2, document.Functions->Count()) << c.name;
+            EXPECT_STREQ(c.function1, (*document.Functions)[1].Term.c_str()) << c.name;
+        } else {
+            EXPECT_EQ(1, document.Functions->Count()) << c.name;
+        }
+    }
+
+    for (const std::string& path : {dir.Path() + "/missing.mcx", dir.Path()}) {
+        TestDocument document;
+        EXPECT_FALSE(document.OnOpenDocument(path));
+        ASSERT_EQ(1u, document.messages.size());
+        EXPECT_EQ("Error opening file " + path, document.messages[0]);
+    }
+}
+
+TEST(TQMDocument, NumbersTravelInTheFileNotation) {
+    UserNotation settings;
+    TempDir dir;
+    const std::string path = dir.Path() + "/notation.mcx";
+    {
+        Attached saved;
+        TestDocument& document = saved.document;
+        AddFunction(document, L"f", L"(a;b)", L"max(a*1,5;b)");
+        AddFunction(document, L" text 1,5", L"", L"");
+        document.EquationsWindows->AppendNew();  // the view's state is gathered afresh
+        document.Approximation.ParamStr = L"(a;b)";
+        document.Approximation.XStr[0] = L"1,5";
+        SetFixedText(saved.view->diagram.PostProcTerm, L"y*2,5");
+        document.Modify(true);
+        saved.view->editorModified = true;
+        EXPECT_TRUE(document.IsModified());
+
+        ASSERT_TRUE(document.OnSaveDocument(path));
+        EXPECT_TRUE(document.messages.empty());
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(1, saved.view->undoResets);
+        EXPECT_STREQ(L"max(a*1,5;b)", (*document.Functions)[1].Term.c_str());
+        EXPECT_STREQ(L"(a;b)", (*document.Functions)[1].Parameters.c_str());
+        EXPECT_STREQ(L"(a;b)", document.Approximation.ParamStr.c_str());
+        EXPECT_STREQ(L"y*2,5", saved.view->diagram.PostProcTerm);
+        EXPECT_EQ(0, document.Diagrams->Count());
+        EXPECT_EQ(0, document.EquationsWindows->Count());
+    }
+    const std::string file = Contents(path);
+    EXPECT_NE(std::string::npos, file.find("<Function1>f(a,b) = max(a*1.5,b)</Function1>")) << file;
+    EXPECT_NE(std::string::npos, file.find("<ParamStr>(a,b)</ParamStr>"));
+    EXPECT_NE(std::string::npos, file.find("<XStr0>1,5</XStr0>"));
+    EXPECT_NE(std::string::npos, file.find("y*2.5"));
+
+    TestDocument opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_STREQ(L"f(a;b) = max(a*1,5;b)", (*opened.Functions)[1].Term.c_str());
+    EXPECT_STREQ(L"(a;b)", opened.Approximation.ParamStr.c_str());
+    ASSERT_EQ(1, opened.Diagrams->Count());
+    EXPECT_STREQ(L"y*2,5", opened.Diagrams->Current().PostProcTerm);
+}
+
+TEST(TQMDocument, EquationsTextConvertedLineByLine) {
+    const ZahlFormatObj notation(ZahlFormatObj::NumListFormat(L";", L",", 1));
+    ZTPStr text(L"a = 1,5\r\nf(1;2)\r\n");
+    TQMDocument::ConvertTextLines(text, notation, false);
+    EXPECT_STREQ(L"a = 1.5\r\nf(1,2)\r\n", text.c_str());
+    TQMDocument::ConvertTextLines(text, notation, true);
+    EXPECT_STREQ(L"a = 1,5\r\nf(1;2)\r\n", text.c_str());
+}
+
+TEST(TQMDocument, CurrentGraphApproximationStoresNoParameters) {
+    UserNotation settings;
+    TempDir dir;
+    const std::string path = dir.Path() + "/curgraph.mcx";
+    TestDocument document;
+    document.Approximation.CurGraph = true;
+    document.Approximation.ParamStr = L"(a;b)";
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    EXPECT_NE(std::string::npos, Contents(path).find("<ParamStr/>"));
+    EXPECT_STREQ(L"(a;b)", document.Approximation.ParamStr.c_str());
+}
+
+TEST(TQMDocument, SavingKeepsPermissionsAndLeavesNoTemporaryFile) {
+    UserNotation settings;
+    TempDir dir;
+    const std::string path = dir.File("kept.mcx", "old");
+    ASSERT_EQ(0, chmod(path.c_str(), 0640));
+    TestDocument document;
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    struct stat info;
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    EXPECT_EQ(0640u, info.st_mode & 07777);
+    EXPECT_EQ(std::vector<std::string>{"kept.mcx"}, dir.Names());
+    EXPECT_EQ(0u, Contents(path).find("<?xml"));
+}
+
+// A failed save leaves the old file byte for byte, the document modified with its undo lists,
+// and the live diagram's term in the user's notation.
+class FailedSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.File("old.mcx", oldBytes);
+        AddFunction(attached.document, L"", L"", L"1,5");
+        SetFixedText(attached.view->diagram.PostProcTerm, L"y*2,5");
+        attached.document.Modify(true);
+        resetsBefore = attached.view->undoResets;
+    }
+    void ExpectNothingChanged(const wxString& message) {
+        ASSERT_EQ(1u, attached.document.messages.size());
+        EXPECT_EQ(message, attached.document.messages[0]);
+        EXPECT_EQ(oldBytes, Contents(path));
+        EXPECT_EQ(std::vector<std::string>{"old.mcx"}, dir.Names());
+        EXPECT_TRUE(attached.document.IsModified());
+        EXPECT_EQ(resetsBefore, attached.view->undoResets);
+        EXPECT_STREQ(L"y*2,5", attached.view->diagram.PostProcTerm);
+        EXPECT_STREQ(L"1,5", (*attached.document.Functions)[1].Term.c_str());
+    }
+
+    UserNotation settings;
+    TempDir dir;
+    const std::string oldBytes = "Quarvelmatix V 5.0\r\nold contents\r\n";
+    std::string path;
+    Attached attached;
+    int resetsBefore = 0;
+};
+
+TEST_F(FailedSave, ReadOnlyFolder) {
+    ASSERT_EQ(0, chmod(dir.Path().c_str(), 0555));
+    // The superuser writes into any folder: save as an ordinary user for this test.
+    const uid_t user = geteuid();
+    if (user == 0) ASSERT_EQ(0, seteuid(65534));
+    const bool saved = attached.document.OnSaveDocument(path);
+    if (user == 0) ASSERT_EQ(0, seteuid(0));
+    EXPECT_FALSE(saved);
+    ExpectNothingChanged("Sorry, could not open this file for saving.");
+}
+
+TEST_F(FailedSave, WriteFailsHalfway) {
+    // A file-size limit makes the write fail as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limit));
+    rlimit small = limit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const bool saved = attached.document.OnSaveDocument(path);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+    EXPECT_FALSE(saved);
+    ExpectNothingChanged("Sorry, could not save this file.");
+}

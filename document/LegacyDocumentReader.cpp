@@ -196,11 +196,11 @@ void LegacyDocumentReader::ApplyMainKey(int key, const LegacyLine& line) {
     case NaeherungWerte: data_.Approximation.ParamStr = line.Text(); break;
     case NaeherungOptionen: data_.Approximation.CurGraph = line.Integer() > 0; break;
     case NaeherungModus: data_.Approximation.Mode = static_cast<uint16_t>(line.Integer()); break;
-    case DiagrammSection: input_.SelectGrowing(*data_.Diagrams, line.ElementNumber()); break;
-    case PictureSection: input_.SelectGrowing(*data_.Pictures, line.ElementNumber()); break;
-    case SolverVorlageSection: input_.SelectGrowing(data_.SolveTemplates, line.ElementNumber()); break;
+    case DiagrammSection: input_.SelectSection(*data_.Diagrams, line.ElementNumber()); break;
+    case PictureSection: input_.SelectSection(*data_.Pictures, line.ElementNumber()); break;
+    case SolverVorlageSection: input_.SelectSection(data_.SolveTemplates, line.ElementNumber()); break;
     case EquationsSection:
-        input_.SelectGrowing(*data_.EquationsWindows, static_cast<long long>(line.ElementNumber()) - 1);
+        input_.SelectSection(*data_.EquationsWindows, static_cast<long long>(line.ElementNumber()) - 1);
         break;
     case Zoom: data_.Zoom = line.Integer(); break;
     case SeiteQuer: data_.PageLandscape = line.Integer(); break;

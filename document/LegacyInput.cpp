@@ -7,7 +7,17 @@ LegacyInput::LegacyInput(std::istream& source) {
     if (!source.good()) return;
     std::string bytes{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
     if (source.bad()) return;
-    maxElement_ = 1 + std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+    bool lineStart = true;
+    for (char c : bytes) {
+        if (c == '\n' || c == '\r') {
+            ++maxElement_;
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == '[') ++maxSection_;
+        lineStart = false;
+    }
+    ++maxElement_;
     in_.str(std::move(bytes));
     readable_ = true;
 }

@@ -32,9 +32,17 @@ public:
         if (n < 0 || n > maxElement_) return false;
         return list.SelectGrowing(static_cast<int>(n));
     }
+    // The same for the elements that section lines select: each needs a line of its own
+    // beginning with "[", so a number above their count names nothing.
+    template <typename T>
+    bool SelectSection(KettObj<T>& list, long long n) const {
+        if (n < 0 || n > maxSection_) return false;
+        return list.SelectGrowing(static_cast<int>(n));
+    }
 
 private:
     std::istringstream in_;
     bool readable_ = false;
     long long maxElement_ = 0;
+    long long maxSection_ = 0;
 };

@@ -7,8 +7,6 @@
 #include "expr/TermText.h"
 #include "expr/WideText.h"
 
-#include <wx/string.h>
-
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -126,7 +124,7 @@ bool ReadFunctionFile(QMDaten& data, const wchar_t* path) {
     list.DeleteAll();
     list.AppendNew();
 
-    FILE* file = FileLineSource::OpenRegularFile(wxString(path).fn_str());
+    FILE* file = FileLineSource::OpenRegularFile(WideToUtf8(path).c_str());
     if (!file) return false;
     std::string line;
     bool atEnd = false;

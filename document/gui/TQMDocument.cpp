@@ -4,9 +4,9 @@
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
 #include "expr/CreateParser.h"
+#include "expr/WideText.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMDocument, wxDocument);
 
@@ -73,9 +74,11 @@ void TQMDocument::ShowFileMessage(const wxString& text) {
 }
 
 bool TQMDocument::ReadDocumentFile(const wxString& path) {
+    const std::string name = WideToUtf8(path.wc_str());
     std::ifstream in;
     // Only a regular file is a document: a folder would read as an empty one.
-    if (wxFileName::FileExists(path)) in.open(path.fn_str(), std::ios::binary);
+    struct stat info;
+    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(name, std::ios::binary);
     if (!in.is_open()) {
         ShowFileMessage(_("Error opening file ") + path);
         return false;
@@ -104,7 +107,7 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
 }
 
 bool TQMDocument::WriteDocumentFile(const wxString& path) {
-    AtomicFileWriter file(std::string(path.fn_str()));
+    AtomicFileWriter file(WideToUtf8(path.wc_str()));
     if (!file.Open()) {
         ShowFileMessage(_("Sorry, could not open this file for saving."));
         return false;

@@ -167,7 +167,9 @@ TEST(TQMDocument, FirstByteDecidesTheReader) {
         EXPECT_EQ(c.ok, document.OnOpenDocument(path)) << c.name;
         EXPECT_EQ(c.empty, document.EmptyFile) << c.name;
         ASSERT_EQ(c.ok ? 0u : 1u, document.messages.size()) << c.name;
-        if (!c.ok) EXPECT_EQ("Error reading file " + path, document.messages[0]) << c.name;
+        if (!c.ok) {
+            EXPECT_EQ("Error reading file " + path, document.messages[0]) << c.name;
+        }
         EXPECT_EQ(c.name == std::string("malformed xml") ? 1u : 0u, log.messages.size()) << c.name;
         if (c.function1) {
             ASSERT_EQ(2, document.Functions->Count()) << c.name;
@@ -296,9 +298,13 @@ TEST_F(FailedSave, ReadOnlyFolder) {
     ASSERT_EQ(0, chmod(dir.Path().c_str(), 0555));
     // The superuser writes into any folder: save as an ordinary user for this test.
     const uid_t user = geteuid();
-    if (user == 0) ASSERT_EQ(0, seteuid(65534));
+    if (user == 0) {
+        ASSERT_EQ(0, seteuid(65534));
+    }
     const bool saved = attached.document.OnSaveDocument(path);
-    if (user == 0) ASSERT_EQ(0, seteuid(0));
+    if (user == 0) {
+        ASSERT_EQ(0, seteuid(0));
+    }
     EXPECT_FALSE(saved);
     ExpectNothingChanged("Sorry, could not open this file for saving.");
 }

@@ -66,6 +66,15 @@ wxPoint ToPoint(const wxPoint2DDouble& p) { return wxPoint(ToCoord(p.m_x), ToCoo
 // An empty region the toolkit accepts in region operations (a default one is invalid).
 wxRegion NoArea() { return wxRegion(0, 0, 0, 0); }
 
+// Straight pieces for an arc of the given length in target pixels: one per 4 pixels, within
+// bounds (the length comes from the file and may be anything).
+int ArcSteps(double length)
+{
+    if (!std::isfinite(length))
+        return 8;
+    return int(std::clamp(length / 4, 8.0, 720.0));
+}
+
 // The rectangle between two corners in any order.
 wxRect Between(const wxPoint& a, const wxPoint& b)
 {
@@ -579,7 +588,7 @@ std::vector<wxPoint2DDouble> Playback::ArcPoints(double cx, double cy, double rx
     if (full)
         sweep = 2 * Pi;
     const double perimeter = (std::fabs(rx) + std::fabs(ry)) * Total().LengthScale() * sweep;
-    const int steps = std::clamp(int(std::isfinite(perimeter) ? perimeter / 4 : 8), 8, 720);
+    const int steps = ArcSteps(perimeter);
     std::vector<wxPoint2DDouble> points;
     for (int i = 0; i <= steps; ++i) {
         const double t = t0 + sign * sweep * i / steps;
@@ -1188,7 +1197,7 @@ void Playback::Dispatch(const Record& r)
         const double cx = rec.ptlCenter.x, cy = rec.ptlCenter.y, radius = rec.nRadius;
         const double start = rec.eStartAngle * Pi / 180, sweep = std::clamp<double>(rec.eSweepAngle, -360, 360) * Pi / 180;
         std::vector<wxPoint> points{Map(m_state.position.m_x, m_state.position.m_y)};
-        const int steps = std::clamp(int(std::fabs(sweep) * radius * Total().LengthScale() / 4), 8, 720);
+        const int steps = ArcSteps(std::fabs(sweep) * radius * Total().LengthScale());
         wxPoint2DDouble last;
         for (int i = 0; i <= steps; ++i) {
             const double t = start + sweep * i / steps;

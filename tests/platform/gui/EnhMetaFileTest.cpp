@@ -264,6 +264,10 @@ TEST(EnhMetaFile, DegenerateFiguresAndRegionsDoNotUpsetTheToolkit)
     w.Add(U_EMRSELECTCLIPPATH_set(U_RGN_AND));
     w.Add(U_EMROFFSETCLIPRGN_set(point32_set(3, 3)));
     w.Add(U_EMRRECTANGLE_set(rectl_set(point32_set(40, 40), point32_set(10, 10))));
+    // Arcs far larger than any target: their piece count stays bounded.
+    w.Add(U_EMRARC_set(rectl_set(point32_set(-2000000000, -2000000000), point32_set(2000000000, 2000000000)),
+                       point32_set(0, 0), point32_set(1, 1)));
+    w.Add(U_EMRANGLEARC_set(point32_set(0, 0), 4000000000u, 0.0f, 360.0f));
     Render(w.Finish(), wxSize(50, 50), wxRect(0, 0, 50, 50));
 }
 

@@ -6,6 +6,26 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The natural size of a forged header can be huge; the bitmap flavour is made no larger than
+// this many pixels, keeping the aspect ratio.
+constexpr double MaxBitmapPixels = 4096.0 * 4096.0;
+
+wxSize RenderSize(const wxSize& size)
+{
+    const double pixels = double(size.x) * size.y;
+    if (pixels <= MaxBitmapPixels)
+        return size;
+    const double scale = std::sqrt(MaxBitmapPixels / pixels);
+    return wxSize(std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale)));
+}
+
+} // namespace
+
 const wxDataFormat& PictureClipboard::EmfFormat()
 {
     static const wxDataFormat format("image/x-emf");
@@ -41,7 +61,7 @@ bool PictureClipboard::PutMetafile(const EnhMetaFile& metafile, const wxSize& pi
     if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
         return false;
     auto* data = new wxDataObjectComposite;
-    data->Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, pixelSize)), true);
+    data->Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, RenderSize(pixelSize))), true);
     auto* emf = new wxCustomDataObject(EmfFormat());
     emf->SetData(metafile.GetBits().size(), metafile.GetBits().data());
     data->Add(emf);

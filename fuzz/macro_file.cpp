@@ -1,7 +1,9 @@
 // Arbitrary bytes as a macro file: loaded and played through to the end as the player does,
-// every command's attributes read with the helpers, sub-macros started (the same file again, so
-// that one nests inside the other and is refused), passes repeated.
+// every command's attributes and dialog results read as their handlers read them, sub-macros
+// started (the same file again, so that one nests inside the other and is refused), passes
+// repeated.
 
+#include "controls/MacroCommandData.h"
 #include "controls/MyMacroRecorder.h"
 
 #include <wx/log.h>
@@ -29,6 +31,28 @@ void ReadAttributes(QMXmlNode& command)
     MyMacroRecorder::GetRangeAttributes(first, range[0], range[1], range[2], range[3]);
 }
 
+void ReadData(QMXmlNode& command)
+{
+    const ZTPStr& name = command.GetName();
+    if (name == L"CMD_ADDGRAPH" || name == L"CMD_MODIFYGRAPH") {
+        GraphDataObj graph;
+        DiagDataObj settings;
+        ReadGraphCommand(command, graph, settings);
+    } else if (name == L"CMD_MODIFYDIAGRAM" || name == L"CMD_MODIFYFOURIERSETTINGS") {
+        DiagDataObj diagram;
+        ReadDiagramCommand(command, diagram);
+    } else if (name == L"CMD_MODIFYLEGEND") {
+        DiagDataObj settings;
+        ReadLegendCommand(command, settings);
+    } else if (name == L"CMD_ADDLABEL" || name == L"CMD_MODIFYLABEL") {
+        LabelArrObj labels;
+        ReadLabelCommand(command, labels);
+    } else if (name == L"CMD_EDITFONT") {
+        FontRec font;
+        ReadFontCommand(command, font);
+    }
+}
+
 // Plays at most `limit` commands; false when the macro had not ended by then.
 bool Play(int limit)
 {
@@ -41,6 +65,7 @@ bool Play(int limit)
             continue;
         }
         ReadAttributes(*command);
+        ReadData(*command);
         MyMacroRecorder& player = CurrentMacroRecorder();
         if (command->GetName() == L"ICM_SUBMACRO") {
             if (!player.StartSubMacro(wxString(g_path)) && &CurrentMacroRecorder() == &player)

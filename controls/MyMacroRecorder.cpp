@@ -278,6 +278,16 @@ bool MyMacroRecorder::StartSubMacro(const wxString& path)
 
 bool MyMacroRecorder::FinishMacro(const wxString& path)
 {
+    // The player ends a pass when no command is left; a command still to play means the user
+    // ends the playback, which ends every pass still to come and the outer macro as well.
+    if (m_playing && m_currentCommand) {
+        m_repeatCount = 0;
+        if (OuterSlot() && CurrentSlot().get() == this) {
+            std::unique_ptr<MyMacroRecorder> ended = std::move(CurrentSlot());
+            CurrentSlot() = std::move(OuterSlot());
+            return CurrentSlot()->FinishMacro(wxString());
+        }
+    }
     if (m_repeatCount > 0) {
         --m_repeatCount;
         m_currentCommand = FirstCommand();

@@ -89,7 +89,9 @@ public:
     // Ends a pass or a recording. While the repeat count lasts, starts the next pass and
     // returns false. Otherwise saves the macro when a path is given and returns to idle (true).
     // A save that fails is reported and keeps everything as it was, still recording, so that
-    // another path can be chosen (false).
+    // another path can be chosen (false). Called while a command is still to play (the user
+    // ends the playback), it ends the playback at once: no further pass, and a sub-macro ends
+    // together with its outer macro.
     bool FinishMacro(const wxString& path);
 
     // State

@@ -334,6 +334,28 @@ TEST_F(MacroPlaybackTest, SubMacroStateSwapsAndRestores)
     EXPECT_STREQ(L"CMD_PEAK", next->GetName());
 }
 
+TEST_F(MacroPlaybackTest, EndingDuringPlaybackEndsEverything)
+{
+    const wxString path =
+        WriteFile("repeat.xml", "<M repeatcount=\"3\"><CMD_MARK/><CMD_PEAK/></M>");
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    ASSERT_TRUE(recorder.LoadMacro(path));
+    recorder.NextCommand();
+    EXPECT_TRUE(recorder.FinishMacro(wxString()));
+    EXPECT_FALSE(recorder.Playing());
+    EXPECT_EQ(nullptr, recorder.GetCurrentCommand());
+
+    const wxString outer =
+        WriteFile("outer.xml", "<M repeatcount=\"3\"><ICM_SUBMACRO>" + path.utf8_string() +
+                                   "</ICM_SUBMACRO><CMD_MIN/></M>");
+    ASSERT_TRUE(CurrentMacroRecorder().LoadMacro(outer));
+    ASSERT_TRUE(CurrentMacroRecorder().StartSubMacro(path));
+    EXPECT_TRUE(CurrentMacroRecorder().FinishMacro(wxString()));
+    EXPECT_EQ(nullptr, OuterMacroRecorder());
+    EXPECT_FALSE(CurrentMacroRecorder().Playing());
+    EXPECT_EQ(nullptr, CurrentMacroRecorder().GetCurrentCommand());
+}
+
 TEST_F(MacroPlaybackTest, FailedSaveKeepsRecordingWithItsData)
 {
     MyMacroRecorder& recorder = CurrentMacroRecorder();

@@ -25,6 +25,10 @@ public:
     void OnDraw(wxDC*) override {}
     void StoreViewState(DiagDataPtArrObj& diagrams) override {
         ++stored;
+        if (!equations.empty()) {
+            document->EquationsWindows->AppendNew();
+            document->EquationsWindows->Current().Equations = equations.c_str();
+        }
         if (withDiagram) {
             diagrams.AppendNew();
             diagrams.Current() = &diagram;
@@ -38,6 +42,8 @@ public:
     void BuildDocumentWindows(bool) override {}
 
     DiagDataObj diagram;
+    QMDaten* document = nullptr;
+    std::wstring equations;
     bool withDiagram = true;
     bool editorModified = false;
     int stored = 0;
@@ -107,7 +113,10 @@ std::string Contents(const std::string& path) {
 // A document with a view attached. The toolkit deletes a document once its last view goes,
 // so the view takes the document with it.
 struct Attached {
-    Attached() : document(*new TestDocument), view(new StandInView) { view->SetDocument(&document); }
+    Attached() : document(*new TestDocument), view(new StandInView) {
+        view->SetDocument(&document);
+        view->document = &document;
+    }
     ~Attached() {
         document.Modify(false);  // nothing to ask the user before the document goes
         delete view;
@@ -196,7 +205,7 @@ TEST(TQMDocument, NumbersTravelInTheFileNotation) {
         TestDocument& document = saved.document;
         AddFunction(document, L"f", L"(a;b)", L"max(a*1,5;b)");
         AddFunction(document, L" text 1,5", L"", L"");
-        document.EquationsWindows->AppendNew();  // the view's state is gathered afresh
+        saved.view->equations = L"a = 1,5\r\nf(1;2)";
         document.Approximation.ParamStr = L"(a;b)";
         document.Approximation.XStr[0] = L"1,5";
         SetFixedText(saved.view->diagram.PostProcTerm, L"y*2,5");
@@ -215,6 +224,7 @@ TEST(TQMDocument, NumbersTravelInTheFileNotation) {
         EXPECT_EQ(0, document.Diagrams->Count());
         EXPECT_EQ(0, document.EquationsWindows->Count());
     }
+    EXPECT_NE(std::string::npos, Contents(path).find("a = 1.5&#140;&#137;f(1,2)"));
     const std::string file = Contents(path);
     EXPECT_NE(std::string::npos, file.find("<Function1>f(a,b) = max(a*1.5,b)</Function1>")) << file;
     EXPECT_NE(std::string::npos, file.find("<ParamStr>(a,b)</ParamStr>"));
@@ -227,6 +237,8 @@ TEST(TQMDocument, NumbersTravelInTheFileNotation) {
     EXPECT_STREQ(L"(a;b)", opened.Approximation.ParamStr.c_str());
     ASSERT_EQ(1, opened.Diagrams->Count());
     EXPECT_STREQ(L"y*2,5", opened.Diagrams->Current().PostProcTerm);
+    ASSERT_EQ(1, opened.EquationsWindows->Count());
+    EXPECT_STREQ(L"a = 1,5\r\nf(1;2)", opened.EquationsWindows->Current().Equations.c_str());
 }
 
 TEST(TQMDocument, EquationsTextConvertedLineByLine) {

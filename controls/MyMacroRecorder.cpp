@@ -1,6 +1,7 @@
 #include "controls/MyMacroRecorder.h"
 
 #include "controls/MacroCommandLists.h"
+#include "expr/WideText.h"
 
 #include <wx/event.h>
 #include <wx/intl.h>
@@ -80,10 +81,16 @@ void SetIntAttribute(QMXmlNode& node, const wchar_t* name, int value)
         node.AddProperty(name, IntText(value).c_str());
 }
 
-bool IsRegularFile(const wxString& path)
+// File names are UTF-8, as everywhere in the program.
+std::string FileName(const wxString& path)
+{
+    return WideToUtf8(path.wc_str());
+}
+
+bool IsRegularFile(const std::string& name)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.fn_str().data()), error);
+    return std::filesystem::is_regular_file(std::filesystem::path(name), error);
 }
 
 } // namespace
@@ -230,8 +237,9 @@ bool MyMacroRecorder::GetRangeAttributes(QMXmlProperty* first, int& startx, int&
 bool MyMacroRecorder::LoadMacro(const wxString& path)
 {
     m_macro.SetRoot(nullptr);
-    if (IsRegularFile(path)) {
-        std::ifstream input(path.fn_str().data(), std::ios::binary);
+    const std::string name = FileName(path);
+    if (IsRegularFile(name)) {
+        std::ifstream input(name, std::ios::binary);
         m_macro.Load(input);
     }
     m_repeatCount = 0;
@@ -312,7 +320,7 @@ QMXmlNode* MyMacroRecorder::FirstCommand() const
 
 bool MyMacroRecorder::Save(const wxString& path)
 {
-    std::ofstream output(path.fn_str().data(), std::ios::binary | std::ios::trunc);
+    std::ofstream output(FileName(path), std::ios::binary | std::ios::trunc);
     if (!output)
         return false;
     // Binary data stays in the tree, so that a save that fails can be repeated elsewhere.

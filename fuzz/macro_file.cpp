@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     wxLog::EnableLogging(false);
     g_path = "/tmp/qm-fuzz-macro-" + std::to_string(::getpid()) + ".xml";
+    std::atexit([] { std::remove(g_path.c_str()); });
     return 0;
 }
 

@@ -68,7 +68,11 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
 
-    wxString PathOf(const std::string& name) const { return wxString((m_dir / name).string()); }
+    // Names are UTF-8.
+    wxString PathOf(const std::string& name) const
+    {
+        return wxString::FromUTF8((m_dir / name).string());
+    }
 
     wxString WriteFile(const std::string& name, const std::string& content) const
     {

@@ -396,4 +396,15 @@ TEST_F(MacroPlaybackTest, EndingWithoutPathDiscardsTheRecording)
     EXPECT_EQ(nullptr, recorder.Macro().GetRoot());
 }
 
+TEST_F(MacroPlaybackTest, FileNamesAreUtf8)
+{
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
+    recorder.AddCommand(L"CMD_MARK", 5);
+    const wxString path = PathOf("m\xC3\xA4" "cro \xE2\x82\xAC.xml");
+    ASSERT_TRUE(recorder.FinishMacro(path));
+    EXPECT_FALSE(ReadFile(path).empty());
+    EXPECT_TRUE(recorder.LoadMacro(path));
+}
+
 } // namespace

@@ -109,7 +109,7 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
 bool TQMDocument::WriteDocumentFile(const wxString& path) {
     AtomicFileWriter file(WideToUtf8(path.wc_str()));
     if (!file.Open()) {
-        ShowFileMessage(_("Sorry, could not open this file for saving."));
+        ShowFileMessage(_("Sorry, could not save this file."));
         return false;
     }
     bool ok;

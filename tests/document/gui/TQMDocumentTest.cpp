@@ -318,7 +318,7 @@ TEST_F(FailedSave, ReadOnlyFolder) {
         ASSERT_EQ(0, seteuid(0));
     }
     EXPECT_FALSE(saved);
-    ExpectNothingChanged("Sorry, could not open this file for saving.");
+    ExpectNothingChanged("Sorry, could not save this file.");
 }
 
 TEST_F(FailedSave, WriteFailsHalfway) {

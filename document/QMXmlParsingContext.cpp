@@ -213,10 +213,10 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     std::unique_ptr<QMXmlNode> element(MakeNode(QMXmlElementNode, Wide(name, std::strlen(name)), L""));
     for (int i = 0; attributes[i]; i += 2) {
         ZTPStr attributeName(Wide(attributes[i], std::strlen(attributes[i])));
-        RequireLength(attributeName, wideBuffer_.size() - 1);
+        RequireLength(attributeName, wideLength_);
         const wchar_t* value = Wide(attributes[i + 1], std::strlen(attributes[i + 1]));
         auto property = std::make_unique<QMXmlProperty>(attributeName, value);
-        RequireLength(property->GetValue(), wideBuffer_.size() - 1);
+        RequireLength(property->GetValue(), wideLength_);
         element->AddProperty(property.release());
     }
     QMXmlNode* made = element.get();
@@ -300,14 +300,25 @@ void QMXmlParsingContext::Declaration(const XML_Char* text, int length) {
 }
 
 const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
-    wideBuffer_.resize(length + 1);
+    if (wideBuffer_.size() < length + 1) wideBuffer_.resize(length + 1);
+    // Plain ASCII, nearly all of a document, needs no converter.
+    std::size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80) {
+        wideBuffer_[ascii] = static_cast<wchar_t>(text[ascii]);
+        ++ascii;
+    }
+    if (ascii == length) {
+        wideBuffer_[length] = 0;
+        wideLength_ = length;
+        return wideBuffer_.data();
+    }
     std::size_t count = 0;
     if (length > 0) {
         count = wxConvUTF8.ToWChar(wideBuffer_.data(), length + 1, text, length);
         if (count == wxCONV_FAILED) throw std::runtime_error("invalid UTF-8 from the parser");
     }
     wideBuffer_[count] = 0;
-    wideBuffer_.resize(count + 1);
+    wideLength_ = count;
     return wideBuffer_.data();
 }
 

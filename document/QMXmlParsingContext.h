@@ -81,6 +81,7 @@ private:
     std::unique_ptr<QMXmlCdataChunks> cdataChunks_;
     const QMXmlDocument::CdataReader& cdataReader_;
     std::vector<wchar_t> wideBuffer_;
+    std::size_t wideLength_ = 0;  // of the text last converted into it
     bool stopped_ = false;
     const char* stopReason_ = "";
     std::exception_ptr exception_;

@@ -1,8 +1,11 @@
 #pragma once
 // The program's one growable string: a length, a capacity and one owned, NUL-terminated buffer.
 // Appends keep 100 spare characters and shrink the buffer when more than 200 are spare, so that
-// strings built in loops reallocate rarely without holding on to large buffers.
+// strings built in loops reallocate rarely without holding on to large buffers. Strings made
+// as copies allocate only what they hold and take up the spare room on their first Append, so
+// that a large tree of strings that are never appended to costs no more than its text.
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -11,13 +14,12 @@ template <typename T>
 class FastString {
 public:
     FastString() { Init(); }
-    FastString(const T* text) {
-        Init();
-        Append(text, StringLength(text));
-    }
-    FastString(const FastString& other) {
-        Init();
-        Append(other.buffer_, other.length_);
+    FastString(const T* text) { InitWith(text, StringLength(text)); }
+    FastString(const FastString& other) { InitWith(other.buffer_, other.length_); }
+    // The source is left empty, as if newly made.
+    FastString(FastString&& other) noexcept {
+        Steal(other);
+        other.Init();
     }
     FastString& operator=(const FastString& other) {
         if (this != &other) {
@@ -26,8 +28,22 @@ public:
         }
         return *this;
     }
+    // Swaps the buffers, so the emptied source keeps ours for reuse.
+    FastString& operator=(FastString&& other) noexcept {
+        if (this != &other) {
+            T* buffer = buffer_;
+            unsigned capacity = capacity_;
+            unsigned allocated = allocated_;
+            Steal(other);
+            other.buffer_ = buffer;
+            other.capacity_ = capacity;
+            other.allocated_ = allocated;
+            other.Clear();
+        }
+        return *this;
+    }
     FastString& operator=(const T* text) {
-        if (text && buffer_ && text >= buffer_ && text <= buffer_ + capacity_) {
+        if (text && buffer_ && text >= buffer_ && text <= buffer_ + allocated_) {
             FastString copy(text);  // the source lies in our own buffer
             return *this = copy;
         }
@@ -42,6 +58,7 @@ public:
         buffer_ = static_cast<T*>(std::malloc(sizeof(T)));
         length_ = 0;
         capacity_ = 0;
+        allocated_ = 0;
         if (!buffer_) return false;
         buffer_[0] = 0;
         return true;
@@ -55,12 +72,11 @@ public:
         unsigned long long need = static_cast<unsigned long long>(length_) + n;
         if (!buffer_ || capacity_ < need || capacity_ > need + 200) {
             if (need + 101 > MaxCapacity) return 0;
-            unsigned newCapacity = static_cast<unsigned>(need + 100);
-            T* grown = static_cast<T*>(std::realloc(buffer_, (newCapacity + 1) * sizeof(T)));
-            if (!grown) return 0;
-            if (!buffer_) grown[0] = 0;
-            buffer_ = grown;
+            const unsigned newCapacity = static_cast<unsigned>(need + 100);
+            if (!Reallocate(newCapacity, source)) return 0;
             capacity_ = newCapacity;
+        } else if (allocated_ < need) {
+            if (!Reallocate(capacity_, source)) return 0;
         }
         unsigned copied = 0;
         while (copied < n && source[copied] != 0) {
@@ -124,6 +140,7 @@ public:
         buffer_ = nullptr;
         length_ = 0;
         capacity_ = 0;
+        allocated_ = 0;
         return held;
     }
 
@@ -163,6 +180,55 @@ public:
 private:
     static constexpr unsigned long long MaxCapacity = 0x3FFFFFFFull;
 
+    // Init followed by Append(source, n) in one allocation, with the same capacity.
+    void InitWith(const T* source, unsigned n) {
+        if (!source || n == 0 || n + 101ull > MaxCapacity) {
+            Init();
+            return;
+        }
+        buffer_ = static_cast<T*>(std::malloc((n + 1ull) * sizeof(T)));
+        length_ = 0;
+        capacity_ = 0;
+        allocated_ = 0;
+        if (!buffer_) {
+            Init();
+            return;
+        }
+        capacity_ = n + 100;
+        allocated_ = n;
+        while (length_ < n && source[length_] != 0) {
+            buffer_[length_] = source[length_];
+            ++length_;
+        }
+        buffer_[length_] = 0;
+    }
+    // Resizes the buffer to hold size characters and the NUL; a source inside the buffer
+    // follows it.
+    bool Reallocate(unsigned size, const T*& source) {
+        // Compared as addresses: the source is usually another object.
+        const auto at = reinterpret_cast<std::uintptr_t>(source);
+        const auto start = reinterpret_cast<std::uintptr_t>(buffer_);
+        const bool inside = buffer_ && at >= start && at <= start + allocated_ * sizeof(T);
+        const std::size_t offset = inside ? (at - start) / sizeof(T) : 0;
+        T* grown = static_cast<T*>(std::realloc(buffer_, (size + 1ull) * sizeof(T)));
+        if (!grown) return false;
+        if (!buffer_) grown[0] = 0;
+        buffer_ = grown;
+        allocated_ = size;
+        if (inside) source = buffer_ + offset;
+        return true;
+    }
+    void Steal(FastString& other) {
+        buffer_ = other.buffer_;
+        length_ = other.length_;
+        capacity_ = other.capacity_;
+        allocated_ = other.allocated_;
+        other.buffer_ = nullptr;
+        other.length_ = 0;
+        other.capacity_ = 0;
+        other.allocated_ = 0;
+    }
+
     static unsigned RawLength(const T* text) {
         unsigned n = 0;
         while (text[n] != 0) ++n;
@@ -176,7 +242,8 @@ private:
     }
 
     unsigned length_ = 0;
-    unsigned capacity_ = 0;
+    unsigned capacity_ = 0;   // as the growth rule sets it
+    unsigned allocated_ = 0;  // what the buffer holds besides the NUL; at most capacity_
     T* buffer_ = nullptr;
 };
 

@@ -6,6 +6,8 @@
 
 #include <iterator>
 #include <list>
+#include <memory>
+#include <utility>
 
 template <typename T>
 class KettObj {
@@ -68,9 +70,8 @@ public:
     }
 
     void InsertNew() {
-        T* made = NewItem();
-        cursor_ = items_.insert(cursor_, *made);  // the new element takes the index
-        delete made;
+        std::unique_ptr<T> owned(NewItem());
+        cursor_ = items_.insert(cursor_, std::move(*owned));  // the new element takes the index
     }
 
     bool DeleteCurrent() {
@@ -100,9 +101,8 @@ public:
 
 private:
     void AppendDefault() {
-        T* made = NewItem();
-        items_.push_back(*made);
-        delete made;
+        std::unique_ptr<T> made(NewItem());
+        items_.push_back(std::move(*made));
         if (items_.size() == 1) {
             cursor_ = items_.begin();
             index_ = 0;

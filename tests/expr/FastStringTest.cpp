@@ -89,6 +89,37 @@ TEST(FastString, CopiesAreIndependent) {
     EXPECT_STREQ(L"two", a.c_str());
 }
 
+// Copies hold only their text until appended to; the capacities must not show it.
+TEST(FastString, CopiesFollowTheGrowthRuleOnAppend) {
+    ZTPStr a(L"abc");
+    EXPECT_EQ(103u, a.Capacity());
+    a.Append(a);  // its own text, while the buffer grows
+    EXPECT_STREQ(L"abcabc", a.c_str());
+    EXPECT_EQ(103u, a.Capacity());
+    ZTPStr b(a);
+    b.Append(b.c_str() + 3);
+    EXPECT_STREQ(L"abcabcabc", b.c_str());
+    EXPECT_EQ(106u, b.Capacity());
+    ZTPStr c(b);
+    c.Append(std::wstring(300, L'x').c_str());
+    EXPECT_EQ(409u, c.Capacity());
+}
+
+TEST(FastString, MovesLeaveAnEmptyUsableString) {
+    ZTPStr a(L"moved");
+    ZTPStr b(std::move(a));
+    EXPECT_STREQ(L"moved", b.c_str());
+    EXPECT_STREQ(L"", a.c_str());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(1, a.Insert(0, L"x"));
+    ZTPStr c(L"old");
+    c = std::move(b);
+    EXPECT_STREQ(L"moved", c.c_str());
+    EXPECT_EQ(0u, b.Length());  // NOLINT(bugprone-use-after-move)
+    b.Append(L"again");
+    EXPECT_STREQ(L"again", b.c_str());
+    EXPECT_STREQ(L"x", a.c_str());
+}
+
 TEST(WideText, LineCountingAcceptsEveryLineEnd) {
     struct Case { const wchar_t* text; unsigned lines; };
     const Case cases[] = {{L"", 1}, {L"a", 1}, {L"a\r\n", 2}, {L"a\n\nb", 3}, {L"a\rb", 2},

@@ -301,18 +301,30 @@ void QMXmlParsingContext::Declaration(const XML_Char* text, int length) {
 
 const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
     if (wideBuffer_.size() < length + 1) wideBuffer_.resize(length + 1);
-    // Plain ASCII, nearly all of a document, needs no converter.
-    std::size_t ascii = 0;
-    while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80) {
-        wideBuffer_[ascii] = static_cast<wchar_t>(text[ascii]);
-        ++ascii;
-    }
-    if (ascii == length) {
-        wideBuffer_[length] = 0;
-        wideLength_ = length;
-        return wideBuffer_.data();
-    }
+    // Latin text, nearly all of a document, is decoded here; longer sequences go to the
+    // toolkit's converter.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    wchar_t* out = wideBuffer_.data();
+    std::size_t in = 0;
     std::size_t count = 0;
+    while (in < length) {
+        const unsigned char lead = bytes[in];
+        if (lead < 0x80) {
+            out[count++] = lead;
+            ++in;
+        } else if (lead >= 0xC2 && lead <= 0xDF && in + 1 < length && (bytes[in + 1] & 0xC0) == 0x80) {
+            out[count++] = static_cast<wchar_t>(((lead & 0x1F) << 6) | (bytes[in + 1] & 0x3F));
+            in += 2;
+        } else {
+            break;
+        }
+    }
+    if (in == length) {
+        out[count] = 0;
+        wideLength_ = count;
+        return out;
+    }
+    count = 0;
     if (length > 0) {
         count = wxConvUTF8.ToWChar(wideBuffer_.data(), length + 1, text, length);
         if (count == wxCONV_FAILED) throw std::runtime_error("invalid UTF-8 from the parser");

@@ -98,6 +98,7 @@ TEST(QMXmlDocument, TextsSurviveAWriteAndARead) {
     const wchar_t* texts[] = {
         L"  &x",  L"   ",       L"a&#b",         L"R&#38;D",       L"&amp;",
         L"<>\"'", L"\tx\r\ny\r", L"\u0089\u0088", L"\u00e9\U0001F600", L" lead and trail ",
+        L"ab\u00ff",  L"\u07ff\u0800\u00e9x",
     };
     for (const wchar_t* text : texts) {
         QMXmlDocument written;

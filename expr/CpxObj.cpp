@@ -17,6 +17,7 @@ CpxObj& CpxObj::operator=(const CpxObj& other) {
         Value = other.Value;
         marks_ = other.marks_;
         Params.reset();
+        Program.reset();
     }
     return *this;
 }

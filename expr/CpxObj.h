@@ -4,6 +4,7 @@
 
 #include "expr/FastString.h"
 #include "expr/ParamsObj.h"
+#include "expr/TermProgram.h"
 
 #include <complex>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     unsigned Flags = 0;
     std::complex<double> Value;
     std::unique_ptr<ParamsObj> Params;
+    // The term read into operations by the evaluator; it checks that the program still
+    // belongs to the term before running it. Never copied.
+    std::unique_ptr<TermProgram> Program;
 
     // Compiled tokens are recognised only where the evaluator wrote them: a user's "%", "#" or
     // "=" is never one. The marks belong to the term they were made for and are ignored once

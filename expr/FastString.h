@@ -55,6 +55,7 @@ public:
 
     // Gives the string a one-character buffer holding NUL.
     bool Init() {
+        ++version_;
         buffer_ = static_cast<T*>(std::malloc(sizeof(T)));
         length_ = 0;
         capacity_ = 0;
@@ -68,6 +69,7 @@ public:
     // length + n, not the number of characters actually copied.
     int Append(const T* source, unsigned n) {
         if (!source) return 0;
+        ++version_;
         if (length_ == 0 && buffer_ && buffer_[0] != 0) length_ = RawLength(buffer_);
         unsigned long long need = static_cast<unsigned long long>(length_) + n;
         if (!buffer_ || capacity_ < need || capacity_ > need + 200) {
@@ -113,6 +115,7 @@ public:
 
     bool Remove(unsigned pos, unsigned n) {
         if (!buffer_) return false;
+        ++version_;
         if (pos < length_) {
             if (static_cast<unsigned long long>(pos) + n < length_) {
                 std::memmove(buffer_ + pos, buffer_ + pos + n, (length_ - pos - n + 1) * sizeof(T));
@@ -127,6 +130,7 @@ public:
 
     bool Truncate(unsigned n) {
         if (!buffer_) return false;
+        ++version_;
         if (n <= length_) {
             length_ = n;
             buffer_[n] = 0;
@@ -135,6 +139,7 @@ public:
     }
 
     bool Free() {
+        ++version_;
         bool held = buffer_ != nullptr;
         std::free(buffer_);
         buffer_ = nullptr;
@@ -149,6 +154,7 @@ public:
     // Writes c at index when index < length; NUL is refused.
     bool SetAt(unsigned index, T c) {
         if (c == 0) return false;
+        ++version_;
         if (index < length_ && buffer_) buffer_[index] = c;
         return buffer_ != nullptr;
     }
@@ -158,6 +164,7 @@ public:
 
     // Empties the text, keeping the buffer.
     void Clear() {
+        ++version_;
         if (buffer_) buffer_[0] = 0;
         length_ = 0;
     }
@@ -167,7 +174,14 @@ public:
         static const T empty = 0;
         return buffer_ ? buffer_ : &empty;
     }
-    T* Buffer() { return buffer_; }
+    // Writing through the buffer counts as a change made now.
+    T* Buffer() {
+        ++version_;
+        return buffer_;
+    }
+    // Changes with every change of the text, so that what was made from a text can tell it is
+    // out of date without comparing the texts.
+    std::uint64_t Version() const { return version_; }
     operator const T*() const { return c_str(); }
     T operator[](unsigned i) const { return i < length_ ? buffer_[i] : 0; }
     bool IsEmpty() const { return length_ == 0; }
@@ -182,6 +196,7 @@ private:
 
     // Init followed by Append(source, n) in one allocation, with the same capacity.
     void InitWith(const T* source, unsigned n) {
+        ++version_;
         if (!source || n == 0 || n + 101ull > MaxCapacity) {
             Init();
             return;
@@ -219,6 +234,8 @@ private:
         return true;
     }
     void Steal(FastString& other) {
+        ++version_;
+        ++other.version_;
         buffer_ = other.buffer_;
         length_ = other.length_;
         capacity_ = other.capacity_;
@@ -245,6 +262,7 @@ private:
     unsigned capacity_ = 0;   // as the growth rule sets it
     unsigned allocated_ = 0;  // what the buffer holds besides the NUL; at most capacity_
     T* buffer_ = nullptr;
+    std::uint64_t version_ = 0;
 };
 
 using ZTPStr = FastString<wchar_t>;

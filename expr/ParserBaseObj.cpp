@@ -24,63 +24,6 @@ constexpr double Euler = 2.718281828459045;
 // ---- arithmetic primitives ----
 
 template <typename T>
-T ParserBaseObj<T>::MakeValue(double real, double imag) const {
-    if constexpr (IsComplex<T>) {
-        return T(real, imag);
-    } else {
-        if (imag != 0.0) Throw(117);
-        return real;
-    }
-}
-
-template <typename T>
-double ParserBaseObj<T>::RealPart(const T& value) {
-    if constexpr (IsComplex<T>) return value.real();
-    else return value;
-}
-
-template <typename T>
-double ParserBaseObj<T>::ImagPart(const T& value) {
-    if constexpr (IsComplex<T>) return value.imag();
-    else return (void)value, 0.0;
-}
-
-template <typename T>
-T ParserBaseObj<T>::FromComplex(const std::complex<double>& value) {
-    if constexpr (IsComplex<T>) return value;
-    else return value.real();
-}
-
-template <typename T>
-std::complex<double> ParserBaseObj<T>::ToComplex(const T& value) {
-    return std::complex<double>(value);
-}
-
-// Written out so that faults show in the status flags and no library helper runs.
-template <typename T>
-T ParserBaseObj<T>::Multiply(const T& a, const T& b) {
-    if constexpr (IsComplex<T>)
-        return T(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
-    else return a * b;
-}
-
-template <typename T>
-T ParserBaseObj<T>::Divide(const T& a, const T& b) {
-    if constexpr (IsComplex<T>) {
-        double c = b.real(), d = b.imag();
-        double norm = c * c + d * d;
-        return T((a.real() * c + a.imag() * d) / norm, (a.imag() * c - a.real() * d) / norm);
-    } else {
-        return a / b;
-    }
-}
-
-template <typename T>
-bool ParserBaseObj<T>::IsZero(const T& value) {
-    return RealPart(value) == 0.0 && ImagPart(value) == 0.0;
-}
-
-template <typename T>
 double ParserBaseObj<T>::Magnitude(const T& value) {
     if constexpr (IsComplex<T>) return CheckedSqrt(value.real() * value.real() + value.imag() * value.imag());
     else return CheckedFabs(value);
@@ -91,31 +34,15 @@ double ParserBaseObj<T>::Magnitude(const T& value) {
 template <typename T>
 ParserBaseObj<T>::ParserBaseObj() : ParserObj(GetNumListFormat()) {}
 
+// The interpreter: reads the entry's term (compiling it on the way unless plain).
 template <typename T>
-bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::complex<double> y,
-                                 FehlerRec* status, double helper, bool plain, std::vector<bool>* computed) {
-    FehlerRec local;
-    if (!status) status = &local;
-    x_ = x;
-    helper_ = helper;
-    y_ = FromComplex(y);
-    plain_ = plain;
-    LastMathError = 0;
+bool ParserBaseObj<T>::CalculateByText(std::complex<double>& result, FehlerRec* status, std::vector<bool>* computed) {
     bracketDepth_ = recursionDepth_ = chainDepth_ = 0;
     argumentDepth_ = 0;
-    if (!functions_ || functions_->Count() == 0) {
-        status->Code = 102;
-        status->Position = status->Function = 0;
-        return false;
-    }
-    for (CpxObj& entry : *functions_)
-        if (entry.Flags & CpxRunning) entry.Flags &= ~CpxComputed;
     int start = functions_->Index();
-    separator_ = ListSeparatorText();
-    decimalSeparator_ = DecimalSeparatorChar();
+    dUsed_ = false;
     UseEntryText();
     position_ = 0;
-    dUsed_ = false;
 
     FpeHandler previous = InstallFpeHandler();
     try {
@@ -149,6 +76,7 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
     CpxObj& entry = functions_->Current();
     entry.Value = result;
     if (computed) MarkComputed(*computed);
+    if (!leftOver && !plain_ && programsEnabled_) PrepareProgram(entry);
     return !leftOver && (entry.Flags & CpxChanged) != 0;
 }
 
@@ -166,6 +94,7 @@ double ParserBaseObj<T>::EvaluateText(const wchar_t* text, double x) {
     std::vector<double> callerConstants;
     callerConstants.swap(constants_);
     unsigned char callerCount = constantCount_;
+    std::uint64_t callerCacheId = cacheId_;
 
     FunctionArrObj list;
     list.AppendNew();
@@ -179,6 +108,7 @@ double ParserBaseObj<T>::EvaluateText(const wchar_t* text, double x) {
     functions_ = callerList;
     constants_.swap(callerConstants);
     constantCount_ = callerCount;
+    cacheId_ = callerCacheId;
     return status.Code != 0 ? 0.0 : result.real();
 }
 
@@ -278,8 +208,7 @@ void ParserBaseObj<T>::ScanSum() {
             position_ += twoCharacters ? 2 : 1;
             T left = sum;
             ScanPower();
-            Compare(second == L'>' ? L'!' : c, second == L'=', left);
-            sum = result_;
+            sum = CompareValues(second == L'>' ? L'!' : c, second == L'=', left, result_);
         } else if (c != 0 && c != L')' && c != L'+' && c != L'-' && !AtListSeparator()) {
             Throw(104);
         }
@@ -295,10 +224,9 @@ void ParserBaseObj<T>::ScanSum() {
     --recursionDepth_;
 }
 
-// op is '<', '>', '=' or '!' (for "<>"); the right side is in result_.
+// op is '<', '>', '=' or '!' (for "<>").
 template <typename T>
-void ParserBaseObj<T>::Compare(wchar_t op, bool orEqual, const T& left) {
-    const T& right = result_;
+T ParserBaseObj<T>::CompareValues(wchar_t op, bool orEqual, const T& left, const T& right) {
     bool truth;
     if (op == L'=' || op == L'!') {
         bool equal = RealPart(left) == RealPart(right) && ImagPart(left) == ImagPart(right);
@@ -307,7 +235,7 @@ void ParserBaseObj<T>::Compare(wchar_t op, bool orEqual, const T& left) {
         double a = RealPart(left), b = RealPart(right);
         truth = op == L'<' ? (orEqual ? a <= b : a < b) : (orEqual ? a >= b : a > b);
     }
-    result_ = MakeValue(truth ? 1.0 : 0.0, 0.0);
+    return T(truth ? 1.0 : 0.0);
 }
 
 // ---- powers and parallel values ----
@@ -331,7 +259,7 @@ template <typename T>
         ScanPower();
         --chainDepth_;
         if (op == L'^') {
-            Power(left, result_);
+            result_ = PowerOf(left, result_);
             if (LastMathError > 0) ThrowMathError();
         } else {
             result_ = Divide(Multiply(left, result_), left + result_);
@@ -341,22 +269,18 @@ template <typename T>
 }
 
 template <typename T>
-void ParserBaseObj<T>::Power(const T& left, const T& right) {
+T ParserBaseObj<T>::PowerOf(const T& left, const T& right) {
     if constexpr (IsComplex<T>) {
         if (left.imag() != 0.0 || right.imag() != 0.0) {
-            if (IsZero(left)) {
-                result_ = IsZero(right) ? T(1.0) : T(0.0);
-                return;
-            }
+            if (IsZero(left)) return IsZero(right) ? T(1.0) : T(0.0);
             double r = CheckedSqrt(left.real() * left.real() + left.imag() * left.imag());
             double theta = CheckedAtan2(left.imag(), left.real());
             double rho = CheckedPow(r, right.real()) * CheckedExp(-right.imag() * theta);
             double phi = CheckedLog(r) * right.imag() + right.real() * theta;
-            result_ = T(rho * CheckedCos(phi), rho * CheckedSin(phi));
-            return;
+            return T(rho * CheckedCos(phi), rho * CheckedSin(phi));
         }
     }
-    result_ = MakeValue(CheckedPow(RealPart(left), RealPart(right)), 0.0);
+    return T(CheckedPow(RealPart(left), RealPart(right)));
 }
 
 // ---- references between definitions ----
@@ -421,6 +345,7 @@ template <typename T>
         bracketDepth_ = savedDepth;
         callee.Flags |= CpxComputed;
         callee.Value = ToComplex(result_);
+        if (!plain_ && programsEnabled_) PrepareProgram(callee);
     }
     unsigned inherited = callee.Flags & (CpxRunning | CpxChanged);
     functions_->Select(caller);

@@ -8,6 +8,8 @@
 #include "expr/ParserObj.h"
 
 #include <complex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 template <typename T>
@@ -66,8 +68,24 @@ private:
     void SkipBlanks();
     void CheckFaults();
     void EnterLevel();
-    void Power(const T& left, const T& right);
-    void Compare(wchar_t op, bool orEqual, const T& left);
+    static T PowerOf(const T& left, const T& right);
+    static T CompareValues(wchar_t op, bool orEqual, const T& left, const T& right);
+
+    bool CalculateByText(std::complex<double>& result, FehlerRec* status, std::vector<bool>* computed);
+    // Evaluation through the entries' programs; false hands the point to the interpreter.
+    bool CalculateByProgram(std::complex<double>& result, FehlerRec* status, std::vector<bool>* computed,
+                            bool& changed);
+    const TermProgram* ProgramFor(CpxObj& entry);
+    const TermProgram* MakeProgram(CpxObj& entry);
+    // Makes the program of an entry the interpreter has just read, for the next point.
+    void PrepareProgram(CpxObj& entry);
+    bool RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level, int chain,
+                    T& value);
+    bool RunOps(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level, int chain, T& value);
+    bool CallEntry(const TermOp& op, CpxObj& caller, int callerIndex, unsigned base, int level, int chain,
+                   T& value);
+    bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
+    void CheckNotation();
 
     // The arithmetic primitives.
     T MakeValue(double real, double imag) const;
@@ -101,7 +119,71 @@ private:
     // Argument values of the calls being read, one list per nesting level, reused.
     std::vector<std::vector<std::complex<double> > > argumentPool_;
     unsigned argumentDepth_ = 0;
+    // The values of the programs being run, one section per nesting, reused.
+    std::vector<T> stack_;
+    // The notation the programs were made for.
+    std::wstring programSeparator_;
+    wchar_t programDecimalSeparator_ = 0;
 };
+
+// ---- the arithmetic primitives, inline for the evaluation loops ----
+
+template <typename T>
+inline T ParserBaseObj<T>::MakeValue(double real, double imag) const {
+    if constexpr (!std::is_same<T, double>::value) {
+        return T(real, imag);
+    } else {
+        if (imag != 0.0) Throw(117);
+        return real;
+    }
+}
+
+template <typename T>
+inline double ParserBaseObj<T>::RealPart(const T& value) {
+    if constexpr (!std::is_same<T, double>::value) return value.real();
+    else return value;
+}
+
+template <typename T>
+inline double ParserBaseObj<T>::ImagPart(const T& value) {
+    if constexpr (!std::is_same<T, double>::value) return value.imag();
+    else return (void)value, 0.0;
+}
+
+template <typename T>
+inline T ParserBaseObj<T>::FromComplex(const std::complex<double>& value) {
+    if constexpr (!std::is_same<T, double>::value) return value;
+    else return value.real();
+}
+
+template <typename T>
+inline std::complex<double> ParserBaseObj<T>::ToComplex(const T& value) {
+    return std::complex<double>(value);
+}
+
+// Written out so that faults show in the status flags and no library helper runs.
+template <typename T>
+inline T ParserBaseObj<T>::Multiply(const T& a, const T& b) {
+    if constexpr (!std::is_same<T, double>::value)
+        return T(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
+    else return a * b;
+}
+
+template <typename T>
+inline T ParserBaseObj<T>::Divide(const T& a, const T& b) {
+    if constexpr (!std::is_same<T, double>::value) {
+        double c = b.real(), d = b.imag();
+        double norm = c * c + d * d;
+        return T((a.real() * c + a.imag() * d) / norm, (a.imag() * c - a.real() * d) / norm);
+    } else {
+        return a / b;
+    }
+}
+
+template <typename T>
+inline bool ParserBaseObj<T>::IsZero(const T& value) {
+    return RealPart(value) == 0.0 && ImagPart(value) == 0.0;
+}
 
 using ParserCpxObj = ParserBaseObj<std::complex<double> >;
 using ParserDoubleObj = ParserBaseObj<double>;

@@ -3,6 +3,7 @@
 #include "expr/TermText.h"
 #include "platform/FpGuard.h"
 
+#include <atomic>
 #include <cwchar>
 
 ParserObj::ParserObj(const ZahlFormatObj::NumListFormat& format) : ZahlFormatObj(format) {}
@@ -58,10 +59,16 @@ void ParserObj::ThrowMathError() {
     }
 }
 
+std::uint64_t ParserObj::NewCacheId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 void ParserObj::SetFunctionList(FunctionArrObj* list) {
     functions_ = list;
     constants_.clear();
     constantCount_ = 1;
+    cacheId_ = NewCacheId();
     if (!list) return;
     for (CpxObj& entry : *list) {
         entry.Flags &= ~(CpxComputed | CpxPreviousPoint | CpxRunning);

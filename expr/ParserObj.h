@@ -9,6 +9,7 @@
 #include "expr/ZahlFormatObj.h"
 
 #include <complex>
+#include <cstdint>
 #include <vector>
 
 // A base the evaluator never reads or writes.
@@ -74,6 +75,10 @@ public:
     void ClearComputedFlags();
     FunctionArrObj* FunctionList() const { return functions_; }
 
+    // Whether compiled terms are evaluated through their programs (the default) or always by
+    // reading their text; both give the same results.
+    void SetProgramsEnabled(bool enabled) { programsEnabled_ = enabled; }
+
     // Throws the pending math-library error as a FehlerRec at the current position.
     [[noreturn]] void ThrowMathError();
 
@@ -96,6 +101,10 @@ protected:
     const wchar_t* text_ = L"";
     std::vector<double> constants_;  // slot 0 unused
     unsigned char constantCount_ = 1;
+    // Names the constant cache: a program made with another cache is out of date.
+    std::uint64_t cacheId_ = NewCacheId();
+    bool programsEnabled_ = true;
+    static std::uint64_t NewCacheId();
     unsigned position_ = 0;
 
 private:

@@ -98,6 +98,20 @@ inline void FinishFpeGuard(const FpeHandler& previous) {
 #endif
 }
 
+// Ends a guarded computation without throwing: restores the previous state and tells whether
+// a fault happened under the guard (its flags are dropped with the restore).
+inline bool RestoreFpeHandlerAfterFault(const FpeHandler& previous) {
+#ifdef QM_FPGUARD_MXCSR
+    unsigned now = _mm_getcsr();
+    if (now != previous.mxcsr) _mm_setcsr(previous.mxcsr);
+    return (now & (_MM_EXCEPT_INVALID | _MM_EXCEPT_DIV_ZERO | _MM_EXCEPT_OVERFLOW)) != 0;
+#else
+    bool fault = FpeFaultPending();
+    RestoreFpeHandler(previous);
+    return fault;
+#endif
+}
+
 // A guard that restores the state it found on every way out of its scope.
 class FpeGuard {
 public:

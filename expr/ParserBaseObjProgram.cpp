@@ -1,0 +1,320 @@
+// Evaluation through the entries' programs. A program performs the interpreter's operations in
+// the interpreter's order, so a point it computes without a fault has the interpreter's value
+// and flags. Whatever would be an error (a refused argument, a zero divisor, a math-library
+// error, a floating-point fault, a nesting limit, a missing argument list) makes it give the
+// point back: the interpreter then computes it again from the text and reports the error with
+// its position. Values a program cached before giving up are the ones the interpreter computes.
+
+#include "expr/BuiltinsFor.h"
+#include "expr/ParserBaseObj.h"
+#include "expr/TermProgramBuilder.h"
+#include "platform/FpGuard.h"
+
+#include <cmath>
+#include <cwchar>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+template <typename T>
+constexpr bool IsComplex = !std::is_same<T, double>::value;
+
+constexpr int MaxSumLevels = 21;
+constexpr int MaxChainDepth = 200;
+constexpr double Pi = 3.141592653589793;
+
+bool IsFinite(double value) { return std::isfinite(value); }
+bool IsFinite(const std::complex<double>& value) { return std::isfinite(value.real()) && std::isfinite(value.imag()); }
+
+}  // namespace
+
+template <typename T>
+bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::complex<double> y,
+                                 FehlerRec* status, double helper, bool plain, std::vector<bool>* computed) {
+    FehlerRec local;
+    if (!status) status = &local;
+    x_ = x;
+    helper_ = helper;
+    y_ = FromComplex(y);
+    plain_ = plain;
+    LastMathError = 0;
+    if (!functions_ || functions_->Count() == 0) {
+        status->Code = 102;
+        status->Position = status->Function = 0;
+        return false;
+    }
+    for (CpxObj& entry : *functions_)
+        if (entry.Flags & CpxRunning) entry.Flags &= ~CpxComputed;
+    separator_ = ListSeparatorText();
+    decimalSeparator_ = DecimalSeparatorChar();
+    if (!plain_ && programsEnabled_) {
+        bool changed = false;
+        if (CalculateByProgram(result, status, computed, changed)) return changed;
+    }
+    return CalculateByText(result, status, computed);
+}
+
+// Programs are made for one notation; a changed separator makes them all out of date.
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::CheckNotation() {
+    const wchar_t* known = programSeparator_.c_str();
+    if (decimalSeparator_ == programDecimalSeparator_ && separator_[0] == known[0] &&
+        (separator_[0] == 0 || (separator_[1] == known[1] && (separator_[1] == 0 || std::wcscmp(separator_, known) == 0))))
+        return;
+    programSeparator_ = separator_;
+    programDecimalSeparator_ = decimalSeparator_;
+    cacheId_ = NewCacheId();
+}
+
+// The entry's program when it is up to date and runnable; an out-of-date one is made again.
+template <typename T>
+[[gnu::always_inline]] inline const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj& entry) {
+    const TermProgram* program = entry.Program.get();
+    if (program && program->CacheId == cacheId_ && program->TermVersion == entry.Term.Version() &&
+        program->ParametersVersion == entry.Parameters.Version() &&
+        program->NamesKnown == (entry.Params && entry.Params->NamesRead))
+        return program->Runnable ? program : nullptr;
+    return MakeProgram(entry);
+}
+
+template <typename T>
+void ParserBaseObj<T>::PrepareProgram(CpxObj& entry) {
+    ProgramFor(entry);
+}
+
+template <typename T>
+[[gnu::noinline]] const TermProgram* ParserBaseObj<T>::MakeProgram(CpxObj& entry) {
+    if (!entry.Program) entry.Program = std::make_unique<TermProgram>();
+    TermProgram& program = *entry.Program;
+    TermProgramBuilder builder(entry, {separator_, decimalSeparator_}, constants_, constantCount_, IsComplex<T>);
+    builder.Build(program);
+    program.CacheId = cacheId_;
+    // Room for a few nested references, so that the next points allocate nothing.
+    if (stack_.size() < program.MaxStack + 64u) stack_.resize(program.MaxStack + 64u);
+    return program.Runnable ? &program : nullptr;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRec* status,
+                                          std::vector<bool>* computed, bool& changed) {
+    CheckNotation();
+    CpxObj& entry = functions_->Current();
+    const TermProgram* program = ProgramFor(entry);
+    if (!program) return false;
+    int index = functions_->Index();
+    FpeHandler previous = InstallFpeHandler();
+    T value{};
+    bool done = RunOps(*program, entry, index, 0, 0, 0, value);
+    bool fault = RestoreFpeHandlerAfterFault(previous);
+    if (!done || fault || LastMathError != 0) {
+        LastMathError = 0;
+        functions_->Select(index);
+        return false;
+    }
+    result_ = value;
+    result = ToComplex(value);
+    entry.Flags |= CpxComputed;
+    entry.Value = result;
+    status->Position = 0;
+    if (computed) MarkComputed(*computed);
+    changed = (entry.Flags & CpxChanged) != 0;
+    return true;
+}
+
+// The top of the stack is kept in top, the values below it in stack_ from base on; the first
+// push stores the meaningless initial top at base.
+template <typename T>
+bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
+                                  int chain, T& value) {
+    return RunOps(program, entry, index, base, level, chain, value);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int index,
+                                                            unsigned base, int level, int chain, T& value) {
+    using Builtins = BuiltinsFor<T>;
+    if (stack_.size() < base + program.MaxStack) stack_.resize(base + program.MaxStack);
+    T* stack = stack_.data() + base;
+    T* below = stack;  // the next free place under the top
+    T top{};
+    const TermOp* end = program.Ops.data() + program.Ops.size();
+    for (const TermOp* next = program.Ops.data(); next != end; ++next) {
+        const TermOp& op = *next;
+        switch (op.Code) {
+            case OpZero:
+                *below++ = top;
+                top = T{};
+                break;
+            case OpConst:
+                *below++ = top;
+                top = T(op.Value);
+                break;
+            case OpX:
+                *below++ = top;
+                top = T(x_);
+                break;
+            case OpW:
+                *below++ = top;
+                top = T(x_ * 2.0 * Pi);
+                break;
+            case OpY:
+                *below++ = top;
+                top = y_;
+                break;
+            case OpHelper:
+                *below++ = top;
+                top = T(helper_);
+                break;
+            case OpJ:
+                if constexpr (IsComplex<T>) {
+                    *below++ = top;
+                    top = T(0.0, 1.0);
+                    break;
+                } else {
+                    return false;
+                }
+            case OpParam: {
+                const ParamsObj* params = entry.Params.get();
+                std::size_t i = static_cast<std::size_t>(op.Index);
+                if (!params || i >= params->Names.size() || i >= params->Values.size()) return false;
+                *below++ = top;
+                top = FromComplex(params->Values[i]);
+                break;
+            }
+            case OpNeg: top = -top; break;
+            case OpAdd: top = *--below + top; break;
+            case OpSub: top = *--below - top; break;
+            case OpAddToZero: top = T{} + top; break;
+            case OpSubFromZero: top = T{} - top; break;
+            case OpMul: top = Multiply(*--below, top); break;
+            case OpDiv:
+                if (IsZero(top)) return false;
+                top = Divide(*--below, top);
+                break;
+            case OpAddConst: top = top + T(op.Value); break;
+            case OpSubConst: top = top - T(op.Value); break;
+            case OpMulConst: top = Multiply(top, T(op.Value)); break;
+            case OpDivConst: top = Divide(top, T(op.Value)); break;
+            case OpAddX: top = top + T(x_); break;
+            case OpSubX: top = top - T(x_); break;
+            case OpMulX: top = Multiply(top, T(x_)); break;
+            case OpDivX:
+                if (x_ == 0.0) return false;
+                top = Divide(top, T(x_));
+                break;
+            case OpCompare:
+                top = CompareValues(static_cast<wchar_t>(op.Index), op.Extra != 0, *--below, top);
+                break;
+            case OpPower: top = PowerOf(*--below, top); break;
+            case OpParallel: {
+                T left = *--below;
+                top = Divide(Multiply(left, top), left + top);
+                break;
+            }
+            case OpUnary: {
+                // A fault's infinity or NaN never reaches a built-in in the interpreter.
+                if (!IsFinite(top)) return false;
+                auto result = Builtins::Unary(static_cast<BuiltinIndex>(op.Index), top, x_);
+                if (result.Refused()) return false;
+                top = result.Value;
+                break;
+            }
+            case OpBinary: {
+                T left = *--below;
+                if (!IsFinite(left) || !IsFinite(top)) return false;
+                auto result = Builtins::Binary(static_cast<BuiltinIndex>(op.Index), left, top);
+                if (result.Refused()) return false;
+                top = result.Value;
+                break;
+            }
+            case OpParallelLink: {
+                T left = *--below;
+                if (!IsFinite(left) || !IsFinite(top)) return false;
+                auto result = Builtins::Parallel(left, top);
+                if (result.Refused()) return false;
+                top = result.Value;
+                break;
+            }
+            case OpCheckEntry:
+                if (op.Index >= functions_->Count() || op.Index == index) return false;
+                break;
+            case OpReference: {
+                unsigned used = static_cast<unsigned>(below - stack);
+                if (op.Extra > 0) {
+                    *below = top;  // the last argument joins the others
+                    used -= op.Extra - 1u;
+                } else {
+                    *below = top;  // kept under the result
+                    ++used;
+                }
+                T result{};
+                if (!CallEntry(op, entry, index, base + used, level + op.Level, chain + op.Chain, result))
+                    return false;
+                stack = stack_.data() + base;  // a callee may have grown the stack
+                below = stack + used;
+                top = result;
+                break;
+            }
+        }
+    }
+    value = top;
+    if (program.ReadsRunning) entry.Flags |= CpxRunning;
+    return true;
+}
+
+// A reference from the caller's program: the arguments are on the stack at base.
+template <typename T>
+bool ParserBaseObj<T>::CallEntry(const TermOp& op, CpxObj& caller, int callerIndex, unsigned base, int level,
+                                 int chain, T& value) {
+    functions_->Select(op.Index);
+    CpxObj& callee = functions_->Current();
+    bool done = true;
+    if (op.Extra > 0) {
+        ParamsObj* params = callee.Params.get();
+        done = params && params->NamesRead;
+        if (done) {
+            callee.Flags &= ~CpxComputed;
+            params->Values.resize(op.Extra);
+            for (unsigned i = 0; i < op.Extra; ++i) params->Values[i] = ToComplex(stack_[base + i]);
+            done = !params->NamesComplete || params->Names.size() == params->Values.size();
+        }
+    }
+    if (done) done = EvaluateEntry(callee, op.Index, base, level, chain, value);
+    if (done) caller.Flags |= callee.Flags & (CpxRunning | CpxChanged);
+    functions_->Select(callerIndex);
+    return done;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value) {
+    if (callee.Flags & CpxComputed) {
+        value = FromComplex(callee.Value);
+        return true;
+    }
+    const TermProgram* program = ProgramFor(callee);
+    if (!program || level + program->MaxLevel > MaxSumLevels || chain + program->MaxChain > MaxChainDepth)
+        return false;
+    if (!RunProgram(*program, callee, index, base, level, chain, value)) return false;
+    if (LastMathError != 0 || FpeFaultPending()) return false;  // never cache a faulty value
+    callee.Flags |= CpxComputed;
+    callee.Value = ToComplex(value);
+    return true;
+}
+
+#define QM_INSTANTIATE_PROGRAM_MEMBERS(T)                                                                  \
+    template bool ParserBaseObj<T>::Calculate(std::complex<double>&, double, std::complex<double>, FehlerRec*,  \
+                                              double, bool, std::vector<bool>*);                           \
+    template const TermProgram* ParserBaseObj<T>::MakeProgram(CpxObj&);                                    \
+    template void ParserBaseObj<T>::PrepareProgram(CpxObj&);                                               \
+    template void ParserBaseObj<T>::CheckNotation();                                                      \
+    template const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj&);                                     \
+    template bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>&, FehlerRec*, std::vector<bool>*, \
+                                                       bool&);                                            \
+    template bool ParserBaseObj<T>::RunOps(const TermProgram&, CpxObj&, int, unsigned, int, int, T&);      \
+    template bool ParserBaseObj<T>::RunProgram(const TermProgram&, CpxObj&, int, unsigned, int, int, T&);  \
+    template bool ParserBaseObj<T>::CallEntry(const TermOp&, CpxObj&, int, unsigned, int, int, T&);        \
+    template bool ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, unsigned, int, int, T&);
+
+QM_INSTANTIATE_PROGRAM_MEMBERS(double)
+QM_INSTANTIATE_PROGRAM_MEMBERS(std::complex<double>)

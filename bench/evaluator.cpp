@@ -1,5 +1,6 @@
 // Evaluation speed of the real and the complex evaluator against muParser over a fixed list of
 // expressions, with the number of heap allocations per evaluation after the first.
+// Each figure is the best of five interleaved runs.
 // Usage: evaluator [points]   (default 1000000)
 
 #include "expr/FunctionArrObj.h"
@@ -123,6 +124,14 @@ Figures RunMuParser(const char* expression, int points) {
     return {ns, static_cast<double>(allocations - before) / points, sum};
 }
 
+constexpr int Repeats = 5;
+
+Figures Faster(const Figures& a, const Figures& b) {
+    Figures best = a.nsPerEval <= b.nsPerEval ? a : b;
+    best.allocationsPerEval = std::max(a.allocationsPerEval, b.allocationsPerEval);
+    return best;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     std::size_t n = values.size();
@@ -138,9 +147,15 @@ int main(int argc, char** argv) {
                 "cpx/mu", "alloc", "check");
     std::vector<double> realRatios, complexRatios;
     for (const Expression& e : expressions) {
+        // The best of a few interleaved runs each: a busy machine slows single runs unevenly.
         Figures real = RunOurs<ParserDoubleObj>(e.ours, points);
         Figures cpx = RunOurs<ParserCpxObj>(e.ours, points);
         Figures mu = RunMuParser(e.muparser, points);
+        for (int repeat = 1; repeat < Repeats; ++repeat) {
+            real = Faster(real, RunOurs<ParserDoubleObj>(e.ours, points));
+            cpx = Faster(cpx, RunOurs<ParserCpxObj>(e.ours, points));
+            mu = Faster(mu, RunMuParser(e.muparser, points));
+        }
         realRatios.push_back(real.nsPerEval / mu.nsPerEval);
         complexRatios.push_back(cpx.nsPerEval / mu.nsPerEval);
         bool same = std::abs(real.checksum - mu.checksum) <= 1e-9 * (1.0 + std::abs(mu.checksum));

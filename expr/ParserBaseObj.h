@@ -73,19 +73,20 @@ private:
 
     bool CalculateByText(std::complex<double>& result, FehlerRec* status, std::vector<bool>* computed);
     // Evaluation through the entries' programs; false hands the point to the interpreter.
-    bool CalculateByProgram(std::complex<double>& result, FehlerRec* status, std::vector<bool>* computed,
-                            bool& changed);
-    const TermProgram* ProgramFor(CpxObj& entry);
+    [[gnu::always_inline]] inline bool CalculateByProgram(std::complex<double>& result, FehlerRec* status,
+                                                          std::vector<bool>* computed, bool& changed);
+    [[gnu::always_inline]] inline const TermProgram* ProgramFor(CpxObj& entry);
     const TermProgram* MakeProgram(CpxObj& entry);
     // Makes the program of an entry the interpreter has just read, for the next point.
     void PrepareProgram(CpxObj& entry);
     bool RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level, int chain,
                     T& value);
-    bool RunOps(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level, int chain, T& value);
+    [[gnu::always_inline]] inline bool RunOps(const TermProgram& program, CpxObj& entry, int index, unsigned base,
+                                              int level, int chain, T& value);
     bool CallEntry(const TermOp& op, CpxObj& caller, int callerIndex, unsigned base, int level, int chain,
                    T& value);
     bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
-    void CheckNotation();
+    [[gnu::always_inline]] inline void CheckNotation();
 
     // The arithmetic primitives.
     T MakeValue(double real, double imag) const;

@@ -10,6 +10,7 @@
 #include "expr/TermProgramBuilder.h"
 #include "platform/FpGuard.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -25,122 +26,27 @@ constexpr int MaxChainDepth = 200;
 constexpr double Pi = 3.141592653589793;
 
 bool IsFinite(double value) { return std::isfinite(value); }
+
+// A math-library result that the checked call would hand on unchanged: finite and not below the
+// normal range (where the checked call gives 0 for an underflow the library reported). Errors
+// show as infinities and NaNs, since the arguments are finite.
+bool IsCleanResult(double value) {
+    double magnitude = std::fabs(value);
+    return magnitude <= DBL_MAX && (magnitude >= DBL_MIN || magnitude == 0.0);
+}
 bool IsFinite(const std::complex<double>& value) { return std::isfinite(value.real()) && std::isfinite(value.imag()); }
 
 }  // namespace
 
 template <typename T>
-bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::complex<double> y,
-                                 FehlerRec* status, double helper, bool plain, std::vector<bool>* computed) {
-    FehlerRec local;
-    if (!status) status = &local;
-    x_ = x;
-    helper_ = helper;
-    y_ = FromComplex(y);
-    plain_ = plain;
-    LastMathError = 0;
-    if (!functions_ || functions_->Count() == 0) {
-        status->Code = 102;
-        status->Position = status->Function = 0;
-        return false;
-    }
-    for (CpxObj& entry : *functions_)
-        if (entry.Flags & CpxRunning) entry.Flags &= ~CpxComputed;
-    separator_ = ListSeparatorText();
-    decimalSeparator_ = DecimalSeparatorChar();
-    if (!plain_ && programsEnabled_) {
-        bool changed = false;
-        if (CalculateByProgram(result, status, computed, changed)) return changed;
-    }
-    return CalculateByText(result, status, computed);
-}
-
-// Programs are made for one notation; a changed separator makes them all out of date.
-template <typename T>
-[[gnu::always_inline]] inline void ParserBaseObj<T>::CheckNotation() {
-    const wchar_t* known = programSeparator_.c_str();
-    if (decimalSeparator_ == programDecimalSeparator_ && separator_[0] == known[0] &&
-        (separator_[0] == 0 || (separator_[1] == known[1] && (separator_[1] == 0 || std::wcscmp(separator_, known) == 0))))
-        return;
-    programSeparator_ = separator_;
-    programDecimalSeparator_ = decimalSeparator_;
-    cacheId_ = NewCacheId();
-}
-
-// The entry's program when it is up to date and runnable; an out-of-date one is made again.
-template <typename T>
-[[gnu::always_inline]] inline const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj& entry) {
-    const TermProgram* program = entry.Program.get();
-    if (program && program->CacheId == cacheId_ && program->TermVersion == entry.Term.Version() &&
-        program->ParametersVersion == entry.Parameters.Version() &&
-        program->NamesKnown == (entry.Params && entry.Params->NamesRead))
-        return program->Runnable ? program : nullptr;
-    return MakeProgram(entry);
-}
-
-template <typename T>
-void ParserBaseObj<T>::PrepareProgram(CpxObj& entry) {
-    ProgramFor(entry);
-}
-
-template <typename T>
-[[gnu::noinline]] const TermProgram* ParserBaseObj<T>::MakeProgram(CpxObj& entry) {
-    if (!entry.Program) entry.Program = std::make_unique<TermProgram>();
-    TermProgram& program = *entry.Program;
-    TermProgramBuilder builder(entry, {separator_, decimalSeparator_}, constants_, constantCount_, IsComplex<T>);
-    builder.Build(program);
-    program.CacheId = cacheId_;
-    // Room for a few nested references, so that the next points allocate nothing.
-    if (stack_.size() < program.MaxStack + 64u) stack_.resize(program.MaxStack + 64u);
-    return program.Runnable ? &program : nullptr;
-}
-
-template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRec* status,
-                                          std::vector<bool>* computed, bool& changed) {
-    CheckNotation();
-    CpxObj& entry = functions_->Current();
-    const TermProgram* program = ProgramFor(entry);
-    if (!program) return false;
-    int index = functions_->Index();
-    FpeHandler previous = InstallFpeHandler();
-    T value{};
-    bool done = RunOps(*program, entry, index, 0, 0, 0, value);
-    bool fault = RestoreFpeHandlerAfterFault(previous);
-    if (!done || fault || LastMathError != 0) {
-        LastMathError = 0;
-        functions_->Select(index);
-        return false;
-    }
-    result_ = value;
-    result = ToComplex(value);
-    entry.Flags |= CpxComputed;
-    entry.Value = result;
-    status->Position = 0;
-    if (computed) MarkComputed(*computed);
-    changed = (entry.Flags & CpxChanged) != 0;
-    return true;
-}
-
-// The top of the stack is kept in top, the values below it in stack_ from base on; the first
-// push stores the meaningless initial top at base.
-template <typename T>
-bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
-                                  int chain, T& value) {
-    return RunOps(program, entry, index, base, level, chain, value);
-}
-
-template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int index,
+bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int index,
                                                             unsigned base, int level, int chain, T& value) {
     using Builtins = BuiltinsFor<T>;
-    if (stack_.size() < base + program.MaxStack) stack_.resize(base + program.MaxStack);
+    // The stack holds every program at base 0 (see MakeProgram); references check their own room.
     T* stack = stack_.data() + base;
     T* below = stack;  // the next free place under the top
     T top{};
-    const TermOp* end = program.Ops.data() + program.Ops.size();
-    for (const TermOp* next = program.Ops.data(); next != end; ++next) {
-        const TermOp& op = *next;
+    for (const TermOp& op : program.Ops) {
         switch (op.Code) {
             case OpZero:
                 *below++ = top;
@@ -206,7 +112,32 @@ template <typename T>
             case OpCompare:
                 top = CompareValues(static_cast<wchar_t>(op.Index), op.Extra != 0, *--below, top);
                 break;
-            case OpPower: top = PowerOf(*--below, top); break;
+            case OpPower: {
+                T left = *--below;
+                if constexpr (IsComplex<T>) {
+                    if (left.imag() != 0.0 || top.imag() != 0.0) {
+                        top = PowerOf(left, top);
+                        break;
+                    }
+                }
+                double power = std::pow(RealPart(left), RealPart(top));
+                if (!IsCleanResult(power)) return false;
+                top = T(power);
+                break;
+            }
+            case OpMath: {
+                if constexpr (IsComplex<T>) {
+                    return false;
+                } else {
+                    if (!IsFinite(top)) return false;
+                    double value = op.Function(top);
+                    if (!IsCleanResult(value)) return false;
+                    top = value;
+                    break;
+                }
+            }
+            case OpAbs: top = std::fabs(RealPart(top)); break;
+            case OpSquare: top = top * top; break;
             case OpParallel: {
                 T left = *--below;
                 top = Divide(Multiply(left, top), left + top);
@@ -263,6 +194,109 @@ template <typename T>
     return true;
 }
 
+// The top of the stack is kept in top, the values below it in stack_ from base on; the first
+// push stores the meaningless initial top at base.
+template <typename T>
+bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
+                                  int chain, T& value) {
+    return RunOps(program, entry, index, base, level, chain, value);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::complex<double> y,
+                                 FehlerRec* status, double helper, bool plain, std::vector<bool>* computed) {
+    if (!status) {
+        FehlerRec local;
+        return Calculate(result, x, y, &local, helper, plain, computed);
+    }
+    x_ = x;
+    helper_ = helper;
+    y_ = FromComplex(y);
+    plain_ = plain;
+    LastMathError = 0;
+    if (!functions_ || functions_->Count() == 0) {
+        status->Code = 102;
+        status->Position = status->Function = 0;
+        return false;
+    }
+    for (CpxObj& entry : *functions_)
+        if (entry.Flags & CpxRunning) entry.Flags &= ~CpxComputed;
+    separator_ = ListSeparatorText();
+    decimalSeparator_ = DecimalSeparatorChar();
+    if (!plain_ && programsEnabled_) {
+        bool changed = false;
+        if (CalculateByProgram(result, status, computed, changed)) return changed;
+    }
+    return CalculateByText(result, status, computed);
+}
+
+// Programs are made for one notation; a changed separator makes them all out of date.
+template <typename T>
+void ParserBaseObj<T>::CheckNotation() {
+    const wchar_t* known = programSeparator_.c_str();
+    if (decimalSeparator_ == programDecimalSeparator_ && separator_[0] == known[0] &&
+        (separator_[0] == 0 || (separator_[1] == known[1] && (separator_[1] == 0 || std::wcscmp(separator_, known) == 0))))
+        return;
+    programSeparator_ = separator_;
+    programDecimalSeparator_ = decimalSeparator_;
+    cacheId_ = NewCacheId();
+}
+
+// The entry's program when it is up to date and runnable; an out-of-date one is made again.
+template <typename T>
+const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj& entry) {
+    const TermProgram* program = entry.Program.get();
+    if (program && program->CacheId == cacheId_ && program->TermVersion == entry.Term.Version() &&
+        program->ParametersVersion == entry.Parameters.Version() &&
+        program->NamesKnown == (entry.Params && entry.Params->NamesRead))
+        return program->Runnable ? program : nullptr;
+    return MakeProgram(entry);
+}
+
+template <typename T>
+void ParserBaseObj<T>::PrepareProgram(CpxObj& entry) {
+    ProgramFor(entry);
+}
+
+template <typename T>
+[[gnu::noinline]] const TermProgram* ParserBaseObj<T>::MakeProgram(CpxObj& entry) {
+    if (!entry.Program) entry.Program = std::make_unique<TermProgram>();
+    TermProgram& program = *entry.Program;
+    TermProgramBuilder builder(entry, {separator_, decimalSeparator_}, constants_, constantCount_, IsComplex<T>);
+    builder.Build(program);
+    program.CacheId = cacheId_;
+    // Room for a few nested references, so that the next points allocate nothing.
+    if (stack_.size() < program.MaxStack + 64u) stack_.resize(program.MaxStack + 64u);
+    return program.Runnable ? &program : nullptr;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRec* status,
+                                          std::vector<bool>* computed, bool& changed) {
+    CheckNotation();
+    CpxObj& entry = functions_->Current();
+    const TermProgram* program = ProgramFor(entry);
+    if (!program) return false;
+    int index = functions_->Index();
+    FpeHandler previous = InstallFpeHandler();
+    T value{};
+    bool done = RunOps(*program, entry, index, 0, 0, 0, value);
+    bool fault = RestoreFpeHandlerAfterFault(previous);
+    if (!done || fault || LastMathError != 0) {
+        LastMathError = 0;
+        functions_->Select(index);
+        return false;
+    }
+    result_ = value;
+    result = ToComplex(value);
+    entry.Flags |= CpxComputed;
+    entry.Value = result;
+    status->Position = 0;
+    if (computed) MarkComputed(*computed);
+    changed = (entry.Flags & CpxChanged) != 0;
+    return true;
+}
+
 // A reference from the caller's program: the arguments are on the stack at base.
 template <typename T>
 bool ParserBaseObj<T>::CallEntry(const TermOp& op, CpxObj& caller, int callerIndex, unsigned base, int level,
@@ -295,6 +329,7 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
     const TermProgram* program = ProgramFor(callee);
     if (!program || level + program->MaxLevel > MaxSumLevels || chain + program->MaxChain > MaxChainDepth)
         return false;
+    if (stack_.size() < base + program->MaxStack) stack_.resize(base + program->MaxStack);
     if (!RunProgram(*program, callee, index, base, level, chain, value)) return false;
     if (LastMathError != 0 || FpeFaultPending()) return false;  // never cache a faulty value
     callee.Flags |= CpxComputed;
@@ -307,11 +342,6 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
                                               double, bool, std::vector<bool>*);                           \
     template const TermProgram* ParserBaseObj<T>::MakeProgram(CpxObj&);                                    \
     template void ParserBaseObj<T>::PrepareProgram(CpxObj&);                                               \
-    template void ParserBaseObj<T>::CheckNotation();                                                      \
-    template const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj&);                                     \
-    template bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>&, FehlerRec*, std::vector<bool>*, \
-                                                       bool&);                                            \
-    template bool ParserBaseObj<T>::RunOps(const TermProgram&, CpxObj&, int, unsigned, int, int, T&);      \
     template bool ParserBaseObj<T>::RunProgram(const TermProgram&, CpxObj&, int, unsigned, int, int, T&);  \
     template bool ParserBaseObj<T>::CallEntry(const TermOp&, CpxObj&, int, unsigned, int, int, T&);        \
     template bool ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, unsigned, int, int, T&);

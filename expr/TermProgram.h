@@ -37,6 +37,9 @@ enum TermOpCode : std::uint8_t {
     OpPower,
     OpParallel,   // a*b / (a+b)
     OpUnary,      // built-in Index of one argument
+    OpMath,       // real arithmetic: Function, the library function the built-in checks and calls
+    OpAbs,        // real arithmetic: ABS
+    OpSquare,     // real arithmetic: SQR
     OpBinary,     // built-in Index of two arguments
     OpParallelLink,  // one link of CPA's chain
     OpCheckEntry,  // refuses a reference to entry Index that does not exist or is the entry itself
@@ -49,7 +52,10 @@ struct TermOp {
     std::uint16_t Level = 0;  // nesting of sums (and of power chains, in Chain) at a reference
     std::uint16_t Chain = 0;
     int Index = 0;
-    double Value = 0.0;
+    union {
+        double Value = 0.0;
+        double (*Function)(double);
+    };
 };
 
 struct TermProgram {

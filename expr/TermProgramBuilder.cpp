@@ -5,6 +5,7 @@
 #include "expr/TermText.h"
 
 #include <algorithm>
+#include <math.h>
 #include <cwchar>
 
 namespace {
@@ -343,9 +344,45 @@ void TermProgramBuilder::RunBuiltin(unsigned char index) {
             Emit(OpBinary, builtin);
             Pop();
             break;
-        default: Emit(OpUnary, builtin); break;
+        default: EmitUnary(builtin); break;
     }
     if (BuiltinReadsX(builtin)) program_->ReadsRunning = true;
+}
+
+// Real functions that only hand their argument to the math library are called directly.
+void TermProgramBuilder::EmitUnary(BuiltinIndex builtin) {
+    using MathFunction = double (*)(double);
+    MathFunction function = nullptr;
+    if (!complex_) {
+        switch (builtin) {
+            case BiEXP:
+            case BiCEX: function = ::exp; break;
+            case BiLN: function = ::log; break;
+            case BiLOG: function = ::log10; break;
+            case BiSIN: function = ::sin; break;
+            case BiCOS: function = ::cos; break;
+            case BiTAN: function = ::tan; break;
+            case BiSINH: function = ::sinh; break;
+            case BiCOSH: function = ::cosh; break;
+            case BiTANH: function = ::tanh; break;
+            case BiSQT:
+            case BiSQRT: function = ::sqrt; break;
+            case BiASIN: function = ::asin; break;
+            case BiACOS: function = ::acos; break;
+            case BiATAN: function = ::atan; break;
+            case BiARSINH: function = ::asinh; break;
+            case BiABS:
+            case BiCAB: Emit(OpAbs); return;
+            case BiSQR: Emit(OpSquare); return;
+            default: break;
+        }
+    }
+    if (!function) {
+        Emit(OpUnary, builtin);
+        return;
+    }
+    Emit(OpMath, builtin);
+    program_->Ops.back().Function = function;
 }
 
 // ---- references between definitions ----

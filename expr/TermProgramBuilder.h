@@ -5,6 +5,7 @@
 // numbers from values, derivatives, integrals), on text the interpreter has not compiled yet,
 // and on every error: the interpreter handles those itself.
 
+#include "expr/BuiltinFunctionTable.h"
 #include "expr/CpxObj.h"
 #include "expr/TermProgram.h"
 
@@ -36,6 +37,7 @@ private:
     void ReadBuiltin(unsigned char index);
     void ReadFirstArgument();
     void RunBuiltin(unsigned char index);
+    void EmitUnary(BuiltinIndex builtin);
     void ScanFurtherArgument();
     void ScanLabel();
     void ReadParameter();

@@ -110,13 +110,13 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 top = Divide(top, T(x_));
                 break;
             case OpCompare:
-                top = CompareValues(static_cast<wchar_t>(op.Index), op.Extra != 0, *--below, top);
+                top = CompareValues(static_cast<wchar_t>(op.Index), op.Extra != 0, *--below, T(top));
                 break;
             case OpPower: {
                 T left = *--below;
                 if constexpr (IsComplex<T>) {
                     if (left.imag() != 0.0 || top.imag() != 0.0) {
-                        top = PowerOf(left, top);
+                        top = PowerOf(left, T(top));
                         break;
                     }
                 }
@@ -188,6 +188,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 break;
             }
         }
+        if (op.ThenAddToZero) top = T{} + top;
     }
     value = top;
     if (program.ReadsRunning) entry.Flags |= CpxRunning;
@@ -195,7 +196,8 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
 }
 
 // The top of the stack is kept in top, the values below it in stack_ from base on; the first
-// push stores the meaningless initial top at base.
+// push stores the meaningless initial top at base. Calls that take values by reference get
+// copies, so that top can stay in registers.
 template <typename T>
 bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
                                   int chain, T& value) {

@@ -49,6 +49,7 @@ enum TermOpCode : std::uint8_t {
 struct TermOp {
     TermOpCode Code;
     std::uint8_t Extra = 0;
+    bool ThenAddToZero = false;  // a following OpAddToZero merged into this operation
     std::uint16_t Level = 0;  // nesting of sums (and of power chains, in Chain) at a reference
     std::uint16_t Chain = 0;
     int Index = 0;

@@ -50,7 +50,8 @@ void TermProgramBuilder::Build(TermProgram& program) {
     program.Runnable = true;
 }
 
-// Merges a push of a constant or of x into the operation that takes it at once.
+// Merges a push of a constant or of x into the operation that takes it at once, and a sum's
+// start into the operation before it.
 void TermProgramBuilder::Fuse() {
     std::vector<TermOp>& ops = program_->Ops;
     std::size_t out = 0;
@@ -69,7 +70,10 @@ void TermProgramBuilder::Fuse() {
                 ++i;
             }
         }
-        ops[out++] = op;
+        if (out > 0 && op.Code == OpAddToZero && !ops[out - 1].ThenAddToZero)
+            ops[out - 1].ThenAddToZero = true;
+        else
+            ops[out++] = op;
     }
     ops.resize(out);
 }

@@ -122,6 +122,8 @@ private:
     unsigned argumentDepth_ = 0;
     // The values of the programs being run, one section per nesting, reused.
     std::vector<T> stack_;
+    // Whether the point's programs ran code whose faults only the fault flags show.
+    bool faultFlagsNeeded_ = false;
     // The notation the programs were made for.
     std::wstring programSeparator_;
     wchar_t programDecimalSeparator_ = 0;

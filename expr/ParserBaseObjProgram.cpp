@@ -27,6 +27,14 @@ constexpr double Pi = 3.141592653589793;
 
 bool IsFinite(double value) { return std::isfinite(value); }
 
+// A divisor whose division cannot hide a fault: finite, and for complex numbers with a finite
+// squared magnitude (an infinite one would turn the quotient into 0).
+bool IsSafeDivisor(double value) { return std::isfinite(value); }
+bool IsSafeDivisor(const std::complex<double>& value) {
+    double norm = value.real() * value.real() + value.imag() * value.imag();
+    return norm <= DBL_MAX;
+}
+
 // A math-library result that the checked call would hand on unchanged: finite and not below the
 // normal range (where the checked call gives 0 for an underflow the library reported). Errors
 // show as infinities and NaNs, since the arguments are finite.
@@ -95,27 +103,33 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpSubFromZero: top = T{} - top; break;
             case OpMul: top = Multiply(*--below, top); break;
             case OpDiv:
-                if (IsZero(top)) return false;
-                top = Divide(*--below, top);
+                if (IsZero(top) || !IsSafeDivisor(top)) return false;
+                top = Divide(*--below, T(top));
                 break;
             case OpAddConst: top = top + T(op.Value); break;
             case OpSubConst: top = top - T(op.Value); break;
             case OpMulConst: top = Multiply(top, T(op.Value)); break;
-            case OpDivConst: top = Divide(top, T(op.Value)); break;
+            case OpDivConst:
+                if (!IsSafeDivisor(T(op.Value))) return false;
+                top = Divide(top, T(op.Value));
+                break;
             case OpAddX: top = top + T(x_); break;
             case OpSubX: top = top - T(x_); break;
             case OpMulX: top = Multiply(top, T(x_)); break;
             case OpDivX:
-                if (x_ == 0.0) return false;
+                if (x_ == 0.0 || !IsSafeDivisor(T(x_))) return false;
                 top = Divide(top, T(x_));
                 break;
             case OpCompare:
+                if (!IsFinite(top) || !IsFinite(below[-1])) return false;
                 top = CompareValues(static_cast<wchar_t>(op.Index), op.Extra != 0, *--below, T(top));
                 break;
             case OpPower: {
                 T left = *--below;
+                if (!IsFinite(left) || !IsFinite(top)) return false;
                 if constexpr (IsComplex<T>) {
                     if (left.imag() != 0.0 || top.imag() != 0.0) {
+                        faultFlagsNeeded_ = true;
                         top = PowerOf(left, T(top));
                         break;
                     }
@@ -140,12 +154,15 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpSquare: top = top * top; break;
             case OpParallel: {
                 T left = *--below;
-                top = Divide(Multiply(left, top), left + top);
+                T sum = left + top;
+                if (!IsSafeDivisor(sum)) return false;
+                top = Divide(Multiply(left, top), sum);
                 break;
             }
             case OpUnary: {
                 // A fault's infinity or NaN never reaches a built-in in the interpreter.
                 if (!IsFinite(top)) return false;
+                faultFlagsNeeded_ = true;
                 auto result = Builtins::Unary(static_cast<BuiltinIndex>(op.Index), top, x_);
                 if (result.Refused()) return false;
                 top = result.Value;
@@ -154,6 +171,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpBinary: {
                 T left = *--below;
                 if (!IsFinite(left) || !IsFinite(top)) return false;
+                faultFlagsNeeded_ = true;
                 auto result = Builtins::Binary(static_cast<BuiltinIndex>(op.Index), left, top);
                 if (result.Refused()) return false;
                 top = result.Value;
@@ -162,6 +180,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpParallelLink: {
                 T left = *--below;
                 if (!IsFinite(left) || !IsFinite(top)) return false;
+                faultFlagsNeeded_ = true;
                 auto result = Builtins::Parallel(left, top);
                 if (result.Refused()) return false;
                 top = result.Value;
@@ -171,6 +190,9 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 if (op.Index >= functions_->Count() || op.Index == index) return false;
                 break;
             case OpReference: {
+                if (!IsFinite(top)) return false;  // an argument, or the value kept under the result
+                for (unsigned i = 1; i < op.Extra; ++i)
+                    if (!IsFinite(below[-static_cast<int>(i)])) return false;
                 unsigned used = static_cast<unsigned>(below - stack);
                 if (op.Extra > 0) {
                     *below = top;  // the last argument joins the others
@@ -190,6 +212,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
         }
         if (op.ThenAddToZero) top = T{} + top;
     }
+    if (!IsFinite(top)) return false;
     value = top;
     if (program.ReadsRunning) entry.Flags |= CpxRunning;
     return true;
@@ -198,6 +221,12 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
 // The top of the stack is kept in top, the values below it in stack_ from base on; the first
 // push stores the meaningless initial top at base. Calls that take values by reference get
 // copies, so that top can stay in registers.
+//
+// A fault (overflow, invalid operation, division by zero) makes an infinity or a NaN. Such a
+// value either reaches the result, which must be finite, or is stopped where it could vanish:
+// as a divisor, compared, as a power's operand, as an argument of a built-in or a reference.
+// So a program that ends with a finite value had no fault, without reading the fault flags;
+// only the built-ins computed by their own code, and complex powers, need the flags read.
 template <typename T>
 bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
                                   int chain, T& value) {
@@ -280,19 +309,27 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
     const TermProgram* program = ProgramFor(entry);
     if (!program) return false;
     int index = functions_->Index();
+    // Reading the floating-point state costs as much as a short term: it is read once, and read
+    // again at the end only where a fault could leave no trace in the values (see RunOps).
     FpeHandler previous = InstallFpeHandler();
+    faultFlagsNeeded_ = !FpeHandlerFoundClean(previous);
     T value{};
-    bool done = RunOps(*program, entry, index, 0, 0, 0, value);
-    bool fault = RestoreFpeHandlerAfterFault(previous);
-    if (!done || fault || LastMathError != 0) {
+    bool done = RunOps(*program, entry, index, 0, 0, 0, value) && LastMathError == 0;
+    if (faultFlagsNeeded_) {
+        done = !RestoreFpeHandlerAfterFault(previous) && done;
+    } else if (!done) {
+        RestoreFpeHandler(previous);  // drops the flags of the faults that ended the program
+    }
+    if (!done) {
         LastMathError = 0;
         functions_->Select(index);
         return false;
     }
     result_ = value;
-    result = ToComplex(value);
+    std::complex<double> complexValue = ToComplex(value);
+    result = complexValue;
     entry.Flags |= CpxComputed;
-    entry.Value = result;
+    entry.Value = complexValue;
     status->Position = 0;
     if (computed) MarkComputed(*computed);
     changed = (entry.Flags & CpxChanged) != 0;
@@ -333,7 +370,8 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
         return false;
     if (stack_.size() < base + program->MaxStack) stack_.resize(base + program->MaxStack);
     if (!RunProgram(*program, callee, index, base, level, chain, value)) return false;
-    if (LastMathError != 0 || FpeFaultPending()) return false;  // never cache a faulty value
+    // Never cache a faulty value.
+    if (LastMathError != 0 || (faultFlagsNeeded_ && FpeFaultPending())) return false;
     callee.Flags |= CpxComputed;
     callee.Value = ToComplex(value);
     return true;

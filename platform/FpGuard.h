@@ -98,6 +98,17 @@ inline void FinishFpeGuard(const FpeHandler& previous) {
 #endif
 }
 
+// Whether installing found the clean state and so changed nothing: a computation under such a
+// guard that can tell its faults from its values need not read the state again.
+inline bool FpeHandlerFoundClean(const FpeHandler& previous) {
+#ifdef QM_FPGUARD_MXCSR
+    return (previous.mxcsr & ~HarmlessMxcsrFlags) == CleanMxcsr;
+#else
+    (void)previous;
+    return false;
+#endif
+}
+
 // Ends a guarded computation without throwing: restores the previous state and tells whether
 // a fault happened under the guard (its flags are dropped with the restore).
 inline bool RestoreFpeHandlerAfterFault(const FpeHandler& previous) {

@@ -54,8 +54,14 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
     T* stack = stack_.data() + base;
     T* below = stack;  // the next free place under the top
     T top{};
-    for (const TermOp& op : program.Ops) {
+    for (const TermOp* next = program.Ops.data();; ++next) {
+        const TermOp& op = *next;
         switch (op.Code) {
+            case OpEnd:
+                if (!IsFinite(top)) return false;
+                value = top;
+                if (program.ReadsRunning) entry.Flags |= CpxRunning;
+                return true;
             case OpZero:
                 *below++ = top;
                 top = T{};
@@ -209,13 +215,10 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 top = result;
                 break;
             }
+            default: __builtin_unreachable();  // the builder writes no other code
         }
         if (op.ThenAddToZero) top = T{} + top;
     }
-    if (!IsFinite(top)) return false;
-    value = top;
-    if (program.ReadsRunning) entry.Flags |= CpxRunning;
-    return true;
 }
 
 // The top of the stack is kept in top, the values below it in stack_ from base on; the first

@@ -8,6 +8,7 @@
 #include <vector>
 
 enum TermOpCode : std::uint8_t {
+    OpEnd,        // the last operation of every program
     OpZero,       // push 0
     OpConst,      // push Value
     OpX,          // push the running variable and the ones equal to it (X, F, T)

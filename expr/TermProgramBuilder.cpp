@@ -47,6 +47,7 @@ void TermProgramBuilder::Build(TermProgram& program) {
         return;
     }
     Fuse();
+    Emit(OpEnd);
     program.Runnable = true;
 }
 

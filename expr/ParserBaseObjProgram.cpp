@@ -135,7 +135,6 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 if (!IsFinite(left) || !IsFinite(top)) return false;
                 if constexpr (IsComplex<T>) {
                     if (left.imag() != 0.0 || top.imag() != 0.0) {
-                        faultFlagsNeeded_ = true;
                         top = PowerOf(left, T(top));
                         break;
                     }
@@ -157,6 +156,14 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 }
             }
             case OpAbs: top = std::fabs(RealPart(top)); break;
+            case OpMax:
+            case OpMin: {
+                T left = *--below;
+                if (!IsFinite(left) || !IsFinite(top)) return false;
+                double a = RealPart(left), b = RealPart(top);
+                top = T(op.Code == OpMax ? (a > b ? a : b) : (a < b ? a : b));
+                break;
+            }
             case OpSquare: top = top * top; break;
             case OpParallel: {
                 T left = *--below;
@@ -168,7 +175,6 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpUnary: {
                 // A fault's infinity or NaN never reaches a built-in in the interpreter.
                 if (!IsFinite(top)) return false;
-                faultFlagsNeeded_ = true;
                 auto result = Builtins::Unary(static_cast<BuiltinIndex>(op.Index), top, x_);
                 if (result.Refused()) return false;
                 top = result.Value;
@@ -177,7 +183,6 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpBinary: {
                 T left = *--below;
                 if (!IsFinite(left) || !IsFinite(top)) return false;
-                faultFlagsNeeded_ = true;
                 auto result = Builtins::Binary(static_cast<BuiltinIndex>(op.Index), left, top);
                 if (result.Refused()) return false;
                 top = result.Value;
@@ -186,7 +191,6 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
             case OpParallelLink: {
                 T left = *--below;
                 if (!IsFinite(left) || !IsFinite(top)) return false;
-                faultFlagsNeeded_ = true;
                 auto result = Builtins::Parallel(left, top);
                 if (result.Refused()) return false;
                 top = result.Value;
@@ -228,8 +232,9 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
 // A fault (overflow, invalid operation, division by zero) makes an infinity or a NaN. Such a
 // value either reaches the result, which must be finite, or is stopped where it could vanish:
 // as a divisor, compared, as a power's operand, as an argument of a built-in or a reference.
-// So a program that ends with a finite value had no fault, without reading the fault flags;
-// only the built-ins computed by their own code, and complex powers, need the flags read.
+// So a program that ends with a finite value had no fault, without reading the fault flags.
+// Built-ins computed by their own code, complex powers and references (whose programs are
+// not known in advance) need the flags: such programs run under the guard.
 template <typename T>
 bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
                                   int chain, T& value) {
@@ -312,16 +317,18 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
     const TermProgram* program = ProgramFor(entry);
     if (!program) return false;
     int index = functions_->Index();
-    // Reading the floating-point state costs as much as a short term: it is read once, and read
-    // again at the end only where a fault could leave no trace in the values (see RunOps).
-    FpeHandler previous = InstallFpeHandler();
-    faultFlagsNeeded_ = !FpeHandlerFoundClean(previous);
+    // Reading the floating-point state costs as much as a short term, so a program that tells
+    // its faults from its values runs without the guard (see RunOps).
+    faultFlagsNeeded_ = program->NeedsFaultFlags || !RoundsToNearest();
     T value{};
-    bool done = RunOps(*program, entry, index, 0, 0, 0, value) && LastMathError == 0;
+    bool done;
     if (faultFlagsNeeded_) {
+        FpeHandler previous = InstallFpeHandler();
+        done = RunOps(*program, entry, index, 0, 0, 0, value) && LastMathError == 0;
         done = !RestoreFpeHandlerAfterFault(previous) && done;
-    } else if (!done) {
-        RestoreFpeHandler(previous);  // drops the flags of the faults that ended the program
+    } else {
+        done = RunOps(*program, entry, index, 0, 0, 0, value) && LastMathError == 0;
+        if (!done) ClearFpeFaults();
     }
     if (!done) {
         LastMathError = 0;

@@ -41,6 +41,8 @@ enum TermOpCode : std::uint8_t {
     OpMath,       // real arithmetic: Function, the library function the built-in checks and calls
     OpAbs,        // real arithmetic: ABS
     OpSquare,     // real arithmetic: SQR
+    OpMax,        // real arithmetic: MAX
+    OpMin,        // real arithmetic: MIN
     OpBinary,     // built-in Index of two arguments
     OpParallelLink,  // one link of CPA's chain
     OpCheckEntry,  // refuses a reference to entry Index that does not exist or is the entry itself
@@ -69,6 +71,7 @@ struct TermProgram {
 
     bool Runnable = false;
     bool ReadsRunning = false;  // marks its entry as depending on x, Y or HI
+    bool NeedsFaultFlags = false;  // has operations whose faults may leave no trace in values
     int MaxLevel = 0;           // deepest nesting of sums
     int MaxChain = 0;           // deepest nesting of power and parallel chains
     unsigned MaxStack = 0;

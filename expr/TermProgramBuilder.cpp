@@ -36,6 +36,7 @@ void TermProgramBuilder::Build(TermProgram& program) {
     program.Ops.clear();
     program.Runnable = false;
     program.ReadsRunning = false;
+    program.NeedsFaultFlags = false;
     program.MaxLevel = program.MaxChain = 0;
     program.MaxStack = 0;
     if (!marks_) return;
@@ -48,6 +49,11 @@ void TermProgramBuilder::Build(TermProgram& program) {
     }
     Fuse();
     Emit(OpEnd);
+    for (const TermOp& op : program.Ops) {
+        bool hidden = op.Code == OpUnary || op.Code == OpBinary || op.Code == OpParallelLink ||
+                      op.Code == OpReference || (complex_ && op.Code == OpPower);
+        if (hidden) program.NeedsFaultFlags = true;
+    }
     program.Runnable = true;
 }
 
@@ -346,7 +352,9 @@ void TermProgramBuilder::RunBuiltin(unsigned char index) {
         case BiMIN:
         case BiCDV:
             ScanFurtherArgument();
-            Emit(OpBinary, builtin);
+            if (!complex_ && builtin == BiMAX) Emit(OpMax);
+            else if (!complex_ && builtin == BiMIN) Emit(OpMin);
+            else Emit(OpBinary, builtin);
             Pop();
             break;
         default: EmitUnary(builtin); break;

@@ -98,14 +98,26 @@ inline void FinishFpeGuard(const FpeHandler& previous) {
 #endif
 }
 
-// Whether installing found the clean state and so changed nothing: a computation under such a
-// guard that can tell its faults from its values need not read the state again.
-inline bool FpeHandlerFoundClean(const FpeHandler& previous) {
+// Whether arithmetic rounds to nearest, found by computing rather than by reading the state:
+// a computation that tells its faults from its values needs no guard in that mode, since this
+// program never enables traps nor flushes denormals.
+inline bool RoundsToNearest() {
+    static volatile const double one = 1.0;
+    static volatile const double quarterUlp = 0x1p-54;
+    const double o = one;
+    const double q = quarterUlp;
+    return o + q == o && o + 3 * q != o;
+}
+
+// Drops pending fault flags, as the end of a guard drops those its computation raised; where
+// the computation ran without a guard, flags pending before it are dropped with them.
+inline void ClearFpeFaults() {
 #ifdef QM_FPGUARD_MXCSR
-    return (previous.mxcsr & ~HarmlessMxcsrFlags) == CleanMxcsr;
+    unsigned now = _mm_getcsr();
+    const unsigned faults = _MM_EXCEPT_INVALID | _MM_EXCEPT_DIV_ZERO | _MM_EXCEPT_OVERFLOW;
+    if (now & faults) _mm_setcsr(now & ~faults);
 #else
-    (void)previous;
-    return false;
+    std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
 #endif
 }
 

@@ -96,7 +96,15 @@ TEST(TermProgram, ArithmeticAndQuirksAgreeWithTheText) {
                              {L"", L"", L"X/0"},
                              {L"", L"", L"1e300*X*1e300"},
                              {L"", L"", L"(-X)^0.5"},
-                             {L"", L"", L"X*X*X*1e-320"}},
+                             {L"", L"", L"X*X*X*1e-320"},
+                             // faults whose infinity or NaN would vanish before the result
+                             {L"", L"", L"1/(1e300*X*1e300)"},
+                             {L"", L"", L"1/(1e200*X+1)"},
+                             {L"", L"", L"(1e300*X*1e300)<1"},
+                             {L"", L"", L"2^(1e300*X*1e300)+(1e300*X*1e300)^0"},
+                             {L"", L"", L"SIN(1e300*X*1e300)+ATAN(1e300*X*1e300)"},
+                             {L"", L"", L"MAX(1e300*X*1e300,1)+MIN(0,0*(1e300*X*1e300))"},
+                             {L"", L"", L"(1e300*X*1e300)|0"}},
                             Xs);
     }
 }
@@ -137,7 +145,9 @@ TEST(TermProgram, ReferencesAgreeWithTheText) {
                              {L"[k]", L"", L"[m]+1"},
                              {L"[m]", L"", L"[k]+1"},
                              {L"", L"", L"[nothing]+X"},
-                             {L"", L"", L"[f](1/X,2)"}},
+                             {L"", L"", L"[f](1/X,2)"},
+                             {L"[c]", L"(u)", L"3"},
+                             {L"", L"", L"[c](1e300*X*1e300)"}},
                             Xs);
     }
 }

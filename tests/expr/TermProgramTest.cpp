@@ -94,17 +94,17 @@ TEST(TermProgram, ArithmeticAndQuirksAgreeWithTheText) {
                              {L"", L"", L"X+1)"},
                              {L"", L"", L"X/(X-0.5)"},
                              {L"", L"", L"X/0"},
-                             {L"", L"", L"1e300*X*1e300"},
+                             {L"", L"", L"1e200*X*1e200"},
                              {L"", L"", L"(-X)^0.5"},
                              {L"", L"", L"X*X*X*1e-320"},
                              // faults whose infinity or NaN would vanish before the result
-                             {L"", L"", L"1/(1e300*X*1e300)"},
+                             {L"", L"", L"1/(1e200*X*1e200)"},
                              {L"", L"", L"1/(1e200*X+1)"},
-                             {L"", L"", L"(1e300*X*1e300)<1"},
-                             {L"", L"", L"2^(1e300*X*1e300)+(1e300*X*1e300)^0"},
-                             {L"", L"", L"SIN(1e300*X*1e300)+ATAN(1e300*X*1e300)"},
-                             {L"", L"", L"MAX(1e300*X*1e300,1)+MIN(0,0*(1e300*X*1e300))"},
-                             {L"", L"", L"(1e300*X*1e300)|0"}},
+                             {L"", L"", L"(1e200*X*1e200)<1"},
+                             {L"", L"", L"2^(1e200*X*1e200)+(1e200*X*1e200)^0"},
+                             {L"", L"", L"SIN(1e200*X*1e200)+ATAN(1e200*X*1e200)"},
+                             {L"", L"", L"MAX(1e200*X*1e200,1)+MIN(0,0*(1e200*X*1e200))"},
+                             {L"", L"", L"(1e200*X*1e200)|0"}},
                             Xs);
     }
 }
@@ -147,7 +147,7 @@ TEST(TermProgram, ReferencesAgreeWithTheText) {
                              {L"", L"", L"[nothing]+X"},
                              {L"", L"", L"[f](1/X,2)"},
                              {L"[c]", L"(u)", L"3"},
-                             {L"", L"", L"[c](1e300*X*1e300)"}},
+                             {L"", L"", L"[c](1e200*X*1e200)"}},
                             Xs);
     }
 }

@@ -124,6 +124,7 @@ private:
     std::vector<T> stack_;
     // Whether the point's programs ran code whose faults only the fault flags show.
     bool faultFlagsNeeded_ = false;
+    bool guardWanted_ = false;  // a program met work that needs the fault flags
     // The notation the programs were made for.
     std::wstring programSeparator_;
     wchar_t programDecimalSeparator_ = 0;

@@ -134,7 +134,11 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 T left = *--below;
                 if (!IsFinite(left) || !IsFinite(top)) return false;
                 if constexpr (IsComplex<T>) {
-                    if (left.imag() != 0.0 || top.imag() != 0.0) {
+                    if (left.imag() != 0.0 || top.imag() != 0.0) {  // computed by its own code
+                        if (!faultFlagsNeeded_) {
+                            guardWanted_ = true;
+                            return false;
+                        }
                         top = PowerOf(left, T(top));
                         break;
                     }
@@ -145,15 +149,25 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 break;
             }
             case OpMath: {
+                if (!IsFinite(top)) return false;
                 if constexpr (IsComplex<T>) {
-                    return false;
-                } else {
-                    if (!IsFinite(top)) return false;
-                    double value = op.Function(top);
-                    if (!IsCleanResult(value)) return false;
-                    top = value;
-                    break;
+                    if (top.imag() != 0.0) {  // computed by the built-in's own code
+                        if (!faultFlagsNeeded_) {
+                            guardWanted_ = true;
+                            return false;
+                        }
+                        auto result = Builtins::Unary(static_cast<BuiltinIndex>(op.Index), T(top), x_);
+                        if (result.Refused()) return false;
+                        top = result.Value;
+                        break;
+                    }
                 }
+                double argument = RealPart(top);
+                if constexpr (IsComplex<T>) argument += 0.0;  // as the complex built-ins take it
+                double value = op.Function(argument);
+                if (!IsCleanResult(value)) return false;
+                top = T(value);
+                break;
             }
             case OpAbs: top = std::fabs(RealPart(top)); break;
             case OpMax:
@@ -233,8 +247,9 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
 // value either reaches the result, which must be finite, or is stopped where it could vanish:
 // as a divisor, compared, as a power's operand, as an argument of a built-in or a reference.
 // So a program that ends with a finite value had no fault, without reading the fault flags.
-// Built-ins computed by their own code, complex powers and references (whose programs are
-// not known in advance) need the flags: such programs run under the guard.
+// Built-ins computed by their own code and references (whose programs are not known in
+// advance) need the flags: such programs run under the guard, and so does a program once a
+// complex power or function of a complex argument made it run such code.
 template <typename T>
 bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
                                   int chain, T& value) {
@@ -327,8 +342,10 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
         done = RunOps(*program, entry, index, 0, 0, 0, value) && LastMathError == 0;
         done = !RestoreFpeHandlerAfterFault(previous) && done;
     } else {
+        guardWanted_ = false;
         done = RunOps(*program, entry, index, 0, 0, 0, value) && LastMathError == 0;
         if (!done) ClearFpeFaults();
+        if (guardWanted_) entry.Program->NeedsFaultFlags = true;  // and so from the next point on
     }
     if (!done) {
         LastMathError = 0;

@@ -38,7 +38,7 @@ enum TermOpCode : std::uint8_t {
     OpPower,
     OpParallel,   // a*b / (a+b)
     OpUnary,      // built-in Index of one argument
-    OpMath,       // real arithmetic: Function, the library function the built-in checks and calls
+    OpMath,       // built-in Index whose value of a real argument is Function's (a math-library call)
     OpAbs,        // real arithmetic: ABS
     OpSquare,     // real arithmetic: SQR
     OpMax,        // real arithmetic: MAX
@@ -71,7 +71,9 @@ struct TermProgram {
 
     bool Runnable = false;
     bool ReadsRunning = false;  // marks its entry as depending on x, Y or HI
-    bool NeedsFaultFlags = false;  // has operations whose faults may leave no trace in values
+    // Has operations whose faults may leave no trace in values; also set once a complex argument
+    // made a built-in of OpMath compute by its own code.
+    bool NeedsFaultFlags = false;
     int MaxLevel = 0;           // deepest nesting of sums
     int MaxChain = 0;           // deepest nesting of power and parallel chains
     unsigned MaxStack = 0;

@@ -51,7 +51,7 @@ void TermProgramBuilder::Build(TermProgram& program) {
     Emit(OpEnd);
     for (const TermOp& op : program.Ops) {
         bool hidden = op.Code == OpUnary || op.Code == OpBinary || op.Code == OpParallelLink ||
-                      op.Code == OpReference || (complex_ && op.Code == OpPower);
+                      op.Code == OpReference;
         if (hidden) program.NeedsFaultFlags = true;
     }
     program.Runnable = true;
@@ -366,7 +366,24 @@ void TermProgramBuilder::RunBuiltin(unsigned char index) {
 void TermProgramBuilder::EmitUnary(BuiltinIndex builtin) {
     using MathFunction = double (*)(double);
     MathFunction function = nullptr;
-    if (!complex_) {
+    if (complex_) {
+        // Of a real argument, these complex functions give the real function's value.
+        switch (builtin) {
+            case BiEXP:
+            case BiCEX: function = ::exp; break;
+            case BiSIN: function = ::sin; break;
+            case BiCOS: function = ::cos; break;
+            case BiTAN: function = ::tan; break;
+            case BiSINH: function = ::sinh; break;
+            case BiCOSH: function = ::cosh; break;
+            case BiTANH: function = ::tanh; break;
+            case BiASIN: function = ::asin; break;
+            case BiACOS: function = ::acos; break;
+            case BiATAN: function = ::atan; break;
+            case BiARSINH: function = ::asinh; break;
+            default: break;
+        }
+    } else {
         switch (builtin) {
             case BiEXP:
             case BiCEX: function = ::exp; break;

@@ -122,6 +122,9 @@ TEST(TermProgram, BuiltinsAgreeWithTheText) {
                              {L"", L"", L"EXP(X*1000)"},
                              {L"", L"", L"FAC(X+3)+SGN(X)+INT(X)+ODD(X)"},
                              {L"", L"", L"ARCOSH(X)+ARTANH(X)"},
+                             {L"", L"", L"ANG SIN -X"},
+                             {L"", L"", L"ANG TAN -X"},
+                             {L"", L"", L"SIN(J*X)+EXP(X+J)+COS(X*J)"},
                              {L"", L"", L"IF(X,1,2)+D(X)"},
                              {L"", L"", L"S(X,Y)"}},
                             Xs);

@@ -4,6 +4,8 @@
 // rather than a walk from the start. Element addresses stay stable while they are listed.
 // Derived lists decide what a default element looks like by overriding NewItem.
 
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -12,12 +14,14 @@
 template <typename T>
 class KettObj {
 public:
-    KettObj() : cursor_(items_.end()) {}
+    KettObj() : cursor_(items_.end()) { Restructured(); }
     KettObj(const KettObj& other) : items_(other.items_), cursor_(items_.end()) {
+        Restructured();
         RestoreIndex(other.index_);
     }
     KettObj& operator=(const KettObj& other) {
         if (this != &other) {
+            Restructured();
             items_ = other.items_;
             cursor_ = items_.end();
             index_ = 0;
@@ -34,6 +38,9 @@ public:
     T& Current() { return *cursor_; }
     const T& Current() const { return *cursor_; }
     int Index() const { return index_; }
+    // Changes whenever elements are added or removed, and differs between lists, so that a
+    // table of element addresses can tell it is out of date.
+    std::uint64_t StructureVersion() const { return version_; }
 
     bool Select(int n) {
         if (n == 0) {
@@ -70,11 +77,13 @@ public:
     }
 
     void InsertNew() {
+        Restructured();
         std::unique_ptr<T> owned(NewItem());
         cursor_ = items_.insert(cursor_, std::move(*owned));  // the new element takes the index
     }
 
     bool DeleteCurrent() {
+        Restructured();
         if (!items_.empty()) items_.erase(cursor_);
         cursor_ = items_.begin();
         index_ = 0;
@@ -82,6 +91,7 @@ public:
     }
 
     void DeleteAll() {
+        Restructured();
         items_.clear();
         cursor_ = items_.begin();
         index_ = 0;
@@ -101,6 +111,7 @@ public:
 
 private:
     void AppendDefault() {
+        Restructured();
         std::unique_ptr<T> made(NewItem());
         items_.push_back(std::move(*made));
         if (items_.size() == 1) {
@@ -114,9 +125,15 @@ private:
         if (n > 0 && n < Count()) Select(n);
     }
 
+    void Restructured() {
+        static std::atomic<std::uint64_t> next{1};
+        version_ = next++;
+    }
+
     std::list<T> items_;
     typename std::list<T>::iterator cursor_;
     int index_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 template <typename T>

@@ -83,9 +83,11 @@ private:
                     T& value);
     [[gnu::always_inline]] inline bool RunOps(const TermProgram& program, CpxObj& entry, int index, unsigned base,
                                               int level, int chain, T& value);
-    bool CallEntry(const TermOp& op, CpxObj& caller, int callerIndex, unsigned base, int level, int chain,
+    bool CallEntry(const TermOp& op, CpxObj& caller, unsigned base, int level, int chain,
                    T& value);
     bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
+    // Entry n of the list without walking it; n must be valid.
+    CpxObj& EntryAt(int n);
     [[gnu::always_inline]] inline void CheckNotation();
 
     // The arithmetic primitives.
@@ -125,6 +127,9 @@ private:
     // Whether the point's programs ran code whose faults only the fault flags show.
     bool faultFlagsNeeded_ = false;
     bool guardWanted_ = false;  // a program met work that needs the fault flags
+    // The list's entries by number, for the programs' references.
+    std::vector<CpxObj*> entryTable_;
+    std::uint64_t entryTableVersion_ = 0;
     // The notation the programs were made for.
     std::wstring programSeparator_;
     wchar_t programDecimalSeparator_ = 0;

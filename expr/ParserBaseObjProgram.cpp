@@ -226,7 +226,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                     ++used;
                 }
                 T result{};
-                if (!CallEntry(op, entry, index, base + used, level + op.Level, chain + op.Chain, result))
+                if (!CallEntry(op, entry, base + used, level + op.Level, chain + op.Chain, result))
                     return false;
                 stack = stack_.data() + base;  // a callee may have grown the stack
                 below = stack + used;
@@ -247,9 +247,9 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
 // value either reaches the result, which must be finite, or is stopped where it could vanish:
 // as a divisor, compared, as a power's operand, as an argument of a built-in or a reference.
 // So a program that ends with a finite value had no fault, without reading the fault flags.
-// Built-ins computed by their own code and references (whose programs are not known in
-// advance) need the flags: such programs run under the guard, and so does a program once a
-// complex power or function of a complex argument made it run such code.
+// Built-ins computed by their own code need the flags: such programs run under the guard, and
+// so does a program once a complex power or function of a complex argument, or a reference to
+// a program that needs the flags, made it need them.
 template <typename T>
 bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
                                   int chain, T& value) {
@@ -319,6 +319,8 @@ template <typename T>
     TermProgramBuilder builder(entry, {separator_, decimalSeparator_}, constants_, constantCount_, IsComplex<T>);
     builder.Build(program);
     program.CacheId = cacheId_;
+    for (const TermOp& op : program.Ops)
+        if (op.Code == OpReference) EntryAt(0);  // brings the entry table up to date now
     // Room for a few nested references, so that the next points allocate nothing.
     if (stack_.size() < program.MaxStack + 64u) stack_.resize(program.MaxStack + 64u);
     return program.Runnable ? &program : nullptr;
@@ -365,10 +367,9 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
 
 // A reference from the caller's program: the arguments are on the stack at base.
 template <typename T>
-bool ParserBaseObj<T>::CallEntry(const TermOp& op, CpxObj& caller, int callerIndex, unsigned base, int level,
+bool ParserBaseObj<T>::CallEntry(const TermOp& op, CpxObj& caller, unsigned base, int level,
                                  int chain, T& value) {
-    functions_->Select(op.Index);
-    CpxObj& callee = functions_->Current();
+    CpxObj& callee = EntryAt(op.Index);
     bool done = true;
     if (op.Extra > 0) {
         ParamsObj* params = callee.Params.get();
@@ -382,8 +383,17 @@ bool ParserBaseObj<T>::CallEntry(const TermOp& op, CpxObj& caller, int callerInd
     }
     if (done) done = EvaluateEntry(callee, op.Index, base, level, chain, value);
     if (done) caller.Flags |= callee.Flags & (CpxRunning | CpxChanged);
-    functions_->Select(callerIndex);
     return done;
+}
+
+template <typename T>
+CpxObj& ParserBaseObj<T>::EntryAt(int n) {
+    if (functions_->StructureVersion() != entryTableVersion_) {
+        entryTable_.clear();
+        for (CpxObj& entry : *functions_) entryTable_.push_back(&entry);
+        entryTableVersion_ = functions_->StructureVersion();
+    }
+    return *entryTable_[static_cast<std::size_t>(n)];
 }
 
 template <typename T>
@@ -395,6 +405,10 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
     const TermProgram* program = ProgramFor(callee);
     if (!program || level + program->MaxLevel > MaxSumLevels || chain + program->MaxChain > MaxChainDepth)
         return false;
+    if (program->NeedsFaultFlags && !faultFlagsNeeded_) {
+        guardWanted_ = true;
+        return false;
+    }
     if (stack_.size() < base + program->MaxStack) stack_.resize(base + program->MaxStack);
     if (!RunProgram(*program, callee, index, base, level, chain, value)) return false;
     // Never cache a faulty value.
@@ -410,8 +424,9 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
     template const TermProgram* ParserBaseObj<T>::MakeProgram(CpxObj&);                                    \
     template void ParserBaseObj<T>::PrepareProgram(CpxObj&);                                               \
     template bool ParserBaseObj<T>::RunProgram(const TermProgram&, CpxObj&, int, unsigned, int, int, T&);  \
-    template bool ParserBaseObj<T>::CallEntry(const TermOp&, CpxObj&, int, unsigned, int, int, T&);        \
-    template bool ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, unsigned, int, int, T&);
+    template bool ParserBaseObj<T>::CallEntry(const TermOp&, CpxObj&, unsigned, int, int, T&);        \
+    template bool ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, unsigned, int, int, T&);                  \
+    template CpxObj& ParserBaseObj<T>::EntryAt(int);
 
 QM_INSTANTIATE_PROGRAM_MEMBERS(double)
 QM_INSTANTIATE_PROGRAM_MEMBERS(std::complex<double>)

@@ -50,8 +50,7 @@ void TermProgramBuilder::Build(TermProgram& program) {
     Fuse();
     Emit(OpEnd);
     for (const TermOp& op : program.Ops) {
-        bool hidden = op.Code == OpUnary || op.Code == OpBinary || op.Code == OpParallelLink ||
-                      op.Code == OpReference;
+        bool hidden = op.Code == OpUnary || op.Code == OpBinary || op.Code == OpParallelLink;
         if (hidden) program.NeedsFaultFlags = true;
     }
     program.Runnable = true;

@@ -157,7 +157,41 @@ bool TQMFunktionCalc::PrepareFourier() {
     return true;
 }
 
+// Most steps of a calculation compute one point of a pass that is under way; they take the
+// short path, the rest (pass changes, warm-up, sums, Fourier, target graphs, probes) the
+// general one.
 bool TQMFunktionCalc::Step() {
+    if (pointIndex_ < plainPointEnd_ && StatusOk() && !data_->TargetGraph)
+        return ComputePlainPoint();
+    bool more = StepInGeneral();
+    SetPlainPointEnd();
+    return more;
+}
+
+void TQMFunktionCalc::SetPlainPointEnd() {
+    bool plain = !probing_ && !sampling_ && hi_.Mode != HiParamRec::SumCounter &&
+                 hi_.Mode != HiParamRec::FourierCounter && warmedUp_ && pass_ == startedPass_ &&
+                 result_.X.size() >= n_ && result_.Y.size() >= n_;
+    plainPointEnd_ = plain ? n_ : 0;
+}
+
+bool TQMFunktionCalc::ComputePlainPoint() {
+    if (!logarithmic_)
+        x_ = xMin_ + pointIndex_ * step_;
+    else
+        x_ = pointIndex_ == 0 ? xMin_ : x_ * step_;
+    // An evaluation that fails leaves its result beyond the points kept.
+    evaluator_->Calculate(result_.Y[pointIndex_], x_, previousY_, status_, helperValue_, plain_,
+                          data_->ComputedBits);
+    data_->ComputedBits = nullptr;
+    if (!StatusOk()) return false;
+    result_.X[pointIndex_] = x_;
+    ++pointIndex_;
+    stored_ = false;
+    return true;
+}
+
+bool TQMFunktionCalc::StepInGeneral() {
     if (probed_) return false;
     if (pass_ != startedPass_ && hi_.NextValue(helperValue_)) {
         title_ = data_->Label;
@@ -200,10 +234,6 @@ void TQMFunktionCalc::WarmUp() {
     previousY_ = 0.0;
     helperValue_ = helperValue;
     pass_ = pass;
-}
-
-bool TQMFunktionCalc::IsFinished() const {
-    return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
 }
 
 // Once the coefficients are taken, the Fourier synthesis is a single pass. A value list whose
@@ -371,6 +401,7 @@ void TQMFunktionCalc::MovePointsInto(GraphDataObj& stored, unsigned n) {
     stored.SetPointCount(n);
     result_.SetPointCount(0);
     stored_ = true;
+    plainPointEnd_ = 0;
 }
 
 void TQMFunktionCalc::ReplaceCurrentGraph() {

@@ -36,7 +36,9 @@ public:
 
     // Advances by one point or one coefficient; false when finished or failed.
     bool Step();
-    bool IsFinished() const;
+    bool IsFinished() const {
+        return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
+    }
     // -1 to 9.
     int GetProgress() const;
     int GetProgressRange() const { return ProgressRange; }
@@ -58,6 +60,9 @@ public:
 
 private:
     bool Refuse(int code);
+    bool StepInGeneral();
+    bool ComputePlainPoint();
+    void SetPlainPointEnd();
     bool CheckHelperVariable();
     int64_t CountHelperValues() const;
     bool PrepareFourier();
@@ -104,4 +109,7 @@ private:
     bool probed_ = false;
     bool lastChanged_ = false;
     bool stored_ = false;  // the curve's points went into the diagram
+    // Points below this index are computed by the short path: one evaluation at the
+    // calculation's own x, stored straight into the result. 0 while anything else is due.
+    unsigned plainPointEnd_ = 0;
 };

@@ -64,11 +64,14 @@ double BareSeconds(ParserObj& parser, FunctionArrObj& list, const Case& c, unsig
     ParserObj::FehlerRec status;
     std::complex<double> y, sink;
     auto start = Clock::now();
-    for (int curve = 1; curve <= c.curves; ++curve)
+    for (int curve = 1; curve <= c.curves; ++curve) {
+        // Hi as the calculation has it: the family's value, else the diagram's start value 0.
+        double hi = c.curves > 1 ? curve : 0.0;
         for (unsigned i = 0; i < perCurve; ++i) {
-            parser.Calculate(y, 1.0 + i * step, 0.0, &status, curve, false, nullptr);
+            parser.Calculate(y, 1.0 + i * step, 0.0, &status, hi, false, nullptr);
             sink += y;
         }
+    }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (status.Code != 0 || !std::isfinite(sink.real())) std::printf("  bare evaluation failed\n");
     return seconds;

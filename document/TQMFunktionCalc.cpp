@@ -157,13 +157,10 @@ bool TQMFunktionCalc::PrepareFourier() {
     return true;
 }
 
-// Most steps of a calculation compute one point of a pass that is under way; they take the
-// short path, the rest (pass changes, warm-up, sums, Fourier, target graphs, probes) the
-// general one.
-bool TQMFunktionCalc::Step() {
-    if (pointIndex_ < plainPointEnd_ && StatusOk() && !data_->TargetGraph)
-        return ComputePlainPoint();
-    bool more = StepInGeneral();
+// Pass changes, warm-up, sums, Fourier, target graphs and probes; decides whether the next
+// steps may take the short path.
+bool TQMFunktionCalc::StepInGeneral() {
+    bool more = StepAnyKind();
     SetPlainPointEnd();
     return more;
 }
@@ -191,7 +188,7 @@ bool TQMFunktionCalc::ComputePlainPoint() {
     return true;
 }
 
-bool TQMFunktionCalc::StepInGeneral() {
+bool TQMFunktionCalc::StepAnyKind() {
     if (probed_) return false;
     if (pass_ != startedPass_ && hi_.NextValue(helperValue_)) {
         title_ = data_->Label;

@@ -34,8 +34,13 @@ public:
     TQMFunktionCalc(const TQMFunktionCalc&) = delete;
     TQMFunktionCalc& operator=(const TQMFunktionCalc&) = delete;
 
-    // Advances by one point or one coefficient; false when finished or failed.
-    bool Step();
+    // Advances by one point or one coefficient; false when finished or failed. Most steps
+    // compute one point of a pass that is under way and take the short path.
+    bool Step() {
+        if (pointIndex_ < plainPointEnd_ && StatusOk() && !data_->TargetGraph)
+            return ComputePlainPoint();
+        return StepInGeneral();
+    }
     bool IsFinished() const {
         return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
     }
@@ -61,6 +66,7 @@ public:
 private:
     bool Refuse(int code);
     bool StepInGeneral();
+    bool StepAnyKind();
     bool ComputePlainPoint();
     void SetPlainPointEnd();
     bool CheckHelperVariable();

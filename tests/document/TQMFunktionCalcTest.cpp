@@ -427,3 +427,24 @@ TEST_F(Calculation, FourierEndBelowStartEvaluatesAtTheStart) {
     ASSERT_EQ(1u, curves.size());
     EXPECT_EQ(Complex(1 + 10, -1), curves[0].y[4]);
 }
+
+// A caller that stores the points mid-pass and steps on: the later points land at their own
+// index of a fresh result, and each store holds what was computed since the last one.
+TEST_F(Calculation, SteppingOnAfterAStoreMidPass) {
+    TQMFunktionCalc calc(&evaluator, &data);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(calc.Step());
+    calc.AppendNewGraph(L"first");
+    while (calc.Step()) {
+    }
+    EXPECT_EQ(5u, calc.PointIndex());
+    calc.AppendNewGraph(L"second");
+    ASSERT_EQ(2, diagram.Graphs.Graphs().Count());
+    const GraphDataObj& first = diagram.Graphs.Graphs()[0];
+    const GraphDataObj& second = diagram.Graphs.Graphs()[1];
+    ASSERT_EQ(3u, first.PointCount);
+    EXPECT_EQ(0.5, first.X[2]);
+    ASSERT_EQ(5u, second.PointCount);
+    EXPECT_EQ(0.0, second.X[2]);  // went into the first graph
+    EXPECT_EQ(0.75, second.X[3]);
+    EXPECT_EQ(Complex(1, -1), second.Y[4]);
+}

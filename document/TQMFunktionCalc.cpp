@@ -159,20 +159,22 @@ bool TQMFunktionCalc::PrepareFourier() {
 
 // Pass changes, warm-up, sums, Fourier, target graphs and probes; decides whether the next
 // steps may take the short path.
-bool TQMFunktionCalc::StepInGeneral() {
-    bool more = StepAnyKind();
-    SetPlainPointEnd();
+bool TQMFunktionCalc::StepGeneral() {
+    bool more = Advance();
+    SetShortPathEnd();
     return more;
 }
 
-void TQMFunktionCalc::SetPlainPointEnd() {
-    bool plain = !probing_ && !sampling_ && hi_.Mode != HiParamRec::SumCounter &&
-                 hi_.Mode != HiParamRec::FourierCounter && warmedUp_ && pass_ == startedPass_ &&
-                 result_.X.size() >= n_ && result_.Y.size() >= n_;
-    plainPointEnd_ = plain ? n_ : 0;
+void TQMFunktionCalc::SetShortPathEnd() {
+    bool oneEvaluationPerPoint = !probing_ && !sampling_ &&
+                                 hi_.Mode != HiParamRec::SumCounter &&
+                                 hi_.Mode != HiParamRec::FourierCounter;
+    bool passUnderWay = warmedUp_ && pass_ == startedPass_;
+    bool resultSized = result_.X.size() >= n_ && result_.Y.size() >= n_;
+    shortPathEnd_ = oneEvaluationPerPoint && passUnderWay && resultSized ? n_ : 0;
 }
 
-bool TQMFunktionCalc::ComputePlainPoint() {
+bool TQMFunktionCalc::ComputeShortPathPoint() {
     if (!logarithmic_)
         x_ = xMin_ + pointIndex_ * step_;
     else
@@ -188,7 +190,7 @@ bool TQMFunktionCalc::ComputePlainPoint() {
     return true;
 }
 
-bool TQMFunktionCalc::StepAnyKind() {
+bool TQMFunktionCalc::Advance() {
     if (probed_) return false;
     if (pass_ != startedPass_ && hi_.NextValue(helperValue_)) {
         title_ = data_->Label;
@@ -398,7 +400,7 @@ void TQMFunktionCalc::MovePointsInto(GraphDataObj& stored, unsigned n) {
     stored.SetPointCount(n);
     result_.SetPointCount(0);
     stored_ = true;
-    plainPointEnd_ = 0;
+    shortPathEnd_ = 0;
 }
 
 void TQMFunktionCalc::ReplaceCurrentGraph() {

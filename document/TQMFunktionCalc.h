@@ -37,9 +37,9 @@ public:
     // Advances by one point or one coefficient; false when finished or failed. Most steps
     // compute one point of a pass that is under way and take the short path.
     bool Step() {
-        if (pointIndex_ < plainPointEnd_ && StatusOk() && !data_->TargetGraph)
-            return ComputePlainPoint();
-        return StepInGeneral();
+        if (pointIndex_ < shortPathEnd_ && StatusOk() && !data_->TargetGraph)
+            return ComputeShortPathPoint();
+        return StepGeneral();
     }
     bool IsFinished() const {
         return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
@@ -65,10 +65,10 @@ public:
 
 private:
     bool Refuse(int code);
-    bool StepInGeneral();
-    bool StepAnyKind();
-    bool ComputePlainPoint();
-    void SetPlainPointEnd();
+    bool StepGeneral();
+    bool Advance();
+    bool ComputeShortPathPoint();
+    void SetShortPathEnd();
     bool CheckHelperVariable();
     int64_t CountHelperValues() const;
     bool PrepareFourier();
@@ -117,5 +117,5 @@ private:
     bool stored_ = false;  // the curve's points went into the diagram
     // Points below this index are computed by the short path: one evaluation at the
     // calculation's own x, stored straight into the result. 0 while anything else is due.
-    unsigned plainPointEnd_ = 0;
+    unsigned shortPathEnd_ = 0;
 };

@@ -336,7 +336,7 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
     int index = functions_->Index();
     // Reading the floating-point state costs as much as a short term, so a program that tells
     // its faults from its values runs without the guard (see RunOps).
-    faultFlagsNeeded_ = program->NeedsFaultFlags || !RoundsToNearest();
+    faultFlagsNeeded_ = program->NeedsFaultFlags || !FpeGuardMayBeSkipped();
     T value{};
     bool done;
     if (faultFlagsNeeded_) {

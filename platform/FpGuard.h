@@ -28,6 +28,10 @@ enum MathErrorKind {
 // checked math calls (CheckedMath.h); read and cleared by whoever reports it.
 extern int LastMathError;
 
+// Set once a guard found the control bits (rounding, traps, denormal handling) not as this
+// program leaves them: some other code changes them.
+extern bool ForeignFpControlSeen;
+
 // What a guard found when it was installed. Where doubles are computed in SSE registers the
 // guard keeps and sets only the SSE control and status register, which costs a few cycles
 // against hundreds for the whole environment; x87 state is left as it is.
@@ -58,7 +62,10 @@ constexpr unsigned HarmlessMxcsrFlags = _MM_EXCEPT_INEXACT | _MM_EXCEPT_UNDERFLO
 // from the clean state. Restoring writes it only when the guarded code changed it.
 inline FpeHandler InstallFpeHandler() {
     FpeHandler previous{_mm_getcsr()};
-    if ((previous.mxcsr & ~HarmlessMxcsrFlags) != CleanMxcsr) _mm_setcsr(CleanMxcsr);
+    if ((previous.mxcsr & ~HarmlessMxcsrFlags) != CleanMxcsr) {
+        if ((previous.mxcsr & ~0x3Fu) != CleanMxcsr) ForeignFpControlSeen = true;  // not just flags
+        _mm_setcsr(CleanMxcsr);
+    }
     return previous;
 }
 
@@ -98,15 +105,17 @@ inline void FinishFpeGuard(const FpeHandler& previous) {
 #endif
 }
 
-// Whether arithmetic rounds to nearest, found by computing rather than by reading the state:
-// a computation that tells its faults from its values needs no guard in that mode, since this
-// program never enables traps nor flushes denormals.
-inline bool RoundsToNearest() {
+// Whether a computation that tells its faults from its values may run without a guard, which
+// reading the state would cost as much as a short computation. This program never enables
+// traps nor flushes denormals; should other code leave such a mode behind, a guard notices it
+// on installing and no computation goes unguarded from then on. The rounding mode is checked
+// by computing, which costs next to nothing.
+inline bool FpeGuardMayBeSkipped() {
     static volatile const double one = 1.0;
     static volatile const double quarterUlp = 0x1p-54;
     const double o = one;
     const double q = quarterUlp;
-    return o + q == o && o + 3 * q != o;
+    return !ForeignFpControlSeen && o + q == o && o + 3 * q != o;
 }
 
 // Drops pending fault flags, as the end of a guard drops those its computation raised; where

@@ -2,10 +2,12 @@
 // the last bit, errors with their positions, entry flags and cached values.
 
 #include "expr/ParserBaseObj.h"
+#include "platform/FpGuard.h"
 #include "tests/expr/ParserTestLists.h"
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -211,6 +213,27 @@ TEST(TermProgram, AnEditedTermOrNotationIsReadAgain) {
     list.Current().Term.SetAt(2, L'-');        // edited in place: read again all the same
     parser.Calculate(value, 3.0, 0.0, &status, 0.0, false, nullptr);
     EXPECT_EQ(Cpx(-1.0), value);
+}
+
+TEST(TermProgram, AForeignRoundingModeIsNeitherUsedNorLost) {
+    ParserDoubleObj parser;
+    FunctionArrObj list;
+    FillList(list, {{L"", L"", L"X/3+X/7"}});
+    parser.SetFunctionList(&list);
+    list.Select(1);
+    Cpx nearest, value;
+    ParserObj::FehlerRec status;
+    for (int i = 0; i < 2; ++i) parser.Calculate(nearest, 1.0, 0.0, &status, 0.0, false, nullptr);
+    ASSERT_TRUE(list.Current().Program && list.Current().Program->Runnable);
+
+    std::fesetround(FE_UPWARD);
+    for (int i = 0; i < 2; ++i) {
+        parser.Calculate(value, 1.0, 0.0, &status, 0.0, false, nullptr);
+        EXPECT_EQ(nearest, value) << i;
+        EXPECT_EQ(FE_UPWARD, std::fegetround());
+    }
+    std::fesetround(FE_TONEAREST);
+    ForeignFpControlSeen = false;  // this test's own doing
 }
 
 }  // namespace

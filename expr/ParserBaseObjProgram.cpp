@@ -59,8 +59,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
         switch (op.Code) {
             case OpEnd:
                 if (!IsFinite(top)) return false;
-                value = top;
-                if (program.ReadsRunning) entry.Flags |= CpxRunning;
+                value = top;  // the caller marks the entry, in one write with its other flags
                 return true;
             case OpZero:
                 *below++ = top;
@@ -357,7 +356,7 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
     result_ = value;
     std::complex<double> complexValue = ToComplex(value);
     result = complexValue;
-    entry.Flags |= CpxComputed;
+    entry.Flags |= CpxComputed | (program->ReadsRunning ? CpxRunning : 0u);
     entry.Value = complexValue;
     status->Position = 0;
     if (computed) MarkComputed(*computed);
@@ -413,7 +412,7 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
     if (!RunProgram(*program, callee, index, base, level, chain, value)) return false;
     // Never cache a faulty value.
     if (LastMathError != 0 || (faultFlagsNeeded_ && FpeFaultPending())) return false;
-    callee.Flags |= CpxComputed;
+    callee.Flags |= CpxComputed | (program->ReadsRunning ? CpxRunning : 0u);
     callee.Value = ToComplex(value);
     return true;
 }

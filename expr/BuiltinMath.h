@@ -5,6 +5,7 @@
 #include "expr/BuiltinResult.h"
 
 constexpr double BuiltinPi = 3.141592653589793;
+constexpr double BuiltinE = 2.718281828459045;
 
 // The angle of a + ib in radians as ANG, CAN and CTI define it: nearly imaginary values give
 // exactly ±pi/2, values below 1e-30 in both parts give 0, and the negative real axis gives -pi.

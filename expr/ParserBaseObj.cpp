@@ -1,6 +1,7 @@
 #include "expr/ParserBaseObj.h"
 
 #include "expr/BuiltinFunctionTable.h"
+#include "expr/BuiltinMath.h"
 #include "expr/TermText.h"
 #include "platform/CheckedMath.h"
 #include "platform/FpGuard.h"
@@ -12,12 +13,6 @@ namespace {
 
 template <typename T>
 constexpr bool IsComplex = !std::is_same<T, double>::value;
-
-constexpr int MaxSumLevels = 21;
-// '^' and '|' chains nest one call per operator; this bounds them without limiting real terms.
-constexpr int MaxChainDepth = 200;
-constexpr double Pi = 3.141592653589793;
-constexpr double Euler = 2.718281828459045;
 
 }  // namespace
 
@@ -536,7 +531,7 @@ void ParserBaseObj<T>::RunBuiltin(unsigned char index) {
             MarkRunning();
             break;
         case BiW:
-            result_ = MakeValue(x_ * 2.0 * Pi, 0.0);
+            result_ = MakeValue(x_ * 2.0 * BuiltinPi, 0.0);
             MarkRunning();
             break;
         case BiJ: result_ = MakeValue(0.0, 1.0); break;
@@ -544,8 +539,8 @@ void ParserBaseObj<T>::RunBuiltin(unsigned char index) {
             result_ = y_;
             MarkRunning();
             break;
-        case BiE: result_ = MakeValue(Euler, 0.0); break;
-        case BiPI: result_ = MakeValue(Pi, 0.0); break;
+        case BiE: result_ = MakeValue(BuiltinE, 0.0); break;
+        case BiPI: result_ = MakeValue(BuiltinPi, 0.0); break;
         case BiHI:
             result_ = MakeValue(helper_, 0.0);
             MarkRunning();

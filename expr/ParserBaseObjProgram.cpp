@@ -5,6 +5,7 @@
 // point back: the interpreter then computes it again from the text and reports the error with
 // its position. Values a program cached before giving up are the ones the interpreter computes.
 
+#include "expr/BuiltinMath.h"
 #include "expr/BuiltinsFor.h"
 #include "expr/ParserBaseObj.h"
 #include "expr/TermProgramBuilder.h"
@@ -21,11 +22,9 @@ namespace {
 template <typename T>
 constexpr bool IsComplex = !std::is_same<T, double>::value;
 
-constexpr int MaxSumLevels = 21;
-constexpr int MaxChainDepth = 200;
-constexpr double Pi = 3.141592653589793;
 
 bool IsFinite(double value) { return std::isfinite(value); }
+bool IsFinite(const std::complex<double>& value) { return std::isfinite(value.real()) && std::isfinite(value.imag()); }
 
 // A divisor whose division cannot hide a fault: finite, and for complex numbers with a finite
 // squared magnitude (an infinite one would turn the quotient into 0).
@@ -42,13 +41,23 @@ bool IsCleanResult(double value) {
     double magnitude = std::fabs(value);
     return magnitude <= DBL_MAX && (magnitude >= DBL_MIN || magnitude == 0.0);
 }
-bool IsFinite(const std::complex<double>& value) { return std::isfinite(value.real()) && std::isfinite(value.imag()); }
 
 }  // namespace
 
+// The top of the stack is kept in top, the values below it in stack_ from base on; the first
+// push stores the meaningless initial top at base. Calls that take values by reference get
+// copies, so that top can stay in registers.
+//
+// A fault (overflow, invalid operation, division by zero) makes an infinity or a NaN. Such a
+// value either reaches the result, which must be finite, or is stopped where it could vanish:
+// as a divisor, compared, as a power's operand, as an argument of a built-in or a reference.
+// So a program that ends with a finite value had no fault, without reading the fault flags.
+// Built-ins computed by their own code need the flags: such programs run under the guard, and
+// so does a program once a complex power or function of a complex argument, or a reference to
+// a program that needs the flags, made it need them.
 template <typename T>
-bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int index,
-                                                            unsigned base, int level, int chain, T& value) {
+bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
+                              int chain, T& value) {
     using Builtins = BuiltinsFor<T>;
     // The stack holds every program at base 0 (see MakeProgram); references check their own room.
     T* stack = stack_.data() + base;
@@ -75,7 +84,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 break;
             case OpW:
                 *below++ = top;
-                top = T(x_ * 2.0 * Pi);
+                top = T(x_ * 2.0 * BuiltinPi);
                 break;
             case OpY:
                 *below++ = top;
@@ -238,17 +247,7 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
     }
 }
 
-// The top of the stack is kept in top, the values below it in stack_ from base on; the first
-// push stores the meaningless initial top at base. Calls that take values by reference get
-// copies, so that top can stay in registers.
-//
-// A fault (overflow, invalid operation, division by zero) makes an infinity or a NaN. Such a
-// value either reaches the result, which must be finite, or is stopped where it could vanish:
-// as a divisor, compared, as a power's operand, as an argument of a built-in or a reference.
-// So a program that ends with a finite value had no fault, without reading the fault flags.
-// Built-ins computed by their own code need the flags: such programs run under the guard, and
-// so does a program once a complex power or function of a complex argument, or a reference to
-// a program that needs the flags, made it need them.
+// Runs a referenced entry's program.
 template <typename T>
 bool ParserBaseObj<T>::RunProgram(const TermProgram& program, CpxObj& entry, int index, unsigned base, int level,
                                   int chain, T& value) {

@@ -38,6 +38,10 @@ public:
         TokenPowerChain = 0xFFA7,
     };
 
+    // Nesting limits (111): sum levels (brackets, arguments, references), '^' and '|' chains.
+    static constexpr int MaxSumLevels = 21;
+    static constexpr int MaxChainDepth = 200;
+
     explicit ParserObj(const ZahlFormatObj::NumListFormat& format);
     ParserObj(const ParserObj&) = delete;
     ParserObj& operator=(const ParserObj&) = delete;

@@ -2,21 +2,12 @@
 
 #include "expr/BuiltinFunctionTable.h"
 #include "expr/BuiltinMath.h"
+#include "expr/ParserObj.h"
 #include "expr/TermText.h"
 
 #include <algorithm>
-#include <math.h>
 #include <cwchar>
-
-namespace {
-
-// The limits the interpreter counts its nesting against.
-constexpr int MaxSumLevels = 21;
-constexpr int MaxChainDepth = 200;
-constexpr double Pi = 3.141592653589793;
-constexpr double Euler = 2.718281828459045;
-
-}  // namespace
+#include <math.h>
 
 TermProgramBuilder::TermProgramBuilder(const CpxObj& entry, Notation notation, const std::vector<double>& constants,
                                        unsigned constantCount, bool complex)
@@ -101,7 +92,7 @@ void TermProgramBuilder::Push(unsigned n) {
 }
 
 void TermProgramBuilder::EnterLevel() {
-    if (++level_ > MaxSumLevels) throw GiveUp();
+    if (++level_ > ParserObj::MaxSumLevels) throw GiveUp();
     program_->MaxLevel = std::max(program_->MaxLevel, level_);
 }
 
@@ -189,7 +180,7 @@ void TermProgramBuilder::ScanPowerChain() {
             ++position_;
             if (op == L'^') break;
         }
-        if (++chain_ > MaxChainDepth) throw GiveUp();
+        if (++chain_ > ParserObj::MaxChainDepth) throw GiveUp();
         program_->MaxChain = std::max(program_->MaxChain, chain_);
         ScanPower();
         --chain_;
@@ -314,11 +305,11 @@ void TermProgramBuilder::RunBuiltin(unsigned char index) {
             program_->ReadsRunning = true;
             return;
         case BiE:
-            Emit(OpConst, 0, Euler);
+            Emit(OpConst, 0, BuiltinE);
             Push();
             return;
         case BiPI:
-            Emit(OpConst, 0, Pi);
+            Emit(OpConst, 0, BuiltinPi);
             Push();
             return;
         case BiHI:

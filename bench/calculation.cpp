@@ -155,10 +155,11 @@ int main(int argc, char** argv) {
     std::printf("%-28s %11s %11s %9s %11s %11s %12s\n", "case", "bare ns/pt", "calc ns/pt",
                 "overhead", "of it setup", "of it store", "heap/stored");
     for (const Case& c : cases) {
-        // Alternate the two measurements and keep the best of five of each.
+        // Alternate the two measurements and keep the best of nine of each: a shared machine's
+        // speed can change within a second.
         double bare = 1e300;
         CalculationFigures best{1e300, 0, 0, 0, 0};
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 9; ++round) {
             bare = std::min(bare, BareSeconds(parser, list, c, points));
             CalculationFigures f = CalculationSeconds(parser, list, c, points);
             if (f.seconds < best.seconds) best = f;

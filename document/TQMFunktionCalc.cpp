@@ -174,22 +174,6 @@ void TQMFunktionCalc::SetShortPathEnd() {
     shortPathEnd_ = oneEvaluationPerPoint && passUnderWay && resultSized ? n_ : 0;
 }
 
-bool TQMFunktionCalc::ComputeShortPathPoint() {
-    if (!logarithmic_)
-        x_ = xMin_ + pointIndex_ * step_;
-    else
-        x_ = pointIndex_ == 0 ? xMin_ : x_ * step_;
-    // An evaluation that fails leaves its result beyond the points kept.
-    evaluator_->Calculate(result_.Y[pointIndex_], x_, previousY_, status_, helperValue_, plain_,
-                          data_->ComputedBits);
-    data_->ComputedBits = nullptr;
-    if (!StatusOk()) return false;
-    result_.X[pointIndex_] = x_;
-    ++pointIndex_;
-    stored_ = false;
-    return true;
-}
-
 bool TQMFunktionCalc::Advance() {
     if (probed_) return false;
     if (pass_ != startedPass_ && hi_.NextValue(helperValue_)) {

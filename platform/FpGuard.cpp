@@ -1,14 +1,14 @@
 #include "platform/FpGuard.h"
 
 int LastMathError = 0;
-bool ForeignFpControlSeen = false;
+std::atomic<bool> ForeignFpControlSeen{false};
 
 #ifndef QM_FPGUARD_MXCSR
 
 FpeHandler InstallFpeHandler() {
     FpeHandler previous;
     std::fegetenv(&previous.environment);
-    ForeignFpControlSeen = true;  // no cheap way to tell: never skip the guard
+    ForeignFpControlSeen.store(true);  // no cheap way to tell: never skip the guard
     std::fesetenv(FE_DFL_ENV);
     return previous;
 }

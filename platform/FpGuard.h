@@ -4,6 +4,7 @@
 // the guard brings back the whole floating-point state it found (flags, rounding, exception
 // masks), so guards nest.
 
+#include <atomic>
 #include <cfenv>
 #include <stdexcept>
 
@@ -30,7 +31,7 @@ extern int LastMathError;
 
 // Set once a guard found the control bits (rounding, traps, denormal handling) not as this
 // program leaves them: some other code changes them.
-extern bool ForeignFpControlSeen;
+extern std::atomic<bool> ForeignFpControlSeen;
 
 // What a guard found when it was installed. Where doubles are computed in SSE registers the
 // guard keeps and sets only the SSE control and status register, which costs a few cycles
@@ -63,7 +64,8 @@ constexpr unsigned HarmlessMxcsrFlags = _MM_EXCEPT_INEXACT | _MM_EXCEPT_UNDERFLO
 inline FpeHandler InstallFpeHandler() {
     FpeHandler previous{_mm_getcsr()};
     if ((previous.mxcsr & ~HarmlessMxcsrFlags) != CleanMxcsr) {
-        if ((previous.mxcsr & ~0x3Fu) != CleanMxcsr) ForeignFpControlSeen = true;  // not just flags
+        if ((previous.mxcsr & ~0x3Fu) != CleanMxcsr)  // not just flags
+            ForeignFpControlSeen.store(true, std::memory_order_relaxed);
         _mm_setcsr(CleanMxcsr);
     }
     return previous;
@@ -115,7 +117,7 @@ inline bool FpeGuardMayBeSkipped() {
     static volatile const double quarterUlp = 0x1p-54;
     const double o = one;
     const double q = quarterUlp;
-    return !ForeignFpControlSeen && o + q == o && o + 3 * q != o;
+    return !ForeignFpControlSeen.load(std::memory_order_relaxed) && o + q == o && o + 3 * q != o;
 }
 
 // Drops pending fault flags, as the end of a guard drops those its computation raised; where

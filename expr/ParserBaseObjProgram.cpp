@@ -70,10 +70,6 @@ bool ParserBaseObj<T>::RunOps(const TermProgram& program, CpxObj& entry, int ind
                 if (!IsFinite(top)) return false;
                 value = top;  // the caller marks the entry, in one write with its other flags
                 return true;
-            case OpZero:
-                *below++ = top;
-                top = T{};
-                break;
             case OpConst:
                 *below++ = top;
                 top = T(op.Value);

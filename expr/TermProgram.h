@@ -9,7 +9,6 @@
 
 enum TermOpCode : std::uint8_t {
     OpEnd,        // the last operation of every program
-    OpZero,       // push 0
     OpConst,      // push Value
     OpX,          // push the running variable and the ones equal to it (X, F, T)
     OpW,          // push x * 2 * pi
@@ -71,8 +70,9 @@ struct TermProgram {
 
     bool Runnable = false;
     bool ReadsRunning = false;  // marks its entry as depending on x, Y or HI
-    // Has operations whose faults may leave no trace in values; also set once a complex argument
-    // made a built-in of OpMath compute by its own code.
+    // Has operations whose faults may leave no trace in values; also set once a complex
+    // argument made a built-in or a power compute by its own code, or a referenced program
+    // needed the flags.
     bool NeedsFaultFlags = false;
     int MaxLevel = 0;           // deepest nesting of sums
     int MaxChain = 0;           // deepest nesting of power and parallel chains

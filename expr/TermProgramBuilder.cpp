@@ -352,51 +352,51 @@ void TermProgramBuilder::RunBuiltin(unsigned char index) {
     if (BuiltinReadsX(builtin)) program_->ReadsRunning = true;
 }
 
-// Real functions that only hand their argument to the math library are called directly.
-void TermProgramBuilder::EmitUnary(BuiltinIndex builtin) {
-    using MathFunction = double (*)(double);
-    MathFunction function = nullptr;
-    if (complex_) {
-        // Of a real argument, these complex functions give the real function's value.
-        switch (builtin) {
-            case BiEXP:
-            case BiCEX: function = ::exp; break;
-            case BiSIN: function = ::sin; break;
-            case BiCOS: function = ::cos; break;
-            case BiTAN: function = ::tan; break;
-            case BiSINH: function = ::sinh; break;
-            case BiCOSH: function = ::cosh; break;
-            case BiTANH: function = ::tanh; break;
-            case BiASIN: function = ::asin; break;
-            case BiACOS: function = ::acos; break;
-            case BiATAN: function = ::atan; break;
-            case BiARSINH: function = ::asinh; break;
-            default: break;
-        }
-    } else {
-        switch (builtin) {
-            case BiEXP:
-            case BiCEX: function = ::exp; break;
-            case BiLN: function = ::log; break;
-            case BiLOG: function = ::log10; break;
-            case BiSIN: function = ::sin; break;
-            case BiCOS: function = ::cos; break;
-            case BiTAN: function = ::tan; break;
-            case BiSINH: function = ::sinh; break;
-            case BiCOSH: function = ::cosh; break;
-            case BiTANH: function = ::tanh; break;
-            case BiSQT:
-            case BiSQRT: function = ::sqrt; break;
-            case BiASIN: function = ::asin; break;
-            case BiACOS: function = ::acos; break;
-            case BiATAN: function = ::atan; break;
-            case BiARSINH: function = ::asinh; break;
-            case BiABS:
-            case BiCAB: Emit(OpAbs); return;
-            case BiSQR: Emit(OpSquare); return;
-            default: break;
-        }
+namespace {
+
+using MathFunction = double (*)(double);
+
+// The math-library function that gives a built-in's value of a real argument, or none. The
+// complex LN, LOG and SQRT of a negative argument are complex, so they have none there.
+MathFunction MathFunctionOf(BuiltinIndex builtin, bool complex) {
+    switch (builtin) {
+        case BiEXP:
+        case BiCEX: return ::exp;
+        case BiSIN: return ::sin;
+        case BiCOS: return ::cos;
+        case BiTAN: return ::tan;
+        case BiSINH: return ::sinh;
+        case BiCOSH: return ::cosh;
+        case BiTANH: return ::tanh;
+        case BiASIN: return ::asin;
+        case BiACOS: return ::acos;
+        case BiATAN: return ::atan;
+        case BiARSINH: return ::asinh;
+        default: break;
     }
+    if (complex) return nullptr;
+    switch (builtin) {
+        case BiLN: return ::log;
+        case BiLOG: return ::log10;
+        case BiSQT:
+        case BiSQRT: return ::sqrt;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+// Functions that only hand their argument to the math library are called directly.
+void TermProgramBuilder::EmitUnary(BuiltinIndex builtin) {
+    if (!complex_ && (builtin == BiABS || builtin == BiCAB)) {
+        Emit(OpAbs);
+        return;
+    }
+    if (!complex_ && builtin == BiSQR) {
+        Emit(OpSquare);
+        return;
+    }
+    MathFunction function = MathFunctionOf(builtin, complex_);
     if (!function) {
         Emit(OpUnary, builtin);
         return;

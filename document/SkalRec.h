@@ -14,8 +14,10 @@ struct SkalRec {
     FixedText Unit = {};
     double Min = 0.0;
     double Max = 0.0;
-    double DrawStart = 0.0;
-    double ScaleFactor = 0.0;  // pixels per unit
+    // Working fields written by the diagram's layout and drawing.
+    int32_t LabelWidth = 0;   // widest tick label, pixels
+    int32_t LabelHeight = 0;  // tallest tick label, pixels
+    double Factor = 0.0;      // pixels per unit (per decade on a logarithmic scale)
     double LogOffset = 0.0;
 
     bool IsLogarithmic() const { return (Options & Logarithmic) != 0; }

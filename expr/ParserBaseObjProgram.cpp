@@ -267,8 +267,10 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
         status->Position = status->Function = 0;
         return false;
     }
-    for (CpxObj& entry : *functions_)
-        if (entry.Flags & CpxRunning) entry.Flags &= ~CpxComputed;
+    // Through the entry table: its loads do not wait for each other as a walk of the list does.
+    EntryAt(0);
+    for (CpxObj* entry : entryTable_)
+        if (entry->Flags & CpxRunning) entry->Flags &= ~CpxComputed;
     separator_ = ListSeparatorText();
     decimalSeparator_ = DecimalSeparatorChar();
     if (!plain_ && programsEnabled_) {

@@ -62,6 +62,10 @@ const Expression expressions[] = {
     {L"[a]*X+[b]", "a*x+b"},
     {L"[sq]+1", "(x*x)+1"},
     {L"[f](X,2)", "x*2+1"},
+    {L"((((2*X+3)*X-4)*X+5)*X-6)*X+7", "((((2*x+3)*x-4)*x+5)*x-6)*x+7"},
+    {L"[f](X,2)+[f](X,3)+[f](2,X)", "(x*2+1)+(x*3+1)+(2*x+1)"},
+    {L"SIN(X)*EXP(-X/10)", "sin(x)*exp(-x/10)"},
+    {L"(X<0.5)*X+1", "(x<0.5)*x+1"},
 };
 
 struct Figures {
@@ -70,8 +74,10 @@ struct Figures {
     double checksum;
 };
 
+// Evaluates the term at points x = i / points, as the graph computation does: in runs of
+// points. With single set, one call a point.
 template <typename Parser>
-Figures RunOurs(const wchar_t* term, int points) {
+Figures RunOurs(const wchar_t* term, int points, bool single) {
     Parser parser;
     FunctionArrObj list;
     const wchar_t* defs[][3] = {
@@ -91,13 +97,30 @@ Figures RunOurs(const wchar_t* term, int points) {
     ParserObj::FehlerRec status;
     parser.Calculate(result, 0.0, 0.0, &status, 0.0, false, nullptr);  // compiles the terms
     if (status.Code) std::printf("error %d in %ls\n", status.Code, term);
+    constexpr int Block = 1024;
+    std::vector<double> xs(Block);
+    std::vector<std::complex<double>> ys(Block);
+    // The buffers are made before the count starts: a graph's storage is the caller's.
+    bool changed = false;
+    parser.CalculateRun(xs.data(), 1, ys.data(), 0.0, 0.0, &status, changed);
+    status = ParserObj::FehlerRec();
     double sum = 0.0;
     std::size_t before = allocations;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < points; ++i) {
-        double x = static_cast<double>(i) / points;
-        parser.Calculate(result, x, 0.0, &status, 0.0, false, nullptr);
-        sum += result.real();
+    if (single) {
+        for (int i = 0; i < points; ++i) {
+            double x = static_cast<double>(i) / points;
+            parser.Calculate(result, x, 0.0, &status, 0.0, false, nullptr);
+            sum += result.real();
+        }
+    } else {
+        for (int first = 0; first < points; first += Block) {
+            int count = std::min(Block, points - first);
+            for (int k = 0; k < count; ++k) xs[k] = static_cast<double>(first + k) / points;
+            std::size_t done = parser.CalculateRun(xs.data(), count, ys.data(), 0.0, 0.0, &status, changed);
+            if (done < static_cast<std::size_t>(count)) std::printf("error %d in %ls\n", status.Code, term);
+            for (int k = 0; k < count; ++k) sum += ys[k].real();
+        }
     }
     auto end = std::chrono::steady_clock::now();
     double ns = std::chrono::duration<double, std::nano>(end - start).count() / points;
@@ -140,29 +163,45 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+struct Ratio {
+    double value;
+    const wchar_t* expression;
+};
+
 int main(int argc, char** argv) {
     int points = argc > 1 ? std::atoi(argv[1]) : 1000000;
     if (points <= 0) points = 1000000;
-    std::printf("%-28s %9s %9s %9s %7s %7s %6s %6s\n", "expression", "real ns", "cpx ns", "muP ns", "real/mu",
-                "cpx/mu", "alloc", "check");
+    std::printf("%-34s %8s %8s %8s %7s %7s %8s %8s %5s %5s\n", "expression", "real ns", "cpx ns", "muP ns",
+                "real/mu", "cpx/mu", "1-call r", "1-call c", "alloc", "check");
     std::vector<double> realRatios, complexRatios;
+    Ratio worstReal{0.0, L""}, worstComplex{0.0, L""};
     for (const Expression& e : expressions) {
         // The best of a few interleaved runs each: a busy machine slows single runs unevenly.
-        Figures real = RunOurs<ParserDoubleObj>(e.ours, points);
-        Figures cpx = RunOurs<ParserCpxObj>(e.ours, points);
+        Figures real = RunOurs<ParserDoubleObj>(e.ours, points, false);
+        Figures cpx = RunOurs<ParserCpxObj>(e.ours, points, false);
         Figures mu = RunMuParser(e.muparser, points);
+        Figures realCall = RunOurs<ParserDoubleObj>(e.ours, points, true);
+        Figures cpxCall = RunOurs<ParserCpxObj>(e.ours, points, true);
         for (int repeat = 1; repeat < Repeats; ++repeat) {
-            real = Faster(real, RunOurs<ParserDoubleObj>(e.ours, points));
-            cpx = Faster(cpx, RunOurs<ParserCpxObj>(e.ours, points));
+            real = Faster(real, RunOurs<ParserDoubleObj>(e.ours, points, false));
+            cpx = Faster(cpx, RunOurs<ParserCpxObj>(e.ours, points, false));
             mu = Faster(mu, RunMuParser(e.muparser, points));
+            realCall = Faster(realCall, RunOurs<ParserDoubleObj>(e.ours, points, true));
+            cpxCall = Faster(cpxCall, RunOurs<ParserCpxObj>(e.ours, points, true));
         }
         realRatios.push_back(real.nsPerEval / mu.nsPerEval);
         complexRatios.push_back(cpx.nsPerEval / mu.nsPerEval);
-        bool same = std::abs(real.checksum - mu.checksum) <= 1e-9 * (1.0 + std::abs(mu.checksum));
-        std::printf("%-28ls %9.1f %9.1f %9.1f %7.2f %7.2f %6.2g %6s\n", e.ours, real.nsPerEval, cpx.nsPerEval,
-                    mu.nsPerEval, realRatios.back(), complexRatios.back(),
-                    std::max(real.allocationsPerEval, cpx.allocationsPerEval), same ? "same" : "DIFF");
+        if (realRatios.back() > worstReal.value) worstReal = {realRatios.back(), e.ours};
+        if (complexRatios.back() > worstComplex.value) worstComplex = {complexRatios.back(), e.ours};
+        bool same = std::abs(real.checksum - mu.checksum) <= 1e-9 * (1.0 + std::abs(mu.checksum)) &&
+                    real.checksum == realCall.checksum && cpx.checksum == cpxCall.checksum;
+        std::printf("%-34ls %8.1f %8.1f %8.1f %7.2f %7.2f %8.1f %8.1f %5.2g %5s\n", e.ours, real.nsPerEval,
+                    cpx.nsPerEval, mu.nsPerEval, realRatios.back(), complexRatios.back(), realCall.nsPerEval,
+                    cpxCall.nsPerEval, std::max(real.allocationsPerEval, cpx.allocationsPerEval),
+                    same ? "same" : "DIFF");
     }
     std::printf("median ratio: real %.2f, complex %.2f\n", Median(realRatios), Median(complexRatios));
+    std::printf("worst ratio: real %.2f (%ls), complex %.2f (%ls)\n", worstReal.value, worstReal.expression,
+                worstComplex.value, worstComplex.expression);
     return 0;
 }

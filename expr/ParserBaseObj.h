@@ -8,6 +8,9 @@
 #include "expr/ParserObj.h"
 
 #include <complex>
+#include <cstddef>
+#include <cwchar>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +23,8 @@ public:
 
     bool Calculate(std::complex<double>& result, double x, std::complex<double> y, FehlerRec* status,
                    double helper, bool plain, std::vector<bool>* computed) override;
+    std::size_t CalculateRun(const double* xs, std::size_t n, std::complex<double>* results,
+                             std::complex<double> y, double helper, FehlerRec* status, bool& changed) override;
     bool CalculateAt(double x, std::complex<double> y, std::complex<double>& result) override;
     double EvaluateText(const wchar_t* text, double x) override;
 
@@ -86,6 +91,16 @@ private:
     bool CallEntry(const TermOp& op, CpxObj& caller, unsigned base, int level, int chain,
                    T& value);
     bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
+    // Runs of points: each operation of a program is applied to a block of points at once.
+    static constexpr std::size_t RunBlock = 256;
+    bool RunsByColumns(const TermProgram& program, int index, unsigned argCount, const ParamsObj* params,
+                       int level, int chain, int& references);
+    bool RunColumns(const TermProgram& program, unsigned argFirst, unsigned firstColumn, std::size_t count,
+                    T* out);
+    bool RunReference(const TermOp& op, unsigned& sp, std::size_t count);
+    std::size_t RunBlockOfPoints(const double* xs, std::size_t count, std::complex<double>* results);
+    T* Column(unsigned n);
+
     // Entry n of the list without walking it; n must be valid.
     CpxObj& EntryAt(int n);
     [[gnu::always_inline]] inline void CheckNotation();
@@ -130,6 +145,12 @@ private:
     // The list's entries by number, for the programs' references.
     std::vector<CpxObj*> entryTable_;
     std::uint64_t entryTableVersion_ = 0;
+    // The columns of runs of points (RunBlock values each, kept for the next run), the block's
+    // x values and which of its points a program could not compute.
+    std::vector<std::unique_ptr<T[]> > columns_;
+    const double* runX_ = nullptr;
+    unsigned char runFailed_[RunBlock] = {};
+    std::vector<signed char> runCalls_;  // per entry: 0 not reached, 1 called without, 2 with arguments
     // The notation the programs were made for.
     std::wstring programSeparator_;
     wchar_t programDecimalSeparator_ = 0;
@@ -192,6 +213,31 @@ inline T ParserBaseObj<T>::Divide(const T& a, const T& b) {
 template <typename T>
 inline bool ParserBaseObj<T>::IsZero(const T& value) {
     return RealPart(value) == 0.0 && ImagPart(value) == 0.0;
+}
+
+// ---- the programs' bookkeeping, inline for every point ----
+
+// Programs are made for one notation; a changed separator makes them all out of date.
+template <typename T>
+inline void ParserBaseObj<T>::CheckNotation() {
+    const wchar_t* known = programSeparator_.c_str();
+    if (decimalSeparator_ == programDecimalSeparator_ && separator_[0] == known[0] &&
+        (separator_[0] == 0 || (separator_[1] == known[1] && (separator_[1] == 0 || std::wcscmp(separator_, known) == 0))))
+        return;
+    programSeparator_ = separator_;
+    programDecimalSeparator_ = decimalSeparator_;
+    cacheId_ = NewCacheId();
+}
+
+// The entry's program when it is up to date and runnable; an out-of-date one is made again.
+template <typename T>
+inline const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj& entry) {
+    const TermProgram* program = entry.Program.get();
+    if (program && program->CacheId == cacheId_ && program->TermVersion == entry.Term.Version() &&
+        program->ParametersVersion == entry.Parameters.Version() &&
+        program->NamesKnown == (entry.Params && entry.Params->NamesRead))
+        return program->Runnable ? program : nullptr;
+    return MakeProgram(entry);
 }
 
 using ParserCpxObj = ParserBaseObj<std::complex<double> >;

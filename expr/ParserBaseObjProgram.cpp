@@ -280,29 +280,6 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
     return CalculateByText(result, status, computed);
 }
 
-// Programs are made for one notation; a changed separator makes them all out of date.
-template <typename T>
-void ParserBaseObj<T>::CheckNotation() {
-    const wchar_t* known = programSeparator_.c_str();
-    if (decimalSeparator_ == programDecimalSeparator_ && separator_[0] == known[0] &&
-        (separator_[0] == 0 || (separator_[1] == known[1] && (separator_[1] == 0 || std::wcscmp(separator_, known) == 0))))
-        return;
-    programSeparator_ = separator_;
-    programDecimalSeparator_ = decimalSeparator_;
-    cacheId_ = NewCacheId();
-}
-
-// The entry's program when it is up to date and runnable; an out-of-date one is made again.
-template <typename T>
-const TermProgram* ParserBaseObj<T>::ProgramFor(CpxObj& entry) {
-    const TermProgram* program = entry.Program.get();
-    if (program && program->CacheId == cacheId_ && program->TermVersion == entry.Term.Version() &&
-        program->ParametersVersion == entry.Parameters.Version() &&
-        program->NamesKnown == (entry.Params && entry.Params->NamesRead))
-        return program->Runnable ? program : nullptr;
-    return MakeProgram(entry);
-}
-
 template <typename T>
 void ParserBaseObj<T>::PrepareProgram(CpxObj& entry) {
     ProgramFor(entry);

@@ -13,6 +13,11 @@ bool ParserObj::Calculate(std::complex<double>&, double, std::complex<double>, F
     return false;
 }
 
+std::size_t ParserObj::CalculateRun(const double*, std::size_t, std::complex<double>*, std::complex<double>, double,
+                                    FehlerRec*, bool&) {
+    return 0;
+}
+
 bool ParserObj::CalculateAt(double, std::complex<double>, std::complex<double>&) { return false; }
 
 double ParserObj::EvaluateText(const wchar_t*, double) { return 0.0; }

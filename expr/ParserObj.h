@@ -9,6 +9,7 @@
 #include "expr/ZahlFormatObj.h"
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,15 @@ public:
     virtual bool Calculate(std::complex<double>& result, double x, std::complex<double> y,
                            FehlerRec* status, double helper, bool plain,
                            std::vector<bool>* computed);
+    // Evaluates the current entry at n values of x as n calls of Calculate with the same y and
+    // helper value (plain mode off, no computed bits) do, but faster where the entries'
+    // programs can compute a block of points at once. Stops at the first point with an error:
+    // returns the number of points computed before it, status holds its error. Afterwards the
+    // list is as after the last point evaluated; changed is what Calculate returned for it.
+    // This base computes nothing and returns 0.
+    virtual std::size_t CalculateRun(const double* xs, std::size_t n, std::complex<double>* results,
+                                     std::complex<double> y, double helper, FehlerRec* status,
+                                     bool& changed);
     virtual bool CalculateAt(double x, std::complex<double> y, std::complex<double>& result);
     virtual double EvaluateText(const wchar_t* text, double x);
 

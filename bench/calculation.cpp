@@ -54,8 +54,9 @@ size_t HeapInUse() {
     return m.uordblks + m.hblkhd;  // large blocks are mapped apart from the heap
 }
 
-// Seconds for the bare evaluator on the calculation's x values, points in total.
-double BareSeconds(ParserObj& parser, FunctionArrObj& list, const Case& c, unsigned points) {
+// Seconds for the bare evaluator on the calculation's x values, points in total: one call a
+// point, or (runs) in runs of points as the calculation evaluates them.
+double BareSeconds(ParserObj& parser, FunctionArrObj& list, const Case& c, unsigned points, bool runs) {
     FillList(list);
     parser.SetFunctionList(&list);
     list.Select(c.entry);
@@ -63,13 +64,26 @@ double BareSeconds(ParserObj& parser, FunctionArrObj& list, const Case& c, unsig
     double step = 9.0 / (perCurve - 1);
     ParserObj::FehlerRec status;
     std::complex<double> y, sink;
+    constexpr unsigned Block = 1024;
+    std::vector<double> xs(Block);
+    std::vector<std::complex<double>> ys(Block);
+    bool changed = false;
     auto start = Clock::now();
     for (int curve = 1; curve <= c.curves; ++curve) {
         // Hi as the calculation has it: the family's value, else the diagram's start value 0.
         double hi = c.curves > 1 ? curve : 0.0;
-        for (unsigned i = 0; i < perCurve; ++i) {
-            parser.Calculate(y, 1.0 + i * step, 0.0, &status, hi, false, nullptr);
-            sink += y;
+        if (!runs) {
+            for (unsigned i = 0; i < perCurve; ++i) {
+                parser.Calculate(y, 1.0 + i * step, 0.0, &status, hi, false, nullptr);
+                sink += y;
+            }
+            continue;
+        }
+        for (unsigned first = 0; first < perCurve; first += Block) {
+            unsigned count = std::min(Block, perCurve - first);
+            for (unsigned k = 0; k < count; ++k) xs[k] = 1.0 + (first + k) * step;
+            parser.CalculateRun(xs.data(), count, ys.data(), 0.0, hi, &status, changed);
+            sink += ys[0];
         }
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -152,21 +166,24 @@ int main(int argc, char** argv) {
     ParserCpxObj parser;
     FunctionArrObj list;
     std::printf("%u points per case, compiled terms, complex arithmetic\n", points);
-    std::printf("%-28s %11s %11s %9s %11s %11s %12s\n", "case", "bare ns/pt", "calc ns/pt",
-                "overhead", "of it setup", "of it store", "heap/stored");
+    std::printf("%-28s %11s %11s %11s %9s %11s %11s %12s\n", "case", "1-call ns/pt", "bare ns/pt",
+                "calc ns/pt", "overhead", "of it setup", "of it store", "heap/stored");
     for (const Case& c : cases) {
-        // Alternate the two measurements and keep the best of nine of each: a shared machine's
-        // speed can change within a second.
-        double bare = 1e300;
+        // Alternate the measurements and keep the best of nine of each: a shared machine's
+        // speed can change within a second. The bare figure evaluates in runs of points, as the
+        // calculation does; the one-call figure one point a call, as the calculation used to.
+        double single = 1e300, bare = 1e300;
         CalculationFigures best{1e300, 0, 0, 0, 0};
         for (int round = 0; round < 9; ++round) {
-            bare = std::min(bare, BareSeconds(parser, list, c, points));
+            single = std::min(single, BareSeconds(parser, list, c, points, false));
+            bare = std::min(bare, BareSeconds(parser, list, c, points, true));
             CalculationFigures f = CalculationSeconds(parser, list, c, points);
             if (f.seconds < best.seconds) best = f;
         }
+        double singleNs = single * 1e9 / points;
         double bareNs = bare * 1e9 / points;
         double calcNs = best.seconds * 1e9 / points;
-        std::printf("%-28s %11.1f %11.1f %8.1f%% %11.1f %11.1f %12.2f\n", c.name, bareNs,
+        std::printf("%-28s %11.1f %11.1f %11.1f %8.1f%% %11.1f %11.1f %12.2f\n", c.name, singleNs, bareNs,
                     calcNs, (calcNs / bareNs - 1) * 100, best.setupSeconds * 1e9 / points,
                     best.storeSeconds * 1e9 / points,
                     static_cast<double>(best.peakHeap) / best.stored);

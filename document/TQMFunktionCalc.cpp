@@ -165,7 +165,33 @@ bool TQMFunktionCalc::StepGeneral() {
     return more;
 }
 
+// Computes the next points of the pass ahead, at the x values the short path would give them,
+// in one run of the evaluator. An error ends the run before its point, which the short path
+// then computes by itself and reports.
+bool TQMFunktionCalc::ComputeRun() {
+    constexpr unsigned RunLength = 1024;
+    if (plain_) return false;  // runs compute compiled terms only
+    unsigned first = pointIndex_;
+    unsigned end = std::min(shortPathEnd_, first + RunLength);
+    if (end <= first + 1) return false;
+    double x = x_;
+    for (unsigned k = first; k < end; ++k) {
+        if (!logarithmic_)
+            x = xMin_ + k * step_;
+        else
+            x = k == 0 ? xMin_ : x * step_;
+        result_.X[k] = x;
+    }
+    ParserObj::FehlerRec status;
+    bool changed = false;
+    std::size_t done = evaluator_->CalculateRun(&result_.X[first], end - first, &result_.Y[first], previousY_,
+                                                helperValue_, &status, changed);
+    runEnd_ = first + static_cast<unsigned>(done);
+    return done > 0;
+}
+
 void TQMFunktionCalc::SetShortPathEnd() {
+    runEnd_ = 0;
     bool oneEvaluationPerPoint = !probing_ && !sampling_ &&
                                  hi_.Mode != HiParamRec::SumCounter &&
                                  hi_.Mode != HiParamRec::FourierCounter;
@@ -385,6 +411,7 @@ void TQMFunktionCalc::MovePointsInto(GraphDataObj& stored, unsigned n) {
     result_.SetPointCount(0);
     stored_ = true;
     shortPathEnd_ = 0;
+    runEnd_ = 0;
 }
 
 void TQMFunktionCalc::ReplaceCurrentGraph() {

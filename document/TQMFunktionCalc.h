@@ -68,6 +68,7 @@ private:
     bool StepGeneral();
     bool Advance();
     bool ComputeShortPathPoint();
+    bool ComputeRun();
     void SetShortPathEnd();
     bool CheckHelperVariable();
     int64_t CountHelperValues() const;
@@ -118,9 +119,20 @@ private:
     // Points below this index are computed by the short path: one evaluation at the
     // calculation's own x, stored straight into the result. 0 while anything else is due.
     unsigned shortPathEnd_ = 0;
+    // Points below this index, from the current one on, were computed ahead in one run of the
+    // evaluator; the short path steps over them. 0 when none are.
+    unsigned runEnd_ = 0;
 };
 
 inline bool TQMFunktionCalc::ComputeShortPathPoint() {
+    if (pointIndex_ < runEnd_ && !data_->ComputedBits) {
+        x_ = result_.X[pointIndex_];  // computed with the run of points it belongs to
+        ++pointIndex_;
+        stored_ = false;
+        return true;
+    }
+    runEnd_ = 0;
+    if (!data_->ComputedBits && ComputeRun()) return ComputeShortPathPoint();
     if (!logarithmic_)
         x_ = xMin_ + pointIndex_ * step_;
     else

@@ -93,13 +93,23 @@ private:
     bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
     // Runs of points: each operation of a program is applied to a block of points at once.
     static constexpr std::size_t RunBlock = 256;
+    // A place of a program's stack in a run: a column of the block's values, either the run's
+    // own (written in place) or borrowed (x, zeros, a caller's argument: only read). Finite:
+    // every point not yet given back holds a finite value here.
+    struct Slot {
+        const T* data = nullptr;
+        bool owned = false;
+        bool finite = false;
+    };
     bool RunsByColumns(const TermProgram& program, int index, unsigned argCount, const ParamsObj* params,
                        int level, int chain, int& references);
-    bool RunColumns(const TermProgram& program, unsigned argFirst, unsigned firstColumn, std::size_t count,
-                    T* out);
-    bool RunReference(const TermOp& op, unsigned& sp, std::size_t count);
+    bool RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count);
+    bool RunReference(const TermOp& op, unsigned& top, std::size_t count);
     std::size_t RunBlockOfPoints(const double* xs, std::size_t count, std::complex<double>* results);
-    T* Column(unsigned n);
+    T* TakeColumn();
+    void Release(const Slot& slot);
+    Slot& SlotAt(unsigned n);
+    const T* XColumn(std::size_t count);
 
     // Entry n of the list without walking it; n must be valid.
     CpxObj& EntryAt(int n);
@@ -145,9 +155,16 @@ private:
     // The list's entries by number, for the programs' references.
     std::vector<CpxObj*> entryTable_;
     std::uint64_t entryTableVersion_ = 0;
-    // The columns of runs of points (RunBlock values each, kept for the next run), the block's
-    // x values and which of its points a program could not compute.
+    // The columns of runs of points (RunBlock values each, kept for the next run) and those
+    // free in the block being run; the stack places of its programs; the block's x values, as
+    // values of T and whether all are finite; which of its points a program could not compute.
     std::vector<std::unique_ptr<T[]> > columns_;
+    std::vector<T*> freeColumns_;
+    std::vector<Slot> slots_;
+    std::unique_ptr<T[]> zeroColumn_;
+    std::unique_ptr<T[]> xColumn_;
+    bool xColumnMade_ = false;
+    bool xFinite_ = false;
     const double* runX_ = nullptr;
     unsigned char runFailed_[RunBlock] = {};
     std::vector<signed char> runCalls_;  // per entry: 0 not reached, 1 called without, 2 with arguments

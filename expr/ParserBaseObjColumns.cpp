@@ -36,7 +36,6 @@ bool IsCleanResult(double value) {
     return magnitude <= DBL_MAX && (magnitude >= DBL_MIN || magnitude == 0.0);
 }
 
-double ImagOf(double) { return 0.0; }
 double ImagOf(const std::complex<double>& value) { return value.imag(); }
 
 constexpr int MaxRunReferences = 64;
@@ -44,9 +43,42 @@ constexpr int MaxRunReferences = 64;
 }  // namespace
 
 template <typename T>
-T* ParserBaseObj<T>::Column(unsigned n) {
-    while (columns_.size() <= n) columns_.push_back(std::make_unique<T[]>(RunBlock));
-    return columns_[n].get();
+T* ParserBaseObj<T>::TakeColumn() {
+    if (freeColumns_.empty()) {
+        columns_.push_back(std::make_unique<T[]>(RunBlock));
+        freeColumns_.reserve(columns_.size());  // so that giving columns back allocates nothing
+        return columns_.back().get();
+    }
+    T* column = freeColumns_.back();
+    freeColumns_.pop_back();
+    return column;
+}
+
+template <typename T>
+void ParserBaseObj<T>::Release(const Slot& slot) {
+    if (slot.owned) freeColumns_.push_back(const_cast<T*>(slot.data));
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned n) {
+    if (slots_.size() <= n) slots_.resize(n + 16);
+    return slots_[n];
+}
+
+// The block's x values as values of T, made once per block.
+template <typename T>
+const T* ParserBaseObj<T>::XColumn(std::size_t count) {
+    if constexpr (IsComplex<T>) {
+        if (!xColumnMade_) {
+            if (!xColumn_) xColumn_ = std::make_unique<T[]>(RunBlock);
+            for (std::size_t i = 0; i < count; ++i) xColumn_[i] = T(runX_[i]);
+            xColumnMade_ = true;
+        }
+        return xColumn_.get();
+    } else {
+        (void)count;
+        return runX_;
+    }
 }
 
 // Whether program and every program it reaches can run by columns: nothing that needs the fault
@@ -118,182 +150,232 @@ void MarkFailed(unsigned char* failed, std::size_t count, Bad bad) {
     for (std::size_t i = 0; i < count; ++i) failed[i] |= static_cast<unsigned char>(bad(i));
 }
 
-// Runs program over the block: the stack's places are the columns from firstColumn on, the
-// arguments of the call the columns from argFirst on. The result goes to out.
+// Runs program over the block with its stack from slot base on; the arguments of the call are
+// the slots from args on. The result is left in slot base + 1.
 template <typename T>
-bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned argFirst, unsigned firstColumn,
-                                  std::size_t count, T* out) {
+bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count) {
     unsigned char* failed = runFailed_;
     const double* xs = runX_;
-    unsigned sp = firstColumn;
-    T* top = Column(sp);
-    std::fill(top, top + count, T{});  // what a program's first push keeps below
-    auto push = [&]() {
-        top = Column(++sp);
-        return top;
+    unsigned top = base;
+    SlotAt(top) = Slot{zeroColumn_.get(), false, true};  // what a program's first push keeps below
+    auto check = [&](auto bad) { MarkFailed(failed, count, bad); };
+    auto push = [&](const T* data, bool owned, bool finite) {
+        SlotAt(++top) = Slot{data, owned, finite};
+    };
+    auto pushFilled = [&](T value) {
+        T* column = TakeColumn();
+        std::fill(column, column + count, value);
+        push(column, true, Finite(value));
+    };
+    // The top as a column of the run's own, to be written in place.
+    auto ownTop = [&]() {
+        Slot& slot = SlotAt(top);
+        if (!slot.owned) {
+            T* column = TakeColumn();
+            std::copy(slot.data, slot.data + count, column);
+            slot = Slot{column, true, slot.finite};
+        }
+        return const_cast<T*>(slot.data);
+    };
+    auto unary = [&](auto operation, bool keepsFinite) {
+        bool finite = SlotAt(top).finite && keepsFinite;
+        T* values = ownTop();
+        for (std::size_t i = 0; i < count; ++i) values[i] = operation(values[i], i);
+        SlotAt(top).finite = finite;
     };
     // operation(left, right, point) gives the new top in place of both.
-    auto binary = [&](auto operation) {
-        T* left = Column(sp - 1);
-        const T* right = top;
-        for (std::size_t i = 0; i < count; ++i) left[i] = operation(left[i], right[i], i);
-        top = left;
-        --sp;
+    auto binary = [&](auto operation, bool finiteResult) {
+        Slot left = SlotAt(top - 1), right = SlotAt(top);
+        T* target;
+        if (left.owned) {
+            target = const_cast<T*>(left.data);
+            Release(right);
+        } else if (right.owned) {
+            target = const_cast<T*>(right.data);
+        } else {
+            target = TakeColumn();
+        }
+        const T* l = left.data;
+        const T* r = right.data;
+        for (std::size_t i = 0; i < count; ++i) target[i] = operation(l[i], r[i], i);
+        --top;
+        SlotAt(top) = Slot{target, true, finiteResult};
     };
-    auto unary = [&](auto operation) {
-        T* values = top;
-        for (std::size_t i = 0; i < count; ++i) values[i] = operation(values[i], i);
+    auto checkFinite = [&](const Slot& slot) {
+        if (slot.finite) return;
+        const T* values = slot.data;
+        check([values](std::size_t i) { return !Finite(values[i]); });
     };
-    auto check = [&](auto bad) { MarkFailed(failed, count, bad); };
-    auto below = [&]() { return static_cast<const T*>(Column(sp - 1)); };
     for (const TermOp* next = program.Ops.data();; ++next) {
         const TermOp& op = *next;
         switch (op.Code) {
-            case OpEnd: {
-                const T* values = top;
-                check([values](std::size_t i) { return !Finite(values[i]); });
-                std::copy(values, values + count, out);
+            case OpEnd:
+                checkFinite(SlotAt(top));
+                SlotAt(top).finite = true;
+                if (top != base + 1) {  // leaves nothing else behind
+                    SlotAt(base + 1) = SlotAt(top);
+                }
                 return true;
+            case OpConst: pushFilled(T(op.Value)); break;
+            case OpX: push(XColumn(count), false, xFinite_); break;
+            case OpW: {
+                T* column = TakeColumn();
+                for (std::size_t i = 0; i < count; ++i) column[i] = T(xs[i] * 2.0 * BuiltinPi);
+                push(column, true, false);
+                break;
             }
-            case OpConst: std::fill(push(), top + count, T(op.Value)); break;
-            case OpX:
-                push();
-                for (std::size_t i = 0; i < count; ++i) top[i] = T(xs[i]);
-                break;
-            case OpW:
-                push();
-                for (std::size_t i = 0; i < count; ++i) top[i] = T(xs[i] * 2.0 * BuiltinPi);
-                break;
-            case OpY: std::fill(push(), top + count, y_); break;
-            case OpHelper: std::fill(push(), top + count, T(helper_)); break;
+            case OpY: pushFilled(y_); break;
+            case OpHelper: pushFilled(T(helper_)); break;
             case OpJ:
                 if constexpr (IsComplex<T>) {
-                    std::fill(push(), top + count, T(0.0, 1.0));
+                    pushFilled(T(0.0, 1.0));
                     break;
                 } else {
                     return false;
                 }
             case OpParam: {
-                const T* argument = Column(argFirst + static_cast<unsigned>(op.Index));
-                std::copy(argument, argument + count, push());
+                // The call's arguments were found finite before the call.
+                const Slot& argument = SlotAt(args + static_cast<unsigned>(op.Index));
+                push(argument.data, false, true);
                 break;
             }
-            case OpNeg: unary([](T v, std::size_t) { return -v; }); break;
-            case OpAdd: binary([](T a, T b, std::size_t) { return a + b; }); break;
-            case OpSub: binary([](T a, T b, std::size_t) { return a - b; }); break;
-            case OpAddToZero: unary([](T v, std::size_t) { return T{} + v; }); break;
-            case OpSubFromZero: unary([](T v, std::size_t) { return T{} - v; }); break;
-            case OpMul: binary([](T a, T b, std::size_t) { return Multiply(a, b); }); break;
+            case OpNeg: unary([](T v, std::size_t) { return -v; }, true); break;
+            case OpAdd: binary([](T a, T b, std::size_t) { return a + b; }, false); break;
+            case OpSub: binary([](T a, T b, std::size_t) { return a - b; }, false); break;
+            case OpAddToZero: unary([](T v, std::size_t) { return T{} + v; }, true); break;
+            case OpSubFromZero: unary([](T v, std::size_t) { return T{} - v; }, true); break;
+            case OpMul: binary([](T a, T b, std::size_t) { return Multiply(a, b); }, false); break;
             case OpDiv: {
-                const T* divisors = top;
+                const T* divisors = SlotAt(top).data;
                 check([divisors](std::size_t i) { return IsZero(divisors[i]) || !IsSafeDivisor(divisors[i]); });
-                binary([](T a, T b, std::size_t) { return Divide(a, b); });
+                binary([](T a, T b, std::size_t) { return Divide(a, b); }, false);
                 break;
             }
-            case OpAddConst: unary([&](T v, std::size_t) { return v + T(op.Value); }); break;
-            case OpSubConst: unary([&](T v, std::size_t) { return v - T(op.Value); }); break;
-            case OpMulConst: unary([&](T v, std::size_t) { return Multiply(v, T(op.Value)); }); break;
-            case OpDivConst: unary([&](T v, std::size_t) { return Divide(v, T(op.Value)); }); break;
-            case OpAddX: unary([xs](T v, std::size_t i) { return v + T(xs[i]); }); break;
-            case OpSubX: unary([xs](T v, std::size_t i) { return v - T(xs[i]); }); break;
-            case OpMulX: unary([xs](T v, std::size_t i) { return Multiply(v, T(xs[i])); }); break;
+            case OpAddConst: unary([value = T(op.Value)](T v, std::size_t) { return v + value; }, false); break;
+            case OpSubConst: unary([value = T(op.Value)](T v, std::size_t) { return v - value; }, false); break;
+            case OpMulConst:
+                unary([value = T(op.Value)](T v, std::size_t) { return Multiply(v, value); }, false);
+                break;
+            case OpDivConst:
+                unary([value = T(op.Value)](T v, std::size_t) { return Divide(v, value); }, false);
+                break;
+            case OpAddX: unary([xs](T v, std::size_t i) { return v + T(xs[i]); }, false); break;
+            case OpSubX: unary([xs](T v, std::size_t i) { return v - T(xs[i]); }, false); break;
+            case OpMulX: unary([xs](T v, std::size_t i) { return Multiply(v, T(xs[i])); }, false); break;
             case OpDivX:
                 check([xs](std::size_t i) { return (xs[i] == 0.0) || !IsSafeDivisor(T(xs[i])); });
-                unary([xs](T v, std::size_t i) { return Divide(v, T(xs[i])); });
+                unary([xs](T v, std::size_t i) { return Divide(v, T(xs[i])); }, false);
                 break;
             case OpCompare: {
-                const T *left = below(), *right = top;
-                check([left, right](std::size_t i) { return !Finite(left[i]) || !Finite(right[i]); });
+                checkFinite(SlotAt(top - 1));
+                checkFinite(SlotAt(top));
                 wchar_t relation = static_cast<wchar_t>(op.Index);
                 bool orEqual = op.Extra != 0;
-                binary([&](T a, T b, std::size_t) { return CompareValues(relation, orEqual, a, b); });
+                binary([relation, orEqual](T a, T b, std::size_t) { return CompareValues(relation, orEqual, a, b); },
+                       true);
                 break;
             }
             case OpPower: {
                 // A complex power is computed by its own code, which needs the fault flags.
-                const T *left = below(), *right = top;
-                check([left, right](std::size_t i) {
-                    return !Finite(left[i]) || !Finite(right[i]) || (ImagOf(left[i]) != 0.0) || (ImagOf(right[i]) != 0.0);
-                });
-                binary([](T a, T b, std::size_t) { return T(std::pow(RealPart(a), RealPart(b))); });
-                const T* powers = top;
+                checkFinite(SlotAt(top - 1));
+                checkFinite(SlotAt(top));
+                if constexpr (IsComplex<T>) {
+                    const T *left = SlotAt(top - 1).data, *right = SlotAt(top).data;
+                    check([left, right](std::size_t i) { return ImagOf(left[i]) != 0.0 || ImagOf(right[i]) != 0.0; });
+                }
+                binary([](T a, T b, std::size_t) { return T(std::pow(RealPart(a), RealPart(b))); }, false);
+                const T* powers = SlotAt(top).data;
                 check([powers](std::size_t i) { return !IsCleanResult(RealPart(powers[i])); });
+                SlotAt(top).finite = true;
                 break;
             }
             case OpMath: {
-                const T* arguments = top;
-                check([arguments](std::size_t i) { return !Finite(arguments[i]) || (ImagOf(arguments[i]) != 0.0); });
+                checkFinite(SlotAt(top));
+                if constexpr (IsComplex<T>) {
+                    const T* arguments = SlotAt(top).data;
+                    check([arguments](std::size_t i) { return ImagOf(arguments[i]) != 0.0; });
+                }
                 double (*function)(double) = op.Function;
                 unary([function](T v, std::size_t) {
                     double argument = RealPart(v);
                     if constexpr (IsComplex<T>) argument += 0.0;  // as the complex built-ins take it
                     return T(function(argument));
-                });
-                const T* values = top;
+                }, false);
+                const T* values = SlotAt(top).data;
                 check([values](std::size_t i) { return !IsCleanResult(RealPart(values[i])); });
+                SlotAt(top).finite = true;
                 break;
             }
-            case OpAbs: unary([](T v, std::size_t) { return T(std::fabs(RealPart(v))); }); break;
+            case OpAbs: unary([](T v, std::size_t) { return T(std::fabs(RealPart(v))); }, true); break;
             case OpMax:
-            case OpMin: {
-                const T *left = below(), *right = top;
-                check([left, right](std::size_t i) { return !Finite(left[i]) || !Finite(right[i]); });
+            case OpMin:
+                checkFinite(SlotAt(top - 1));
+                checkFinite(SlotAt(top));
                 if (op.Code == OpMax)
                     binary([](T l, T r, std::size_t) {
                         double a = RealPart(l), b = RealPart(r);
                         return T(a > b ? a : b);
-                    });
+                    }, true);
                 else
                     binary([](T l, T r, std::size_t) {
                         double a = RealPart(l), b = RealPart(r);
                         return T(a < b ? a : b);
-                    });
+                    }, true);
                 break;
-            }
-            case OpSquare: unary([](T v, std::size_t) { return v * v; }); break;
+            case OpSquare: unary([](T v, std::size_t) { return v * v; }, false); break;
             case OpParallel: {
-                const T *left = below(), *right = top;
+                const T *left = SlotAt(top - 1).data, *right = SlotAt(top).data;
                 check([left, right](std::size_t i) { return !IsSafeDivisor(left[i] + right[i]); });
-                binary([](T l, T r, std::size_t) { return Divide(Multiply(l, r), l + r); });
+                binary([](T l, T r, std::size_t) { return Divide(Multiply(l, r), l + r); }, false);
                 break;
             }
             case OpCheckEntry: break;  // checked before the run
             case OpReference:
-                if (!RunReference(op, sp, count)) return false;
-                top = Column(sp);
+                if (!RunReference(op, top, count)) return false;
                 break;
             default:
                 return false;
         }
-        if (op.ThenAddToZero) unary([](T v, std::size_t) { return T{} + v; });
+        if (op.ThenAddToZero) unary([](T v, std::size_t) { return T{} + v; }, true);
     }
 }
 
 // A reference over the block: the arguments (or, without arguments, the value kept below the
 // result) must be finite; the callee's result replaces the arguments or is pushed.
 template <typename T>
-bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& sp, std::size_t count) {
+bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t count) {
     unsigned arguments = op.Extra;
     unsigned checked = arguments > 0 ? arguments : 1u;
     for (unsigned k = 0; k < checked; ++k) {
-        const T* column = Column(sp - k);
-        MarkFailed(runFailed_, count, [column](std::size_t i) { return !Finite(column[i]); });
+        Slot& slot = SlotAt(top - k);
+        if (!slot.finite) {
+            const T* values = slot.data;
+            MarkFailed(runFailed_, count, [values](std::size_t i) { return !Finite(values[i]); });
+            slot.finite = true;
+        }
     }
     CpxObj& callee = EntryAt(op.Index);
-    unsigned scratch = sp + 1;
-    T* result = Column(scratch);
+    unsigned first = top + 1 - arguments;  // the first argument, or the pushed result
+    Slot result;
     if (arguments == 0 && (callee.Flags & CpxComputed) && !(callee.Flags & CpxRunning)) {
-        std::fill(result, result + count, FromComplex(callee.Value));
+        T value = FromComplex(callee.Value);
+        T* column = TakeColumn();
+        std::fill(column, column + count, value);
+        result = Slot{column, true, Finite(value)};
     } else {
         const TermProgram* program = ProgramFor(callee);
-        if (!program || !RunColumns(*program, sp + 1 - arguments, scratch + 1, count, result)) return false;
+        unsigned frame = top + 1;
+        if (!program || !RunColumns(*program, first, frame, count)) return false;
+        result = SlotAt(frame + 1);
     }
-    if (arguments == 0) {
-        sp = scratch;
-    } else {
-        sp = sp + 1 - arguments;
-        columns_[sp].swap(columns_[scratch]);
+    // The arguments go; one that the callee handed back as its result stays, as the result.
+    for (unsigned k = first; k < first + arguments; ++k) {
+        const Slot& argument = SlotAt(k);
+        if (argument.data == result.data) result.owned = argument.owned;
+        else Release(argument);
     }
+    top = first;
+    SlotAt(top) = result;
     return true;
 }
 
@@ -311,10 +393,16 @@ std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double* xs, std::size_t cou
     runCalls_.assign(static_cast<std::size_t>(functions_->Count()), 0);
     int references = 0;
     if (!RunsByColumns(*program, functions_->Index(), 0, nullptr, 0, 0, references)) return 0;
+    if (!zeroColumn_) zeroColumn_ = std::make_unique<T[]>(RunBlock);
+    freeColumns_.clear();
+    for (auto& column : columns_) freeColumns_.push_back(column.get());
     runX_ = xs;
+    xColumnMade_ = false;
+    xFinite_ = true;
+    for (std::size_t i = 0; i < count; ++i) xFinite_ &= Finite(xs[i]);
     std::fill(runFailed_, runFailed_ + count, 0);
-    T* values = Column(0);
-    if (!RunColumns(*program, 0, 1, count, values)) return 0;
+    if (!RunColumns(*program, 0, 0, count)) return 0;
+    const T* values = SlotAt(1).data;
     std::size_t good = 0;
     for (; good < count && !runFailed_[good]; ++good) results[good] = ToComplex(values[good]);
     // A point given back made its faults on values that are dropped.
@@ -361,12 +449,15 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
 #define QM_INSTANTIATE_COLUMN_MEMBERS(T)                                                                   \
     template std::size_t ParserBaseObj<T>::CalculateRun(const double*, std::size_t, std::complex<double>*,   \
                                                         std::complex<double>, double, FehlerRec*, bool&);   \
-    template T* ParserBaseObj<T>::Column(unsigned);                                                         \
     template bool ParserBaseObj<T>::RunsByColumns(const TermProgram&, int, unsigned, const ParamsObj*, int, \
                                                   int, int&);                                               \
-    template bool ParserBaseObj<T>::RunColumns(const TermProgram&, unsigned, unsigned, std::size_t, T*);    \
+    template bool ParserBaseObj<T>::RunColumns(const TermProgram&, unsigned, unsigned, std::size_t);         \
     template bool ParserBaseObj<T>::RunReference(const TermOp&, unsigned&, std::size_t);                  \
-    template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double*, std::size_t, std::complex<double>*);
+    template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double*, std::size_t, std::complex<double>*); \
+    template T* ParserBaseObj<T>::TakeColumn();                                                             \
+    template void ParserBaseObj<T>::Release(const Slot&);                                                   \
+    template typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned);                          \
+    template const T* ParserBaseObj<T>::XColumn(std::size_t);
 
 QM_INSTANTIATE_COLUMN_MEMBERS(double)
 QM_INSTANTIATE_COLUMN_MEMBERS(std::complex<double>)

@@ -123,6 +123,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    // Runs of points on the first side against the text, one point at a time, on the second.
+    const double sweep[] = {-2.0, -1.0, -0.5, -0.0, 0.0, 0.25, 0.5, 1.0, 2.0, 1e300, 3.0};
+    constexpr std::size_t SweepLength = sizeof(sweep) / sizeof(sweep[0]);
+    for (int n = 1; n < sides[0].list.Count(); ++n) {
+        for (std::size_t i = 0; i < SweepLength;) {
+            std::complex<double> runResults[SweepLength];
+            ParserObj::FehlerRec runStatus, status;
+            bool runChanged = false, changed = false;
+            sides[0].list.Select(n);
+            std::size_t done = sides[0].parser->CalculateRun(sweep + i, SweepLength - i, runResults, 0.5, 0.25,
+                                                             &runStatus, runChanged);
+            std::size_t end = i + done + (runStatus.Code != 0 ? 1 : 0);
+            if (end <= i || end > SweepLength) __builtin_trap();
+            for (std::size_t k = i; k < end; ++k) {
+                std::complex<double> value;
+                status = ParserObj::FehlerRec();
+                sides[1].list.Select(n);
+                changed = sides[1].parser->Calculate(value, sweep[k], 0.5, &status, 0.25, false, nullptr);
+                if (k < i + done && (status.Code != 0 || !SameValue(value.real(), runResults[k - i].real()) ||
+                                     !SameValue(value.imag(), runResults[k - i].imag())))
+                    __builtin_trap();
+            }
+            if (runStatus.Code != status.Code || runStatus.Position != status.Position ||
+                runStatus.Function != status.Function || runChanged != changed)
+                __builtin_trap();
+            Compare(sides[0], sides[1]);
+            i = end;
+        }
+    }
     double texts[2];
     for (int k = 0; k < 2; ++k) texts[k] = sides[k].parser->EvaluateText(line.c_str(), 1.0);
     if (!SameValue(texts[0], texts[1])) __builtin_trap();

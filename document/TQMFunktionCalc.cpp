@@ -29,9 +29,15 @@ void ApproxSinCos(double theta, double& sine, double& cosine) {
     if (t > 1.5707963267948966 && t < 4.71238898038469) cosine = -cosine;
 }
 
+// Modes that step from start to end; the helper variable steps so in any mode it does not know
+// (a file may hold one), and such a mode makes one curve per value like a parameter.
 bool IsRangeMode(int32_t mode) {
-    return mode == HiParamRec::SumCounter || mode == HiParamRec::Parameter ||
-           mode == HiParamRec::FourierCounter;
+    return mode != HiParamRec::Variable && mode != HiParamRec::Disabled &&
+           mode != HiParamRec::ParameterList;
+}
+
+bool IsFamilyRange(int32_t mode) {
+    return IsRangeMode(mode) && mode != HiParamRec::SumCounter && mode != HiParamRec::FourierCounter;
 }
 
 bool UsesWarmUp(int32_t mode) {
@@ -124,7 +130,7 @@ bool TQMFunktionCalc::CheckHelperVariable() {
     if (severalValues && !advances) return Refuse(ErrInvalid);
     if (hi_.Mode == HiParamRec::SumCounter && CountHelperValues(MaxHelperValues) > MaxHelperValues)
         return Refuse(ErrInvalid);
-    if (hi_.Mode == HiParamRec::Parameter && CountHelperValues(MaxFamilyCurves) > MaxFamilyCurves)
+    if (IsFamilyRange(hi_.Mode) && CountHelperValues(MaxFamilyCurves) > MaxFamilyCurves)
         return Refuse(ErrInvalid);
     return true;
 }

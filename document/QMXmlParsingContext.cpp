@@ -3,6 +3,7 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <istream>
@@ -210,6 +211,12 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
         Stop("elements nested too deeply");
         return;
     }
+    bool namesSurvive = NameSurvivesSaving(name);
+    for (int i = 0; namesSurvive && attributes[i]; i += 2) namesSurvive = NameSurvivesSaving(attributes[i]);
+    if (!namesSurvive) {
+        Stop("a name that cannot be saved in UTF-8");
+        return;
+    }
     std::unique_ptr<QMXmlNode> element(MakeNode(QMXmlElementNode, Wide(name, std::strlen(name)), L""));
     for (int i = 0; attributes[i]; i += 2) {
         ZTPStr attributeName(Wide(attributes[i], std::strlen(attributes[i])));
@@ -227,6 +234,25 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     current_ = made;
     ++depth_;
     childSeen_ = false;
+}
+
+// ASCII names mean the same in every encoding; any other name is tried once as an element of a
+// UTF-8 document.
+bool QMXmlParsingContext::NameSurvivesSaving(const XML_Char* name) {
+    const std::string_view text(name);
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) return true;
+    if (text.size() > INT_MAX / 2) return false;
+    auto checked = checkedNames_.find(std::string(text));
+    if (checked != checkedNames_.end()) return checked->second;
+    const std::string probe = "<" + std::string(text) + "/>";
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (!parser) throw std::bad_alloc();
+    const bool accepted =
+        XML_Parse(parser, probe.data(), static_cast<int>(probe.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    checkedNames_.emplace(text, accepted);
+    return accepted;
 }
 
 void QMXmlParsingContext::EndElement() {

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QMXmlParsingContext {
@@ -52,6 +53,9 @@ private:
     static int OnUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info);
 
     void StartElement(const XML_Char* name, const XML_Char** attributes);
+    // Whether a name read here is one the reader also accepts from the UTF-8 file a save writes:
+    // a few letters count as name characters in ISO-8859-1 only.
+    bool NameSurvivesSaving(const XML_Char* name);
     void EndElement();
     void CharacterData(const XML_Char* text, int length);
     void StartCdata();
@@ -80,6 +84,7 @@ private:
     ZTPStr version_;
     std::unique_ptr<QMXmlCdataChunks> cdataChunks_;
     const QMXmlDocument::CdataReader& cdataReader_;
+    std::unordered_map<std::string, bool> checkedNames_;
     std::vector<wchar_t> wideBuffer_;
     std::size_t wideLength_ = 0;  // of the text last converted into it
     bool stopped_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -28,9 +29,15 @@ void ApproxSinCos(double theta, double& sine, double& cosine) {
     if (t > 1.5707963267948966 && t < 4.71238898038469) cosine = -cosine;
 }
 
+// Modes that step from start to end; the helper variable steps so in any mode it does not know
+// (a file may hold one), and such a mode makes one curve per value like a parameter.
 bool IsRangeMode(int32_t mode) {
-    return mode == HiParamRec::SumCounter || mode == HiParamRec::Parameter ||
-           mode == HiParamRec::FourierCounter;
+    return mode != HiParamRec::Variable && mode != HiParamRec::Disabled &&
+           mode != HiParamRec::ParameterList;
+}
+
+bool IsFamilyRange(int32_t mode) {
+    return IsRangeMode(mode) && mode != HiParamRec::SumCounter && mode != HiParamRec::FourierCounter;
 }
 
 bool UsesWarmUp(int32_t mode) {
@@ -112,7 +119,8 @@ bool TQMFunktionCalc::PrepareXRange(DiagDataObj& diagram) {
 
 // Range modes step by repeated addition: a step that cannot carry the value from start to end
 // would never finish, so such settings are refused unless the range holds a single value. A sum
-// evaluates every value at each point, so its count is bounded to keep one Step short.
+// evaluates every value at each point, so its count is bounded to keep one Step short; a
+// family makes one curve per value, so its count is bounded before any curve is computed.
 bool TQMFunktionCalc::CheckHelperVariable() {
     if (!IsRangeMode(hi_.Mode)) return true;
     if (!std::isfinite(hi_.Start) || !std::isfinite(hi_.End) || !std::isfinite(hi_.Step))
@@ -120,18 +128,20 @@ bool TQMFunktionCalc::CheckHelperVariable() {
     bool severalValues = hi_.Start + hi_.Step <= hi_.End;
     bool advances = hi_.Start + hi_.Step > hi_.Start && hi_.End + hi_.Step > hi_.End;
     if (severalValues && !advances) return Refuse(ErrInvalid);
-    if (hi_.Mode == HiParamRec::SumCounter && CountHelperValues() > MaxHelperValues)
+    if (hi_.Mode == HiParamRec::SumCounter && CountHelperValues(MaxHelperValues) > MaxHelperValues)
+        return Refuse(ErrInvalid);
+    if (IsFamilyRange(hi_.Mode) && CountHelperValues(MaxFamilyCurves) > MaxFamilyCurves)
         return Refuse(ErrInvalid);
     return true;
 }
 
 // The values a range mode steps through, counted the way the calculation steps; stops
-// counting above MaxHelperValues.
-int64_t TQMFunktionCalc::CountHelperValues() const {
+// counting above the limit.
+int64_t TQMFunktionCalc::CountHelperValues(int64_t limit) const {
     HiParamRec counter = hi_;
     double value = hi_.Start;
     int64_t count = 1;
-    while (count <= MaxHelperValues && counter.NextValue(value)) ++count;
+    while (count <= limit && counter.NextValue(value)) ++count;
     return count;
 }
 
@@ -149,7 +159,7 @@ bool TQMFunktionCalc::PrepareFourier() {
     if (!(stride <= std::numeric_limits<int32_t>::max())) return Refuse(ErrInvalid);
     stride_ = static_cast<int32_t>(stride);
 
-    int64_t count = CountHelperValues();
+    int64_t count = CountHelperValues(MaxHelperValues);
     double last = std::trunc((hi_.End - hi_.Start) / hi_.Step);
     if (count > MaxHelperValues || !(last <= MaxHelperValues)) return Refuse(ErrInvalid);
     sampleCount_ = static_cast<int32_t>(last);
@@ -404,11 +414,8 @@ void TQMFunktionCalc::SetResultAttributes(const wchar_t* name, int16_t symbol, i
 
 // The points move into the diagram's graph instead of being copied: a curve of two million
 // points is stored without a second copy in memory. The result keeps its attributes.
-void TQMFunktionCalc::MovePointsInto(GraphDataObj& stored, unsigned n) {
-    stored.X.swap(result_.X);
-    stored.Y.swap(result_.Y);
-    stored.SetPointCount(n);
-    result_.SetPointCount(0);
+void TQMFunktionCalc::MovePointsInto(GraphManagerObj& graphs, unsigned n) {
+    graphs.MovePointsIntoCurrent(result_, n);
     stored_ = true;
     shortPathEnd_ = 0;
     runEnd_ = 0;
@@ -426,10 +433,10 @@ void TQMFunktionCalc::ReplaceCurrentGraph() {
     std::copy(std::begin(working.XAxisIndex), std::end(working.XAxisIndex), result_.XAxisIndex);
     std::copy(std::begin(working.YAxisIndex), std::end(working.YAxisIndex), result_.YAxisIndex);
     unsigned n = StoredPoints();
-    diagram.AkGraph = graphs.Graphs().Index() + 1;
+    diagram.AkGraph = std::as_const(graphs).Graphs().Index() + 1;
     result_.PointCount = 0;  // attributes only; the points follow
     graphs.StoreCurrent(result_, false, false);
-    MovePointsInto(graphs.Graphs().Current(), n);
+    MovePointsInto(graphs, n);
 }
 
 void TQMFunktionCalc::AppendNewGraph(const wchar_t* name) {
@@ -440,6 +447,6 @@ void TQMFunktionCalc::AppendNewGraph(const wchar_t* name) {
     unsigned n = StoredPoints();
     result_.PointCount = 0;  // attributes only; the points follow
     diagram.Graphs.AppendGraph(result_, false);
-    diagram.AkGraph = diagram.Graphs.Graphs().Index() + 1;
-    MovePointsInto(diagram.Graphs.Graphs().Current(), n);
+    diagram.AkGraph = std::as_const(diagram.Graphs).Graphs().Index() + 1;
+    MovePointsInto(diagram.Graphs, n);
 }

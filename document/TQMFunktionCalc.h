@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+class GraphManagerObj;
+
 class TQMFunktionCalc {
 public:
     static constexpr int ProgressRange = 10;
@@ -27,6 +29,9 @@ public:
     // Bound on the values of a sum (all evaluated at every point) and on the Fourier
     // coefficients (kept in memory, one per value).
     static constexpr int64_t MaxHelperValues = 1000000;
+    // Bound on the curves of a parameter family: more could not be told apart in a diagram,
+    // and each one is a stored graph.
+    static constexpr int64_t MaxFamilyCurves = 1000;
 
     // The function to compute is the current entry of the evaluator's function list.
     TQMFunktionCalc(ParserObj* evaluator, TQMFunktionCalcData* data);
@@ -71,7 +76,7 @@ private:
     bool ComputeRun();
     void SetShortPathEnd();
     bool CheckHelperVariable();
-    int64_t CountHelperValues() const;
+    int64_t CountHelperValues(int64_t limit) const;
     bool PrepareFourier();
     bool PrepareXRange(DiagDataObj& diagram);
     void WarmUp();
@@ -82,7 +87,7 @@ private:
     std::complex<double> Sum();
     double FourierSynthesis(double& x);
     bool EndProbe();
-    void MovePointsInto(GraphDataObj& stored, unsigned n);
+    void MovePointsInto(GraphManagerObj& graphs, unsigned n);
     bool MoreHelperValues() const;
     bool StatusOk() const { return status_->Code == 0; }
     unsigned StoredPoints() const { return pointIndex_ < n_ ? pointIndex_ : n_; }

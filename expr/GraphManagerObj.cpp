@@ -13,7 +13,9 @@ GraphManagerObj::GraphManagerObj(const GraphManagerObj& other)
     : ZahlFormatObj(other),
       PostProcMode(other.PostProcMode),
       working_(other.working_),
-      graphs_(new DatFeldObj(*other.graphs_)) {}
+      graphs_(new DatFeldObj(*other.graphs_)),
+      colourCounts_(other.colourCounts_),
+      coloursCounted_(other.coloursCounted_) {}
 
 GraphManagerObj& GraphManagerObj::operator=(const GraphManagerObj& other) {
     if (this != &other) {
@@ -21,6 +23,8 @@ GraphManagerObj& GraphManagerObj::operator=(const GraphManagerObj& other) {
         PostProcMode = other.PostProcMode;
         working_ = other.working_;
         *graphs_ = *other.graphs_;
+        colourCounts_ = other.colourCounts_;
+        coloursCounted_ = other.coloursCounted_;
     }
     return *this;
 }
@@ -64,7 +68,9 @@ void GraphManagerObj::StoreCurrent(const GraphDataObj& graph, bool toAll, bool w
             g.Options = static_cast<int16_t>((graph.Options & ~ownBits) | (g.Options & ownBits));
         }
     }
+    CountColour(graphs_->Current().Color, -1);
     graph.CopyTo(graphs_->Current(), withPoints);
+    CountColour(graph.Color, +1);
 }
 
 void GraphManagerObj::CopyCurrentTo(GraphDataObj& target) const { working_.CopyTo(target, true); }
@@ -74,38 +80,56 @@ void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& target
     source.CopyTo(target, withPoints);
 }
 
-uint32_t GraphManagerObj::NextDefaultColor(const DatFeldObj& graphs) {
-    std::vector<uint16_t> counts;
-    for (const GraphDataObj& g : graphs) {
-        const uint32_t* found = std::find(DefaultColors, DefaultColors + DefaultColorCount, g.Color);
-        if (found == DefaultColors + DefaultColorCount) continue;
-        size_t index = static_cast<size_t>(found - DefaultColors);
-        if (counts.size() <= index) counts.resize(index + 1, 0);
-        ++counts[index];
-    }
-    size_t a = counts.empty() ? 0 : std::min_element(counts.begin(), counts.end()) - counts.begin();
-    size_t h = 0;
-    for (size_t i = counts.size(); i-- > 0;) {
-        if (counts[i] != 0) {
-            h = i;
-            break;
-        }
-    }
-    const uint16_t countAtA = a < counts.size() ? counts[a] : 0;
-    if (h < DefaultColorCount - 1 && countAtA != 0) a = h + 1;
-    return DefaultColors[a];
+// The first smallest count among all six colours picks the same colour as looking only up to
+// the highest colour in use and taking the one behind it when none below is free: the counts
+// behind the highest in use are all zero.
+uint32_t GraphManagerObj::NextDefaultColor() {
+    if (!coloursCounted_) CountAllColours();
+    auto least = std::min_element(colourCounts_.begin(), colourCounts_.end());
+    return DefaultColors[least - colourCounts_.begin()];
 }
 
 void GraphManagerObj::AppendGraph(const GraphDataObj& graph, bool keepColour) {
-    const uint32_t colour = keepColour ? graph.Color : NextDefaultColor(*graphs_);
+    const uint32_t colour = keepColour ? graph.Color : NextDefaultColor();
     graphs_->AppendNew();
     graph.CopyTo(graphs_->Current(), true);
     graphs_->Current().Color = colour;
+    CountColour(colour, +1);
 }
 
-bool GraphManagerObj::DeleteCurrent() { return HasGraphs() && graphs_->DeleteCurrent(); }
+void GraphManagerObj::MovePointsIntoCurrent(GraphDataObj& source, unsigned n) {
+    GraphDataObj& stored = graphs_->Current();
+    stored.X.swap(source.X);
+    stored.Y.swap(source.Y);
+    stored.SetPointCount(n);
+    source.SetPointCount(0);
+}
 
-void GraphManagerObj::DeleteAll() { graphs_->DeleteAll(); }
+void GraphManagerObj::CountColour(uint32_t colour, int change) {
+    if (!coloursCounted_) return;
+    const uint32_t* found = std::find(DefaultColors, DefaultColors + DefaultColorCount, colour);
+    if (found == DefaultColors + DefaultColorCount) return;
+    std::size_t& count = colourCounts_[static_cast<std::size_t>(found - DefaultColors)];
+    count = change > 0 ? count + 1 : count - 1;
+}
+
+void GraphManagerObj::CountAllColours() {
+    colourCounts_.fill(0);
+    coloursCounted_ = true;
+    for (const GraphDataObj& g : *graphs_) CountColour(g.Color, +1);
+}
+
+bool GraphManagerObj::DeleteCurrent() {
+    if (!HasGraphs()) return false;
+    CountColour(graphs_->Current().Color, -1);
+    return graphs_->DeleteCurrent();
+}
+
+void GraphManagerObj::DeleteAll() {
+    graphs_->DeleteAll();
+    colourCounts_.fill(0);
+    coloursCounted_ = true;
+}
 
 GraphDataObj* GraphManagerObj::FindGraphByName(const wchar_t* name) {
     GraphDataObj* found = nullptr;
@@ -133,6 +157,7 @@ void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
     }
     TakeNotation(other);
     PostProcMode = other.PostProcMode;
+    coloursCounted_ = false;
 }
 
 void GraphManagerObj::TakeNotation(const ZahlFormatObj& notation) {

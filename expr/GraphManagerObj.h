@@ -9,6 +9,8 @@
 #include "expr/GraphDataObj.h"
 #include "expr/ZahlFormatObj.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -56,11 +58,21 @@ public:
     bool ReadBinaryGraph(std::istream& in);
     bool ReadBinaryGraphs(std::istream& in);
 
-    static uint32_t NextDefaultColor(const DatFeldObj& graphs);
+    // The colour an appended graph gets unless it keeps its own: the first of the least used
+    // default colours. Costs the number of default colours, not the number of graphs.
+    uint32_t NextDefaultColor();
+    // Moves the points of the source (its first n) into the current graph, whose attributes
+    // stay; the source is left without points.
+    void MovePointsIntoCurrent(GraphDataObj& source, unsigned n);
 
     GraphDataObj& WorkingGraph() { return working_; }
     const GraphDataObj& WorkingGraph() const { return working_; }
-    DatFeldObj& Graphs() { return *graphs_; }
+    // Changes made through the list itself are not seen by the colour counts, so they are
+    // counted afresh when the next colour is chosen.
+    DatFeldObj& Graphs() {
+        coloursCounted_ = false;
+        return *graphs_;
+    }
     const DatFeldObj& Graphs() const { return *graphs_; }
 
     uint32_t PostProcMode = 0;
@@ -75,6 +87,12 @@ private:
     bool ReadRow(const ZTPStr& row, const ZTPStr& separator, double& x,
                  std::complex<double>& y);
 
+    void CountColour(uint32_t colour, int change);
+    void CountAllColours();
+
     GraphDataObj working_;
     std::unique_ptr<DatFeldObj> graphs_;
+    // How many listed graphs have each default colour; valid while coloursCounted_ is set.
+    std::array<std::size_t, DefaultColorCount> colourCounts_{};
+    bool coloursCounted_ = true;
 };

@@ -194,7 +194,9 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
         AppendGraph(g, false);
         LoadCurrent();
     } else {
+        CountColour(graphs_->Current().Color, -1);
         g.CopyTo(graphs_->Current(), true);
+        CountColour(g.Color, +1);
     }
     return true;
 }
@@ -358,6 +360,7 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& in) {
 }
 
 bool GraphManagerObj::ReadBinaryRecord(std::istream& in, GraphDataObj& graph, int index) {
+    coloursCounted_ = false;  // the record may bring its own colour
     const std::streampos start = in.tellg();
     const GraphDataObj before = graph;
     auto refuse = [&]() {

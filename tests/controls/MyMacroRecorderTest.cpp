@@ -117,45 +117,55 @@ TEST_F(RecordingTest, NothingIsRecordedWhileSuppressedIdleOrPlaying)
 
 TEST(MacroCommandListsTest, ListsHoldTheirCommandsWithToolkitIds)
 {
-    EXPECT_EQ(15, ViewMacroCommands().Count());
-    EXPECT_EQ(28, DiagramMacroCommands().Count());
-    EXPECT_EQ(20, EditMacroCommands().Count());
-    EXPECT_EQ(1, GeneralMacroCommands().Count());
     ASSERT_NE(nullptr, FindMacroCommand(wxID_PASTE));
     EXPECT_STREQ(L"wxID_PASTE", FindMacroCommand(wxID_PASTE)->Name);
-    // The player turns names back into ids with XRCID.
+    // The player turns names back into ids with XRCID; a recorded id finds a name of its own.
     for (const MacroCommandList* list : {&ViewMacroCommands(), &DiagramMacroCommands(),
-                                         &EditMacroCommands(), &GeneralMacroCommands()})
-        for (const MacroCommandEntry& entry : *list)
+                                         &EditMacroCommands(), &GeneralMacroCommands()}) {
+        EXPECT_GT(list->Count(), 0);
+        for (const MacroCommandEntry& entry : *list) {
             EXPECT_EQ(XRCID(wxString(entry.Name.c_str())), entry.Id) << entry.Name.c_str();
+            EXPECT_TRUE(IsMacroCommandName(entry.Name.c_str())) << entry.Name.c_str();
+            const MacroCommandEntry* found = FindMacroCommand(entry.Id);
+            ASSERT_NE(nullptr, found) << entry.Name.c_str();
+            EXPECT_EQ(entry.Id, found->Id);
+        }
+    }
     EXPECT_EQ(nullptr, FindMacroCommand(XRCID("ICM_MACRO")));
     EXPECT_TRUE(IsMacroCommandName(L"CMD_DELETEGRAPH"));
     EXPECT_FALSE(IsMacroCommandName(L"ICM_SUBMACRO"));
     EXPECT_FALSE(IsMacroCommandName(L"cmd_deletegraph"));
 }
 
+// Numbers and ranges of a command's attributes: out of bounds, malformed or missing.
 TEST(MacroAttributeTest, NumbersAreReadWithinBounds)
 {
-    QMXmlNode command(QMXmlElementNode, L"CMD_SETEDITSELECTION");
-    command.AddProperty(L"window", L" -42xyz");
-    command.AddProperty(L"index", L"abc");
-    command.AddProperty(L"huge", L"99999999999");
-    command.AddProperty(L"wrapped", L"4294967295");
-    command.AddProperty(L"low", L"-2147483648");
-    QMXmlProperty* first = command.GetProperties();
-    int value = 5;
-    EXPECT_TRUE(MyMacroRecorder::GetIntAttribute(first, L"window", value));
-    EXPECT_EQ(-42, value);
-    EXPECT_TRUE(MyMacroRecorder::GetIntAttribute(first, L"index", value));
-    EXPECT_EQ(0, value);
-    value = 5;
-    EXPECT_FALSE(MyMacroRecorder::GetIntAttribute(first, L"huge", value));
-    EXPECT_FALSE(MyMacroRecorder::GetIntAttribute(first, L"wrapped", value));
-    EXPECT_FALSE(MyMacroRecorder::GetIntAttribute(first, L"missing", value));
-    EXPECT_FALSE(MyMacroRecorder::GetIntAttribute(first, L"window", value, 0, 100));
-    EXPECT_EQ(5, value);
-    EXPECT_TRUE(MyMacroRecorder::GetIntAttribute(first, L"low", value));
-    EXPECT_EQ(INT32_MIN, value);
+    struct Case {
+        const wchar_t* text; // null: no such attribute
+        int min, max;
+        bool result;
+        int value; // 5 when unchanged
+    };
+    const Case cases[] = {
+        {L" -42xyz", INT32_MIN, INT32_MAX, true, -42},
+        {L"abc", INT32_MIN, INT32_MAX, true, 0},
+        {L"99999999999", INT32_MIN, INT32_MAX, false, 5},
+        {L"4294967295", INT32_MIN, INT32_MAX, false, 5},
+        {nullptr, INT32_MIN, INT32_MAX, false, 5},
+        {L" -42xyz", 0, 100, false, 5},
+        {L"-2147483648", INT32_MIN, INT32_MAX, true, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        QMXmlNode command(QMXmlElementNode, L"CMD_SETEDITSELECTION");
+        command.AddProperty(L"other", L"7");
+        if (c.text)
+            command.AddProperty(L"window", c.text);
+        int value = 5;
+        EXPECT_EQ(c.result, MyMacroRecorder::GetIntAttribute(command.GetProperties(), L"window", value, c.min,
+                                                             c.max))
+            << DescribeCommand(command);
+        EXPECT_EQ(c.value, value) << DescribeCommand(command);
+    }
 }
 
 TEST(MacroAttributeTest, RangesAreAllOrNothing)
@@ -283,6 +293,21 @@ TEST_F(MacroPlaybackTest, OnlyMacroCommandsArePlayed)
     EXPECT_FALSE(recorder.Playing());
     EXPECT_EQ(nullptr, recorder.GetCurrentCommand());
     EXPECT_EQ(1u, log.messages.size());
+}
+
+TEST_F(MacroPlaybackTest, EveryListedCommandPlays)
+{
+    std::string file = "<Quarvelmatix_Macro>";
+    Commands expected;
+    for (const MacroCommandList* list : {&ViewMacroCommands(), &DiagramMacroCommands(),
+                                         &EditMacroCommands(), &GeneralMacroCommands()})
+        for (const MacroCommandEntry& entry : *list) {
+            const std::string name = wxString(entry.Name.c_str()).utf8_string();
+            file += "<" + name + "/>";
+            expected.push_back(name);
+        }
+    ASSERT_TRUE(CurrentMacroRecorder().LoadMacro(WriteFile("all.xml", file + "</Quarvelmatix_Macro>")));
+    EXPECT_EQ(expected, PlayAll());
 }
 
 TEST_F(MacroPlaybackTest, SubMacroPlaysInPlaceOneLevelDeep)

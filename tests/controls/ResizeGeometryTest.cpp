@@ -39,17 +39,29 @@ INSTANTIATE_TEST_SUITE_P(
         return "Handle" + std::to_string(info.param.handle);
     });
 
-TEST(ResizeGeometry, HandleTable)
+// A press on the middle of each drawn handle hits that handle, and its column and row say
+// which edges dragging it moves.
+TEST(ResizeGeometry, EachHandleIsHitWhereItIsDrawnAndMovesTheEdgesOnItsSide)
 {
-    const int columns[] = {1, 1, 0, 2, 0, 0, 2, 2};
-    const int rows[] = {0, 2, 1, 1, 0, 2, 0, 2};
-    for (int h = 0; h < 8; ++h) {
-        EXPECT_EQ(columns[h], ResizeGeometry::HandleColumn(h)) << h;
-        EXPECT_EQ(rows[h], ResizeGeometry::HandleRow(h)) << h;
+    const wxSize client(100, 80);
+    const wxRect start(100, 100, 200, 100);
+    for (int h = 0; h < ResizeGeometry::HandleCount; ++h) {
+        SCOPED_TRACE(h);
+        const wxRect square = ResizeGeometry::HandleSquare(client, h);
+        EXPECT_EQ(h, ResizeGeometry::HitTestHandle(client, square.GetPosition() + wxSize(5, 5)));
+        const int column = ResizeGeometry::HandleColumn(h), row = ResizeGeometry::HandleRow(h);
+        EXPECT_EQ(column * 45, square.x); // left edge, centre, right edge
+        EXPECT_EQ(row * 35, square.y);
+        const wxRect r = ResizeGeometry::TrackRect(start, wxPoint(15, 25), h, 0.0f, Parent);
+        EXPECT_EQ(column == 0, r.GetLeft() != start.GetLeft());
+        EXPECT_EQ(column == 2, r.GetRight() != start.GetRight());
+        EXPECT_EQ(row == 0, r.GetTop() != start.GetTop());
+        EXPECT_EQ(row == 2, r.GetBottom() != start.GetBottom());
     }
     for (int h : {-1, 8, 9, 100}) {
         EXPECT_EQ(-1, ResizeGeometry::HandleColumn(h));
         EXPECT_EQ(-1, ResizeGeometry::HandleRow(h));
+        EXPECT_EQ(wxRect(), ResizeGeometry::HandleSquare(client, h));
     }
 }
 
@@ -105,13 +117,25 @@ TEST(ResizeGeometry, CornerKeepsTheRatioByGrowingOneDimension)
               ResizeGeometry::TrackRect(start, wxPoint(0, 40), 1, 2.0f, Parent));
 }
 
-TEST(ResizeGeometry, RefusesLessThanTwentyPixels)
+TEST(ResizeGeometry, AcceptsTwentyPixelsAndRefusesLess)
 {
     const wxRect start(100, 100, 50, 50);
-    EXPECT_EQ(start, ResizeGeometry::TrackRect(start, wxPoint(-31, 0), 7, 0.0f, Parent));
-    EXPECT_EQ(wxRect(100, 100, 20, 50),
-              ResizeGeometry::TrackRect(start, wxPoint(-30, 0), 7, 0.0f, Parent));
-    EXPECT_EQ(start, ResizeGeometry::TrackRect(start, wxPoint(0, 31), 0, 0.0f, Parent));
+    struct Case {
+        const char* what;
+        wxPoint delta;
+        int handle;
+        wxRect expected;
+    };
+    const Case cases[] = {
+        {"20 wide", {-30, 0}, 7, wxRect(100, 100, 20, 50)},
+        {"19 wide", {-31, 0}, 7, start},
+        {"20 high", {0, 30}, 0, wxRect(100, 130, 50, 20)},
+        {"19 high", {0, 31}, 0, start},
+        {"20 high from the bottom", {0, -30}, 1, wxRect(100, 100, 50, 20)},
+        {"19 high from the bottom", {0, -31}, 1, start},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, ResizeGeometry::TrackRect(start, c.delta, c.handle, 0.0f, Parent)) << c.what;
 }
 
 TEST(ResizeGeometry, MustStillMeetTheParentAreaLessThirty)

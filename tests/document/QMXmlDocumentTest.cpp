@@ -152,6 +152,44 @@ TEST(QMXmlDocument, ReadsOtherEncodingsIntoWideText) {
     }
 }
 
+// ISO-8859-1 counts a few letters (ª, µ, º) as name characters that UTF-8 files may not use
+// in names. Every byte as each kind of name character: the document either survives a save
+// and a second load unchanged, or the first load refuses it.
+TEST(QMXmlDocument, NamesSurviveASaveOrAreRefused) {
+    const char* const latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    int survived = 0;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string c(1, static_cast<char>(byte));
+        for (const std::string& body : {"<" + c + "/>", "<r" + c + "/>", "<r " + c + "=\"\"/>",
+                                        "<r a" + c + "=\"v\"/>"}) {
+            SCOPED_TRACE(testing::Message() << std::hex << byte << " in " << body);
+            QMXmlDocument first;
+            LogCapture log;
+            if (!LoadText(first, latin1 + body)) {
+                ASSERT_EQ(1u, log.messages.size());
+                continue;
+            }
+            ++survived;
+            QMXmlDocument second;
+            ASSERT_TRUE(LoadText(second, SaveText(first)));
+            EXPECT_EQ(Utf8(first.GetRoot()->GetName().c_str()), Utf8(second.GetRoot()->GetName().c_str()));
+            const QMXmlProperty* a = first.GetRoot()->GetProperties();
+            const QMXmlProperty* b = second.GetRoot()->GetProperties();
+            ASSERT_EQ(a == nullptr, b == nullptr);
+            if (a) EXPECT_EQ(Utf8(a->GetName().c_str()), Utf8(b->GetName().c_str()));
+        }
+    }
+    EXPECT_GT(survived, 4 * 60);  // the accented letters stay usable
+
+    for (const char* body : {"<\xAA/>", "<r \xB5=\"\"/>", "<a><r\xBA/></a>"}) {
+        QMXmlDocument document;
+        LogCapture log;
+        EXPECT_FALSE(LoadText(document, latin1 + std::string(body))) << body;
+        ASSERT_EQ(1u, log.messages.size());
+        EXPECT_NE(std::string::npos, log.messages[0].find("cannot be saved")) << log.messages[0];
+    }
+}
+
 // A failed load logs one message with the line and leaves the document as it was.
 TEST(QMXmlDocument, RefusesBadInputAndKeepsTheOldTree) {
     std::string deep;

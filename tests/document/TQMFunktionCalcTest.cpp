@@ -384,6 +384,9 @@ TEST_F(Calculation, DegenerateSettingsAreRefusedOrBounded) {
         {"parameter step walking away", 1, 5, 1, -10, 5, true, 0},
         {"parameter end below start", 1, 5, 1, 1, 5, false, 1},
         {"parameter start not a number", 1, NAN, 1, 1, 5, true, 0},
+        {"unknown mode steps like a parameter", 6, 1, 3, 1, 5, false, 3},
+        {"unknown mode with a step that never ends", 6, 0, 1, 4.3e-312, 0, true, 0},
+        {"unknown mode with a step 0", -1, 0, 1, 0, 5, true, 0},
         {"negative points", 4, 0, 0, 0, -5, true, 0},
         {"too many points", 4, 0, 0, 0, 2000001, true, 0},
         {"no points", 4, 0, 0, 0, 0, false, 0},
@@ -447,4 +450,27 @@ TEST_F(Calculation, SteppingOnAfterAStoreMidPass) {
     EXPECT_EQ(0.0, second.X[2]);  // went into the first graph
     EXPECT_EQ(0.75, second.X[3]);
     EXPECT_EQ(Complex(1, -1), second.Y[4]);
+}
+
+// A family makes one graph per helper value: the largest family is computed whole, one value
+// more is refused before any curve is computed, and so is a range of billions of values.
+TEST_F(Calculation, ParameterFamiliesAreBounded) {
+    const double last = TQMFunktionCalc::MaxFamilyCurves - 1;
+    diagram.Points = 2;
+    SetHi(HiParamRec::Parameter, 0, last, 1);
+    StoreFamily();
+    EXPECT_EQ(0, status.Code);
+    ASSERT_EQ(TQMFunktionCalc::MaxFamilyCurves, diagram.Graphs.Graphs().Count());
+    EXPECT_EQ(Complex(1 + last, -1), diagram.Graphs.Graphs()[static_cast<int>(last)].Y[1]);
+
+    for (double end : {last + 1, 1.57e11}) {
+        SCOPED_TRACE(end);
+        SetHi(HiParamRec::Parameter, 0, end, end > last + 1 ? 12.25 : 1);
+        evaluator.calls.clear();
+        TQMFunktionCalc calc(&evaluator, &data);
+        EXPECT_EQ(102, status.Code);
+        EXPECT_TRUE(calc.IsFinished());
+        EXPECT_FALSE(calc.Step());
+        EXPECT_TRUE(evaluator.calls.empty());
+    }
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +102,91 @@ TEST(GraphManagerObj, DefaultColours) {
         EXPECT_EQ(c.expected, m.Graphs().Current().Color) << c.what;
         EXPECT_STREQ(L"new", m.Graphs().Current().Name) << c.what;
     }
+}
+
+// The colour rule as first written: a scan of every graph, counting each default colour in
+// 16 bits up to the highest one in use.
+uint32_t ScannedDefaultColour(const DatFeldObj& graphs) {
+    const uint32_t* colours = GraphManagerObj::DefaultColors;
+    const int count = GraphManagerObj::DefaultColorCount;
+    std::vector<uint16_t> counts;
+    for (const GraphDataObj& g : graphs) {
+        const uint32_t* found = std::find(colours, colours + count, g.Color);
+        if (found == colours + count) continue;
+        size_t index = static_cast<size_t>(found - colours);
+        if (counts.size() <= index) counts.resize(index + 1, 0);
+        ++counts[index];
+    }
+    size_t a = counts.empty() ? 0 : std::min_element(counts.begin(), counts.end()) - counts.begin();
+    size_t h = 0;
+    for (size_t i = counts.size(); i-- > 0;) {
+        if (counts[i] != 0) {
+            h = i;
+            break;
+        }
+    }
+    if (h < static_cast<size_t>(count - 1) && a < counts.size() && counts[a] != 0) a = h + 1;
+    return colours[a];
+}
+
+// Every way the list changes (appends with and without their own colour, deletes, stores with
+// another colour, colours set through the list, taking over another manager's graphs, emptying)
+// in a long random mix: each appended graph gets the colour the scan of the whole list gives.
+TEST(GraphManagerObj, DefaultColourSequenceMatchesAScanOfTheList) {
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto anyColour = [&]() {
+        return pick(4) == 0 ? 0x123456u : GraphManagerObj::DefaultColors[pick(6)];
+    };
+    GraphManagerObj m;
+    int appended = 0;
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const int count = std::as_const(m).Graphs().Count();
+        switch (pick(10)) {
+        case 0:
+            if (count > 0) {
+                m.SelectGraph(1 + pick(count));
+                m.DeleteCurrent();
+            }
+            break;
+        case 1:
+            if (count > 0) {
+                m.SelectGraph(1 + pick(count));
+                m.StoreCurrent(Graph(L"stored", 2, anyColour()), pick(2) == 0, false);
+            }
+            break;
+        case 2:
+            if (count > 0) m.Graphs()[pick(count)].Color = anyColour();
+            break;
+        case 3:
+            m.AppendGraph(Graph(L"own", 2, anyColour()), true);
+            break;
+        case 4:
+            if (pick(40) == 0) {
+                GraphManagerObj other;
+                for (int i = pick(8); i > 0; --i) other.AppendGraph(Graph(L"o", 2, anyColour()), true);
+                m.TakeFrom(other);
+            } else if (pick(40) == 0) {
+                m.DeleteAll();
+            } else if (count > 0 && pick(4) == 0) {
+                m.SelectGraph(1 + pick(count));  // replaced by a graph of colour 0
+                ASSERT_TRUE(m.ImportText(nullptr, L"1,2\n3,4\n", false, false, false, true));
+            }
+            break;
+        default: {
+            const uint32_t expected = ScannedDefaultColour(std::as_const(m).Graphs());
+            m.AppendGraph(Graph(L"new", 2, 0xABCDEF), false);
+            ASSERT_EQ(expected, std::as_const(m).Graphs().Current().Color);
+            ++appended;
+        }
+        }
+    }
+    EXPECT_GT(appended, 1000);
+    GraphManagerObj copy(m);
+    const uint32_t expected = ScannedDefaultColour(std::as_const(copy).Graphs());
+    copy.AppendGraph(Graph(L"in the copy", 2, 0), false);
+    EXPECT_EQ(expected, std::as_const(copy).Graphs().Current().Color);
 }
 
 TEST(GraphManagerObj, StoreCurrentToAllKeepsEachGraphsOwnBits) {

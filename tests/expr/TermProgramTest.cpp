@@ -215,25 +215,33 @@ TEST(TermProgram, AnEditedTermOrNotationIsReadAgain) {
     EXPECT_EQ(Cpx(-1.0), value);
 }
 
+// Terms whose value differs from the rounded-to-nearest one in every other rounding mode.
 TEST(TermProgram, AForeignRoundingModeIsNeitherUsedNorLost) {
-    ParserDoubleObj parser;
-    FunctionArrObj list;
-    FillList(list, {{L"", L"", L"X/3+X/7"}});
-    parser.SetFunctionList(&list);
-    list.Select(1);
-    Cpx nearest, value;
-    ParserObj::FehlerRec status;
-    for (int i = 0; i < 2; ++i) parser.Calculate(nearest, 1.0, 0.0, &status, 0.0, false, nullptr);
-    ASSERT_TRUE(list.Current().Program && list.Current().Program->Runnable);
+    const wchar_t* const term = L"X/3+X/7+X/10+X/11+X/13";
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        SCOPED_TRACE(mode);
+        ParserDoubleObj parser;
+        FunctionArrObj list;
+        FillList(list, {{L"", L"", term}});
+        parser.SetFunctionList(&list);
+        list.Select(1);
+        Cpx nearest, value;
+        ParserObj::FehlerRec status;
+        for (int i = 0; i < 2; ++i) parser.Calculate(nearest, 1.0, 0.0, &status, 0.0, false, nullptr);
+        ASSERT_TRUE(list.Current().Program && list.Current().Program->Runnable);
 
-    std::fesetround(FE_UPWARD);
-    for (int i = 0; i < 2; ++i) {
-        parser.Calculate(value, 1.0, 0.0, &status, 0.0, false, nullptr);
-        EXPECT_EQ(nearest, value) << i;
-        EXPECT_EQ(FE_UPWARD, std::fegetround());
+        std::fesetround(mode);
+        volatile double x = 1.0;
+        const double inMode = x / 3 + x / 7 + x / 10 + x / 11 + x / 13;
+        if (mode != FE_TONEAREST) ASSERT_NE(nearest.real(), inMode);  // the mode shows
+        for (int i = 0; i < 2; ++i) {
+            parser.Calculate(value, 1.0, 0.0, &status, 0.0, false, nullptr);
+            EXPECT_EQ(nearest, value) << i;
+            EXPECT_EQ(mode, std::fegetround());
+        }
+        std::fesetround(FE_TONEAREST);
+        ForeignFpControlSeen = false;  // this test's own doing
     }
-    std::fesetround(FE_TONEAREST);
-    ForeignFpControlSeen = false;  // this test's own doing
 }
 
 }  // namespace

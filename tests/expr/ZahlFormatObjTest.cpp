@@ -102,15 +102,42 @@ TEST_P(FormatValueTest, NotANumberAndInfinitiesHaveFixedTexts) {
     }
 }
 
-TEST_P(FormatValueTest, ExtremeValuesAndCountsStayShort) {
+// The largest and smallest magnitudes, values that round up to the next prefix, digit counts
+// far outside the sensible range and modes that do not exist.
+TEST_P(FormatValueTest, ExtremeValuesAndCounts) {
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const FormatCase cases[] = {
+        {max, 0, 0, L"1.798E+308"},
+        {max, 5, 0, L"1.79769313486232E+308"},
+        {-max, 6, 0, L"-1.79769313486232E+308"},
+        {-max, 7, 1000000, L"-1.798E+308"},
+        {tiny, 3, 0, L"4.941E-324"},
+        {tiny, 5, 0, L"4.94065645841247E-324"},
+        {999.9999999e12, 0, 0, L" 1000.00T"},
+        {999.9999999e12, 1, 0, L"1000E12"},
+        {999.9999999e12, 5, 0, L" 999.9999999T"},
+        {999.9999999e12, 6, 0, L"999.9999999E12"},
+        {999.9999999e12, 7, -5, L" 1000T"},
+        {999.9999999e12, 7, 1000000, L" 1000.000000T"},
+        {-0.98999999e-12, 0, 0, L"-9.900E-13"},
+        {-0.98999999e-12, 5, 0, L"-9.8999999E-13"},
+        {1e-12, 0, 1000000, L" 1.00000p"},
+        {1e-12, 1, 0, L"1E-12"},
+        {1e-12, 3, 0, L"1p"},
+        {1e-12, 4, 0, L"1.00p"},
+        {1e-12, 7, 15, L" 1.000000p"},
+        {999999.9999, 0, 0, L" 1000.00K"},
+        {999999.9999, 2, 0, L" 1000K"},
+        {999999.9999, 4, 0, L"1000K"},
+        {999999.9999, 5, 0, L" 999.9999999K"},
+        {999999.9999, -1, 0, L"1000K"},
+        {999999.9999, 8, 0, L"1000K"},
+    };
     ZahlFormatObj format(DefaultNumListFormat);
-    const double values[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::denorm_min(), 999.9999999e12,
-                             -0.98999999e-12, 1e-12, 999999.9999};
-    for (double value : values)
-        for (int mode = -1; mode <= 8; ++mode)
-            for (int digits : {-5, 0, 1, 15, 1000000})
-                EXPECT_LT(Format(format, value, mode, digits).size(), 40u) << value << " " << mode;
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(c.expected, Format(format, c.value, c.mode, c.digits))
+            << "value " << c.value << " mode " << c.mode << " digits " << c.digits;
 }
 
 // --- reading ---

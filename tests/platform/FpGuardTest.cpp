@@ -109,4 +109,20 @@ TEST(FpGuard, GuardsNestAndRestoreWhatTheyFound) {
     std::fesetround(rounding);
 }
 
+// Only round-to-nearest lets a computation run without a guard; every other mode must be
+// seen by the check itself, before any guard has noticed it.
+TEST(FpGuard, OnlyRoundingToNearestMaySkipTheGuard) {
+    const int rounding = std::fegetround();
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ForeignFpControlSeen = false;
+        std::fesetround(mode);
+        const bool skipped = FpeGuardMayBeSkipped();
+        std::fesetround(rounding);
+        EXPECT_EQ(mode == FE_TONEAREST, skipped) << mode;
+    }
+    ForeignFpControlSeen = true;
+    EXPECT_FALSE(FpeGuardMayBeSkipped());  // once foreign control bits were seen
+    ForeignFpControlSeen = false;
+}
+
 }  // namespace

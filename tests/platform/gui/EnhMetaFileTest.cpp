@@ -8,8 +8,12 @@
 
 #include <wx/dcmemory.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -208,6 +212,7 @@ TEST(EnhMetaFile, RecordsThatLeaveTheirBytesAreSkipped)
                                  point32_set(40, 40), point32_set(0, 0), point32_set(1, 1), U_DIB_RGB_COLORS, U_SRCCOPY,
                                  reinterpret_cast<PU_BITMAPINFO>(dib.data()), uint32_t(dib.size() - 40),
                                  reinterpret_cast<char*>(dib.data() + 40)));
+    const size_t blitEnd = w.bytes.size();
     const EnhMetaFile good = w.Finish();
     const wxImage drawn = Render(good, wxSize(100, 100), wxRect(0, 0, 100, 100));
     ASSERT_TRUE(IsColour(drawn, 25, 25, *wxBLACK));
@@ -233,12 +238,20 @@ TEST(EnhMetaFile, RecordsThatLeaveTheirBytesAreSkipped)
         EXPECT_EQ(!polygon, IsColour(image, 25, 25, *wxBLACK)) << d.what;
         EXPECT_EQ(polygon, IsColour(image, 70, 70, *wxBLACK)) << d.what;
     }
-    // A record whose size runs past the end stops the walk; every truncation plays safely.
+    // A record whose size runs past the end stops the walk; every truncation plays safely and
+    // draws the records before the cut.
     std::vector<uint8_t> bytes = good.GetBits();
     for (size_t n = EnhMetaFile::MinHeaderSize; n < bytes.size(); n += 4) {
+        SCOPED_TRACE(n);
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         Put32(cut, 4, std::min<uint32_t>(uint32_t(n), 108));
-        Render(EnhMetaFile(cut), wxSize(20, 20), wxRect(0, 0, 20, 20));
+        const wxImage image = Render(EnhMetaFile(cut), wxSize(100, 100), wxRect(0, 0, 100, 100));
+        if (n < 108)
+            continue; // the header's own size is cut: no picture to draw
+        EXPECT_EQ(n >= blitAt, IsColour(image, 25, 25, *wxBLACK));
+        EXPECT_EQ(n >= blitEnd, IsColour(image, 70, 70, *wxBLACK));
+        EXPECT_TRUE(IsColour(image, 5, 5, *wxWHITE));
+        EXPECT_TRUE(IsColour(image, 95, 95, *wxWHITE));
     }
 }
 
@@ -268,7 +281,12 @@ TEST(EnhMetaFile, DegenerateFiguresAndRegionsDoNotUpsetTheToolkit)
     w.Add(U_EMRARC_set(rectl_set(point32_set(-2000000000, -2000000000), point32_set(2000000000, 2000000000)),
                        point32_set(0, 0), point32_set(1, 1)));
     w.Add(U_EMRANGLEARC_set(point32_set(0, 0), 4000000000u, 0.0f, 360.0f));
-    Render(w.Finish(), wxSize(50, 50), wxRect(0, 0, 50, 50));
+    // Nothing lands outside the figures that fit the picture.
+    const wxImage image = Render(w.Finish(), wxSize(50, 50), wxRect(0, 0, 50, 50));
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            if (x > 42 || y > 42)
+                ASSERT_TRUE(IsColour(image, x, y, *wxWHITE)) << x << "," << y;
 }
 
 TEST(EnhMetaFile, PlayerNamesTheRecordsItDraws)
@@ -278,4 +296,356 @@ TEST(EnhMetaFile, PlayerNamesTheRecordsItDraws)
         EXPECT_TRUE(EmfPlayer::Handles(type)) << type;
     EXPECT_FALSE(EmfPlayer::Handles(U_EMR_GRADIENTFILL));
     EXPECT_FALSE(EmfPlayer::Handles(U_EMR_HEADER));
+}
+
+namespace {
+
+// What a figure must draw: pixels that must be inked (something within a pixel of the point
+// is not white) and pixels that must stay white (nothing within two pixels).
+struct Expectation {
+    std::vector<wxPoint> ink;
+    std::vector<wxPoint> blank;
+};
+
+bool InkNear(const wxImage& image, const wxPoint& p, int radius)
+{
+    for (int y = p.y - radius; y <= p.y + radius; ++y)
+        for (int x = p.x - radius; x <= p.x + radius; ++x)
+            if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() && !IsColour(image, x, y, *wxWHITE))
+                return true;
+    return false;
+}
+
+void ExpectDrawn(const wxImage& image, const Expectation& e)
+{
+    for (const wxPoint& p : e.ink)
+        EXPECT_TRUE(InkNear(image, p, 1)) << "no ink at " << p.x << "," << p.y;
+    for (const wxPoint& p : e.blank)
+        EXPECT_FALSE(InkNear(image, p, 2)) << "ink at " << p.x << "," << p.y;
+}
+
+// A 100 x 100 picture drawn with a black pen 3 pixels wide and a red brush, played 1:1.
+class FigureWriter : public RecordWriter {
+public:
+    FigureWriter() : RecordWriter(wxSize(100, 100))
+    {
+        Add(U_EMRCREATEPEN_set(1, logpen_set(U_PS_SOLID, point32_set(3, 0), colorref3_set(0, 0, 0))));
+        Add(U_EMRSELECTOBJECT_set(1));
+        Add(U_EMRCREATEBRUSHINDIRECT_set(2, logbrush_set(U_BS_SOLID, colorref3_set(255, 0, 0), 0)));
+        Add(U_EMRSELECTOBJECT_set(2));
+    }
+    wxImage Played() { return Render(Finish(), wxSize(100, 100), wxRect(0, 0, 100, 100)); }
+};
+
+const U_RECTL AllOf100 = rectl_set(point32_set(0, 0), point32_set(99, 99));
+
+template <class Point> std::vector<Point> Points(std::initializer_list<wxPoint> points);
+template <> std::vector<U_POINTL> Points(std::initializer_list<wxPoint> points)
+{
+    std::vector<U_POINTL> out;
+    for (const wxPoint& p : points)
+        out.push_back(point32_set(p.x, p.y));
+    return out;
+}
+template <> std::vector<U_POINT16> Points(std::initializer_list<wxPoint> points)
+{
+    std::vector<U_POINT16> out;
+    for (const wxPoint& p : points)
+        out.push_back(point16_set(int16_t(p.x), int16_t(p.y)));
+    return out;
+}
+
+// Record makers of the 32- and 16-bit point forms, in one signature.
+using PointsRecord32 = char* (*)(const U_RECTL, const uint32_t, const U_POINTL*);
+using PointsRecord16 = char* (*)(const U_RECTL, const uint32_t, const U_POINT16*);
+
+template <class Point, class Make> void AddPointsOf(FigureWriter& w, Make make, std::initializer_list<wxPoint> points)
+{
+    const std::vector<Point> p = Points<Point>(points);
+    w.Add(make(AllOf100, uint32_t(p.size()), p.data()));
+}
+
+void AddPoints(FigureWriter& w, PointsRecord32 make, std::initializer_list<wxPoint> points)
+{
+    AddPointsOf<U_POINTL>(w, make, points);
+}
+
+void AddPoints(FigureWriter& w, PointsRecord16 make, std::initializer_list<wxPoint> points)
+{
+    AddPointsOf<U_POINT16>(w, make, points);
+}
+
+// An arch that leans to the right: swapping its control points moves it far from where it is.
+const wxPoint2DDouble Arch[4] = {{10, 90}, {15, 10}, {90, 40}, {80, 90}};
+
+wxPoint OnCurve(const wxPoint2DDouble (&c)[4], double t)
+{
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, d = 3 * u * t * t, e = t * t * t;
+    return wxPoint(int(std::lround(a * c[0].m_x + b * c[1].m_x + d * c[2].m_x + e * c[3].m_x)),
+                   int(std::lround(a * c[0].m_y + b * c[1].m_y + d * c[2].m_y + e * c[3].m_y)));
+}
+
+Expectation ArchDrawn()
+{
+    const wxPoint2DDouble swapped[4] = {Arch[0], Arch[2], Arch[1], Arch[3]};
+    Expectation e;
+    for (double t : {0.0, 0.2, 0.5, 0.8, 1.0})
+        e.ink.push_back(OnCurve(Arch, t));
+    for (double t : {0.2, 0.8})
+        e.blank.push_back(OnCurve(swapped, t));
+    e.blank.push_back(wxPoint(15, 12)); // the control points are not on the curve
+    e.blank.push_back(wxPoint(90, 40));
+    e.blank.push_back(wxPoint(45, 90)); // nor is the chord
+    return e;
+}
+
+} // namespace
+
+TEST(EnhMetaFile, PlaysBezierCurvesOfEveryForm)
+{
+    const std::initializer_list<wxPoint> whole = {{10, 90}, {15, 10}, {90, 40}, {80, 90}};
+    const std::initializer_list<wxPoint> behindStart = {{15, 10}, {90, 40}, {80, 90}};
+    struct Case {
+        const char* what;
+        std::function<void(FigureWriter&)> draw;
+    };
+    const Case cases[] = {
+        {"32-bit", [&](FigureWriter& w) { AddPoints(w, U_EMRPOLYBEZIER_set, whole); }},
+        {"16-bit", [&](FigureWriter& w) { AddPoints(w, U_EMRPOLYBEZIER16_set, whole); }},
+        {"32-bit from the position",
+         [&](FigureWriter& w) {
+             w.Add(U_EMRMOVETOEX_set(point32_set(10, 90)));
+             AddPoints(w, U_EMRPOLYBEZIERTO_set, behindStart);
+         }},
+        {"16-bit from the position",
+         [&](FigureWriter& w) {
+             w.Add(U_EMRMOVETOEX_set(point32_set(10, 90)));
+             AddPoints(w, U_EMRPOLYBEZIERTO16_set, behindStart);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureWriter w;
+        c.draw(w);
+        ExpectDrawn(w.Played(), ArchDrawn());
+    }
+
+    // The curves from the position move it to their end; the others leave it.
+    for (PointsRecord32 make : {U_EMRPOLYBEZIERTO_set, U_EMRPOLYBEZIER_set}) {
+        const bool moves = make == U_EMRPOLYBEZIERTO_set;
+        SCOPED_TRACE(moves);
+        FigureWriter w;
+        w.Add(U_EMRMOVETOEX_set(point32_set(10, 90)));
+        AddPoints(w, make, moves ? behindStart : whole);
+        w.Add(U_EMRLINETO_set(point32_set(95, 60)));
+        const wxImage image = w.Played();
+        EXPECT_EQ(moves, InkNear(image, wxPoint(88, 75), 1));
+        EXPECT_EQ(!moves, InkNear(image, wxPoint(52, 75), 1));
+    }
+}
+
+TEST(EnhMetaFile, PlaysLinesAndPolygonsOfEveryForm)
+{
+    // An open corner along the top and down the right: the closing edge is not drawn.
+    // What must be inked and blank, a point inside (of the brush's colour when filled, else
+    // white) and a point on an edge (drawn by the pen).
+    struct Shape {
+        Expectation expected;
+        wxPoint inside, edge;
+    };
+    const Shape corner{{{{50, 20}, {90, 50}, {10, 20}, {90, 80}}, {{50, 50}, {30, 35}, {50, 80}}}, {75, 35}, {50, 20}};
+    const Shape triangle{{{{50, 20}, {90, 50}, {50, 50}}, {{30, 65}, {10, 80}}}, {75, 35}, {50, 20}};
+    const Shape twoStrokes{{{{50, 10}, {50, 90}}, {{10, 50}, {90, 50}, {50, 50}}}, {50, 50}, {50, 10}};
+    const Shape twoSquares{{{{25, 25}, {75, 75}, {10, 25}, {40, 25}}, {{75, 25}, {25, 75}, {50, 50}}}, {25, 25}, {10, 25}};
+    const uint32_t twoCounts[2] = {2, 2};
+    const uint32_t squareCounts[2] = {4, 4};
+    struct Case {
+        const char* what;
+        std::function<void(FigureWriter&)> draw;
+        Shape shape;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"poly-line", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYLINE_set, {{10, 20}, {90, 20}, {90, 80}}); }, corner,
+         false},
+        {"poly-line 16", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYLINE16_set, {{10, 20}, {90, 20}, {90, 80}}); },
+         corner, false},
+        {"poly-line from the position",
+         [](FigureWriter& w) {
+             w.Add(U_EMRMOVETOEX_set(point32_set(10, 20)));
+             AddPoints(w, U_EMRPOLYLINETO_set, {{90, 20}, {90, 80}});
+         },
+         corner, false},
+        {"poly-line 16 from the position",
+         [](FigureWriter& w) {
+             w.Add(U_EMRMOVETOEX_set(point32_set(10, 20)));
+             AddPoints(w, U_EMRPOLYLINETO16_set, {{90, 20}, {90, 80}});
+         },
+         corner, false},
+        {"line to",
+         [](FigureWriter& w) {
+             w.Add(U_EMRMOVETOEX_set(point32_set(10, 20)));
+             w.Add(U_EMRLINETO_set(point32_set(90, 20)));
+             w.Add(U_EMRLINETO_set(point32_set(90, 80)));
+         },
+         corner, false},
+        {"polygon", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYGON_set, {{10, 20}, {90, 20}, {90, 80}}); }, triangle,
+         true},
+        {"polygon 16", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYGON16_set, {{10, 20}, {90, 20}, {90, 80}}); },
+         triangle, true},
+        {"poly-poly-line",
+         [&](FigureWriter& w) {
+             const auto p = Points<U_POINTL>({{10, 10}, {90, 10}, {10, 90}, {90, 90}});
+             w.Add(U_EMRPOLYPOLYLINE_set(AllOf100, 2, twoCounts, 4, p.data()));
+         },
+         twoStrokes, false},
+        {"poly-poly-line 16",
+         [&](FigureWriter& w) {
+             const auto p = Points<U_POINT16>({{10, 10}, {90, 10}, {10, 90}, {90, 90}});
+             w.Add(U_EMRPOLYPOLYLINE16_set(AllOf100, 2, twoCounts, 4, p.data()));
+         },
+         twoStrokes, false},
+        {"poly-polygon",
+         [&](FigureWriter& w) {
+             const auto p = Points<U_POINTL>(
+                 {{10, 10}, {40, 10}, {40, 40}, {10, 40}, {60, 60}, {90, 60}, {90, 90}, {60, 90}});
+             w.Add(U_EMRPOLYPOLYGON_set(AllOf100, 2, squareCounts, 8, p.data()));
+         },
+         twoSquares, true},
+        {"poly-polygon 16",
+         [&](FigureWriter& w) {
+             const auto p = Points<U_POINT16>(
+                 {{10, 10}, {40, 10}, {40, 40}, {10, 40}, {60, 60}, {90, 60}, {90, 90}, {60, 90}});
+             w.Add(U_EMRPOLYPOLYGON16_set(AllOf100, 2, squareCounts, 8, p.data()));
+         },
+         twoSquares, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureWriter w;
+        c.draw(w);
+        const wxImage image = w.Played();
+        ExpectDrawn(image, c.shape.expected);
+        EXPECT_TRUE(IsColour(image, c.shape.inside.x, c.shape.inside.y, c.filled ? *wxRED : *wxWHITE));
+        EXPECT_TRUE(IsColour(image, c.shape.edge.x, c.shape.edge.y, *wxBLACK));
+    }
+}
+
+TEST(EnhMetaFile, PlaysTextWhereItIsWritten)
+{
+    EmfDC dc(wxSize(100, 100));
+    dc.SetFont(wxFontInfo(wxSize(0, 30)).FaceName("Liberation Sans").Bold());
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText("HH", 30, 40);
+    const wxImage image = Render(dc.Finish(), wxSize(100, 100), wxRect(0, 0, 100, 100));
+    // The letters start a little right of x 30 and below y 40 and are some 20 pixels high.
+    EXPECT_GT(DarkPixels(image, wxRect(30, 40, 50, 30)), 200);
+    EXPECT_EQ(0, DarkPixels(image, wxRect(0, 0, 100, 38)));
+    EXPECT_EQ(0, DarkPixels(image, wxRect(0, 0, 28, 100)));
+    EXPECT_EQ(0, DarkPixels(image, wxRect(0, 75, 100, 25)));
+    EXPECT_EQ(0, DarkPixels(image, wxRect(90, 0, 10, 100)));
+}
+
+TEST(EnhMetaFile, PlaysBitmapsAtTheirPlace)
+{
+    // 4 x 2 pixels: red over green on the left, blue on the right.
+    const wxColour green(0, 160, 0);
+    wxImage four(4, 2);
+    four.SetRGB(wxRect(0, 0, 2, 1), 255, 0, 0);
+    four.SetRGB(wxRect(0, 1, 2, 1), 0, 160, 0);
+    four.SetRGB(wxRect(2, 0, 2, 2), 0, 0, 255);
+    std::vector<uint8_t> dib = PackImageAsDib(four, 24);
+    auto* info = reinterpret_cast<PU_BITMAPINFO>(dib.data());
+    auto* pixels = reinterpret_cast<char*>(dib.data() + 40);
+    const uint32_t pixelBytes = uint32_t(dib.size() - 40);
+    struct Case {
+        const char* what;
+        std::function<char*()> record;
+        wxRect where;
+    };
+    const Case cases[] = {
+        {"set to the device, unscaled",
+         [&] {
+             return U_EMRSETDIBITSTODEVICE_set(AllOf100, point32_set(40, 50), point32_set(0, 0), point32_set(4, 2),
+                                               U_DIB_RGB_COLORS, 0, 2, info, pixelBytes, pixels);
+         },
+         wxRect(40, 50, 4, 2)},
+        {"block transfer, stretched",
+         [&] {
+             return U_EMRSTRETCHBLT_set(AllOf100, point32_set(20, 30), point32_set(40, 20), point32_set(0, 0),
+                                        point32_set(4, 2), xform_set(1, 0, 0, 1, 0, 0), colorref3_set(255, 255, 255),
+                                        U_DIB_RGB_COLORS, U_SRCCOPY, info, pixelBytes, pixels);
+         },
+         wxRect(20, 30, 40, 20)},
+        {"device-independent bits, stretched",
+         [&] {
+             return U_EMRSTRETCHDIBITS_set(AllOf100, point32_set(10, 60), point32_set(80, 30), point32_set(0, 0),
+                                           point32_set(4, 2), U_DIB_RGB_COLORS, U_SRCCOPY, info, pixelBytes, pixels);
+         },
+         wxRect(10, 60, 80, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureWriter w;
+        w.Add(c.record());
+        const wxImage image = w.Played();
+        const wxRect& r = c.where;
+        EXPECT_TRUE(IsColour(image, r.x, r.y, *wxRED));
+        EXPECT_TRUE(IsColour(image, r.x + r.width / 4, r.GetBottom(), green));
+        EXPECT_TRUE(IsColour(image, r.GetRight(), r.y, *wxBLUE));
+        EXPECT_TRUE(IsColour(image, r.x + r.width * 3 / 4, r.GetBottom(), *wxBLUE));
+        for (const wxPoint& outside : {wxPoint(r.x - 2, r.y), wxPoint(r.GetRight() + 2, r.y), wxPoint(r.x, r.y - 2),
+                                       wxPoint(r.x, r.GetBottom() + 2)})
+            EXPECT_TRUE(IsColour(image, outside.x, outside.y, *wxWHITE)) << outside.x << "," << outside.y;
+    }
+}
+
+// Figures with too few points, no width or their corners swapped draw nothing outside their
+// own bounds.
+TEST(EnhMetaFile, DegenerateFiguresStayInsideTheirBounds)
+{
+    const uint32_t one[1] = {2};
+    struct Case {
+        const char* what;
+        std::function<void(FigureWriter&)> draw;
+        wxRect bounds; // with the pen's width
+        std::vector<wxPoint> ink;
+    };
+    const Case cases[] = {
+        {"polygon of two points", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYGON16_set, {{20, 20}, {40, 40}}); },
+         wxRect(18, 18, 25, 25), {}},
+        {"poly-polygon of two points",
+         [&](FigureWriter& w) {
+             const auto p = Points<U_POINTL>({{20, 20}, {40, 40}});
+             w.Add(U_EMRPOLYPOLYGON_set(AllOf100, 1, one, 2, p.data()));
+         },
+         wxRect(18, 18, 25, 25), {}},
+        {"poly-line of one point", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYLINE_set, {{30, 30}}); },
+         wxRect(28, 28, 5, 5), {}},
+        {"curve without a whole segment", [](FigureWriter& w) { AddPoints(w, U_EMRPOLYBEZIER_set, {{20, 20}, {60, 60}}); },
+         wxRect(18, 18, 45, 45), {}},
+        {"curve with points left over",
+         [](FigureWriter& w) { AddPoints(w, U_EMRPOLYBEZIER16_set, {{20, 20}, {20, 60}, {60, 60}, {60, 20}, {95, 95}}); },
+         wxRect(18, 18, 45, 45), {{20, 20}, {60, 20}}},
+        {"rectangle with swapped corners",
+         [](FigureWriter& w) { w.Add(U_EMRRECTANGLE_set(rectl_set(point32_set(60, 60), point32_set(20, 30)))); },
+         wxRect(18, 28, 45, 35), {{20, 45}, {60, 45}, {40, 30}, {40, 60}}},
+        {"ellipse without width",
+         [](FigureWriter& w) { w.Add(U_EMRELLIPSE_set(rectl_set(point32_set(40, 20), point32_set(40, 70)))); },
+         wxRect(37, 18, 7, 55), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureWriter w;
+        c.draw(w);
+        const wxImage image = w.Played();
+        for (const wxPoint& p : c.ink)
+            EXPECT_TRUE(InkNear(image, p, 1)) << "no ink at " << p.x << "," << p.y;
+        int outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                outside += !c.bounds.Contains(x, y) && !IsColour(image, x, y, *wxWHITE);
+        EXPECT_EQ(0, outside);
+    }
 }

@@ -87,8 +87,17 @@ TEST(PackedDib, BitmapsAreStoredAtTheirOwnDepth)
     ASSERT_EQ(buffer.size(), BuildPackedDib(buffer.data(), colour));
     ExpectSamePixels(colour.ConvertToImage(), ReadPackedDib(buffer.data(), buffer.size()));
 
-    wxBitmap mono(9, 4, 1);
+    // A 1-bit bitmap made from a black and white picture, so every pixel is defined.
+    wxImage blackAndWhite(9, 4);
+    blackAndWhite.SetRGB(wxRect(0, 0, 9, 4), 255, 255, 255);
+    blackAndWhite.SetRGB(wxRect(0, 0, 4, 4), 0, 0, 0);
+    blackAndWhite.SetRGB(6, 2, 0, 0, 0);
+    wxBitmap mono(blackAndWhite, 1);
+    ASSERT_EQ(1, mono.GetDepth());
     EXPECT_EQ(40 + 8 + Stride(9, 1) * 4, BuildPackedDib(nullptr, mono));
+    std::vector<uint8_t> monoBuffer(BuildPackedDib(nullptr, mono));
+    ASSERT_EQ(monoBuffer.size(), BuildPackedDib(monoBuffer.data(), mono));
+    ExpectSamePixels(blackAndWhite, ReadPackedDib(monoBuffer.data(), monoBuffer.size()));
     EXPECT_EQ(0u, BuildPackedDib(nullptr, wxBitmap()));
 }
 

@@ -267,3 +267,25 @@ TEST(DiagramClipboardRecord, ValuesOutsideTheirRangesAreBroughtIn) {
         c.check(d);
     }
 }
+
+// Waits for the axis check to cover the further y scales: enable it together with that change.
+TEST(DiagramClipboardRecord, DISABLED_BadRangesOnFurtherYScalesFallBackToOneToTen) {
+    DiagDataObj source = Filled();
+    const Bytes good = Record::Write(source);
+    const std::pair<double, double> bad[] = {
+        {5.0, 1.0}, {2.0, 2.0}, {std::numeric_limits<double>::quiet_NaN(), 3.0}, {1.0, 1e60}};
+    for (int scale = 1; scale < AxisRec::ScaleCount; ++scale) {
+        for (const auto& range : bad) {
+            SCOPED_TRACE(scale);
+            Bytes b = good;
+            const size_t at = Plot1 + YScales + scale * ScaleSize;
+            PutF64(b, at + 208, range.first);
+            PutF64(b, at + 216, range.second);
+            DiagDataObj d;
+            ASSERT_TRUE(Record::Read(b.data(), b.size(), d));
+            EXPECT_EQ(1.0, d.Plot[1].YAxis.Skal[scale].Min);
+            EXPECT_EQ(10.0, d.Plot[1].YAxis.Skal[scale].Max);
+            EXPECT_EQ(source.Plot[1].YAxis.Skal[0].Max, d.Plot[1].YAxis.Skal[0].Max);
+        }
+    }
+}

@@ -40,7 +40,8 @@ void CopySettingsPart(DiagDataObj& target, const DiagDataObj& source) {
 
 void CopyParts(TQMGraphControlData& target, int kind, const TQMGraphControlData& source) {
     if (kind & UndoPartFunctions) target.Functions = source.Functions;
-    if (kind & (UndoPartSettings | UndoPartData)) CopySettingsPart(target.DiagData, source.DiagData);
+    if (kind & (UndoPartSettings | UndoPartData))
+        CopySettingsPart(target.DiagData, source.DiagData);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "expr/ByteOrder.h"
 #include "expr/GraphManagerObj.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -84,8 +84,10 @@ void GraphClipboardPayload::ReadBlock(const unsigned char* block, const BlockLay
         // copy holding just the points.
         const std::size_t n = layout.points;
         std::vector<unsigned char> exact(block, block + HeaderSize);
-        std::memset(&exact[OffXStart], 0, 4);
-        for (int i = 0; i < 4; ++i) exact[OffXEnd + i] = static_cast<unsigned char>((8 * n) >> (8 * i));
+        std::vector<unsigned char> addresses;
+        ByteOrder::PutU32(addresses, 0);
+        ByteOrder::PutU32(addresses, static_cast<uint32_t>(8 * n));
+        std::copy(addresses.begin(), addresses.end(), exact.begin() + OffXStart);
         const unsigned char* xs = block + HeaderSize;
         const unsigned char* ys = xs + layout.xBytes;
         exact.insert(exact.end(), xs, xs + 8 * n);

@@ -27,7 +27,8 @@ using ByteOrder::GetU32;
 constexpr size_t Hi = 16, Plot0 = 1824, Plot1 = 4536, YScales = 1248, ScaleSize = 248;
 
 void PutI32(Bytes& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
 void PutF64(Bytes& b, size_t at, double v) {

@@ -23,7 +23,8 @@ protected:
 
     std::vector<int> StoredPoints() {
         std::vector<int> points;
-        for (const DiagUndoItem& state : undo.UndoList) points.push_back(state.Data.DiagData.Points);
+        for (const DiagUndoItem& state : undo.UndoList)
+            points.push_back(state.Data.DiagData.Points);
         return points;
     }
 
@@ -77,7 +78,8 @@ TEST_F(DiagramUndoTest, SequencesAtSeveralDepths) {
             }
         }
         std::vector<int> stored;
-        for (const DiagUndoItem& state : steps.UndoList) stored.push_back(state.Data.DiagData.Points);
+        for (const DiagUndoItem& state : steps.UndoList)
+            stored.push_back(state.Data.DiagData.Points);
         EXPECT_EQ(s.stored, stored);
         EXPECT_EQ(s.undoIndex, steps.UndoIndex);
         EXPECT_EQ(s.windowPoints, data.DiagData.Points);

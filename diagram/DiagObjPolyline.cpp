@@ -28,7 +28,9 @@ void DiagObj::BeginLine(double x, double y, bool spline) {
 
 void DiagObj::AppendSplinePoint(double x, double y) {
     if (!Points) Points = std::make_unique<std::vector<PaintPoint>>();
-    Points->push_back(Pixel(x, y));
+    const PaintPoint p = Pixel(x, y);
+    // An entering point follows its own border crossing; a repeated pixel bends nothing.
+    if (Points->empty() || Points->back() != p) Points->push_back(p);
 }
 
 // Consecutive segments of one inside run join into one painter call; a segment that ends on

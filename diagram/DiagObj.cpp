@@ -27,7 +27,7 @@ int DiagObj::HitTestYAxis(int x, int y) const {
     const bool inRows = Top <= y && y <= static_cast<long long>(Bottom) - 1;
     for (int i = 0; i < AxisRec::ScaleCount; ++i) {
         const SkalRec& s = YScales->Skal[i];
-        if (i > 0 && !(s.Options & SkalRec::Shown)) continue;
+        if (!(s.Options & SkalRec::Shown)) continue;
         const long long width = AxisWidths[i];
         long long first;
         if (s.Options & SkalRec::RightSide) {

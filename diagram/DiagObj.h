@@ -1,7 +1,8 @@
 #pragma once
 // One diagram as a drawing object: its scales (SkalObj), its number notation, fonts, texts and
 // mode bits, and the polyline with which graphs are drawn clipped to the plot area.
-// The polyline lives in DiagObjPolyline.cpp; the tick labels in DiagObjTickLabels.cpp.
+// The polyline lives in DiagObjPolyline.cpp, the tick labels in DiagObjTickLabels.cpp, the
+// layout and frame in DiagObjFrame.cpp and the axes in DiagObjAxes.cpp.
 
 #include "diagram/Painter.h"
 #include "diagram/SkalObj.h"
@@ -13,6 +14,11 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+// The tick step of a linear range: a unit of 2, 5, 10 or 20 at a power of ten, coarsened when
+// the range lies far from zero compared with the digits shown; with the number of
+// subdivisions of a step. False for a range that has no step.
+bool LinearTickStep(double min, double max, int digits, double& step, int& subdivisions);
 
 struct OuterRectRec {
     int Left = 0;
@@ -35,6 +41,22 @@ public:
 
     DiagObj();
     ~DiagObj() override;
+
+    // Takes the settings, measures every text and tick label and lays the plot area out in
+    // the outer rectangle, which holds the plot rectangle afterwards. False when an axis
+    // range could not be drawn (the layout is made all the same).
+    bool Setup(OuterRectRec& rect, AxisRec& xScales, AxisRec& yScales, const FontRec& numbers,
+               const FontRec& title, const FontRec& axis, uint32_t background,
+               const NumListFormat& format, int32_t mode, int digits, Painter& dc);
+    // draw false measures, draw true draws background, axes, frame and texts. False when an
+    // axis range could not be drawn; that axis ends at once and the others are still drawn.
+    bool DrawFrame(Painter& dc, bool draw);
+    bool DrawLinearAxis(SkalRec& rec, bool yAxis, Painter& dc, bool draw, int offset);
+    bool DrawLogAxis(SkalRec& rec, bool yAxis, Painter& dc, bool draw, int offset);
+    void DrawYGridLine(Painter& dc, int row, bool labelled, int offset, bool rightSide);
+    void DrawXGridLine(Painter& dc, int column, bool labelled);
+    // Label column width of the current y axis.
+    int AxisColumnWidth();
 
     // The font the toolkit is to make for a record at this diagram's size.
     FontDesc MakeFont(const FontRec& font) const;
@@ -77,6 +99,14 @@ public:
     ZTPStr TitleText;
 
 private:
+    struct AxisPass;
+    void MeasureTexts(Painter& dc, const FontDesc& titleFont, const FontDesc& axisFont);
+    void DrawTexts(Painter& dc, const FontDesc& titleFont, const FontDesc& axisFont);
+    void DrawEndValues(const SkalRec& rec, AxisPass& a);
+    void DrawTick(AxisPass& a, bool labelled, int pixel, bool heavy);
+    bool NearEnd(const AxisPass& a, int pixel) const;
+    void DrawAxisLine(const AxisPass& a);
+
     void AddSegment(Painter& dc, double x1, double y1, double x2, double y2);
     void FlushRun(Painter& dc);
     void AppendSplinePoint(double x, double y);

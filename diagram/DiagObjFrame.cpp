@@ -11,6 +11,10 @@ namespace {
 bool IsActive(const SkalRec& s) { return (s.Options & SkalRec::Shown) != 0; }
 bool IsRight(const SkalRec& s) { return (s.Options & SkalRec::RightSide) != 0; }
 
+int Clamped(long long v) {
+    return static_cast<int>(v > PixelLimit ? PixelLimit : v < -PixelLimit ? -PixelLimit : v);
+}
+
 int ValidIndex(int i) { return i >= 0 && i < AxisRec::ScaleCount ? i : 0; }
 
 // A product truncated toward zero.
@@ -28,7 +32,7 @@ int DiagObj::AxisColumnWidth() {
     long long width = Part(1.2, s.LabelWidth);
     const TextAlignObj& text = YTexts.At(i);
     if (!text.Text.IsEmpty()) width += Part(1.2, text.Height);
-    return ClampPixel(static_cast<int>(width));
+    return Clamped(width);
 }
 
 bool DiagObj::Setup(OuterRectRec& rect, AxisRec& xScales, AxisRec& yScales,
@@ -73,8 +77,7 @@ bool DiagObj::Setup(OuterRectRec& rect, AxisRec& xScales, AxisRec& yScales,
         else
             left += AxisWidths[i];
     }
-    SetRect(static_cast<int>(left), static_cast<int>(right), static_cast<int>(top),
-            static_cast<int>(bottom));
+    SetRect(Clamped(left), Clamped(right), Clamped(top), Clamped(bottom));
     rect = {Left, Right, Top, Bottom};
     return ok;
 }
@@ -152,7 +155,7 @@ void DiagObj::DrawTexts(Painter& dc, const FontDesc& titleFont, const FontDesc& 
             t.HAlign = TextAlignObj::AlignLeft;
         }
         t.VAlign = TextAlignObj::AlignMiddle;
-        t.Draw(dc, ClampPixel(static_cast<int>(column)), row);
+        t.Draw(dc, Clamped(column), row);
     }
 }
 

@@ -1,5 +1,6 @@
-// Whatever ranges, log flags, rectangles, conversions and point values a diagram meets, its
-// transforms, clipping and graph drawing never crash and every pixel they produce is bounded.
+// Whatever ranges, log flags, rectangles, conversions, digits, mode bits and point values a
+// diagram meets, its transforms, clipping, layout, axes and graph drawing never crash, every
+// run ends, and every pixel they produce is bounded.
 
 #include "diagram/ClipSegmentEnd.h"
 #include "diagram/DiagramMetrics.h"
@@ -42,7 +43,14 @@ void FillAxis(FuzzedDataProvider& in, AxisRec& axis) {
         s.Options = in.ConsumeIntegralInRange<int32_t>(0, 7);
         s.Min = Number(in);
         s.Max = Number(in);
+        if (in.ConsumeBool()) SetFixedText(s.Unit, in.ConsumeBool() ? L"V" : L"long unit text");
+        if (in.ConsumeBool()) s.LabelWidth = in.ConsumeIntegral<int32_t>();
     }
+}
+
+FontRec Font(FuzzedDataProvider& in) {
+    return FontRec(L"Arial", in.ConsumeIntegralInRange<int32_t>(-100, 1000),
+                   in.ConsumeIntegralInRange<int32_t>(0, 7));
 }
 
 void Check(const RecordingPainter& p) {
@@ -89,6 +97,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ClipSegmentEnd(x, y, Number(in), Number(in), Number(in), Number(in), Coordinate(in),
                        Coordinate(in), Coordinate(in), Coordinate(in), in.ConsumeBool());
         d.HitTestYAxis(Coordinate(in), Coordinate(in));
+    }
+
+    if (in.ConsumeBool()) {
+        OuterRectRec rect{Coordinate(in), Coordinate(in), Coordinate(in), Coordinate(in)};
+        d.TitleText = in.ConsumeBool() ? L"Title" : L"";
+        const FontRec numbers = Font(in);
+        const FontRec title = Font(in);
+        const FontRec axis = Font(in);
+        const int32_t mode = in.ConsumeIntegral<int32_t>();
+        const int digits = in.ConsumeIntegralInRange<int>(-5, 400);
+        d.Setup(rect, plot.XAxis, plot.YAxis, numbers, title, axis, 0xFFFFFF,
+                DefaultNumListFormat, mode, digits, p);
+        d.DrawFrame(p, true);
+        Check(p);
+        p.Clear();
     }
 
     GraphDataObj g;

@@ -61,6 +61,9 @@ struct FontDesc {
 // restores the picture. A screen adapter turns Equiv drawing into an inverted layer shape.
 enum class LogicalFunction { Copy, Equiv };
 
+// Whether text is drawn on a filled box of the background colour.
+enum class BackgroundMode { Solid, Transparent };
+
 class Painter {
 public:
     Painter() = default;
@@ -80,6 +83,8 @@ public:
     uint32_t GetTextForeground() const { return textColour_; }
     void SetLogicalFunction(LogicalFunction f) { function_ = f; ApplyLogicalFunction(f); }
     LogicalFunction GetLogicalFunction() const { return function_; }
+    void SetBackgroundMode(BackgroundMode m) { backgroundMode_ = m; ApplyBackgroundMode(m); }
+    BackgroundMode GetBackgroundMode() const { return backgroundMode_; }
     void SetUserScale(double x, double y) { scaleX_ = x; scaleY_ = y; ApplyUserScale(x, y); }
     double GetUserScaleX() const { return scaleX_; }
     double GetUserScaleY() const { return scaleY_; }
@@ -106,6 +111,7 @@ protected:
     virtual void ApplyFont(const FontDesc&) {}
     virtual void ApplyTextForeground(uint32_t) {}
     virtual void ApplyLogicalFunction(LogicalFunction) {}
+    virtual void ApplyBackgroundMode(BackgroundMode) {}
     virtual void ApplyUserScale(double, double) {}
     virtual void ApplyDeviceOrigin(int, int) {}
 
@@ -115,6 +121,7 @@ private:
     FontDesc font_;
     uint32_t textColour_ = 0;
     LogicalFunction function_ = LogicalFunction::Copy;
+    BackgroundMode backgroundMode_ = BackgroundMode::Solid;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     PaintPoint origin_;

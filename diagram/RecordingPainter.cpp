@@ -10,6 +10,7 @@ PaintCall& RecordingPainter::Record(PaintCall::Kind kind) {
     call.font = GetFont();
     call.textColour = GetTextForeground();
     call.function = GetLogicalFunction();
+    call.backgroundMode = GetBackgroundMode();
     calls_.push_back(std::move(call));
     return calls_.back();
 }

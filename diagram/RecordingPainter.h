@@ -19,6 +19,7 @@ struct PaintCall {
     FontDesc font;
     uint32_t textColour = 0;
     LogicalFunction function = LogicalFunction::Copy;
+    BackgroundMode backgroundMode = BackgroundMode::Solid;
 };
 
 class RecordingPainter : public Painter {

@@ -44,6 +44,14 @@ DiagDataObj Filled() {
     return d;
 }
 
+// The scales a plot gets back when its ranges are not usable, current scale 0.
+void ExpectDefaultScales(const PlotRec& defaults, const PlotRec& actual) {
+    PlotRec expected = defaults;
+    expected.XAxis.Current = 0;
+    expected.YAxis.Current = 0;
+    ExpectSamePlot(expected, actual);
+}
+
 bool AllZero(const Bytes& b, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
         if (b[i] != 0) return false;
@@ -243,7 +251,7 @@ TEST(DiagramClipboardRecord, ValuesOutsideTheirRangesAreBroughtIn) {
              PutF64(b, Plot0 + YScales + 208, 5.0);
              PutF64(b, Plot0 + YScales + 216, 1.0);
          },
-         [&defaults](const DiagDataObj& d) { ExpectSamePlot(defaults.Plot[0], d.Plot[0]); }},
+         [&defaults](const DiagDataObj& d) { ExpectDefaultScales(defaults.Plot[0], d.Plot[0]); }},
         {"x range NaN",
          [](Bytes& b) { PutF64(b, Plot1 + 216, std::numeric_limits<double>::quiet_NaN()); },
          [&defaults](const DiagDataObj& d) {
@@ -269,8 +277,7 @@ TEST(DiagramClipboardRecord, ValuesOutsideTheirRangesAreBroughtIn) {
     }
 }
 
-// Waits for the axis check to cover the further y scales: enable it together with that change.
-TEST(DiagramClipboardRecord, DISABLED_BadRangesOnFurtherYScalesFallBackToOneToTen) {
+TEST(DiagramClipboardRecord, BadRangesOnFurtherYScalesFallBackToOneToTen) {
     DiagDataObj source = Filled();
     const Bytes good = Record::Write(source);
     const std::pair<double, double> bad[] = {

@@ -84,6 +84,9 @@ void DiagDataObj::CopySettings(DiagDataObj& source, bool withRect, bool withLabe
     Colour = source.Colour;
 }
 
+// Every scale that a diagram may draw must be usable: the axis drawing of a reversed, empty
+// or non-positive logarithmic range would not end. A bad scale 0 resets the plot's scales;
+// a bad further y scale alone gets the default range.
 void DiagDataObj::ValidateAxisScales() {
     for (PlotRec& plot : Plot) {
         plot.XAxis.Current = 0;
@@ -91,6 +94,14 @@ void DiagDataObj::ValidateAxisScales() {
         if (!IsValidScaleRange(plot, plot.XAxis.Skal[0]) ||
             !IsValidScaleRange(plot, plot.YAxis.Skal[0]))
             ResetAxisScales(plot);
+        for (int i = 1; i < AxisRec::ScaleCount; ++i) {
+            SkalRec& s = plot.YAxis.Skal[i];
+            if (IsValidScaleRange(plot, s)) continue;
+            s.Min = 1.0;
+            s.Max = 10.0;
+        }
+        plot.XAxis.Current = 0;
+        plot.YAxis.Current = 0;
     }
 }
 

@@ -9,6 +9,7 @@
 struct SkalRec {
     static constexpr int32_t Logarithmic = 1;
     static constexpr int32_t Shown = 2;  // for y scales 1 to 4
+    static constexpr int32_t RightSide = 4;  // a y axis drawn at the right edge
 
     int32_t Options = 0;
     FixedText Unit = {};

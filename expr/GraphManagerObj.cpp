@@ -2,6 +2,27 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
+
+namespace {
+
+// A graph's copy constructor copies its points; this moves them.
+void SwapGraphs(GraphDataObj& a, GraphDataObj& b) {
+    std::swap(a.PointCount, b.PointCount);
+    a.X.swap(b.X);
+    a.Y.swap(b.Y);
+    std::swap(a.VersionTag, b.VersionTag);
+    std::swap(a.Name, b.Name);
+    std::swap(a.FileName, b.FileName);
+    std::swap(a.Symbol, b.Symbol);
+    std::swap(a.Options, b.Options);
+    std::swap(a.Style, b.Style);
+    std::swap(a.Color, b.Color);
+    std::swap(a.XAxisIndex, b.XAxisIndex);
+    std::swap(a.YAxisIndex, b.YAxisIndex);
+}
+
+}  // namespace
 
 const uint32_t GraphManagerObj::DefaultColors[DefaultColorCount] = {
     0x0000FF, 0x00BF00, 0xFF0000, 0x7F007F, 0x7F7F00, 0x007F7F};
@@ -158,6 +179,17 @@ void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
     TakeNotation(other);
     PostProcMode = other.PostProcMode;
     coloursCounted_ = false;
+}
+
+void GraphManagerObj::Swap(GraphManagerObj& other) {
+    if (&other == this) return;
+    const NumListFormat mine = NumFormat();
+    SetNumFormat(other.NumFormat());
+    other.SetNumFormat(mine);
+    std::swap(BlankBeforeUnit, other.BlankBeforeUnit);
+    std::swap(PostProcMode, other.PostProcMode);
+    SwapGraphs(working_, other.working_);
+    graphs_.swap(other.graphs_);
 }
 
 void GraphManagerObj::TakeNotation(const ZahlFormatObj& notation) {

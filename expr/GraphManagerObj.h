@@ -48,6 +48,8 @@ public:
     // Every graph, post-processed, as one graph clipboard payload.
     std::vector<unsigned char> BuildGraphsBlock(ParserObj& parser);
     void TakeFrom(GraphManagerObj& other);
+    // Exchanges everything, points included, without copying them.
+    void Swap(GraphManagerObj& other);
 
     // Graph text files and table texts. Exactly one of path and target/text is given.
     bool ExportText(const wchar_t* path, ZTPStr* target, bool header, bool tab,

@@ -20,6 +20,8 @@ struct QMSettings {
     ZahlFormatObj::NumListFormat WinFormat;
     // Non-zero: number texts use WinFormat, else the built-in notation.
     std::int32_t Winseparators = 1;
+    // How many undo states a diagram window keeps; 0 records none.
+    std::int32_t UndoCount = 20;
 
     // Fills WinFormat from the user's locale (list separator ";" when the decimal separator is
     // ",", else ","; leading-zero mode 1) and sets CrtDecimalPoint to the decimal point that

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 void AddGraph(DiagDataObj& diagram, const wchar_t* name, unsigned points) {
@@ -160,6 +163,29 @@ TEST(DiagDataObj, ValidateAxisScalesResetsOnlyThePlotWithAnInvalidRange) {
     d.Plot[1].YAxis.Skal[0].Max = -10;
     d.ValidateAxisScales();
     EXPECT_EQ(1, d.Plot[1].XAxis.Skal[2].Min);
+}
+
+TEST(DiagDataObj, ValidateAxisScalesGivesABadFurtherYScaleTheDefaultRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double min, max; bool log; bool valid; } cases[] = {
+        {-4, 4, false, true},  {1, 1000, true, true},  {5, 2, false, false},
+        {3, 3, false, false},  {-1, 10, true, false},  {0, inf, false, false},
+        {std::nan(""), 1, false, false},
+    };
+    for (const Case& c : cases) {
+        DiagDataObj d;
+        SkalRec& s = d.Plot[1].YAxis.Skal[3];
+        s.Min = c.min;
+        s.Max = c.max;
+        s.Options = (c.log ? SkalRec::Logarithmic : 0) | SkalRec::Shown;
+        d.Plot[1].XAxis.Skal[2].Min = -7;  // the plot is not reset for it
+        d.ValidateAxisScales();
+        EXPECT_EQ(c.valid ? c.min : 1.0, s.Min) << c.min << " " << c.max;
+        EXPECT_EQ(c.valid ? c.max : 10.0, s.Max) << c.min << " " << c.max;
+        EXPECT_EQ((c.log ? SkalRec::Logarithmic : 0) | SkalRec::Shown, s.Options);
+        EXPECT_EQ(-7, d.Plot[1].XAxis.Skal[2].Min);
+        EXPECT_EQ(0, d.Plot[1].YAxis.Current);
+    }
 }
 
 TEST(DiagDataObj, FileTextToValue) {

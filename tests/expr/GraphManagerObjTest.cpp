@@ -270,3 +270,25 @@ TEST(GraphManagerObj, InitTakesNotationAndSelectsTheFirstGraph) {
     EXPECT_STREQ(L";", m.ListSeparator.c_str());
     EXPECT_STREQ(L"a", m.WorkingGraph().Name);
 }
+
+TEST(GraphManagerObj, SwapExchangesEverythingWithoutCopyingPoints) {
+    GraphManagerObj a = WithGraphs({L"a1", L"a2", L"a3"});
+    a.SelectGraph(2);
+    a.PostProcMode = 1;
+    a.SetNumFormat(ZahlFormatObj::NumListFormat(L";", L",", 1));
+    GraphManagerObj b;
+    b.WorkingGraph() = Graph(L"alone", 1000);
+    const double* points = b.WorkingGraph().X.data();
+
+    a.Swap(b);
+    EXPECT_FALSE(a.HasGraphs());
+    EXPECT_STREQ(L"alone", a.WorkingGraph().Name);
+    EXPECT_EQ(points, a.WorkingGraph().X.data());
+    EXPECT_EQ(0u, a.PostProcMode);
+    EXPECT_TRUE(a.NumFormat() == DefaultNumListFormat);
+    ASSERT_EQ(3, b.Graphs().Count());
+    EXPECT_EQ(L"a2", CurrentName(b));
+    EXPECT_STREQ(L"a2", b.WorkingGraph().Name);
+    EXPECT_EQ(1u, b.PostProcMode);
+    EXPECT_EQ(L";", std::wstring(b.ListSeparator.c_str()));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Undo and redo of a diagram window's data. Before a command changes the data it pushes a state
+// holding the parts it may change; undo and redo exchange those parts between the window and
+// the state, so one state serves both directions. The depth is the UndoCount setting, read at
+// every push.
+
+#include "diagram/DiagUndoArr.h"
+
+#include <functional>
+
+class DiagramUndo {
+public:
+    explicit DiagramUndo(TQMGraphControlData& window) : window_(window) {}
+    DiagramUndo(const DiagramUndo&) = delete;
+    DiagramUndo& operator=(const DiagramUndo&) = delete;
+
+    // kind: UndoPartFunctions, UndoPartData and UndoPartSettings bits.
+    void PushDiagramUndo(int kind);
+    void UndoRedo(bool redo);
+    bool CanUndo() const { return UndoIndex > 0; }
+    bool CanRedo() const { return UndoIndex < UndoList.Count(); }
+
+    // The window's last step of every undo and redo: forget the selected label, select the
+    // first diagram, adjust the automatic ranges and redraw.
+    std::function<void()> AfterUndoRedo;
+
+    DiagUndoArr UndoList;
+    // States below UndoIndex can be undone (the latest first), the others redone.
+    int UndoIndex = 0;
+
+private:
+    TQMGraphControlData& window_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// A diagram of a diagram window: DiagObj with the window's plot record, graphs, readout state,
+// the graph pen width and margin, and the trace and reference markers. It draws the window's
+// working graph with its symbols.
+
+#include "diagram/DiagObj.h"
+#include "diagram/MarkObj.h"
+#include "document/PlotRec.h"
+#include "expr/FastString.h"
+
+#include <cstdint>
+
+class FunkMenueObj;
+class GraphDataObj;
+class GraphManagerObj;
+class ParserObj;
+
+class QMDiagObj : public DiagObj {
+public:
+    QMDiagObj() { SetScale(1.0); }
+
+    // The size factor with all distances, GraphPenWidth and GraphMargin included.
+    void SetScale(double scale);
+
+    // Draws the working graph of Graphs with the current scales. clearColour is the window's
+    // background, with which the symbols' insides are cleared.
+    void DrawCurrentGraph(uint32_t colour, Painter& dc, uint32_t clearColour);
+
+    double RefX = 0.0;
+    double RefY = 0.0;
+    PlotRec* Plot = nullptr;
+    GraphManagerObj* Graphs = nullptr;
+    FunkMenueObj* Menu = nullptr;
+    ZTPStr PointText;
+    ZTPStr DeltaText;
+    ParserObj* WindowParser = nullptr;
+    int NumberMode = 0;
+    unsigned TracePoint = 0;
+    int DiagramIndex = 0;
+    int GraphPenWidth = 20;  // graphs that are not bold: 20 x Scale, at least 1
+    int GraphMargin = 70;    // inner margin of the plot area for symbols: 70 x Scale, at least 1
+    MarkObj TraceMarker;
+    MarkObj RefMarker;
+
+private:
+    void DrawPointsAndLine(const GraphDataObj& g, unsigned count, Painter& dc);
+    void DrawSymbols(const GraphDataObj& g, unsigned count, Painter& dc, uint32_t clearColour);
+    bool InsideSymbolArea(int px, int py) const;
+};

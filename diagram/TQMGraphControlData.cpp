@@ -1,0 +1,5 @@
+#include "diagram/TQMGraphControlData.h"
+
+TQMGraphControlData::TQMGraphControlData() {
+    Functions.AppendNew();
+}

@@ -1,0 +1,89 @@
+#include "DiagramTestSupport.h"
+#include "diagram/MarkObj.h"
+#include "diagram/RecordingPainter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MarkFixture : ::testing::Test {
+    TestPlot t{0, 10, false, 0, 10, false};
+    MarkObj m;
+    RecordingPainter p;
+    void SetUp() override {
+        m.Init(100, 600, 50, 250, t.plot.XAxis, t.plot.YAxis, 0x00FF00);
+        m.SetScale(0.1);  // TextGap 10, DashLength 15, DashPeriod 25, MarkerWidth 3
+    }
+};
+
+}  // namespace
+
+TEST_F(MarkFixture, InitShowsTheMarkerWithoutLines) {
+    EXPECT_TRUE(m.Shown);
+    EXPECT_FALSE(m.IsVisible());
+    EXPECT_EQ(4, t.plot.XAxis.Current);
+}
+
+TEST_F(MarkFixture, MovingDrawsTheOldPlaceAgainAndTheNewOneInTheEquivalenceFunction) {
+    m.MoveTo(300, 150, p);
+    EXPECT_TRUE(m.LineX);
+    EXPECT_TRUE(m.LineY);
+    const std::size_t first = p.Calls().size();
+    ASSERT_GT(first, 0u);
+    for (const PaintCall& c : p.Calls()) {
+        EXPECT_EQ(LogicalFunction::Equiv, c.function);
+        EXPECT_EQ((PenRec{0x00FF00, 3, PenStyle::Solid}), c.pen);
+    }
+    // Vertical dashes from row 250 + 20 upwards every 25 rows, the last ending above row 50.
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 270}, {300, 255}}), p.Calls()[0].points);
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 245}, {300, 230}}), p.Calls()[1].points);
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 70}, {300, 55}}), p.Calls()[8].points);
+    // Then horizontal dashes from column 100 - 20 to the right.
+    EXPECT_EQ((std::vector<PaintPoint>{{80, 150}, {95, 150}}), p.Calls()[9].points);
+    EXPECT_EQ(LogicalFunction::Copy, p.GetLogicalFunction());
+    EXPECT_EQ(PenStyle::None, p.GetPen().Style);
+
+    p.Clear();
+    m.MoveTo(300, 150, p);  // removes the old picture, draws the same again
+    EXPECT_EQ(2 * first, p.Calls().size());
+}
+
+TEST_F(MarkFixture, TheLastDashIsCutAtTheEnd) {
+    m.SetRect(100, 600, 60, 250);
+    m.MoveTo(300, 150, p);
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 70}, {300, 60}}), p.Calls()[8].points);
+}
+
+TEST_F(MarkFixture, AMarkerOutsideBothRangesShowsNoLine) {
+    m.MoveTo(300, 150, p);
+    p.Clear();
+    m.MoveTo(700, 20, p);
+    EXPECT_FALSE(m.IsVisible());
+    const std::size_t erased = p.Calls().size();
+    EXPECT_GT(erased, 0u);  // only the old lines, drawn once more
+    m.MoveTo(350, 20, p);
+    EXPECT_TRUE(m.LineX);
+    EXPECT_FALSE(m.LineY);
+    EXPECT_TRUE(m.IsVisible());
+}
+
+TEST_F(MarkFixture, HiddenMarkersDrawNothingUntilShownAgain) {
+    m.MoveTo(300, 150, p);
+    p.Clear();
+    m.SetShown(false, p);  // erases by drawing once more
+    EXPECT_FALSE(m.Shown);
+    const std::size_t erase = p.Calls().size();
+    EXPECT_GT(erase, 0u);
+    m.SetShown(false, p);
+    m.MoveTo(310, 160, p);
+    EXPECT_EQ(erase, p.Calls().size());
+    m.SetShown(true, p);
+    EXPECT_GT(p.Calls().size(), erase);
+    p.Clear();
+    m.Hide(p);
+    EXPECT_FALSE(m.IsVisible());
+    EXPECT_FALSE(p.Calls().empty());
+    m.MoveTo(300, 150, p);
+    m.SetRect(100, 600, 50, 250);
+    EXPECT_FALSE(m.IsVisible());
+}

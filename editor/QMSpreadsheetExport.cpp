@@ -1,0 +1,192 @@
+#include "editor/QMSpreadsheetExport.h"
+
+#include "expr/BuiltinFunctionTable.h"
+#include "expr/TermText.h"
+#include "expr/WideText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t CodeMark = 0x0C;
+
+// Comment, text and page-break lines start with a blank or a control character.
+bool IsSkippedLine(const ZTPStr& line) { return static_cast<std::uint32_t>(line[0]) <= 32; }
+
+// Characters of the format code at text[i] (which is CodeMark): the mark, a flag and, for a
+// flag with bit 0x40 other than 'P', a size character; never past the end of the text.
+unsigned CodeLength(const wchar_t* text, unsigned i) {
+    const wchar_t flag = text[i + 1];
+    if (flag == 0) return 1;
+    if (flag == L'P' || !(flag & 0x40) || text[i + 2] == 0) return 2;
+    return 3;
+}
+
+void Append(ZTStrListObj& list, const wchar_t* text) {
+    list.AppendNew();
+    list.Current() = text;
+}
+
+void AppendRow(ZTPStr& out, const ZTStrListObj& cells) {
+    const int count = cells.Count();
+    int k = 0;
+    for (const ZTPStr& cell : cells) {
+        out.Append(cell);
+        out.Append(++k < count ? L"\t" : L"\r\n");
+    }
+}
+
+}  // namespace
+
+QMSpreadsheetExport::QMSpreadsheetExport(const NumListFormat& format, ZTStrListObj* lines)
+    : ZahlFormatObj(format), lines_(lines) {}
+
+void QMSpreadsheetExport::AppendColumnLetters(ZTPStr& target, unsigned k) {
+    // Bijective base 26: after Z comes AA, after ZZ comes AAA.
+    wchar_t letters[8];
+    int n = 0;
+    for (unsigned long long rest = k + 1ull; rest > 0; rest /= 26) {
+        --rest;
+        letters[n++] = static_cast<wchar_t>(L'A' + rest % 26);
+    }
+    while (n > 0) target.AppendChar(letters[--n]);
+}
+
+int QMSpreadsheetExport::Convert(ZTPStr& out) {
+    ZTStrListObj names;
+    ZTStrListObj formulas;
+    SplitLines(names, formulas);
+    // Converting a term may add columns; the walk reaches them too.
+    for (int k = 0; k < formulas.Count(); ++k) {
+        const ZTPStr term = formulas[k];
+        ZTPStr formula(L"=");
+        ConvertTerm(term, formula, names, formulas);
+        formulas[k] = formula;
+    }
+    out.Clear();
+    AppendRow(out, names);
+    AppendRow(out, formulas);
+    return 0;
+}
+
+void QMSpreadsheetExport::SplitLines(ZTStrListObj& names, ZTStrListObj& formulas) {
+    if (!lines_) return;
+    int i = 0;
+    while (i < lines_->Count()) {
+        lines_->Select(i);
+        const ZTPStr& line = lines_->Current();
+        if (IsSkippedLine(line)) {
+            lines_->DeleteCurrent();  // the line that followed now has index i
+            continue;
+        }
+        const wchar_t* text = line.c_str();
+        const int equals = FindLastTopLevelEquals(text);
+        ZTPStr name;
+        unsigned termStart = 0;
+        if (equals < 0) {
+            name = text;
+        } else {
+            unsigned end = static_cast<unsigned>(equals);
+            while (end > 0 && text[end - 1] == L' ') --end;
+            name.Append(text, end);
+            termStart = static_cast<unsigned>(equals) + 1;
+        }
+        while (text[termStart] == L' ') ++termStart;
+        if (name[0] != L'[') {
+            name.Insert(0, L"[");
+            name.AppendChar(L']');
+        }
+        Append(names, name);
+        Append(formulas, text + termStart);
+        ++i;
+    }
+}
+
+void QMSpreadsheetExport::ConvertTerm(const wchar_t* term, ZTPStr& formula, ZTStrListObj& names,
+                                      ZTStrListObj& formulas) const {
+    const wchar_t decimalPoint = DecimalSeparator[0];
+    unsigned i = 0;
+    // Every branch below moves i on by at least one character.
+    for (;;) {
+        SkipBlanksAndStrings(term, i);
+        const wchar_t c = term[i];
+        if (c == 0) return;
+        if (c == CodeMark) {
+            // A code is carried over whole: its flag and size characters are no term text.
+            const unsigned n = CodeLength(term, i);
+            formula.Append(term + i, n);
+            i += n;
+            continue;
+        }
+        const unsigned char index = LookupBuiltinName(i, term);
+        if (index == BuiltinNone) {
+            if (c == L'[') {
+                const unsigned start = i;
+                while (term[i] && term[i] != L']') ++i;
+                if (term[i]) ++i;
+                ZTPStr label;
+                label.Append(term + start, i - start);
+                AppendReference(label, formula, names, formulas);
+            } else if (IsDigit(c) || (decimalPoint != 0 && c == decimalPoint)) {
+                AppendNumber(term, i, formula);
+            } else {
+                formula.AppendChar(c == L'\\' ? L'/' : c);
+                ++i;
+            }
+            continue;
+        }
+        const BuiltinFunctionRec& builtin = BuiltinFunctionTable[index];
+        if (std::wcscmp(builtin.SpreadsheetName, L"$") == 0) {
+            AppendReference(builtin.Name, formula, names, formulas);
+        } else if (std::wcscmp(builtin.SpreadsheetName, L"ERROR") == 0) {
+            formula.AppendChar(L'?');
+            formula.Append(builtin.Name);
+            formula.AppendChar(L'?');
+        } else {
+            formula.Append(builtin.SpreadsheetName);
+        }
+    }
+}
+
+void QMSpreadsheetExport::AppendNumber(const wchar_t* term, unsigned& i, ZTPStr& formula) const {
+    unsigned pos = i;
+    int error = 0;
+    const double value = ReadNumber(term, pos, error);
+    if (error == 0 && std::isfinite(value) && pos > i) {
+        // All the digits a double holds, so the spreadsheet computes what the program does;
+        // the number's own text may hold unit letters or fractions a spreadsheet cannot read.
+        ZTPStr text;
+        FormatValue(text, value, 6, 0);
+        formula.Append(text);
+        i = pos;
+        return;
+    }
+    // Not a number the program reads (too many digits, a broken exponent or fraction): copied
+    // as written, digits and separators included, so nothing of it is lost or reread.
+    const wchar_t decimalPoint = DecimalSeparator[0];
+    unsigned end = i + 1;
+    while (IsDigit(term[end]) || (decimalPoint != 0 && term[end] == decimalPoint)) ++end;
+    if (pos > end) end = pos;
+    formula.Append(term + i, end - i);
+    i = end;
+}
+
+void QMSpreadsheetExport::AppendReference(const ZTPStr& reference, ZTPStr& formula,
+                                          ZTStrListObj& names, ZTStrListObj& formulas) {
+    int column = -1;
+    int k = 0;
+    for (const ZTPStr& name : names) {
+        if (CompareNoCase(name, reference) == 0) column = k;  // the last match counts
+        ++k;
+    }
+    if (column < 0) {
+        // Nothing selected defines it: a column of its own with the value 1.
+        Append(names, reference);
+        Append(formulas, L"1");
+        column = names.Count() - 1;
+    }
+    AppendColumnLetters(formula, static_cast<unsigned>(column));
+    formula.AppendChar(L'2');
+}

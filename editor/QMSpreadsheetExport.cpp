@@ -10,19 +10,8 @@
 
 namespace {
 
-constexpr wchar_t CodeMark = 0x0C;
-
 // Comment, text and page-break lines start with a blank or a control character.
 bool IsSkippedLine(const ZTPStr& line) { return static_cast<std::uint32_t>(line[0]) <= 32; }
-
-// Characters of the format code at text[i] (which is CodeMark): the mark, a flag and, for a
-// flag with bit 0x40 other than 'P', a size character; never past the end of the text.
-unsigned CodeLength(const wchar_t* text, unsigned i) {
-    const wchar_t flag = text[i + 1];
-    if (flag == 0) return 1;
-    if (flag == L'P' || !(flag & 0x40) || text[i + 2] == 0) return 2;
-    return 3;
-}
 
 void Append(ZTStrListObj& list, const wchar_t* text) {
     list.AppendNew();
@@ -54,7 +43,7 @@ void QMSpreadsheetExport::AppendColumnLetters(ZTPStr& target, unsigned k) {
     while (n > 0) target.AppendChar(letters[--n]);
 }
 
-int QMSpreadsheetExport::Convert(ZTPStr& out) {
+int QMSpreadsheetExport::Convert(FormatStrObj& out) {
     ZTStrListObj names;
     ZTStrListObj formulas;
     SplitLines(names, formulas);
@@ -107,15 +96,15 @@ void QMSpreadsheetExport::SplitLines(ZTStrListObj& names, ZTStrListObj& formulas
 void QMSpreadsheetExport::ConvertTerm(const wchar_t* term, ZTPStr& formula, ZTStrListObj& names,
                                       ZTStrListObj& formulas) const {
     const wchar_t decimalPoint = DecimalSeparator[0];
+    const unsigned length = static_cast<unsigned>(std::wcslen(term));
     unsigned i = 0;
     // Every branch below moves i on by at least one character.
     for (;;) {
         SkipBlanksAndStrings(term, i);
         const wchar_t c = term[i];
         if (c == 0) return;
-        if (c == CodeMark) {
+        if (const unsigned n = FormatStrObj::CodeLengthAt(term, length, i)) {
             // A code is carried over whole: its flag and size characters are no term text.
-            const unsigned n = CodeLength(term, i);
             formula.Append(term + i, n);
             i += n;
             continue;

@@ -5,6 +5,7 @@
 // line defines), a built-in becomes the spreadsheet's function of the same meaning, and one
 // without such a function is marked "?NAME?" so that the spreadsheet shows the cell as faulty.
 
+#include "editor/FormatStrObj.h"
 #include "expr/FastString.h"
 #include "expr/ZTStrListObj.h"
 #include "expr/ZahlFormatObj.h"
@@ -17,7 +18,7 @@ public:
 
     // out = the name row and the formula row, cells separated by tabs, each row ended by
     // "\r\n"; empty when no line is left. Format codes of the lines are carried over unchanged.
-    int Convert(ZTPStr& out);
+    int Convert(FormatStrObj& out);
 
     // The column letters of column k (from 0): A to Z, AA to ZZ, AAA and so on.
     static void AppendColumnLetters(ZTPStr& target, unsigned k);

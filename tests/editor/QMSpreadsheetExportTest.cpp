@@ -23,7 +23,7 @@ std::wstring Convert(const std::vector<std::wstring>& texts,
                      const ZahlFormatObj::NumListFormat& format = Point) {
     ZTStrListObj lines = MakeLines(texts);
     QMSpreadsheetExport export_(format, &lines);
-    ZTPStr out(L"left over");
+    FormatStrObj out(L"left over");
     EXPECT_EQ(0, export_.Convert(out));
     return out.c_str();
 }
@@ -110,7 +110,7 @@ TEST(QMSpreadsheetExport, SkipsCommentTextAndPageBreakLinesAndRemovesThem) {
     ZTStrListObj lines = MakeLines({L" comment", L"", L"a = 1", L"\x0CP", L" x", L"\tb", L"b = [a]",
                                     L"\x0C" L"1bold", L"", L"\x1F"});
     QMSpreadsheetExport export_(Point, &lines);
-    ZTPStr out;
+    FormatStrObj out;
     export_.Convert(out);
     EXPECT_STREQ(L"[a]\t[b]\r\n=1\t=A2\r\n", out.c_str());
     EXPECT_EQ((std::vector<std::wstring>{L"a = 1", L"b = [a]"}), Texts(lines));
@@ -118,7 +118,7 @@ TEST(QMSpreadsheetExport, SkipsCommentTextAndPageBreakLinesAndRemovesThem) {
     EXPECT_EQ(L"", Convert({}));
     EXPECT_EQ(L"", Convert({L" only", L"", L"  comments"}));
     QMSpreadsheetExport noLines(Point, nullptr);
-    ZTPStr out2(L"x");
+    FormatStrObj out2(L"x");
     noLines.Convert(out2);
     EXPECT_STREQ(L"", out2.c_str());
 }

@@ -2,11 +2,13 @@
 
 #include "expr/BuiltinFunctionTable.h"
 #include "expr/TermText.h"
-#include "expr/WideText.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <cwctype>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -27,7 +29,32 @@ void AppendRow(ZTPStr& out, const ZTStrListObj& cells) {
     }
 }
 
+// The text as CompareNoCase compares it.
+std::wstring Folded(const wchar_t* text) {
+    std::wstring folded;
+    for (; *text; ++text) folded += static_cast<wchar_t>(std::towupper(*text));
+    return folded;
+}
+
 }  // namespace
+
+// One entry per column in each list. Every label and variable of every term looks up its
+// column, so the columns are kept in a table by name instead of searching the list each time.
+struct QMSpreadsheetExport::Columns {
+    ZTStrListObj names;
+    ZTStrListObj formulas;  // the terms, then the converted formulas
+    std::unordered_map<std::wstring, int> lastColumn;
+
+    void Add(const wchar_t* name, const wchar_t* term) {
+        lastColumn[Folded(name)] = names.Count();  // the last column of a name counts
+        Append(names, name);
+        Append(formulas, term);
+    }
+    int Find(const wchar_t* name) const {
+        const auto found = lastColumn.find(Folded(name));
+        return found == lastColumn.end() ? -1 : found->second;
+    }
+};
 
 QMSpreadsheetExport::QMSpreadsheetExport(const NumListFormat& format, ZTStrListObj* lines)
     : ZahlFormatObj(format), lines_(lines) {}
@@ -44,32 +71,30 @@ void QMSpreadsheetExport::AppendColumnLetters(ZTPStr& target, unsigned k) {
 }
 
 int QMSpreadsheetExport::Convert(FormatStrObj& out) {
-    ZTStrListObj names;
-    ZTStrListObj formulas;
-    SplitLines(names, formulas);
+    Columns columns;
+    SplitLines(columns);
     // Converting a term may add columns; the walk reaches them too.
-    for (int k = 0; k < formulas.Count(); ++k) {
-        const ZTPStr term = formulas[k];
+    for (int k = 0; k < columns.formulas.Count(); ++k) {
+        const ZTPStr term = columns.formulas[k];
         ZTPStr formula(L"=");
-        ConvertTerm(term, formula, names, formulas);
-        formulas[k] = formula;
+        ConvertTerm(term, formula, columns);
+        columns.formulas[k] = formula;
     }
     out.Clear();
-    AppendRow(out, names);
-    AppendRow(out, formulas);
+    AppendRow(out, columns.names);
+    AppendRow(out, columns.formulas);
     return 0;
 }
 
-void QMSpreadsheetExport::SplitLines(ZTStrListObj& names, ZTStrListObj& formulas) {
+void QMSpreadsheetExport::SplitLines(Columns& columns) {
     if (!lines_) return;
-    int i = 0;
-    while (i < lines_->Count()) {
-        lines_->Select(i);
-        const ZTPStr& line = lines_->Current();
-        if (IsSkippedLine(line)) {
-            lines_->DeleteCurrent();  // the line that followed now has index i
-            continue;
-        }
+    // The kept lines replace the list in one go: deleting from it one by one would walk it
+    // from the start each time.
+    ZTStrListObj kept;
+    for (const ZTPStr& line : *lines_) {
+        if (IsSkippedLine(line)) continue;
+        kept.AppendNew();
+        kept.Current() = line;
         const wchar_t* text = line.c_str();
         const int equals = FindLastTopLevelEquals(text);
         ZTPStr name;
@@ -87,14 +112,12 @@ void QMSpreadsheetExport::SplitLines(ZTStrListObj& names, ZTStrListObj& formulas
             name.Insert(0, L"[");
             name.AppendChar(L']');
         }
-        Append(names, name);
-        Append(formulas, text + termStart);
-        ++i;
+        columns.Add(name, text + termStart);
     }
+    *lines_ = kept;
 }
 
-void QMSpreadsheetExport::ConvertTerm(const wchar_t* term, ZTPStr& formula, ZTStrListObj& names,
-                                      ZTStrListObj& formulas) const {
+void QMSpreadsheetExport::ConvertTerm(const wchar_t* term, ZTPStr& formula, Columns& columns) const {
     const wchar_t decimalPoint = DecimalSeparator[0];
     const unsigned length = static_cast<unsigned>(std::wcslen(term));
     unsigned i = 0;
@@ -117,7 +140,7 @@ void QMSpreadsheetExport::ConvertTerm(const wchar_t* term, ZTPStr& formula, ZTSt
                 if (term[i]) ++i;
                 ZTPStr label;
                 label.Append(term + start, i - start);
-                AppendReference(label, formula, names, formulas);
+                AppendReference(label, formula, columns);
             } else if (IsDigit(c) || (decimalPoint != 0 && c == decimalPoint)) {
                 AppendNumber(term, i, formula);
             } else {
@@ -128,7 +151,7 @@ void QMSpreadsheetExport::ConvertTerm(const wchar_t* term, ZTPStr& formula, ZTSt
         }
         const BuiltinFunctionRec& builtin = BuiltinFunctionTable[index];
         if (std::wcscmp(builtin.SpreadsheetName, L"$") == 0) {
-            AppendReference(builtin.Name, formula, names, formulas);
+            AppendReference(builtin.Name, formula, columns);
         } else if (std::wcscmp(builtin.SpreadsheetName, L"ERROR") == 0) {
             formula.AppendChar(L'?');
             formula.Append(builtin.Name);
@@ -163,18 +186,12 @@ void QMSpreadsheetExport::AppendNumber(const wchar_t* term, unsigned& i, ZTPStr&
 }
 
 void QMSpreadsheetExport::AppendReference(const ZTPStr& reference, ZTPStr& formula,
-                                          ZTStrListObj& names, ZTStrListObj& formulas) {
-    int column = -1;
-    int k = 0;
-    for (const ZTPStr& name : names) {
-        if (CompareNoCase(name, reference) == 0) column = k;  // the last match counts
-        ++k;
-    }
+                                          Columns& columns) {
+    int column = columns.Find(reference);
     if (column < 0) {
         // Nothing selected defines it: a column of its own with the value 1.
-        Append(names, reference);
-        Append(formulas, L"1");
-        column = names.Count() - 1;
+        column = columns.names.Count();
+        columns.Add(reference, L"1");
     }
     AppendColumnLetters(formula, static_cast<unsigned>(column));
     formula.AppendChar(L'2');

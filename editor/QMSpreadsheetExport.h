@@ -24,12 +24,12 @@ public:
     static void AppendColumnLetters(ZTPStr& target, unsigned k);
 
 private:
-    void SplitLines(ZTStrListObj& names, ZTStrListObj& formulas);
-    void ConvertTerm(const wchar_t* term, ZTPStr& formula, ZTStrListObj& names,
-                     ZTStrListObj& formulas) const;
+    struct Columns;
+
+    void SplitLines(Columns& columns);
+    void ConvertTerm(const wchar_t* term, ZTPStr& formula, Columns& columns) const;
     void AppendNumber(const wchar_t* term, unsigned& i, ZTPStr& formula) const;
-    static void AppendReference(const ZTPStr& reference, ZTPStr& formula, ZTStrListObj& names,
-                                ZTStrListObj& formulas);
+    static void AppendReference(const ZTPStr& reference, ZTPStr& formula, Columns& columns);
 
     ZTStrListObj* lines_;
 };

@@ -182,6 +182,11 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
         }
         if (!failed_ && s.found && s.pos < end) continue;
 
+        // A nested group's text is one operand, but a base or numerator made of operands
+        // written side by side ("(a^2)2") ends behind the first of them: the rest is shown
+        // with it, so that the display keeps every character of the term.
+        if (!outermost && s.unterminated < 0 && !failed_) s.pos = end;
+
         if (s.labelIndexPos >= 0 && !fb) {
             AdjustSpacing(h, fa, false, fb, true);
             RaiseBelow(h, 1);

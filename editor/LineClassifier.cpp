@@ -1,8 +1,19 @@
 #include "editor/LineClassifier.h"
 
 #include "editor/BruchCalcObj.h"
+#include "editor/DisplayString.h"
 #include "editor/TextPositions.h"
 #include "expr/TermText.h"
+
+namespace {
+
+bool HoldsMarkerCharacter(const FormatStrObj& text) {
+    for (unsigned i = 0; i < text.Length(); ++i)
+        if (text[i] == DisplayString::ElementMark || text[i] == DisplayString::BarMark) return true;
+    return false;
+}
+
+}  // namespace
 
 LineClassifier::LineClassifier(TextMeasurer& measurer, const LineLayoutSettings& settings)
     : measurer_(measurer), settings_(settings), format_(settings.format) {}
@@ -38,7 +49,9 @@ void LineClassifier::Classify(BruchType& line) {
     if (!line.textLine) {
         bool unbalanced = false;
         const unsigned name = NamePartLength(line.text, settings_.editMode, unbalanced);
-        if (unbalanced) line.noLayout = 1;
+        // The display string reserves two control characters for its markers; a line that
+        // holds one could not be read back from it, so it is shown plain.
+        if (unbalanced || HoldsMarkerCharacter(line.text)) line.noLayout = 1;
         segments = segments && !line.noLayout;
         line.displayText.Append(line.text.c_str(), name);
         const int nameWidth = measurer_.MeasureSegmentedText(line.text.c_str(), name, segments).width;

@@ -76,6 +76,17 @@ TEST(LineClassifier, UnbalancedNamePartLineIsPlainWithoutErrorButThePaneReportsI
     EXPECT_EQ(pane.errorColumn, 11);
 }
 
+TEST(LineClassifier, MarkerCharactersInTheTextMakeThePlainLine) {
+    // U+0001 and U+0002 only ever stand in a display string as markers; a display string that
+    // copied them from the text would be read wrongly by every walker.
+    for (const wchar_t* text : {L"a\\b+\"x\x0001\"", L"f(\x0002)=a\\b", L"\x0001"}) {
+        const BruchType line = LayOut(text, InMode(EditMode::FunctionEditor));
+        EXPECT_EQ(line.noLayout, 1);
+        EXPECT_EQ(line.errorColumn, 0);
+        EXPECT_TRUE(line.displayText.IsEmpty());
+    }
+}
+
 TEST(LineClassifier, PlainLinesAreOneRowHighBesideTheirSizeAllowance) {
     LineLayoutSettings settings;
     const BruchType sized = LayOut(L"\fq\x18" L"big\fp\x12" L"mid", settings);

@@ -335,7 +335,8 @@ bool TQMEdit::ScrollCaretIntoView()
     int y = static_cast<int>((heights_.Prefix(caretLine - 1) - heights_.Prefix(topLine_ - 1)) * unit_);
     BeginMeasuring();
     measureOnly_ = true;
-    const int right = DrawCurrentLine(y);
+    // The line's right end in text coordinates, the caret's x in the window.
+    const int right = DrawCurrentLine(y) - (LeftMargin - horizontalOffset_);
     measureOnly_ = false;
     EndMeasuring();
 
@@ -450,9 +451,14 @@ void TQMEdit::RescaleChildWindows(int oldOffset, int oldTop, float oldScale)
     const int previousX = static_cast<int>((horizontalOffset_ - LeftMargin) / achievedScale_);
     const int previousY = static_cast<int>(topOffset_ / achievedScale_);
     ForEachPageChild(*this, [&](wxWindow& child) {
-        if (auto* control = dynamic_cast<wxResizeableControl*>(&child))
-            control->GetZoomGeometry().Apply(*control, achievedScale_, originX, originY,
-                                             previousX, previousY);
+        auto* control = dynamic_cast<wxResizeableControl*>(&child);
+        if (!control) return;
+        ZoomGeometry& geometry = control->GetZoomGeometry();
+        geometry.Apply(*control, achievedScale_, originX, originY, previousX, previousY);
+        // The unzoomed position now belongs to the new origin; otherwise the unscaled text
+        // margin in the origins would shift the window at every zoom step.
+        geometry.UnzoomedX += originX - previousX;
+        geometry.UnzoomedY += originY - previousY;
     });
 }
 

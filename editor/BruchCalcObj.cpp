@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <limits>
 #include <string>
 
@@ -36,12 +37,24 @@ private:
     bool active_;
 };
 
+template <typename Array>
+void ZeroAndReserve(Array& array, int size) {
+    for (std::size_t i = 0; i < array.Size(); ++i) array.Set(i, 0);
+    if (array.Size() < static_cast<std::size_t>(size)) array.Set(size - 1, 0);
+}
+
 }  // namespace
 
-void BruchCalcObj::GroupStack::Push(int element) {
-    ++top;
-    if (static_cast<std::size_t>(top) >= entries.size()) entries.resize(top + 1, 0);
-    entries[top] = element;
+int& BruchCalcObj::DepthTable::operator[](int depth) {
+    if (depth < 0) depth = 0;
+    if (depth < static_cast<int>(small_.size())) return small_[depth];
+    const std::size_t index = depth - small_.size();
+    if (index >= large_.size()) large_.resize(index + 1, fill_);
+    return large_[index];
+}
+
+void BruchCalcObj::SetMark(MarkTable& marks, int depth, int element) {
+    if (depth >= 0 && depth < static_cast<int>(marks.size())) marks[depth] = ClampShort(element);
 }
 
 void BruchCalcObj::ScanState::NewPass() {
@@ -57,36 +70,38 @@ void BruchCalcObj::ScanState::NewPass() {
     unterminated = -1;
 }
 
-int& BruchCalcObj::ScanState::BracketStart(int depth) {
-    if (depth < 0) depth = 0;
-    if (static_cast<std::size_t>(depth) >= bracketStart.size()) bracketStart.resize(depth + 1, -1);
-    return bracketStart[depth];
-}
+int& BruchCalcObj::ScanState::BracketStart(int depth) { return bracketStart[depth]; }
 
 BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
-                           bool showAllBrackets, bool markLabels)
+                           bool showAllBrackets, bool markLabels, std::wstring* scratch)
     : editor_(editor), line_(line), format_(format), showAllBrackets_(showAllBrackets),
-      markLabels_(markLabels) {}
+      markLabels_(markLabels), listSeparator_(format.ListSeparator.c_str()),
+      listSeparatorLength_(format.ListSeparator.Length()), decimalSeparator_(format.DecimalSeparator[0]),
+      display_(scratch ? *scratch : ownDisplay_) {}
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
     count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
     failed_ = false;
-    offRowMarks_.Clear();
-    onRowMarks_.Clear();
-    offRowMarks_.Set(0, 0);
-    onRowMarks_.Set(0, 0);
-    line_.levels.Clear();
-    line_.xPositions.Clear();
-    line_.extentAbove.Clear();
-    line_.extentBelow.Clear();
-    line_.bracketGroup.Clear();
+    offRowMarks_.fill(0);
+    onRowMarks_.fill(0);
     text_ = line_.text.c_str();
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
+    // Emptied by zeroing, which keeps the buffers of a line laid out before; a new line's
+    // arrays are sized once for a term of this length.
+    const int expected = static_cast<int>(textLength_ - termStart) + 4;
+    ZeroAndReserve(line_.levels, expected);
+    ZeroAndReserve(line_.xPositions, expected);
+    ZeroAndReserve(line_.extentAbove, expected);
+    ZeroAndReserve(line_.extentBelow, expected);
+    ZeroAndReserve(line_.bracketGroup, expected);
+    display_.clear();
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
-    return failed_ || line_.noLayout ? 0 : width;
+    if (failed_ || line_.noLayout) return 0;
+    line_.displayText.Append(display_.data(), static_cast<unsigned>(display_.size()));
+    return width;
 }
 
 void BruchCalcObj::Fail(unsigned column) {
@@ -115,7 +130,9 @@ int BruchCalcObj::OwnSideExtent(int e) const {
 bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
     if (count_ >= MaxElements) return false;
     const int n = ++count_;
-    DisplayString::AppendElementMarker(line_.displayText, n);
+    display_.push_back(DisplayString::ElementMark);
+    display_.push_back(static_cast<wchar_t>(n % 128 + 1));
+    display_.push_back(static_cast<wchar_t>(n / 128 + 1));
     line_.bracketGroup.Set(n, ClampShort(bracketGroup));
     line_.xPositions.Set(n, x);
     if (parent < n) SetLevel(n, Level(parent));
@@ -165,7 +182,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
                 RaiseBelow(g, line_.extentBelow[c0 + 2]);
                 RaiseAbove(g, line_.extentAbove[c0 + 2]);
                 raise = line_.extentAbove[c0 + 2] != 0 ? line_.extentAbove[c0 + 2] : 1;
-                line_.displayText.AppendChar(L' ');
+                display_.push_back(L' ');
             }
             if (s.rightEnd < 0) {
                 Fail(s.pos);
@@ -230,13 +247,13 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                 s.unterminated = static_cast<int>(open);
             }
         }
-        if (s.pos < end && format_.ListSeparator.Length() &&
-            std::wcsncmp(text_ + s.pos, format_.ListSeparator.c_str(), format_.ListSeparator.Length()) == 0)
+        if (s.pos < end && text_[s.pos] == listSeparator_[0] && listSeparator_[0] &&
+            std::wcsncmp(text_ + s.pos, listSeparator_, listSeparatorLength_) == 0)
             ++s.pos;
         if (s.pos >= end) return true;
 
         const wchar_t c = text_[s.pos];
-        const bool decimal = format_.DecimalSeparator.Length() && c == format_.DecimalSeparator[0];
+        const bool decimal = decimalSeparator_ && c == decimalSeparator_;
         bool ok;
         if (c == L'[' || c == L'\'' || IsAsciiLetter(c))
             ok = ScanName(end, s);
@@ -288,7 +305,7 @@ bool BruchCalcObj::ScanName(unsigned end, ScanState& s) {
         while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
     }
     const wchar_t next = s.pos < end ? text_[s.pos] : 0;
-    if (IsDigit(next) || (next && format_.DecimalSeparator.Length() && next == format_.DecimalSeparator[0]))
+    if (IsDigit(next) || (next && decimalSeparator_ && next == decimalSeparator_))
         return ScanNumber(end, s, true);
     if (next == L'(') {
         s.BracketStart(s.bracketDepth) = static_cast<int>(tokenStart);
@@ -309,7 +326,9 @@ bool BruchCalcObj::ScanNumber(unsigned end, ScanState& s, bool continuesName) {
     unsigned behind = s.pos;
     int error = 0;
     FractionRec fraction;
-    if (!format_.ReadFraction(text_, behind, error, fraction) || error || !fraction.Mixed) {
+    // A number that is no mixed fraction was read as a decimal already: reading it again from
+    // the same place would end at the same character.
+    if (!format_.ReadFraction(text_, behind, error, fraction) || error) {
         behind = s.pos;
         format_.ReadDecimal(text_, behind, error);
     }
@@ -451,16 +470,23 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
 bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x,
                                int& width) {
     if (length == 0) return true;
-    std::wstring piece(text_ + start, length);
-    MarkProducts(piece.data(), length);
+    // Short pieces, the usual ones, are marked in a buffer on the stack.
+    wchar_t local[64];
+    wchar_t* piece = local;
+    if (length > sizeof local / sizeof *local) {
+        piece_.resize(length);
+        piece = piece_.data();
+    }
+    std::copy(text_ + start, text_ + start + length, piece);
+    MarkProducts(piece, length);
     if (markLabels_) {
         int pieceWidth = 0;
-        if (!LayoutLabels(piece.c_str(), length, h, stack, x + width, pieceWidth)) return false;
+        if (!LayoutLabels(piece, length, h, stack, x + width, pieceWidth)) return false;
         width += pieceWidth;
         return true;
     }
-    width += editor_.MeasureText(piece.c_str(), length).width;
-    line_.displayText.Append(piece.c_str(), length);
+    width += editor_.MeasureText(piece, length).width;
+    display_.append(piece, length);
     return true;
 }
 
@@ -479,13 +505,12 @@ void BruchCalcObj::MarkProducts(wchar_t* piece, unsigned length) {
 
 bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, GroupStack& stack, int x,
                                 int& width) {
-    FastString<wchar_t>& display = line_.displayText;
     auto measure = [this](const wchar_t* text, unsigned n) {
         return editor_.MeasureSegmentedText(text, n, true).width;
     };
     auto appendPlain = [&](unsigned from, unsigned to) {
         width += measure(run + from, to - from);
-        display.Append(run + from, to - from);
+        display_.append(run + from, to - from);
     };
     unsigned piece = 0;
     bool quoted = false;
@@ -504,10 +529,10 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
             const unsigned u = static_cast<unsigned>(index);
             appendPlain(piece, u);
             if ((editor_.LabelStyle() & 0x32) == 0x32) width += editor_.MeasureText(L" ", 1).width;
-            display.AppendChar(L' ');
+            display_.push_back(L' ');
             if (!NewElement(h, stack.Top(), x + width)) return false;
             SetLevel(count_, Level(count_) + 1);
-            display.Append(run + u + 1, i - u);
+            display_.append(run + u + 1, i - u);
             width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
             if (!NewElement(h, stack.Top(), x + width)) return false;
             RaiseBelow(h, 1);
@@ -533,8 +558,9 @@ int BruchCalcObj::LayoutOperand(unsigned start, unsigned end, int levelStep, int
 
 void BruchCalcObj::HideOperandBrackets(unsigned displayStart) {
     if (showAllBrackets_) return;
-    DisplayString::SkipMarkersAndBlanks(line_.displayText, displayStart);
-    DisplayString::HideBracketPair(line_.displayText, displayStart);
+    const unsigned length = static_cast<unsigned>(display_.size());
+    DisplayString::SkipMarkersAndBlanks(display_.data(), length, displayStart);
+    DisplayString::HideBracketPair(display_.data(), length, displayStart);
 }
 
 bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width) {
@@ -545,8 +571,6 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     const unsigned opPos = static_cast<unsigned>(s.opPos);
     const unsigned leftStart = static_cast<unsigned>(s.leftStart);
     const unsigned rightEnd = static_cast<unsigned>(s.rightEnd + 1);
-    FastString<wchar_t>& display = line_.displayText;
-
     int numerator = 0, denominator = 0;
     int numFirst = 0, numLast = -1, denFirst = 0, denLast = -1;
     unsigned denStart = 0, denEnd = 0;
@@ -555,7 +579,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         return line_.extentAbove[first] + line_.extentBelow[first];
     };
     auto layoutExponent = [&] {
-        const unsigned at = display.Length();
+        const unsigned at = static_cast<unsigned>(display_.size());
         int first, last;
         width += LayoutOperand(opPos + 1, rightEnd, -raise, x + width, first, last);
         const int t = spanOf(first) + raise;
@@ -565,7 +589,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         exponentDone = true;
     };
     auto layoutNumerator = [&] {
-        const unsigned at = display.Length();
+        const unsigned at = static_cast<unsigned>(display_.size());
         numerator = LayoutOperand(leftStart, opPos, -1, x + width, numFirst, numLast);
         const int t = spanOf(numFirst) + 1;
         RaiseAbove(h, t);
@@ -574,20 +598,20 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         numeratorDone = true;
     };
     auto layoutDenominator = [&] {
-        denStart = display.Length();
+        denStart = static_cast<unsigned>(display_.size());
         denominator = LayoutOperand(opPos + 1, rightEnd, 1, x + width, denFirst, denLast);
         const int t = spanOf(denFirst) + 1;
         RaiseBelow(h, t);
         RaiseBelow(k, t);
         HideOperandBrackets(denStart);
-        denEnd = display.Length();
+        denEnd = static_cast<unsigned>(display_.size());
         denominatorDone = true;
     };
 
     const int savedOnRow = onRowDepth_;
     onRowDepth_ = d;
-    offRowMarks_.Set(d, -1);
-    onRowMarks_.Set(d, ClampShort(count_));
+    SetMark(offRowMarks_, d, -1);
+    SetMark(onRowMarks_, d, count_);
     if (level < 1 && !fraction)
         layoutExponent();
     else if (level < 1)
@@ -595,22 +619,22 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     else if (fraction)
         layoutDenominator();
     onRowDepth_ = savedOnRow;
-    onRowMarks_.Set(d, -1);
+    SetMark(onRowMarks_, d, -1);
 
     int barEnd = 0;
     if (fraction) {
         if (!NewElement(h, k, x + width)) return false;
-        display.AppendChar(DisplayString::BarMark);
+        display_.push_back(DisplayString::BarMark);
         if (!NewElement(h, k, x + width)) return false;
         barEnd = count_;
     }
-    const unsigned barDisplayEnd = display.Length();
+    const unsigned barDisplayEnd = static_cast<unsigned>(display_.size());
 
     const bool offRow = Level(h) != 0;
     int& referenceDepth = offRow ? offRowDepth_ : onRowDepth_;
     const int savedReference = referenceDepth;
     referenceDepth = d;
-    (offRow ? offRowMarks_ : onRowMarks_).Set(d, ClampShort(count_));
+    SetMark(offRow ? offRowMarks_ : onRowMarks_, d, count_);
 
     // The operand the first part left is laid out now; with the group's level unchanged in
     // between, that is the one its level asks for.
@@ -620,12 +644,11 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         layoutNumerator();
         // The denominator was laid out first; the display shows the numerator, the bar and the
         // denominator in the order of the term.
-        const std::wstring tail(display.c_str() + denStart, display.Length() - denStart);
+        const std::wstring tail = display_.substr(denStart);
         const std::size_t den = denEnd - denStart;
         const std::size_t bar = barDisplayEnd - denEnd;
-        const std::wstring reordered = tail.substr(den + bar) + tail.substr(den, bar) + tail.substr(0, den);
-        display.Truncate(denStart);
-        display.Append(reordered.c_str(), static_cast<unsigned>(reordered.size()));
+        display_.resize(denStart);
+        display_.append(tail, den + bar, std::wstring::npos).append(tail, den, bar).append(tail, 0, den);
     } else if (!denominatorDone) {
         layoutDenominator();
     }

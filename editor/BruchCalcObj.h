@@ -11,6 +11,8 @@
 #include "expr/ZahlArrObj.h"
 #include "expr/ZahlFormatObj.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 class BruchCalcObj {
@@ -21,8 +23,9 @@ public:
     // fails cleanly instead of exhausting the stack.
     static constexpr int MaxGroupNesting = 4 * MaxDepth;
 
+    // The display is built in scratch, a buffer the caller may keep from line to line.
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
-                 bool showAllBrackets, bool markLabels);
+                 bool showAllBrackets, bool markLabels, std::wstring* scratch = nullptr);
 
     // Lays out the term that begins at column termStart of the line's text (everything before
     // it is the name part, already in the display string) from x. Returns the term's width;
@@ -30,12 +33,25 @@ public:
     int Layout(unsigned termStart, int x);
 
 private:
+    // A table indexed by depth that lives on the stack while it is small, since every group
+    // layout makes two of them.
+    class DepthTable {
+    public:
+        explicit DepthTable(int fill) : fill_(fill) { small_.fill(fill); }
+        int& operator[](int depth);
+
+    private:
+        std::array<int, 16> small_;
+        std::vector<int> large_;
+        int fill_;
+    };
+
     // Per parenthesis depth inside a group, the element whose extents size those parentheses.
     struct GroupStack {
-        std::vector<int> entries{0, 0};
+        DepthTable entries{0};
         int top = 1;
-        int Top() const { return entries[top]; }
-        void Push(int element);
+        int Top() { return entries[top]; }
+        void Push(int element) { entries[++top] = element; }
         void Pop() { --top; }
     };
 
@@ -45,7 +61,7 @@ private:
         unsigned passStart = 0;
         int opPos = -1;
         wchar_t op = 0;
-        std::vector<int> bracketStart;
+        DepthTable bracketStart{-1};
         int bracketDepth = 0;
         int leftStart = -1;
         int rightEnd = -1;
@@ -92,7 +108,11 @@ private:
     void SetLevel(int e, int value);
     void RaiseAbove(int e, int value);
     void RaiseBelow(int e, int value);
-    int Mark(const ShortArrObj& marks, int depth) const { return depth < 0 ? -1 : marks[depth]; }
+    using MarkTable = std::array<short, MaxDepth + 2>;  // one entry per counted depth
+    static int Mark(const MarkTable& marks, int depth) {
+        return depth < 0 || depth >= static_cast<int>(marks.size()) ? -1 : marks[depth];
+    }
+    static void SetMark(MarkTable& marks, int depth, int element);
     void Fail(unsigned column);
 
     TextMeasurer& editor_;
@@ -100,14 +120,20 @@ private:
     const ZahlFormatObj& format_;
     bool showAllBrackets_;
     bool markLabels_;
+    const wchar_t* listSeparator_;
+    unsigned listSeparatorLength_;
+    wchar_t decimalSeparator_;
     int offRowDepth_ = 0;
     int onRowDepth_ = 0;
     int count_ = 0;
-    ShortArrObj offRowMarks_;
-    ShortArrObj onRowMarks_;
+    MarkTable offRowMarks_{};
+    MarkTable onRowMarks_{};
     int depth_ = 0;
     int nesting_ = 0;
     bool failed_ = false;
+    std::wstring piece_;  // the piece of a run being laid out
+    std::wstring ownDisplay_;
+    std::wstring& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;
 };

@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+// The layout arrays of a line: entries read 0 where nothing was written. Most lines need a few
+// dozen entries, and a document holds tens of thousands of lines, so they grow in small steps.
+using LayoutShortArrObj = ZahlArrObj<std::int16_t, 16>;
+using LayoutLongArrObj = ZahlArrObj<std::int32_t, 16>;
+
 struct BruchType {
     BruchType() {
         extentAbove.Set(1, 0);
@@ -16,14 +21,14 @@ struct BruchType {
     }
 
     // Per element: top offset from the main row in half-line units (negative above it).
-    ShortArrObj levels;
+    LayoutShortArrObj levels;
     // Per element: left edge in pixels from the text origin of the line.
-    LongArrObj xPositions;
+    LayoutLongArrObj xPositions;
     // Per group: half-line units reaching above / below the group's row; entry 1 is the line's.
-    ShortArrObj extentAbove;
-    ShortArrObj extentBelow;
+    LayoutShortArrObj extentAbove;
+    LayoutShortArrObj extentBelow;
     // Per element: the group whose extents size the parentheses drawn in it.
-    ShortArrObj bracketGroup;
+    LayoutShortArrObj bracketGroup;
     // Element and fraction-bar markers with the visible text of a two-dimensional line.
     FastString<wchar_t> displayText;
     FormatStrObj text;

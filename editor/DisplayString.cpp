@@ -5,8 +5,7 @@ namespace DisplayString {
 namespace {
 
 // Index of the first c at or behind i, markers stepped over; the length when there is none.
-unsigned FindSkippingMarkers(const FastString<wchar_t>& display, unsigned i, wchar_t c) {
-    const unsigned length = display.Length();
+unsigned FindSkippingMarkers(const wchar_t* display, unsigned length, unsigned i, wchar_t c) {
     while (i < length && display[i] != c) i += display[i] == ElementMark ? MarkerLength : 1;
     return i < length ? i : length;
 }
@@ -24,15 +23,17 @@ int ElementAt(const FastString<wchar_t>& display, unsigned i) {
     return ((display[i + 1] & 0xFF) - 1) + 128 * ((display[i + 2] & 0xFF) - 1);
 }
 
-void SkipMarkersAndBlanks(const FastString<wchar_t>& display, unsigned& i) {
-    const unsigned length = display.Length();
+void SkipMarkersAndBlanks(const wchar_t* display, unsigned length, unsigned& i) {
     while (i < length && (display[i] == ElementMark || display[i] == L' '))
         i += display[i] == ElementMark ? MarkerLength : 1;
     if (i > length) i = length;
 }
 
-void HideBracketPair(FastString<wchar_t>& display, unsigned i) {
-    const unsigned length = display.Length();
+void SkipMarkersAndBlanks(const FastString<wchar_t>& display, unsigned& i) {
+    SkipMarkersAndBlanks(display.c_str(), display.Length(), i);
+}
+
+void HideBracketPair(wchar_t* display, unsigned length, unsigned i) {
     if (i >= length || display[i] != L'(') return;
     const unsigned open = i;
     int depth = 0;
@@ -46,17 +47,21 @@ void HideBracketPair(FastString<wchar_t>& display, unsigned i) {
             ++depth;
         } else if (c == L')') {
             if (depth == 1) {
-                display.SetAt(open, L' ');
-                display.SetAt(i, L' ');
+                display[open] = L' ';
+                display[i] = L' ';
                 return;
             }
             --depth;
         } else if (c == L'"' || c == L'[') {
-            i = FindSkippingMarkers(display, i + 1, c == L'"' ? L'"' : L']');
+            i = FindSkippingMarkers(display, length, i + 1, c == L'"' ? L'"' : L']');
         }
         ++i;
-        SkipMarkersAndBlanks(display, i);
+        SkipMarkersAndBlanks(display, length, i);
     }
+}
+
+void HideBracketPair(FastString<wchar_t>& display, unsigned i) {
+    if (i < display.Length() && display[i] == L'(') HideBracketPair(display.Buffer(), display.Length(), i);
 }
 
 FastString<wchar_t> ColumnText(const FastString<wchar_t>& display) {

@@ -17,9 +17,11 @@ void AppendElementMarker(FastString<wchar_t>& display, int element);
 int ElementAt(const FastString<wchar_t>& display, unsigned i);
 // Advances i over element markers and blanks.
 void SkipMarkersAndBlanks(const FastString<wchar_t>& display, unsigned& i);
+void SkipMarkersAndBlanks(const wchar_t* display, unsigned length, unsigned& i);
 // When a '(' stands at i, blanks it and the ')' that closes it; "..." and [...] are skipped
 // whole. Nothing changes when there is no closing ')'.
 void HideBracketPair(FastString<wchar_t>& display, unsigned i);
+void HideBracketPair(wchar_t* display, unsigned length, unsigned i);
 // The display string as columns of the line: element markers taken out, and each fraction-bar
 // marker standing for the '\\' it replaces.
 FastString<wchar_t> ColumnText(const FastString<wchar_t>& display);

@@ -1,5 +1,7 @@
 #include "editor/FormatStrObj.h"
 
+#include <cwchar>
+
 unsigned FormatStrObj::CodeLengthAt(const wchar_t* text, unsigned length, unsigned i) {
     if (i >= length || text[i] != CodeMark) return 0;
     const unsigned wanted = (i + 1 < length && FlagHasSize(text[i + 1])) ? 3 : 2;
@@ -24,6 +26,7 @@ unsigned FormatStrObj::RemoveCodes(unsigned visiblePos) {
 unsigned FormatStrObj::VisibleLength() const {
     const wchar_t* text = c_str();
     const unsigned length = Length();
+    if (!std::wmemchr(text, CodeMark, length)) return length;
     unsigned visible = 0;
     for (unsigned i = 0; i < length;) {
         const unsigned code = CodeLengthAt(text, length, i);

@@ -56,24 +56,29 @@ void LineClassifier::Classify(BruchType& line) {
         line.displayText.Append(line.text.c_str(), name);
         const int nameWidth = measurer_.MeasureSegmentedText(line.text.c_str(), name, segments).width;
         if (!line.noLayout) {
-            BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels);
+            BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels,
+                                &display_);
             line.width = nameWidth + layout.Layout(name, nameWidth);
         }
     }
 
     const bool plain = line.textLine || line.noLayout;
     if (!settings_.fractionView || plain) {
-        FastString<wchar_t> visibleText;
-        line.text.StripCodes(visibleText);
-        line.width = measurer_.MeasureSegmentedText(visibleText.c_str(), visibleText.Length(), segments).width;
+        if (visible == line.text.Length()) {
+            line.width = measurer_.MeasureSegmentedText(line.text.c_str(), visible, segments).width;
+        } else {
+            FastString<wchar_t> visibleText;
+            line.text.StripCodes(visibleText);
+            line.width = measurer_.MeasureSegmentedText(visibleText.c_str(), visibleText.Length(), segments).width;
+        }
     }
     if (plain) {
         line.displayText.Clear();
         line.levels.Clear();
         line.xPositions.Clear();
         line.bracketGroup.Clear();
-        line.extentAbove.Clear();
-        line.extentBelow.Clear();
+        if (line.extentAbove.Size() > 2) line.extentAbove.Clear();
+        if (line.extentBelow.Size() > 2) line.extentBelow.Clear();
         line.extentAbove.Set(1, static_cast<short>(line.textLine ? TextLineExtraLevels(line.text, settings_.baseFontSize) : 0));
         line.extentBelow.Set(1, 0);
     }

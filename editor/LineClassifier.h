@@ -9,6 +9,7 @@
 #include "expr/ZahlFormatObj.h"
 
 #include <cstdint>
+#include <string>
 
 // Which editor a line belongs to; only the main function editor has name parts.
 enum class EditMode { DialogEditor = 1, EquationsPane = 2, FunctionEditor = 4 };
@@ -43,5 +44,6 @@ private:
     TextMeasurer& measurer_;
     LineLayoutSettings settings_;
     ZahlFormatObj format_;
+    std::wstring display_;  // scratch of the layout, kept from line to line
     long long layouts_ = 0;
 };

@@ -33,11 +33,11 @@ TextExtent TextMeasurer::MeasureSegmentedText(const wchar_t* text, unsigned coun
         while (end < count && text[end] != close) ++end;
         const bool closed = end < count;
         const unsigned length = closed ? end + 1 - plainEnd : count - plainEnd;
-        std::wstring segment(text + plainEnd, length);
-        segment.front() = L' ';
-        if (closed) segment.back() = L' ';
+        segment_.assign(text + plainEnd, length);
+        segment_.front() = L' ';
+        if (closed) segment_.back() = L' ';
         SelectCachedFont(close == L']' ? CachedFont::Label : CachedFont::Comment);
-        add(MeasureText(segment.c_str(), length));
+        add(MeasureText(segment_.c_str(), length));
         SelectCachedFont(CachedFont::Plain);
         i = plainEnd + length;
     }

@@ -4,6 +4,8 @@
 // implementation keeps three fonts: the plain font of the current format code, the font of
 // label segments ([...]) and the font of comment segments ("...").
 
+#include <string>
+
 struct TextExtent {
     int width = 0;
     int height = 0;
@@ -36,4 +38,7 @@ public:
     // One step of the base font size: up to at most 36 from 35 or less, down to at least 6
     // from 7 or more; other sizes stay.
     static int StepFontSize(int size, bool larger);
+
+private:
+    std::wstring segment_;  // a segment with its brackets or quotes blanked
 };

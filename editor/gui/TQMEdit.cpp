@@ -110,6 +110,8 @@ void TQMEdit::SetScrollbar(int orient, int pos, int thumb, int range, bool refre
         Refresh(true);
         return;
     }
+    // A window made without this bar has none to set.
+    if (!HasFlag(orient == wxVERTICAL ? wxVSCROLL : wxHSCROLL)) return;
     if (pos + thumb > range) thumb = range - pos;
     if (thumb < 0) thumb = 0;
     inside = true;

@@ -573,3 +573,56 @@ void TQMEdit::OnSize(wxSizeEvent& event)
     UpdateScrollbars(true, 0, true);
     event.Skip();
 }
+
+bool TQMEdit::FindLineAtMouse(int& lineTop)
+{
+    const int height = GetClientSize().y;
+    bool inside = true;
+    if (mouse_.y < 0 || mouse_.y > height) {
+        mouse_.y = std::clamp(mouse_.y, 0, std::max(height, 0));
+        inside = false;
+    }
+    int line = std::min(topLine_, LineCount());
+    int top = static_cast<int>((GetLineTop(line, unit_) - topOffset_));
+    while (line < LineCount() && top + LineUnits(line) * unit_ <= mouse_.y) {
+        top += LineUnits(line) * unit_;
+        ++line;
+    }
+    lines_.Select(line);
+    lineTop = top;
+    return inside;
+}
+
+bool TQMEdit::HitTest(bool fromCurrentLine, int& line, unsigned& column, bool keepX)
+{
+    BeginMeasuring();
+    const wxPoint savedMouse = mouse_;
+    int top = 0;
+    FindLineAtMouse(top);
+    const int hitLine = lines_.Index();
+    const SelectionRec saved = selection_;
+    selection_.recording = false;
+    selection_.start.line = 0;
+    selection_.end.line = 0;
+    selection_.orderedStart = saved.start < saved.end ? saved.start : saved.end;
+    selection_.orderedEnd = saved.start < saved.end ? saved.end : saved.start;
+    selection_.drawState = SelectionRec::Before;
+    bool margin = false;
+    if (mouse_.x < 9 - horizontalOffset_) {
+        margin = true;
+        if (!keepX && (fromCurrentLine || hitLine >= saved.start.line)) mouse_.x = 32000;
+    }
+    HideCaret();
+    const bool savedHitTest = hitTest_;
+    hitTest_ = true;
+    int y = top;
+    DrawCurrentLine(y);
+    hitTest_ = savedHitTest;
+    ShowCaret();
+    EndMeasuring();
+    mouse_ = savedMouse;
+    line = selection_.end.line;
+    column = static_cast<unsigned>(std::max(selection_.end.column, 0));
+    selection_ = saved;
+    return margin;
+}

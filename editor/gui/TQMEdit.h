@@ -90,6 +90,15 @@ public:
     void MoveCaretTo(int x, int y);
     void UpdateCaret();
     void NotifyModified();
+    // The line under the mouse point becomes the list cursor's; lineTop its top in the window.
+    // False when the point lay outside the client height (it is taken at the nearest edge).
+    bool FindLineAtMouse(int& lineTop);
+    // Line and column under the mouse point; true when the point lies in the left margin.
+    bool HitTest(bool fromCurrentLine, int& line, unsigned& column, bool keepX);
+    void SetMousePoint(const wxPoint& point) { mouse_ = point; }
+    // Cleared, the next paint or DrawLines draws only the lines from the previous caret line to
+    // the caret line; every pass sets it again.
+    void SetFullRepaint(bool full) { fullRepaint_ = full; }
 
     // Printing layout.
     int LayoutForPrinting(wxDC& dc);

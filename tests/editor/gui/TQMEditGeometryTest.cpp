@@ -219,3 +219,60 @@ TEST_F(EditorTest, LivesThroughZoomResizeScrollAndDestruction)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, HitTestFindsTheColumnUnderTheMouse)
+{
+    SetText({L" abc def", L"y=1\\2", L"last"});
+    const int u = editor->HalfUnit();
+    editor->BeginMeasuring();
+    const auto boundary = [&](const wchar_t* text, unsigned k) {
+        return TQMEdit::LeftMargin + editor->MeasureText(text, k).width;
+    };
+    const int b5 = boundary(L" abc def", 5);
+    editor->EndMeasuring();
+    struct Case {
+        wxPoint mouse;
+        int line;
+        unsigned column;
+        bool margin;
+    };
+    const Case cases[] = {
+        {{b5, u}, 1, 5, false},           // on a boundary
+        {{b5 - 1, u}, 1, 5, false},       // just left of it: the next boundary
+        {{700, u}, 1, 8, false},          // right of the end: the line's end
+        {{2, u}, 1, 8, true},             // the margin selects to the end of the line
+        {{700, 2 * u + 2}, 2, 5, false},  // a fraction line, its end (the bar counts one column)
+        {{12, 10000}, 3, 4, false},       // below the text: the end of the last line
+    };
+    for (const Case& c : cases) {
+        editor->SetMousePoint(c.mouse);
+        int line = -1;
+        unsigned column = 99;
+        EXPECT_EQ(c.margin, editor->HitTest(false, line, column, false)) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_EQ(c.line, line) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_EQ(c.column, column) << c.mouse.x << "," << c.mouse.y;
+    }
+    // The selection itself is left as it was.
+    EXPECT_EQ((TextPos{0, 1}), editor->Selection().end);
+}
+
+TEST_F(EditorTest, PartialDrawingCoversTheCaretRange)
+{
+    std::vector<std::wstring> text(20, L"row");
+    SetText(text);
+    editor->Selection().Set(TextPos{0, 7}, TextPos{0, 7}, false);
+    editor->Selection().previousCaret = TextPos{1, 4};
+    wxBitmap bitmap(400, 400, 24);
+    wxMemoryDC dc(bitmap);
+    const long long drawn = editor->LinesDrawn();
+    editor->SetFullRepaint(false);
+    editor->DrawLines(dc, wxRect(0, 0, 400, 400), false);
+    EXPECT_EQ(drawn + 4, editor->LinesDrawn());
+    // The pass sets full repaint again.
+    editor->DrawLines(dc, wxRect(0, 0, 400, 400), false);
+    EXPECT_EQ(drawn + 4 + std::min(20, 400 / (2 * editor->HalfUnit()) + 1), editor->LinesDrawn());
+}
+
+} // namespace

@@ -248,6 +248,14 @@ void TQMEdit::ScrollPixels(int dx, int dy)
     caretX_ += dx;
     caretY_ += dy;
     ScrollWindow(dx, dy);
+    // The toolkit moves the children with the content but sends them no move event: their
+    // zoom geometry learns the new place here, so a later zoom starts from it.
+    ForEachPageChild(*this, [](wxWindow& child) {
+        if (auto* control = dynamic_cast<wxResizeableControl*>(&child)) {
+            const wxPoint p = control->GetPosition();
+            control->GetZoomGeometry().SetPosition(p.x, p.y);
+        }
+    });
     if (wxCaret* caret = GetCaret()) caret->Move(caretX_, caretY_);
     ShowCaret();
 }

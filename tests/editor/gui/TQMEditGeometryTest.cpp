@@ -276,3 +276,38 @@ TEST_F(EditorTest, PartialDrawingCoversTheCaretRange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, ZoomAfterScrollingKeepsTheWindowsInTheDocument)
+{
+    std::vector<std::wstring> text(100, L"row");
+    SetText(text);
+    auto* child = new FlatControl(editor, wxRect(50, 300, 80, 40), *wxGREEN);
+    qmtest::Settle();
+    // The caret stays in view, so zooming scrolls nothing.
+    editor->Selection().Set(TextPos{1, 12}, TextPos{1, 12}, false);
+    editor->ScrollToLine(5, false);
+    editor->ScrollBy(20, 0);
+    qmtest::Settle();
+    const wxRect before = child->GetRect();
+    const int u = editor->HalfUnit();
+    ASSERT_EQ(wxRect(30, 300 - 8 * u, 80, 40), before);
+    editor->SetZoom(2.0f);
+    qmtest::Settle();
+    // The window's document position scales with the text: its top stays at the same place
+    // relative to line 5's top.
+    const float scale = editor->AchievedScale();
+    const int documentY = 300;  // the window's top from the start of the text, unscaled
+    EXPECT_NEAR(documentY * scale - editor->TopOffset(), child->GetPosition().y, 2);
+    EXPECT_NEAR(40 * scale + TQMEdit::LeftMargin - editor->HorizontalOffset(), child->GetPosition().x, 2);
+    editor->SetZoom(1.0f);
+    qmtest::Settle();
+    // Back at its document place (a short caret line scrolls back to the left edge); the
+    // truncating origins may cost a pixel.
+    EXPECT_NEAR(40 + TQMEdit::LeftMargin - editor->HorizontalOffset(), child->GetPosition().x, 1);
+    EXPECT_NEAR(300 - editor->TopOffset(), child->GetPosition().y, 1);
+    EXPECT_EQ(before.GetSize(), child->GetSize());
+}
+
+} // namespace

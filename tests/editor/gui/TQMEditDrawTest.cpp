@@ -257,3 +257,42 @@ TEST_F(DrawTest, PageGuidesNeedAPrintableArea)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawTest, PaperWithoutColourShowsNeitherMarkersNorSegmentColours)
+{
+    editor->SetPageSettings(210, 297, 15, 15, 15, 15, false, false);
+    wxBitmap bitmap(800, 900, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const int printUnit = editor->LayoutForPrinting(dc);
+        ASSERT_EQ(u, printUnit);  // zoom 1 on a screen-like device
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        editor->DrawLines(dc, wxRect(0, 0, 800, 900), false);
+        editor->RestoreScreenLayout();
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const int topMargin = 15 * editor->PixelsPerInch().y * 10 / 254;
+    const auto row = [&](int line) {
+        return wxRect(0, topMargin + editor->GetLineTop(line, u), 800, Units(line) * u);
+    };
+    // The page-break line is empty on paper.
+    EXPECT_FALSE(Any(image, row(7), [&](int x, int y) { return image.GetRed(x, y) < 250; }));
+    // Labels and comments are drawn, but without their colours.
+    const auto coloured = [&](int x, int y) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        return b > r + 60 || g > r + 60;
+    };
+    EXPECT_FALSE(Any(image, row(4), coloured));
+    EXPECT_TRUE(Any(image, row(4), [&](int x, int y) { return image.GetRed(x, y) < 80; }));
+    // Tall brackets are arcs on paper: dark pixels above line 3's main row.
+    BruchType& line = Line(3);
+    const wxRect above(TQMEdit::LeftMargin, row(3).y, line.width, line.extentAbove[1] * u);
+    EXPECT_TRUE(Any(image, above, [&](int x, int y) { return image.GetRed(x, y) < 120; }));
+    EXPECT_FALSE(editor->IsPrintLayout());
+}
+
+} // namespace

@@ -122,7 +122,13 @@ void TQMEdit::SetScrollbar(int orient, int pos, int thumb, int range, bool refre
 void TQMEdit::AddChild(wxWindowBase* child)
 {
     wxWindow::AddChild(child);
-    if (!destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+    if (destroying_ || IsBeingDeleted()) return;
+    UpdateScrollbars(true, 0, true);
+    // The toolkit adds a child from inside its base constructor, before it is a page window:
+    // count it again once it is complete.
+    CallAfter([this] {
+        if (!destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+    });
 }
 
 void TQMEdit::RemoveChild(wxWindowBase* child)

@@ -48,10 +48,11 @@ TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)
     const int textHeight = 6 * u;
     // The window's bottom lies 5u + 5 pixels below the end of the text: three more lines.
     const int bottom = textHeight + 5 * u + 5;
+    // Adding the window sets the scroll range anew.
     auto* child = new FlatControl(editor, wxRect(40, bottom - 30 + 1, 100, 30), *wxBLUE);
     qmtest::Settle();
-    editor->UpdateScrollbars(true, 0, true);
     EXPECT_EQ(6, editor->ExtentLastLine());
+    EXPECT_EQ(6, editor->GetScrollRange(wxVERTICAL));
     // Its right edge is the widest part of the page.
     EXPECT_EQ(std::max(40 + 100 - TQMEdit::LeftMargin, editor->WidestLine() + editor->Metrics().charWidth),
               editor->ExtentWidth());
@@ -60,6 +61,27 @@ TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)
     editor->UpdateScrollbars(true, 0, true);
     EXPECT_EQ(3, editor->ExtentLastLine());
     EXPECT_FALSE(child->IsShown());
+    editor->SetOption(false, HideDiags, false);
+    child->Destroy();
+    qmtest::Settle();
+    EXPECT_EQ(3, editor->ExtentLastLine());
+}
+
+TEST_F(EditorTest, TopLevelChildrenAreLeftAlone)
+{
+    std::vector<std::wstring> text(50, L"row");
+    SetText(text);
+    auto* tip = new wxFrame(editor, wxID_ANY, "tip", wxPoint(300, 300), wxSize(50, 30));
+    ASSERT_TRUE(tip->IsTopLevel());
+    const wxPoint where = tip->GetPosition();
+    editor->SetOption(true, HideDiags, false);
+    editor->SetOption(false, HideDiags, false);
+    EXPECT_FALSE(tip->IsShown());
+    editor->ScrollToLine(10, false);
+    editor->SetZoom(2.0f);
+    EXPECT_EQ(where, tip->GetPosition());
+    EXPECT_EQ(50, editor->ExtentLastLine());
+    tip->Destroy();
 }
 
 TEST_F(EditorTest, ScrollToLineStaysWithinTheExtent)

@@ -333,3 +333,24 @@ TEST_F(EditorTest, ZoomAfterScrollingKeepsTheWindowsInTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorTest, CaretScrollsVerticallyIntoView)
+{
+    std::vector<std::wstring> text(30, L"row");
+    for (int i = 0; i < 30; ++i) text.push_back(L"y=1\\2");
+    SetText(text);
+    // Below the view: the caret line becomes the last visible one.
+    editor->Selection().Set(TextPos{0, 50}, TextPos{0, 50}, false);
+    EXPECT_TRUE(editor->ScrollCaretIntoView());
+    EXPECT_EQ(50, editor->GetLastVisibleLine(editor->TopLine()));
+    EXPECT_FALSE(editor->ScrollCaretIntoView());
+    // Above it: the caret line becomes the top line.
+    editor->Selection().Set(TextPos{0, 3}, TextPos{0, 3}, false);
+    EXPECT_TRUE(editor->ScrollCaretIntoView());
+    EXPECT_EQ(3, editor->TopLine());
+    EXPECT_EQ(editor->GetLineTop(3, 0), editor->TopOffset());
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 // interface, beside the time to read the same text into the line list. A second pass over the
 // unchanged lines must lay out nothing: the layout stays in the line records.
 //
-//   editor [lines]     (default 20000)
+//   editor [lines [nolabels]]     (default 20000, label indexes marked)
 
 #include "editor/BruchArrObj.h"
 #include "editor/LineClassifier.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
     const std::wstring text = MakeText(lines);
     LineLayoutSettings settings;
-    settings.markLabels = true;
+    settings.markLabels = argc < 3;  // a second argument turns label indexes off
     settings.format = ZahlFormatObj::NumListFormat(L";", L".", 2);
 
     double bestRead = 1e9, bestLayout = 1e9, bestSecond = 1e9, bestRelayout = 1e9;

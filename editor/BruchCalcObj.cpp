@@ -95,11 +95,13 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     ZeroAndReserve(line_.extentAbove, expected);
     ZeroAndReserve(line_.extentBelow, expected);
     ZeroAndReserve(line_.bracketGroup, expected);
-    display_.clear();
+    // The display begins with the name part, copied as it is written.
+    display_.assign(text_, termStart);
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
     if (failed_ || line_.noLayout) return 0;
+    line_.displayText.Clear();
     line_.displayText.Append(display_.data(), static_cast<unsigned>(display_.size()));
     return width;
 }

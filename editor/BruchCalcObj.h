@@ -27,9 +27,9 @@ public:
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
                  bool showAllBrackets, bool markLabels, std::wstring* scratch = nullptr);
 
-    // Lays out the term that begins at column termStart of the line's text (everything before
-    // it is the name part, already in the display string) from x. Returns the term's width;
-    // 0 with noLayout set when it cannot be laid out.
+    // Lays out the term that begins at column termStart of the line's text from x; everything
+    // before it is the name part, which begins the display string as it is written. Returns the
+    // term's width; 0 with noLayout set when it cannot be laid out.
     int Layout(unsigned termStart, int x);
 
 private:

@@ -53,7 +53,7 @@ void LineClassifier::Classify(BruchType& line) {
         // holds one could not be read back from it, so it is shown plain.
         if (unbalanced || HoldsMarkerCharacter(line.text)) line.noLayout = 1;
         segments = segments && !line.noLayout;
-        line.displayText.Append(line.text.c_str(), name);
+        // The layout writes the name part into the display string together with the term.
         const int nameWidth = measurer_.MeasureSegmentedText(line.text.c_str(), name, segments).width;
         if (!line.noLayout) {
             BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels,

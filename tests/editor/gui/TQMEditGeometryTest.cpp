@@ -164,6 +164,7 @@ TEST_F(EditorTest, ZoomInAndBackReturnsWindowsToTheirRectangles)
     const int u1 = editor->HalfUnit();
     editor->SetZoom(2.0f);
     qmtest::Settle();
+    qmtest::SaveScreenshot(Frame(), "zoom2");
     const float scale = editor->AchievedScale();
     EXPECT_GT(editor->HalfUnit(), u1);
     EXPECT_NEAR(scale * 200, child->GetSize().x, 1);
@@ -238,6 +239,12 @@ TEST_F(EditorTest, LivesThroughZoomResizeScrollAndDestruction)
     editor->Destroy();
     editor = nullptr;
     qmtest::Settle();
+
+    // Dynamic creation makes an editor without a window.
+    wxObject* empty = wxCreateDynamicObject("TQMEdit");
+    ASSERT_NE(nullptr, empty);
+    EXPECT_TRUE(empty->IsKindOf(wxCLASSINFO(TQMTextCalc)));
+    delete empty;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -403,8 +404,9 @@ std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double* xs, std::size_t cou
     std::fill(runFailed_, runFailed_ + count, 0);
     if (!RunColumns(*program, 0, 0, count)) return 0;
     const T* values = SlotAt(1).data;
-    std::size_t good = 0;
-    for (; good < count && !runFailed_[good]; ++good) results[good] = ToComplex(values[good]);
+    const void* failed = std::memchr(runFailed_, 1, count);
+    std::size_t good = failed ? static_cast<std::size_t>(static_cast<const unsigned char*>(failed) - runFailed_) : count;
+    for (std::size_t i = 0; i < good; ++i) results[i] = ToComplex(values[i]);
     // A point given back made its faults on values that are dropped.
     if (good < count) ClearFpeFaults();
     return good;

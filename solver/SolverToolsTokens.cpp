@@ -139,7 +139,13 @@ bool SolverTools::TokeniseOperand(ZTPStr& side, unsigned& pos, int& depth) {
     unsigned start = pos;
     for (int rescan = 0; rescan < MaxRescans && !Halted(); ++rescan) {
         unsigned end = start;
+        // A bracketed base whose inside the scanner rewrote is scanned once more, so that the
+        // power is distributed now as it would be on reading the result again.
+        ZTPStr before;
+        if (side[start] == L'(' && rescan < 2) before = side;
         unsigned short cls = parser->ScanOperand(side, end, true, true);
+        if (cls == ParserObj::TokenPowerChain && !before.IsEmpty() && before != side.c_str())
+            continue;
         switch (cls) {
         case ParserObj::TokenNumber:
         case ParserObj::TokenLabel:

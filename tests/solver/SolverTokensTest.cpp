@@ -55,6 +55,7 @@ TEST_F(SolverTest, RendersTheReadableSide) {
         {L"([a]+[b])^2", L"([a]+[b])^2"},
         {L"[a]|[b]", L"([a]*[b])\\([a]+[b])"},
         {L"([a]*[b])^2", L"([a]^2*[b]^2)"},
+        {L"([a]|[b])^2", L"(([a]^2*[b]^2)\\([a]+[b])^2)"},
         {L"", L""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.rendered, RoundTrip(c.side)) << c.side;

@@ -57,11 +57,50 @@ std::wstring RenderSides(const SolverDriverInput& input, ParserObj& parser) {
     return Section(L"rendered", out.c_str());
 }
 
+std::wstring ApplyRule(const SolverDriverInput& input, ParserObj& parser) {
+    std::wstring out;
+    for (const std::wstring& line : input.equations) {
+        FunctionArrObj list;
+        list.AppendNew();
+        AddEquation(list, line);
+        CpxObj& entry = list.Current();
+        ZTPStr left = entry.Label;
+        left.Append(entry.Parameters);
+        ZTPStr right = entry.Term;
+        ZTPStr trace;
+        ZTPStr description;
+        SolverObj solver(&list, input.searchedLabel.c_str(), input.keepText.c_str(),
+                         input.keepTogetherText.c_str(), input.options | SolverShowRules, &parser,
+                         &trace, &description);
+        solver.Init();
+        solver.TokeniseEquation(left, right, true);
+        const std::wstring& rule = input.rule;
+        if (rule == L"multiplyout") solver.MultiplyOut(left, right);
+        else if (rule == L"collect") solver.CollectTerms(right);
+        else if (rule == L"sumconstants") solver.SumConstants(right);
+        else if (rule == L"mergesummands") solver.MergeEqualSummands(right);
+        else if (rule == L"mergefactors") solver.MergeRepeatedFactors(right);
+        else if (rule == L"factorout") solver.FactorOut(right);
+        else if (rule == L"normalise") solver.NormaliseTerm(right, false);
+        else return L"unknown rule\n";
+        out += solver.RenderTerm(left);
+        out += L'=';
+        out += solver.RenderTerm(right);
+        out += L"\t" + std::to_wstring(solver.errorCode) + L"\n";
+        out += solver.conditionsText.c_str();
+        out += description.c_str();
+        out += trace.c_str();
+        out += L"\n";
+    }
+    return Section(L"rule", out.c_str());
+}
+
 }  // namespace
 
 std::wstring SolverDriver::Run(const SolverDriverInput& input) {
     ParserObj parser(ZahlFormatObj::NumListFormat(L";", L".", 1));
     if (input.renderOnly) return RenderSides(input, parser);
+    if (!input.rule.empty()) return ApplyRule(input, parser);
 
     FunctionArrObj list;
     list.AppendNew();  // entry 0, the placeholder

@@ -16,6 +16,10 @@ struct SolverDriverInput {
     unsigned options = 0;
     // Instead of a run: each side tokenised and rendered back.
     bool renderOnly = false;
+    // Instead of a run: one rewriting rule on each equation (multiplyout) or on each right
+    // side (collect, sumconstants, mergesummands, mergefactors, factorout, normalise), with the
+    // trace log.
+    std::wstring rule;
 };
 
 class SolverDriver {

@@ -1,4 +1,5 @@
-// qm_solver_driver [--label L] [--keep T] [--keep-together T] [--options N] [--render] [file]
+// qm_solver_driver [--label L] [--keep T] [--keep-together T] [--options N] [--render]
+//                  [--rule R] [file]
 // Reads one equation per line (UTF-8, from the file or standard input) and prints the report.
 
 #include "solver/SolverDriver.h"
@@ -32,7 +33,7 @@ std::string ToUtf8(const std::wstring& text) {
 
 int Usage() {
     std::cerr << "usage: qm_solver_driver [--label L] [--keep T] [--keep-together T] "
-                 "[--options N] [--render] [file]\n";
+                 "[--options N] [--render] [--rule R] [file]\n";
     return 2;
 }
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if (arg == "--render") {
             input.renderOnly = true;
+        } else if (arg == "--rule" && hasValue) {
+            input.rule = FromUtf8(argv[++i]);
         } else if (arg == "--label" && hasValue) {
             input.searchedLabel = FromUtf8(argv[++i]);
         } else if (arg == "--keep" && hasValue) {

@@ -1,0 +1,165 @@
+// Sorting the factors of each summand, merging equal summands and repeated factors.
+
+#include "solver/SolverObj.h"
+#include "solver/TermPieces.h"
+
+#include "expr/WideText.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace TermPieces;
+
+void SolverObj::SortFactors(const ZTPStr& term, std::vector<ZTPStr>& list, bool includeOne) {
+    Trace(L" SUF");
+    // One pass over the summands: each one-token factor is placed by its symbol index (a
+    // signed factor by the token behind its sign), equal indices in written order, bracket
+    // factors after them in written order.
+    if (list.empty()) list.resize(1);
+    unsigned pos = 0;
+    while (pos < term.Length() && !Halted()) {
+        ZTPStr summand;
+        wchar_t sign = 0;
+        NextSummand(term, summand, pos, sign);
+        std::vector<std::pair<unsigned, ZTPStr> > tokens;
+        ZTPStr brackets;
+        for (unsigned q = 0; q < summand.Length() && !Halted();) {
+            ZTPStr factor;
+            NextFactor(summand, factor, q);
+            if (IsBracketFactor(factor)) {
+                brackets.Append(factor);
+                continue;
+            }
+            bool signedFactor = TermUnit::IsAdditive(factor[1]);
+            unsigned index = factor[signedFactor ? 3 : 2] & 0xFF;
+            if (index == TermUnit::OneIndex && !includeOne && !signedFactor) continue;
+            tokens.emplace_back(index, factor);
+        }
+        std::stable_sort(tokens.begin(), tokens.end(),
+                         [](const std::pair<unsigned, ZTPStr>& a, const std::pair<unsigned, ZTPStr>& b) {
+                             return a.first < b.first;
+                         });
+        ZTPStr element;
+        element.AppendChar(sign ? sign : L'+');
+        for (const auto& token : tokens) element.Append(token.second);
+        element.Append(brackets);
+        list.push_back(element);
+    }
+}
+
+void SolverObj::MergeEqualSummands(ZTPStr& term) {
+    Trace(L" SKZ");
+    MoveFactorSigns(term);
+    std::vector<ZTPStr> list(1);
+    SortFactors(term, list, false);
+    auto sameBody = [](const ZTPStr& a, const ZTPStr& b) {
+        return std::wcscmp(a.c_str() + 1, b.c_str() + 1) == 0;
+    };
+    for (std::size_t j = 1; j + 1 < list.size() && !Halted();) {
+        std::size_t k = j + 1;
+        while (k < list.size() && !(list[k][0] != list[j][0] && sameBody(list[k], list[j]))) ++k;
+        if (k < list.size()) {
+            list.erase(list.begin() + static_cast<long>(k));
+            list.erase(list.begin() + static_cast<long>(j));
+        } else {
+            ++j;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < list.size() && !Halted(); ++i) {
+        int n = 1;
+        for (std::size_t k = i + 1; k < list.size();) {
+            if (list[k][0] == list[i][0] && sameBody(list[k], list[i])) {
+                list.erase(list.begin() + static_cast<long>(k));
+                ++n;
+            } else {
+                ++k;
+            }
+        }
+        if (n >= 2) {
+            ZTPStr count;
+            AppendInt(count, n);
+            unsigned index = 0;
+            if (!FindOrAddSymbol(count.c_str(), index)) {
+                SetError(SolverMemoryOverflow);
+                break;
+            }
+            list[i].AppendChar(L'*');
+            list[i].Append(Token(TermUnit::Number, index));
+        }
+    }
+    term.Clear();
+    for (std::size_t i = 1; i < list.size() && !Halted(); ++i) {
+        ZTPStr element = list[i];
+        if (element.Length() > 1)
+            NormaliseSummand(element);
+        else
+            element.Append(OneToken());
+        term.Append(element);
+    }
+}
+
+void SolverObj::MergeRepeatedFactors(ZTPStr& term) {
+    Trace(L" MKP");
+    ZTPStr result;
+    unsigned pos = 0;
+    while (pos < term.Length() && !Halted()) {
+        ZTPStr summand;
+        wchar_t sign = 0;
+        NextSummand(term, summand, pos, sign);
+        if (sign) result.AppendChar(sign);
+        std::vector<ZTPStr> factors;
+        for (unsigned q = 0; q < summand.Length() && !Halted();) {
+            ZTPStr factor;
+            NextFactor(summand, factor, q);
+            factors.push_back(factor);
+        }
+        ZTPStr merged;
+        for (std::size_t i = 0; i < factors.size() && !Halted(); ++i) {
+            ZTPStr factor = factors[i];
+            if (IsBracketFactor(factor)) {
+                ZTPStr content = GroupContent(factor);
+                MergeRepeatedFactors(content);
+                unsigned open = 0;
+                while (factor[open] != L'(') ++open;
+                ZTPStr rewritten = SliceText(factor, 0, open);
+                rewritten.AppendChar(L'(');
+                rewritten.Append(content);
+                rewritten.AppendChar(L')');
+                factor = rewritten;
+            }
+            int n = 1;
+            for (std::size_t k = i + 1; k < factors.size();) {
+                if (factors[k] == factor.c_str()) {
+                    factors.erase(factors.begin() + static_cast<long>(k));
+                    ++n;
+                } else {
+                    ++k;
+                }
+            }
+            if (n < 2) {
+                merged.Append(factor);
+                continue;
+            }
+            ZTPStr body = Body(factor);
+            ZTPStr power(RenderTerm(body));
+            // A base of more than one plain token is bracketed, so that the power's text reads
+            // as that base raised to n.
+            if (!(body.Length() == 2 && body[0] != TermUnit::Power) && body[0] != L'(') {
+                power.Insert(0, L"(");
+                power.AppendChar(L')');
+            }
+            power.AppendChar(L'^');
+            AppendInt(power, n);
+            unsigned index = 0;
+            if (!FindOrAddSymbol(power.c_str(), index)) {
+                SetError(SolverMemoryOverflow);
+                break;
+            }
+            merged.AppendChar(factor[0]);
+            merged.Append(Token(TermUnit::Power, index));
+        }
+        NormaliseSummand(merged);
+        result.Append(merged);
+    }
+    term = result;
+}

@@ -7,6 +7,17 @@
 
 using namespace TermPieces;
 
+namespace {
+
+// A body that is a number token, with a sign of its own or none: the token's index unit.
+wchar_t NumberBody(const ZTPStr& body, bool& negative) {
+    unsigned at = TermUnit::IsAdditive(body[0]) ? 1 : 0;
+    negative = body[0] == L'-';
+    return body.Length() == at + 2 && body[at] == TermUnit::Number ? body[at + 1] : 0;
+}
+
+}  // namespace
+
 void SolverObj::RemovePairElement(std::vector<ZTPStr>& factors, std::size_t index) {
     factors.erase(factors.begin() + static_cast<long>(index));
 }
@@ -55,11 +66,14 @@ bool SolverObj::CollectPair(std::vector<ZTPStr>& factors, std::size_t i, std::si
     const ZTPStr b = Body(factors[j]);
     const wchar_t opI = factors[i][0];
     const wchar_t opJ = factors[j][0];
-    const bool numberA = a.Length() == 2 && a[0] == TermUnit::Number;
-    const bool numberB = b.Length() == 2 && b[0] == TermUnit::Number;
+    bool negativeA = false;
+    bool negativeB = false;
+    const bool numberA = NumberBody(a, negativeA) != 0;
+    const bool numberB = NumberBody(b, negativeB) != 0;
     if (a == b.c_str() && opI != opJ) {
         double value = 1.0;
-        if (numberA && ReadWholeNumber(Symbol(a[1]).c_str(), value) && value == 0.0) {
+        if (numberA && ReadWholeNumber(Symbol(NumberBody(a, negativeA)).c_str(), value) &&
+            value == 0.0) {
             SetError(SolverDivisionByZero);
             zero = true;
             return true;
@@ -97,8 +111,11 @@ bool SolverObj::CombineNumbers(std::vector<ZTPStr>& factors, std::size_t i, std:
                                bool& negate, bool& zero) {
     FractionRec values[2];
     const std::size_t at[2] = {i, j};
+    bool negative = false;
     for (int n = 0; n < 2; ++n) {
-        const ZTPStr& text = Symbol(factors[at[n]][2]);
+        bool signedNegative = false;
+        const ZTPStr& text = Symbol(NumberBody(Body(factors[at[n]]), signedNegative));
+        if (signedNegative) negative = !negative;
         unsigned pos = 0;
         int error = 0;
         if (!parser->ReadFraction(text.c_str(), pos, error, values[n]) || error) {
@@ -112,7 +129,6 @@ bool SolverObj::CombineNumbers(std::vector<ZTPStr>& factors, std::size_t i, std:
         }
     }
     // Signs are kept apart from the fraction arithmetic, which takes a divisor by its magnitude.
-    bool negative = false;
     for (FractionRec& value : values) {
         if ((value.Numerator < 0) != (value.Denominator < 0)) negative = !negative;
         value.Numerator = std::fabs(value.Numerator);

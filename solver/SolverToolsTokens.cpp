@@ -248,7 +248,7 @@ SolverTools::PowerOutcome SolverTools::FoldPower(ZTPStr& side, unsigned& end, un
     PowerOutcome outcome = PowerOutcome::MakeToken;
     side.Remove(op + 1, end - op - 1);
     end = op + 1;
-    if (exponent.IsEmpty()) {
+    if (exponent.IsEmpty() || exponentText == L"0") {  // x^0 is 1
         side.Remove(start, end - start);
         end = start;
         outcome = PowerOutcome::Folded;

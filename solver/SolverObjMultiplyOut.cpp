@@ -18,6 +18,32 @@ constexpr unsigned MaxTermLength = 1u << 20;
 
 }  // namespace
 
+// The walk over one side keeps the summands still to be examined on a stack (the next one on
+// top) and appends finished ones to the result, so that expanding a summand costs its own
+// length, not the side's.
+namespace {
+
+void PushSummands(SolverTools& tools, const ZTPStr& text, std::vector<ZTPStr>& pending) {
+    std::vector<ZTPStr> summands;
+    unsigned pos = 0;
+    while (pos < text.Length() && !tools.Halted()) {
+        unsigned at = pos;
+        ZTPStr summand;
+        wchar_t sign = 0;
+        tools.NextSummand(text, summand, pos, sign);
+        summands.push_back(SliceText(text, at, pos));
+    }
+    pending.insert(pending.end(), summands.rbegin(), summands.rend());
+}
+
+ZTPStr JoinSides(const ZTPStr& done, const std::vector<ZTPStr>& pending) {
+    ZTPStr whole = done;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) whole.Append(*it);
+    return whole;
+}
+
+}  // namespace
+
 void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
     Trace(L" AML");
     ZTPStr remembered;
@@ -26,33 +52,42 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
         divided = false;
         for (int side = 0; side < 2 && !Halted(); ++side) {
             const bool isLeft = side == 0;
-            ZTPStr copy = isLeft ? left : right;
-            unsigned pos = 0;
+            ZTPStr done;
+            std::vector<ZTPStr> pending;
+            PushSummands(*this, isLeft ? left : right, pending);
             while (!Halted()) {
-                if (copy.Length() > MaxTermLength) {
+                if (done.Length() > MaxTermLength || pending.size() > MaxTermLength) {
                     SetError(SolverMemoryOverflow);
                     break;
                 }
-                if (pos >= copy.Length()) {
+                if (pending.empty()) {
                     // An expanded '(...)/c' is followed by clearing c from both sides, once.
                     if (remembered[0] == L'/') {
                         ZTPStr divisor = SliceText(remembered, 1, remembered.Length());
                         remembered.Clear();
-                        DivideInMultiplyOut(copy, isLeft, left, right, divisor, remembered);
+                        DivideInMultiplyOut(done, isLeft, left, right, divisor, remembered);
                         divided = true;
                     }
                     break;
                 }
-                unsigned at = pos;
+                ZTPStr current = pending.back();
+                pending.pop_back();
+                unsigned pos = 0;
                 ZTPStr summand;
                 wchar_t s = 0;
-                if (!NextSummand(copy, summand, pos, s)) continue;
+                if (!NextSummand(current, summand, pos, s)) {
+                    done.Append(current);
+                    continue;
+                }
                 if (!s) s = L'+';
                 ZTPStr prefix, group, suffix;
                 unsigned groupEnd = 0;
                 SplitAtBracketGroup(summand, prefix, group, groupEnd);
                 ReadFactorsAfterGroup(summand, suffix, groupEnd);
-                if (Halted() || group.IsEmpty()) break;
+                if (Halted() || group.IsEmpty()) {
+                    done.Append(current);
+                    break;
+                }
                 remembered = suffix;
                 const unsigned p = prefix.Length();
                 ZTPStr replacement;
@@ -83,10 +118,14 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                             replacement.Append(suffix);
                         }
                     } else if ((!prefixEmpty && prefix[p - 1] == L'/') || suffixDividesByGroup) {
-                        ZTPStr divisor = prefix[p - 1] == L'/' ? group : Body(suffix);
-                        DivideInMultiplyOut(copy, isLeft, left, right, divisor, remembered);
+                        ZTPStr divisor = !prefixEmpty && prefix[p - 1] == L'/' ? group : Body(suffix);
+                        pending.push_back(current);
+                        ZTPStr whole = JoinSides(done, pending);
+                        DivideInMultiplyOut(whole, isLeft, left, right, divisor, remembered);
                         divided = true;
-                        pos = 0;
+                        done.Clear();
+                        pending.clear();
+                        PushSummands(*this, whole, pending);
                         continue;
                     } else if (prefixEmpty && suffixEmpty) {
                         unsigned q = 0;
@@ -98,14 +137,13 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                             replacement.Append(g);
                         }
                     } else {
-                        continue;  // fits no case: left as it is
+                        done.Append(current);  // fits no case: left as it is
+                        continue;
                     }
                 }
-                copy.Remove(at, pos - at);
-                copy.Insert(at, replacement.c_str());
-                pos = at;
+                PushSummands(*this, replacement, pending);
             }
-            (isLeft ? left : right) = copy;
+            (isLeft ? left : right) = JoinSides(done, pending);
         }
     }
 

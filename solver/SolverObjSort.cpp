@@ -6,6 +6,9 @@
 #include "expr/WideText.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 using namespace TermPieces;
@@ -52,44 +55,53 @@ void SolverObj::MergeEqualSummands(ZTPStr& term) {
     MoveFactorSigns(term);
     std::vector<ZTPStr> list(1);
     SortFactors(term, list, false);
-    auto sameBody = [](const ZTPStr& a, const ZTPStr& b) {
-        return std::wcscmp(a.c_str() + 1, b.c_str() + 1) == 0;
-    };
-    for (std::size_t j = 1; j + 1 < list.size() && !Halted();) {
-        std::size_t k = j + 1;
-        while (k < list.size() && !(list[k][0] != list[j][0] && sameBody(list[k], list[j]))) ++k;
-        if (k < list.size()) {
-            list.erase(list.begin() + static_cast<long>(k));
-            list.erase(list.begin() + static_cast<long>(j));
-        } else {
-            ++j;
-        }
+    // Sorting is the hot path of multiplying out, so equal bodies are found by hashing rather
+    // than by comparing every pair; the outcome is that of the pairwise passes.
+    const std::size_t count = list.size();
+    std::vector<bool> removed(count, false);
+    // Cancelling: each element, in order, takes the first later element with the same body and
+    // the other sign.
+    std::unordered_map<std::wstring, std::deque<std::size_t> > bySignAndBody;
+    for (std::size_t k = 1; k < count; ++k) bySignAndBody[std::wstring(list[k].c_str())].push_back(k);
+    for (std::size_t j = 1; j < count && !Halted(); ++j) {
+        if (removed[j]) continue;
+        std::wstring other(list[j].c_str());
+        other[0] = other[0] == L'-' ? L'+' : L'-';
+        auto found = bySignAndBody.find(other);
+        if (found == bySignAndBody.end()) continue;
+        std::deque<std::size_t>& partners = found->second;
+        while (!partners.empty() && (partners.front() < j || removed[partners.front()]))
+            partners.pop_front();
+        if (partners.empty()) continue;
+        removed[partners.front()] = true;
+        partners.pop_front();
+        removed[j] = true;
     }
-    for (std::size_t i = 1; i + 1 < list.size() && !Halted(); ++i) {
-        int n = 1;
-        for (std::size_t k = i + 1; k < list.size();) {
-            if (list[k][0] == list[i][0] && sameBody(list[k], list[i])) {
-                list.erase(list.begin() + static_cast<long>(k));
-                ++n;
-            } else {
-                ++k;
-            }
-        }
-        if (n >= 2) {
-            ZTPStr count;
-            AppendInt(count, n);
+    // Counting: n equal elements become the first of them times n.
+    std::vector<std::size_t> order;
+    std::unordered_map<std::wstring, std::size_t> first;
+    std::vector<int> counts(count, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (removed[i]) continue;
+        auto inserted = first.emplace(std::wstring(list[i].c_str()), i);
+        if (inserted.second) order.push_back(i);
+        ++counts[inserted.first->second];
+    }
+    term.Clear();
+    for (std::size_t i : order) {
+        if (Halted()) break;
+        ZTPStr element = list[i];
+        if (counts[i] >= 2) {
+            ZTPStr text;
+            AppendInt(text, counts[i]);
             unsigned index = 0;
-            if (!FindOrAddSymbol(count.c_str(), index)) {
+            if (!FindOrAddSymbol(text.c_str(), index)) {
                 SetError(SolverMemoryOverflow);
                 break;
             }
-            list[i].AppendChar(L'*');
-            list[i].Append(Token(TermUnit::Number, index));
+            element.AppendChar(L'*');
+            element.Append(Token(TermUnit::Number, index));
         }
-    }
-    term.Clear();
-    for (std::size_t i = 1; i < list.size() && !Halted(); ++i) {
-        ZTPStr element = list[i];
         if (element.Length() > 1)
             NormaliseSummand(element);
         else

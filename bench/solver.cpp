@@ -1,11 +1,14 @@
 // Solver benchmarks, each beside SymPy doing the same work in the same run.
 //
 // B1: tokenise and render 1,000 equation sides of up to 50 tokens; SymPy parses and prints the
-// same sides. SymPy runs as one subprocess per batch; the time of a subprocess that only starts
+// same sides.
+// B2: multiply out a product of 8 and of 10 sums of two labels; SymPy expands the same products.
+// With 10 factors a second thread also asks the run to stop and the time until it returns is
+// measured. SymPy runs as one subprocess per batch; the time of a subprocess that only starts
 // up and imports SymPy is subtracted. Every figure is the best of several interleaved runs.
 
 #include "expr/ParserObj.h"
-#include "solver/SolverTools.h"
+#include "solver/SolverObj.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -111,6 +115,97 @@ double TimeCommand(const std::string& command) {
     return status == 0 ? elapsed : -1.0;
 }
 
+std::wstring Product(int factors) {
+    std::wstring text;
+    for (int i = 0; i < factors; ++i) {
+        if (i) text += L'*';
+        text += L"([a" + std::to_wstring(i) + L"]+[b" + std::to_wstring(i) + L"])";
+    }
+    return text;
+}
+
+std::string ProductSympy(int factors) {
+    std::string text;
+    for (int i = 0; i < factors; ++i) {
+        if (i) text += '*';
+        text += "(a" + std::to_string(i) + "+b" + std::to_string(i) + ")";
+    }
+    return text;
+}
+
+// Tokenises [q] = product and multiplies out; the summand count of the right side comes back.
+double TimeMultiplyOut(ParserObj& parser, int factors, std::size_t& summands,
+                       double stopAfterSeconds = -1.0, double* stopLatency = nullptr) {
+    FunctionArrObj equations;
+    SolverObj solver(&equations, L"", L"", L"", 0, &parser, nullptr, nullptr);
+    ZTPStr left(L"[q]");
+    ZTPStr right(Product(factors).c_str());
+    auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point stoppedAt{};
+    std::thread stopper;
+    if (stopAfterSeconds >= 0.0) {
+        stopper = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(stopAfterSeconds));
+            stoppedAt = std::chrono::steady_clock::now();
+            solver.stopRequested = true;
+        });
+    }
+    solver.TokeniseEquation(left, right, true);
+    solver.MultiplyOut(left, right);
+    auto end = std::chrono::steady_clock::now();
+    if (stopper.joinable()) stopper.join();
+    if (stopLatency) {
+        *stopLatency = solver.stopRequested && stoppedAt < end ? Seconds(end - stoppedAt) : -1.0;
+    }
+    summands = 0;
+    for (unsigned i = 0; i < right.Length(); ++i)
+        if (TermUnit::IsTokenClass(right[i]))
+            ++i;
+        else if (TermUnit::IsAdditive(right[i]))
+            ++summands;
+    return Seconds(end - start);
+}
+
+void RunB2(ParserObj& parser, const std::string& folder) {
+    {
+        std::ofstream script(folder + "/b2.py");
+        script << "import sys\n"
+                  "from sympy import expand\n"
+                  "from sympy.parsing.sympy_parser import parse_expr\n"
+                  "for line in sys.argv[1:]:\n"
+                  "    len(expand(parse_expr(line)).args)\n";
+    }
+    const std::string start = std::string(Python) + " " + folder + "/b2.py";
+    for (int factors : {8, 10}) {
+        double ours = 1e9, sympyBatch = 1e9, sympyStart = 1e9;
+        std::size_t summands = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            ours = std::min(ours, TimeMultiplyOut(parser, factors, summands));
+            sympyStart = std::min(sympyStart, TimeCommand(start));
+            sympyBatch = std::min(sympyBatch, TimeCommand(start + " '" + ProductSympy(factors) + "'"));
+        }
+        std::printf("B2 multiply out a product of %d sums (%zu summands, best of %d)\n", factors,
+                    summands, Rounds);
+        std::printf("  Quarvelmatix  %9.3f ms\n", ours * 1e3);
+        std::printf("  SymPy expand  %9.3f ms  (start-up %.0f ms subtracted)\n",
+                    (sympyBatch - sympyStart) * 1e3, sympyStart * 1e3);
+    }
+    double worst = 0.0;
+    int stopped = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        double latency = -1.0;
+        std::size_t summands = 0;
+        TimeMultiplyOut(parser, 10, summands, 0.002 * (round + 1), &latency);
+        if (latency >= 0.0) {
+            ++stopped;
+            worst = std::max(worst, latency);
+        }
+    }
+    std::printf("B2 stop request during 10 factors: %d of %d runs stopped early, "
+                "returned at most %.3f ms after the request (limit 250 ms)\n",
+                stopped, Rounds, worst * 1e3);
+}
+
 }  // namespace
 
 int main() {
@@ -159,5 +254,6 @@ int main() {
                 sympy * 1e3, sympyStart * 1e3);
     std::printf("  ratio SymPy / Quarvelmatix: %.1f\n", sympy / ours);
     std::printf("  (sides with an error: %d; checksum %zu)\n", errors, checksum);
+    RunB2(parser, folder);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "solver/TermPieces.h"
 
 #include <cmath>
+#include <string>
 
 using namespace TermPieces;
 
@@ -24,7 +25,7 @@ void SolverObj::RemovePairElement(std::vector<ZTPStr>& factors, std::size_t inde
 
 void SolverObj::CollectTerms(ZTPStr& term) {
     Trace(L" EIN");
-    ZTPStr result;
+    std::wstring result;  // a ZTPStr grows by 100 units at a time
     unsigned pos = 0;
     while (pos < term.Length() && !Halted()) {
         ZTPStr summand;
@@ -53,9 +54,9 @@ void SolverObj::CollectTerms(ZTPStr& term) {
         if (sign || negate) rebuilt.AppendChar(negate ? MergeSigns(sign, L'-') : sign);
         for (std::size_t i = 1; i < factors.size(); ++i) rebuilt.Append(factors[i]);
         NormaliseSummand(rebuilt);
-        result.Append(rebuilt);
+        result += rebuilt.c_str();
     }
-    term = result;
+    term = result.c_str();
 }
 
 // Applies the first rule that fits the pair i, j. True when j is not to move on (the element

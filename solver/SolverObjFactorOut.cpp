@@ -6,7 +6,9 @@
 #include "expr/ZahlArrObj.h"
 
 #include <cwchar>
+#include <string>
 #include <set>
+#include <unordered_map>
 
 using namespace TermPieces;
 
@@ -37,6 +39,18 @@ void SolverObj::FactorOut(ZTPStr& term) {
         std::set<ZTPStr, lessZTPStr> considered;
         Best bestFactor;
         Best bestNumber;
+        // The elements that hold each factor, found in one walk: a factor is first met in the
+        // first element that holds it, so every later holder counts.
+        std::unordered_map<std::wstring, std::vector<std::size_t> > holders;
+        for (std::size_t i = 1; i < list.size() && !Halted(); ++i) {
+            ZTPStr body = Body(list[i]);
+            for (unsigned q = 0; q < body.Length() && !Halted();) {
+                ZTPStr f;
+                NextFactor(body, f, q);
+                std::vector<std::size_t>& at = holders[std::wstring(f.c_str())];
+                if (at.empty() || at.back() != i) at.push_back(i);
+            }
+        }
         for (std::size_t i = 1; i < list.size() && !Halted(); ++i) {
             ZTPStr body = Body(list[i]);
             for (unsigned q = 0; q < body.Length() && !Halted();) {
@@ -50,19 +64,8 @@ void SolverObj::FactorOut(ZTPStr& term) {
                 if (f[0] == L'*' && IsOneToken(Body(f))) continue;
                 Best candidate;
                 candidate.text = f;
-                candidate.positions.push_back(i);
-                for (std::size_t k = i + 1; k < list.size(); ++k) {
-                    ZTPStr other = Body(list[k]);
-                    for (unsigned r = 0; r < other.Length();) {
-                        ZTPStr g;
-                        NextFactor(other, g, r);
-                        if (g == f.c_str()) {
-                            candidate.positions.push_back(k);
-                            ++candidate.count;
-                            break;
-                        }
-                    }
-                }
+                candidate.positions = holders[std::wstring(f.c_str())];
+                candidate.count = static_cast<int>(candidate.positions.size()) - 1;
                 considered.insert(f);
                 bool number = f[1] == TermUnit::Number;
                 Best& best = number ? bestNumber : bestFactor;
@@ -145,12 +148,13 @@ void SolverObj::FactorOut(ZTPStr& term) {
         list.push_back(summand);
         factored = true;
     }
-    term.Clear();
+    std::wstring rebuilt;
     for (std::size_t i = 1; i < list.size(); ++i) {
         ZTPStr element = list[i];
         NormaliseSummand(element);
-        term.Append(element);
+        rebuilt += element.c_str();
     }
+    term = rebuilt.c_str();
     --ruleNesting_;
 }
 

@@ -3,6 +3,8 @@
 #include "solver/SolverObj.h"
 #include "solver/TermPieces.h"
 
+#include <string>
+
 using namespace TermPieces;
 
 void SolverObj::AppendSummand(ZTPStr& term, wchar_t op, const wchar_t* operand) {
@@ -17,7 +19,7 @@ void SolverObj::AppendSummand(ZTPStr& term, wchar_t op, const wchar_t* operand) 
 
 void SolverObj::MultiplyBy(ZTPStr& term, wchar_t op, const wchar_t* operand) {
     Trace(L" MUL");
-    ZTPStr result;
+    std::wstring built;  // a ZTPStr grows by 100 units at a time
     const ZTPStr whole(operand);
     const bool minusOnly = whole == L"-";
     std::vector<std::pair<ZTPStr, wchar_t> > parts;
@@ -60,11 +62,12 @@ void SolverObj::MultiplyBy(ZTPStr& term, wchar_t op, const wchar_t* operand) {
             ZTPStr r;
             wchar_t t = 0;
             NextSummand(term, r, pos, t);
-            result.AppendChar(MergeSigns(t, part.second));
-            result.Append(r);
-            for (const ZTPStr& factor : factors) result.Append(factor);
+            built += MergeSigns(t, part.second);
+            built += r.c_str();
+            for (const ZTPStr& factor : factors) built += factor.c_str();
         }
     }
+    ZTPStr result(built.c_str());
     CollectTerms(result);
     term = result;
 }
@@ -76,7 +79,7 @@ bool SolverObj::EliminateDivisor(ZTPStr& left, ZTPStr& right, const wchar_t* div
     factor.Append(divisor);
     bool held = false;
     for (ZTPStr* side : {&left, &right}) {
-        ZTPStr rebuilt;
+        std::wstring rebuilt;
         unsigned pos = 0;
         while (pos < side->Length() && !Halted()) {
             ZTPStr summand;
@@ -84,15 +87,15 @@ bool SolverObj::EliminateDivisor(ZTPStr& left, ZTPStr& right, const wchar_t* div
             NextSummand(*side, summand, pos, sign);
             bool found = RemoveFactor(summand, factor);
             held = held || found;
-            if (sign) rebuilt.AppendChar(sign);
-            rebuilt.Append(summand);
+            if (sign) rebuilt += sign;
+            rebuilt += summand.c_str();
             if (!found) {
-                rebuilt.AppendChar(L'*');
-                rebuilt.Append(divisor);
+                rebuilt += L'*';
+                rebuilt += divisor;
             }
         }
         // An empty side is 0, and 0 times the divisor stays 0.
-        *side = rebuilt;
+        *side = rebuilt.c_str();
     }
     if (held) {
         conditionsText.Append(L" ElimDiv: ");

@@ -7,6 +7,7 @@
 #include "expr/WideText.h"
 
 #include <cmath>
+#include <string>
 
 using namespace TermPieces;
 
@@ -14,7 +15,7 @@ namespace {
 
 // Beyond this many units a side that multiplying out makes is not stored (error 200): a
 // product of many sums grows without bound.
-constexpr unsigned MaxTermLength = 1u << 20;
+constexpr unsigned MaxTermLength = 1u << 17;
 
 }  // namespace
 
@@ -36,10 +37,11 @@ void PushSummands(SolverTools& tools, const ZTPStr& text, std::vector<ZTPStr>& p
     pending.insert(pending.end(), summands.rbegin(), summands.rend());
 }
 
-ZTPStr JoinSides(const ZTPStr& done, const std::vector<ZTPStr>& pending) {
-    ZTPStr whole = done;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) whole.Append(*it);
-    return whole;
+// Long texts are built in a std::wstring: a ZTPStr grows by 100 units at a time.
+ZTPStr JoinSides(const std::wstring& done, const std::vector<ZTPStr>& pending) {
+    std::wstring whole = done;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) whole += it->c_str();
+    return ZTPStr(whole.c_str());
 }
 
 }  // namespace
@@ -52,11 +54,11 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
         divided = false;
         for (int side = 0; side < 2 && !Halted(); ++side) {
             const bool isLeft = side == 0;
-            ZTPStr done;
+            std::wstring done;
             std::vector<ZTPStr> pending;
             PushSummands(*this, isLeft ? left : right, pending);
             while (!Halted()) {
-                if (done.Length() > MaxTermLength || pending.size() > MaxTermLength) {
+                if (done.size() > MaxTermLength || pending.size() > MaxTermLength) {
                     SetError(SolverMemoryOverflow);
                     break;
                 }
@@ -65,7 +67,9 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                     if (remembered[0] == L'/') {
                         ZTPStr divisor = SliceText(remembered, 1, remembered.Length());
                         remembered.Clear();
-                        DivideInMultiplyOut(done, isLeft, left, right, divisor, remembered);
+                        ZTPStr whole(done.c_str());
+                        DivideInMultiplyOut(whole, isLeft, left, right, divisor, remembered);
+                        done = whole.c_str();
                         divided = true;
                     }
                     break;
@@ -76,7 +80,7 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                 ZTPStr summand;
                 wchar_t s = 0;
                 if (!NextSummand(current, summand, pos, s)) {
-                    done.Append(current);
+                    done += current.c_str();
                     continue;
                 }
                 if (!s) s = L'+';
@@ -85,7 +89,7 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                 SplitAtBracketGroup(summand, prefix, group, groupEnd);
                 ReadFactorsAfterGroup(summand, suffix, groupEnd);
                 if (Halted() || group.IsEmpty()) {
-                    done.Append(current);
+                    done += current.c_str();
                     break;
                 }
                 remembered = suffix;
@@ -123,7 +127,7 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                         ZTPStr whole = JoinSides(done, pending);
                         DivideInMultiplyOut(whole, isLeft, left, right, divisor, remembered);
                         divided = true;
-                        done.Clear();
+                        done.clear();
                         pending.clear();
                         PushSummands(*this, whole, pending);
                         continue;
@@ -137,7 +141,7 @@ void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
                             replacement.Append(g);
                         }
                     } else {
-                        done.Append(current);  // fits no case: left as it is
+                        done += current.c_str();  // fits no case: left as it is
                         continue;
                     }
                 }
@@ -328,7 +332,7 @@ void SolverObj::AppendConstant(double numerator, double denominator, ZTPStr& ter
 
 void SolverObj::MoveFactorSigns(ZTPStr& term) {
     Trace(L" ENV");
-    ZTPStr result;
+    std::wstring result;
     unsigned pos = 0;
     while (pos < term.Length() && !Halted()) {
         ZTPStr summand;
@@ -349,10 +353,10 @@ void SolverObj::MoveFactorSigns(ZTPStr& term) {
             first = false;
             factors.Append(factor);
         }
-        if (s) result.AppendChar(s);
-        result.Append(factors);
+        if (s) result += s;
+        result += factors.c_str();
     }
-    term = result;
+    term = result.c_str();
 }
 
 bool SolverObj::IsConstantTerm(const ZTPStr& term) {

@@ -87,7 +87,7 @@ void SolverObj::MergeEqualSummands(ZTPStr& term) {
         if (inserted.second) order.push_back(i);
         ++counts[inserted.first->second];
     }
-    term.Clear();
+    std::wstring rebuilt;
     for (std::size_t i : order) {
         if (Halted()) break;
         ZTPStr element = list[i];
@@ -106,8 +106,9 @@ void SolverObj::MergeEqualSummands(ZTPStr& term) {
             NormaliseSummand(element);
         else
             element.Append(OneToken());
-        term.Append(element);
+        rebuilt += element.c_str();
     }
+    term = rebuilt.c_str();
 }
 
 void SolverObj::MergeRepeatedFactors(ZTPStr& term) {

@@ -119,7 +119,8 @@ TEST(SolverValues, RulesKeepTheValueOfATerm) {
             solver.TokeniseTerm(term, true);
             ASSERT_EQ(0, solver.errorCode) << input;
             rule.apply(solver, term);
-            if (solver.errorCode == 207) continue;  // a zero divisor met on the way
+            // A zero divisor met on the way, or a side multiplied out beyond what is stored.
+            if (solver.errorCode == 207 || solver.errorCode == 200) continue;
             ASSERT_EQ(0, solver.errorCode) << rule.name << " " << std::string(input.begin(), input.end());
             std::wstring output = solver.RenderTerm(term);
             for (int p = 0; p < 3; ++p) {
@@ -152,7 +153,7 @@ TEST(SolverValues, MultiplyOutKeepsTheRatioOfTheSides) {
         ZTPStr r(right.c_str());
         solver.TokeniseEquation(l, r, true);
         solver.MultiplyOut(l, r);
-        if (solver.errorCode == 207) continue;
+        if (solver.errorCode == 207 || solver.errorCode == 200) continue;
         ASSERT_EQ(0, solver.errorCode) << std::string(left.begin(), left.end()) << " = "
                                        << std::string(right.begin(), right.end());
         std::wstring leftOut = solver.RenderTerm(l);

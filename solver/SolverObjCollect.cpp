@@ -24,6 +24,7 @@ void SolverObj::RemovePairElement(std::vector<ZTPStr>& factors, std::size_t inde
 }
 
 void SolverObj::CollectTerms(ZTPStr& term) {
+    if (Halted()) return;
     Trace(L" EIN");
     std::wstring result;  // a ZTPStr grows by 100 units at a time
     unsigned pos = 0;

@@ -29,6 +29,7 @@ bool SameBody(const ZTPStr& a, const ZTPStr& b) { return std::wcscmp(a.c_str() +
 }  // namespace
 
 void SolverObj::FactorOut(ZTPStr& term) {
+    if (Halted()) return;
     if (++ruleNesting_ > MaxRuleNesting) SetError(SolverMemoryOverflow);
     std::vector<ZTPStr> list(1);
     Trace(L" AUS");
@@ -159,6 +160,7 @@ void SolverObj::FactorOut(ZTPStr& term) {
 }
 
 short SolverObj::MatchSummands(const ZTPStr& term, std::vector<ZTPStr>& list, bool exact) {
+    if (Halted()) return 0;
     Trace(L" PDV");
     std::vector<ZTPStr> sorted(1);
     SortFactors(term, sorted, true);
@@ -249,6 +251,7 @@ short SolverObj::TakeSummandWithBracket(const ZTPStr& term, std::vector<ZTPStr>&
 }
 
 void SolverObj::NormaliseTerm(ZTPStr& term, bool bracket) {
+    if (Halted()) return;
     if (++ruleNesting_ > MaxRuleNesting) SetError(SolverMemoryOverflow);
     ZTPStr p = OneToken();
     MultiplyOut(p, term);

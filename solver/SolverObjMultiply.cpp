@@ -18,6 +18,7 @@ void SolverObj::AppendSummand(ZTPStr& term, wchar_t op, const wchar_t* operand) 
 }
 
 void SolverObj::MultiplyBy(ZTPStr& term, wchar_t op, const wchar_t* operand) {
+    if (Halted()) return;
     Trace(L" MUL");
     std::wstring built;  // a ZTPStr grows by 100 units at a time
     const ZTPStr whole(operand);
@@ -73,6 +74,7 @@ void SolverObj::MultiplyBy(ZTPStr& term, wchar_t op, const wchar_t* operand) {
 }
 
 bool SolverObj::EliminateDivisor(ZTPStr& left, ZTPStr& right, const wchar_t* divisor) {
+    if (Halted()) return false;
     Trace(L" DIV");
     if (!divisor || !divisor[0]) return false;
     ZTPStr factor(L"/");
@@ -122,6 +124,7 @@ void SolverObj::FindFirstDivisor(const ZTPStr& term, ZTPStr& divisor) {
 }
 
 void SolverObj::CancelCommonFactors(ZTPStr& left, ZTPStr& right) {
+    if (Halted()) return;
     Trace(L" KZN");
     std::vector<ZTPStr> common = FindCommonFactors(left, right);
     for (std::size_t i = 1; i < common.size() && !Halted(); ++i) {

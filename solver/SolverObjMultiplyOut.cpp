@@ -47,6 +47,7 @@ ZTPStr JoinSides(const std::wstring& done, const std::vector<ZTPStr>& pending) {
 }  // namespace
 
 void SolverObj::MultiplyOut(ZTPStr& left, ZTPStr& right) {
+    if (Halted()) return;  // nothing runs once an error is set or a stop is asked for
     Trace(L" AML");
     ZTPStr remembered;
     bool divided = true;
@@ -261,6 +262,7 @@ bool SolverObj::ReadConstantSummand(const ZTPStr& summand, FractionRec& fraction
 }
 
 void SolverObj::SumConstants(ZTPStr& term) {
+    if (Halted()) return;
     Trace(L" AUF");
     FractionRec sum;
     unsigned pos = 0;
@@ -331,6 +333,7 @@ void SolverObj::AppendConstant(double numerator, double denominator, ZTPStr& ter
 // --- signs, constant terms, common factors ---
 
 void SolverObj::MoveFactorSigns(ZTPStr& term) {
+    if (Halted()) return;
     Trace(L" ENV");
     std::wstring result;
     unsigned pos = 0;

@@ -14,6 +14,7 @@
 using namespace TermPieces;
 
 void SolverObj::SortFactors(const ZTPStr& term, std::vector<ZTPStr>& list, bool includeOne) {
+    if (Halted()) return;
     Trace(L" SUF");
     // One pass over the summands: each one-token factor is placed by its symbol index (a
     // signed factor by the token behind its sign), equal indices in written order, bracket
@@ -51,6 +52,7 @@ void SolverObj::SortFactors(const ZTPStr& term, std::vector<ZTPStr>& list, bool 
 }
 
 void SolverObj::MergeEqualSummands(ZTPStr& term) {
+    if (Halted()) return;
     Trace(L" SKZ");
     MoveFactorSigns(term);
     std::vector<ZTPStr> list(1);
@@ -112,6 +114,7 @@ void SolverObj::MergeEqualSummands(ZTPStr& term) {
 }
 
 void SolverObj::MergeRepeatedFactors(ZTPStr& term) {
+    if (Halted()) return;
     Trace(L" MKP");
     ZTPStr result;
     unsigned pos = 0;

@@ -5,6 +5,8 @@
 #include "expr/WideText.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -89,26 +91,80 @@ bool SolverTools::ReadWholeNumber(const wchar_t* text, double& value) const {
     return error == 0 && text[pos] == 0 && pos > 0 && std::isfinite(value);
 }
 
-bool SolverTools::NumberText(ZTPStr& target, double value) const {
-    target.Clear();
-    if (!std::isfinite(value)) return false;
-    parser->FormatValue(target, value, 3, 0);
-    double back = 0.0;
-    if (ReadWholeNumber(target.c_str(), back) && back == value) return true;
-    // The compact text lost digits: write all integer digits, or the shortest decimal text that
-    // reads back as the same double.
-    char digits[400];
-    std::to_chars_result written = value == std::trunc(value)
-        ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed)
-        : std::to_chars(digits, digits + sizeof digits, value);
-    target.Clear();
-    const wchar_t* point = parser->DecimalSeparator.IsEmpty() ? L"." : parser->DecimalSeparator.c_str();
-    for (const char* c = digits; c != written.ptr; ++c) {
+namespace {
+
+void AppendChars(ZTPStr& target, const char* from, const char* to, const wchar_t* point) {
+    for (const char* c = from; c != to; ++c) {
         if (*c == '.')
             target.Append(point);
         else
             target.AppendChar(static_cast<wchar_t>(*c == 'e' ? 'E' : *c));
     }
+}
+
+// The fraction p/q (q up to 10^9) whose quotient is exactly the value, from its continued
+// fraction; false when there is none.
+bool ExactFraction(double value, double& p, double& q) {
+    double h0 = 0, h1 = 1, k0 = 1, k1 = 0, x = value;
+    for (int i = 0; i < 64; ++i) {
+        double a = std::floor(x);
+        double h = a * h1 + h0, k = a * k1 + k0;
+        if (k > 1e9 || h > 1e18) return false;
+        if (h / k == value) {
+            p = h;
+            q = k;
+            return true;
+        }
+        h0 = h1, h1 = h, k0 = k1, k1 = k;
+        if (x == a) return false;
+        x = 1.0 / (x - a);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SolverTools::NumberText(ZTPStr& target, double value) const {
+    target.Clear();
+    if (!std::isfinite(value)) return false;
+    auto exact = [&](const ZTPStr& text) {
+        double back = 0.0;
+        return ReadWholeNumber(text.c_str(), back) && back == value;
+    };
+    parser->FormatValue(target, value, 3, 0);
+    if (exact(target)) return true;
+    // The compact text lost digits. The reader takes at most nine digits on each side of the
+    // point, so the first text that reads back as the same double wins: all integer digits,
+    // the shortest decimal or exponent text, or a mixed fraction. When none does, the text
+    // still holds every digit.
+    const wchar_t* point = parser->DecimalSeparator.IsEmpty() ? L"." : parser->DecimalSeparator.c_str();
+    char digits[400];
+    const bool integral = value == std::trunc(value);
+    std::to_chars_result plain = integral
+        ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed)
+        : std::to_chars(digits, digits + sizeof digits, value);
+    ZTPStr lossless;
+    AppendChars(lossless, digits, plain.ptr, point);
+    if (exact(lossless)) {
+        target = lossless;
+        return true;
+    }
+    std::to_chars_result scientific =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
+    target.Clear();
+    AppendChars(target, digits, scientific.ptr, point);
+    if (exact(target)) return true;
+    double p = 0, q = 1;
+    if (!integral && ExactFraction(std::fabs(value), p, q)) {
+        double whole = std::floor(p / q);
+        double numerator = p - whole * q;
+        char text[80];
+        std::snprintf(text, sizeof text, "%s%.0f %.0f/%.0f", value < 0 ? "-" : "", whole, numerator, q);
+        target.Clear();
+        AppendChars(target, text, text + std::strlen(text), point);
+        if (exact(target)) return true;
+    }
+    target = lossless;
     return true;
 }
 

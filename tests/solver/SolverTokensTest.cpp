@@ -111,7 +111,7 @@ TEST_F(SolverTest, FoldsNumberPowers) {
         {L"(-8)^0.5", L"(-8)^0.5", nullptr},
         {L"0^2", L"0", nullptr},
         {L"7^(1 1/2)", nullptr, nullptr},
-        {L"3^20", L"3486784401", L"#2"},
+        {L"3^20", L"3.486784401E+09", L"#2"},
     };
     for (const Case& c : cases) {
         ZTPStr term(c.side);
@@ -156,19 +156,35 @@ TEST_F(SolverTest, ATwoHundredFiftySixthSymbolIsAMemoryOverflow) {
 }
 
 TEST_F(SolverTest, NumberTextsKeepEveryDigit) {
+    // The compact text where it reads back exactly; else a text that the reader takes back to
+    // the same double (it reads nine digits on each side of the point); else every digit.
     struct Case {
         double value;
         const wchar_t* text;
+        bool readable;
     } cases[] = {
-        {0.5, L"500m"},       {2.0, L"2"},           {8.0, L"8"},         {1500.0, L"1.5K"},
-        {0.125, L"125m"},     {1234.5678, L"1234.5678"}, {3486784401.0, L"3486784401"},
-        {1e20, L"1.000E+20"}, {123456789012345678.0, L"123456789012345680"}, {1.0 / 3.0, L"0.3333333333333333"},
-        {1234567.0, L"1234567"}, {0.0, L"0"},
+        {0.5, L"500m", true},
+        {2.0, L"2", true},
+        {1500.0, L"1.5K", true},
+        {0.125, L"125m", true},
+        {1234.5678, L"1234.5678", true},
+        {3486784401.0, L"3.486784401E+09", true},
+        {1e20, L"1.000E+20", true},
+        {1.0 / 3.0, L"0 1/3", true},
+        {22.0 / 7.0, L"3 1/7", true},
+        {1234567.0, L"1234567", true},
+        {0.0, L"0", true},
+        {123456789012345678.0, L"123456789012345680", false},
+        {3.141592653589793, L"3 11080585/78256779", true},
+        {1e-20 / 3.0, L"3.3333333333333333E-21", false},
     };
     for (const Case& c : cases) {
         ZTPStr text;
         ASSERT_TRUE(tools_.NumberText(text, c.value));
         EXPECT_EQ(c.text, std::wstring(text.c_str())) << c.value;
+        double back = 0.0;
+        bool read = tools_.ReadWholeNumber(text.c_str(), back) && back == c.value;
+        EXPECT_EQ(c.readable, read) << c.value;
     }
     ZTPStr text;
     EXPECT_FALSE(tools_.NumberText(text, INFINITY));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "solver/SolverDriver.h"
 #include "solver/TermPieces.h"
 #include "tests/solver/SolverTestSupport.h"
 
@@ -362,6 +363,43 @@ TEST_F(RuleTables, NormaliseTermAndFolding) {
     bracket = Tok(L"[a]");
     SolverTools::BracketTerm(bracket);
     EXPECT_EQ(L"[a]", Show(bracket));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuleTables, NoRuleRunsAfterAnErrorOrAStopRequest) {
+    for (int stop = 0; stop < 2; ++stop) {
+        Fresh();
+        ZTPStr left = Tok(L"[a]*([b]+[c])\\[d]");
+        ZTPStr right = Tok(L"[x]*[x]+[x]\\[x]");
+        const std::wstring leftBefore = Pattern(left), rightBefore = Pattern(right);
+        if (stop)
+            solver_->stopRequested = true;
+        else
+            solver_->errorCode = 201;
+        solver_->MultiplyOut(left, right);
+        solver_->CollectTerms(right);
+        solver_->MergeEqualSummands(right);
+        solver_->MergeRepeatedFactors(right);
+        solver_->FactorOut(left);
+        solver_->NormaliseTerm(left, true);
+        solver_->MultiplyBy(right, L'*', left.c_str());
+        EXPECT_EQ(leftBefore, Pattern(left));
+        EXPECT_EQ(rightBefore, Pattern(right));
+        EXPECT_EQ(stop ? 0 : 201, solver_->errorCode);
+        EXPECT_TRUE(solver_->conditionsText.IsEmpty());
+    }
+}
+
+TEST(SolverDriver, AppliesOneRule) {
+    SolverDriverInput input;
+    input.equations = {L"[q] = [a]*[x]+[a]*[y]"};
+    input.rule = L"factorout";
+    std::wstring report = SolverDriver::Run(input);
+    EXPECT_EQ(0u, report.find(L"[rule]\n[q]=+([x]+[y])*[a]\t0\n")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L" AUS 0")) << report;
 }
 
 }  // namespace

@@ -403,3 +403,17 @@ TEST(SolverDriver, AppliesOneRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuleTables, ASummandThatFitsNoCaseIsLeftAlone) {
+    Tok(L"[a]+[b]+[c]+[d]");
+    // A token directly before a group (the tokeniser never makes this) fits none of the cases.
+    ZTPStr left = Term(L"%2(%3+%4)+(%4+%5)");
+    ZTPStr right = Term(L"%5");
+    solver_->MultiplyOut(left, right);
+    EXPECT_EQ(0, solver_->errorCode);
+    EXPECT_NE(std::wstring::npos, Show(left).find(L"[a]([b]+[c])")) << Show(left);
+}
+
+}  // namespace

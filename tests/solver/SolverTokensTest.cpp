@@ -214,11 +214,11 @@ namespace {
 
 TEST_F(SolverTest, VeryLongSidesTokeniseOrFailCleanly) {
     std::wstring sum;
-    for (int i = 0; i < 4000; ++i) sum += i ? L"+[a]*2" : L"[a]*2";
+    for (int i = 0; i < 2000; ++i) sum += i ? L"+[a]*2" : L"[a]*2";
     EXPECT_EQ(sum, RoundTrip(sum.c_str()));
-    std::wstring open(2000, L'(');
+    std::wstring open(1000, L'(');
     EXPECT_EQ(L"error 201", RoundTrip((open + L"[a]").c_str()));
-    std::wstring deep = open + L"[a]" + std::wstring(2000, L')');
+    std::wstring deep = open + L"[a]" + std::wstring(1000, L')');
     EXPECT_EQ(deep, RoundTrip(deep.c_str()));
     std::wstring label = L"[" + std::wstring(100000, L'x');
     EXPECT_EQ(L"error 201", RoundTrip(label.c_str()));

@@ -194,11 +194,15 @@ bool ParserObj::RewritePowerAt(ZTPStr& text, unsigned start, unsigned op, unsign
                 if (ScanOperandAt(text, q, false, false, depth + 1) == TokenError) break;
                 factor.exponents.push_back(Slice(text, from, q));
             }
-            if (q != to) {
+            // A factor that is more than one operand (a rewritten '|' chain) keeps brackets
+            // around it, or the power would apply to its last part only.
+            bool compound = q != to;
+            if (compound) {
                 factor.exponents.clear();
                 operandEnd = to;
             }
             factor.operand = Slice(text, operandStart, operandEnd);
+            if (compound) factor.operand = L"(" + factor.operand + L")";
             factors.push_back(factor);
         }
     }

@@ -172,6 +172,8 @@ TEST_F(ParserTextTest, ScanOperandRewritesChains) {
         {L"([a]/[b]^3)^2", ParserObj::TokenDistributedPower, L"([a]^2/[b]^(3*2))"},
         {L"[a]^2", ParserObj::TokenPowerChain, L"[a]^2"},
         {L"[x]^2^3", ParserObj::TokenPowerChain, L"[x]^(2*3)"},
+        {L"([a]|[b])^2", ParserObj::TokenPowerChain, L"(([a]*[b])\\([a]+[b]))^2"},
+        {L"([a]|[b]*[c])^2", ParserObj::TokenDistributedPower, L"((([a]*[b])\\([a]+[b]))^2*[c]^2)"},
         {L"[a]|[b]|[c]", ParserObj::TokenParallelChain,
          L"([a]*([b]*[c])\\([b]+[c]))\\([a]+([b]*[c])\\([b]+[c]))"},
         {L"SIN(X)+1", ParserObj::TokenBuiltin, L"SIN(X)+1"},

@@ -1,0 +1,44 @@
+#include "solver/SolverErrorText.h"
+
+#include "expr/Translatable.h"
+#include "expr/WideText.h"
+
+#include <wx/intl.h>
+
+namespace {
+
+ZTPStr ErrorText(int code, bool translate) {
+    ZTPStr text;
+    if (code == 0) return text;
+    auto shown = [translate](const wchar_t* message) {
+        return translate ? ZTPStr(wxGetTranslation(message).wc_str()) : ZTPStr(message);
+    };
+    if (const wchar_t* message = SolverErrorMessage(code)) return shown(message);
+    text = shown(QM_TRANSLATABLE(L"Unknown error !"));
+    text.Append(L" Index:");
+    AppendInt(text, code);
+    return text;
+}
+
+}  // namespace
+
+const wchar_t* SolverErrorMessage(int code) {
+    switch (code) {
+    case 200: return QM_TRANSLATABLE(L"Memory overflow !");
+    case 201: return QM_TRANSLATABLE(L"Syntax error !");
+    case 202: return QM_TRANSLATABLE(L"Parenthesis error !");
+    case 203: return QM_TRANSLATABLE(L"Line too long !");
+    case 204: return QM_TRANSLATABLE(L"Overflow during elimination of constants !");
+    case 205: return QM_TRANSLATABLE(L"No square intermediate result !");
+    case 206: return QM_TRANSLATABLE(L"Couldn't solve for searched label !");
+    case 207: return QM_TRANSLATABLE(L"Division by zero during elimination of constants !");
+    case 209:
+        return QM_TRANSLATABLE(
+            L"Cannot solve equations in function editor!\nSolve equations in equations window!");
+    default: return nullptr;
+    }
+}
+
+ZTPStr SolverErrorText(int code) { return ErrorText(code, true); }
+
+ZTPStr SolverErrorTextEnglish(int code) { return ErrorText(code, false); }

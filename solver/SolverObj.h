@@ -1,0 +1,119 @@
+#pragma once
+// One solver run over a list of equations: the label to solve for, the labels to keep, the
+// options, and what the run reports back (result and conditions texts, used marks, error code).
+// The owner creates it on the GUI thread; each step then runs on one worker thread while the
+// owner leaves the object, its equations, parser and logs alone.
+
+#include "expr/FunctionArrObj.h"
+#include "expr/ZTStrListObj.h"
+#include "solver/SolverTools.h"
+
+#include <atomic>
+#include <set>
+#include <vector>
+
+using LabelSet = std::set<ZTPStr, lessZTPStr>;
+
+// The option word of a run.
+enum SolverOption : unsigned {
+    SolverExtractConstants = 1,
+    SolverStepProtocol = 2,
+    SolverShorting = 4,
+    SolverShowRules = 8,
+};
+
+// Flag of an equation entry: the run solved it for a label or added it.
+constexpr unsigned SolverUsedMark = 1;
+
+class SolverObj : public SolverTools {
+public:
+    SolverObj(FunctionArrObj* equations, const wchar_t* searchedLabel, const wchar_t* keepText,
+              const wchar_t* keepTogetherText, unsigned options, ParserObj* parser,
+              ZTPStr* traceLog, ZTPStr* descriptionLog);
+    ~SolverObj() override;
+
+    // Prepares a run: clears the error, drops the entries without a left side and collects
+    // the labels to keep.
+    void Init();
+    void AddLabelsFromList(LabelSet& labels, const wchar_t* list);
+    void ClearUsedMarks();
+
+    // Term text brought into the shape numerator over denominator, factored out.
+    void NormaliseTerm(ZTPStr& term, bool bracket) override;
+
+    // Multiplying out and the basic rules.
+    void MultiplyOut(ZTPStr& left, ZTPStr& right);
+    void SplitAtBracketGroup(const ZTPStr& summand, ZTPStr& prefix, ZTPStr& group, unsigned& pos);
+    void ReadFactorsAfterGroup(const ZTPStr& summand, ZTPStr& factors, unsigned& pos);
+    void SumConstants(ZTPStr& term);
+    bool ReadConstantSummand(const ZTPStr& summand, FractionRec& fraction);
+    void AppendConstant(double numerator, double denominator, ZTPStr& term);
+    void MoveFactorSigns(ZTPStr& term);
+    bool IsConstantTerm(const ZTPStr& term);
+    std::vector<ZTPStr> FindCommonFactors(const ZTPStr& left, const ZTPStr& right);
+
+    // Sorting and merging. A summand list holds an unused element 0, then per summand its sign
+    // unit and its factor texts.
+    void SortFactors(const ZTPStr& term, std::vector<ZTPStr>& list, bool includeOne);
+    void MergeEqualSummands(ZTPStr& term);
+    void MergeRepeatedFactors(ZTPStr& term);
+
+    // Combining the factors of each summand.
+    void CollectTerms(ZTPStr& term);
+
+    // Multiplication and division.
+    void AppendSummand(ZTPStr& term, wchar_t op, const wchar_t* operand);
+    void MultiplyBy(ZTPStr& term, wchar_t op, const wchar_t* operand);
+    bool EliminateDivisor(ZTPStr& left, ZTPStr& right, const wchar_t* divisor);
+    void FindFirstDivisor(const ZTPStr& term, ZTPStr& divisor);
+    void CancelCommonFactors(ZTPStr& left, ZTPStr& right);
+    bool RemoveFactor(ZTPStr& summand, const ZTPStr& factor);
+    bool IsSingleSummand(const wchar_t* text, wchar_t& sign);
+    void AsFactor(ZTPStr& term);
+
+    // Factoring out.
+    void FactorOut(ZTPStr& term);
+    short MatchSummands(const ZTPStr& term, std::vector<ZTPStr>& list, bool exact);
+    short MatchBracketFactor(ZTPStr& cofactor, std::vector<ZTPStr>& list, ZTPStr& rest,
+                             ZTPStr& other);
+    short TakeSummandWithBracket(const ZTPStr& term, std::vector<ZTPStr>& list, ZTPStr& cofactor);
+
+    ZTPStr searchedLabel;
+    ZTPStr keepText;
+    ZTPStr keepTogetherText;
+    LabelSet keptLabels;
+    LabelSet keepTogetherLabels;
+    int auxLabelCount = 0;
+    FunctionArrObj* equations;
+    int currentEquation = 0;
+    bool extractConstants;
+    bool stepProtocol;
+    bool succeeded = false;
+    bool finished = false;
+    bool stepDone = true;
+    bool shortingOption;
+    // Set by the owner to end a running step early; the step then sets no error, and the
+    // owner discards what it left.
+    std::atomic<bool> stopRequested{false};
+    ZTPStr resultText;
+    ZTPStr conditionsText;
+
+private:
+    // A number as term text: its sign unit when negative, then its number token. False (with
+    // the error set) for a value that is not finite or a full symbol table.
+    bool AppendNumberToken(ZTPStr& target, double value);
+    bool CollectPair(std::vector<ZTPStr>& factors, std::size_t i, std::size_t& j, bool& negate,
+                     bool& zero);
+    bool CombineNumbers(std::vector<ZTPStr>& factors, std::size_t i, std::size_t& j, bool& negate,
+                        bool& zero);
+    bool CombinePowers(std::vector<ZTPStr>& factors, std::size_t i, std::size_t j);
+    void DivideInMultiplyOut(ZTPStr& copy, bool isLeft, ZTPStr& left, ZTPStr& right,
+                             const ZTPStr& divisorText, ZTPStr& remembered);
+    void RemovePairElement(std::vector<ZTPStr>& factors, std::size_t index);
+
+    int ruleNesting_ = 0;
+};
+
+// Sorts the lines of a text code unit by code unit and drops duplicates; each line keeps its
+// line end.
+void SortUniqueLines(ZTPStr& text);

@@ -52,7 +52,8 @@ std::vector<std::wstring> Corpus() {
         L"a\\b", L"x^2", L"(a+b)\\c", L"(a+b)*(c+d)\\e", L"a*b\\c", L"x^2\\3", L"a\\-b", L"[v_max]+1",
         L"a\\(b\\c)", L"(a\\b)\\(c\\d)", L"x^(y^2)", L"x^(1\\2)", L"(1\\2)^x", L"e^(-x^2\\2)",
         L"\"note\" a\\b", L"a\\b \"open", L"1\\(1+1\\(1+1\\(1+1\\x)))", L"((a\\b)\\c)\\d",
-        L"[s_1]\\[s_2]+[t_x]^2", L"sin(x)^2+cos(x)^2", L"a\\b\\c", L"2^x^y",
+        L"[s_1]\\[s_2]+[t_x]^2", L"sin(x)^2+cos(x)^2", L"a\\b\\c", L"2^x^y", L"(a^2)2^(b)",
+        L"8((())^0(y))^()",
     };
     std::wstring sum;
     for (int i = 0; i < 40; ++i) sum += (i ? L"+" : L"") + std::wstring(L"a\\(b+1)");

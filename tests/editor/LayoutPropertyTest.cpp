@@ -92,10 +92,11 @@ bool SameRecord(const BruchType& a, const BruchType& b, int count) {
 TEST(LayoutProperties, SuccessfulLayoutsKeepTheDisplayInvariants) {
     int laidOut = 0, large = 0, outOfOrder = 0, outside = 0;
     std::wstring firstOutside;
-    for (const bool labels : {false, true}) {
+    const LineLayoutSettings settings[] = {Pane(false, false), Pane(true, false), Pane(false, true)};
+    for (const LineLayoutSettings& options : settings) {
         for (const std::wstring& term : Corpus()) {
             SCOPED_TRACE(std::string(term.begin(), term.end()));
-            const BruchType line = LayOut(term, Pane(labels));
+            const BruchType line = LayOut(term, options);
             if (line.noLayout) continue;
             ++laidOut;
 
@@ -134,11 +135,11 @@ TEST(LayoutProperties, SuccessfulLayoutsKeepTheDisplayInvariants) {
 
             BruchType again = line;
             MonospaceMeasurer measurer;
-            LineClassifier(measurer, Pane(labels)).Classify(again);
+            LineClassifier(measurer, options).Classify(again);
             ASSERT_TRUE(SameRecord(line, again, count));
         }
     }
-    EXPECT_GT(laidOut, 1500);
+    EXPECT_GT(laidOut, 2000);
     EXPECT_GE(large, 2);
     std::cout << "laid out " << laidOut << ", over 129 elements " << large
               << ", markers out of element order " << outOfOrder << ", element outside the line "

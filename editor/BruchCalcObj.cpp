@@ -410,7 +410,10 @@ bool BruchCalcObj::ScanOperator(unsigned end, ScanState& s, bool previousOperato
 bool BruchCalcObj::TakeTwoDimensionalOperator(ScanState& s, wchar_t op) {
     const int depth = s.bracketDepth;
     const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
-    const bool operandInPass = left >= 0 && static_cast<unsigned>(left) >= s.passStart;
+    // The left operand must lie in this pass before the operator: the bracket-start table
+    // keeps what the previous pass saw further on.
+    const bool operandInPass =
+        left >= 0 && static_cast<unsigned>(left) >= s.passStart && static_cast<unsigned>(left) < s.pos;
     if (!s.found) {
         if (s.firstToken) return true;            // passed over: shown as plain text
         if (!s.lastWasOperand) return false;      // nothing stands before it

@@ -203,8 +203,8 @@ bool DiagObj::DrawLogAxis(SkalRec& rec, bool yAxis, Painter& dc, bool draw, int 
         if (!(t <= rec.Max)) break;
         const int pixel = draw ? (yAxis ? YToPixel(t) : XToPixel(t)) : 0;
         if (t < rec.Min) continue;
-        FormatTickValue(t, a.text, yAxis, 7, a.rightSide);
         if (!draw) {
+            FormatTickValue(t, a.text, yAxis, 7, a.rightSide);
             MeasureTickLabel(dc, a.text, yAxis);
             continue;
         }
@@ -216,6 +216,8 @@ bool DiagObj::DrawLogAxis(SkalRec& rec, bool yAxis, Painter& dc, bool draw, int 
         if (counter != 1 || ((Mode & PlotEndValues) && NearEnd(a, pixel)) ||
             std::fabs(pixel - lastLabel) < 1.1 * a.extent)
             continue;
+        // Formatted only here: most ticks of a wide axis carry no label.
+        FormatTickValue(t, a.text, yAxis, 7, a.rightSide);
         DrawTickLabel(yAxis, pixel, a.text.c_str(), a.work, offset, a.rightSide, dc);
         lastLabel = pixel;
     }

@@ -3,7 +3,9 @@
 // run ends, and every pixel they produce is bounded.
 
 #include "diagram/ClipSegmentEnd.h"
+#include "diagram/DiagramLabels.h"
 #include "diagram/DiagramMetrics.h"
+#include "diagram/FunkMenueObj.h"
 #include "diagram/QMDiagObj.h"
 #include "diagram/RecordingPainter.h"
 #include "diagram/SaturatingInt.h"
@@ -110,6 +112,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         d.Setup(rect, plot.XAxis, plot.YAxis, numbers, title, axis, 0xFFFFFF,
                 DefaultNumListFormat, mode, digits, p);
         d.DrawFrame(p, true);
+        Check(p);
+        p.Clear();
+    }
+
+    if (in.ConsumeBool()) {
+        LabelArrObj list;
+        QMDiagObj second;
+        second.SetScales(Coordinate(in), Coordinate(in), Coordinate(in), Coordinate(in),
+                         plot.XAxis, plot.YAxis);
+        DiagramLabels labels(list, d, second);
+        labels.SecondDiagramOn = in.ConsumeBool();
+        labels.SelectedDiagram = in.ConsumeIntegralInRange<int>(0, 1);
+        for (int i = in.ConsumeIntegralInRange<int>(0, 3); i > 0; --i) {
+            list.AppendNew();
+            LabelObj& l = list.Current();
+            l.Text = in.ConsumeBool() ? L"a\r\nbc\n" : L"";
+            l.Flags = in.ConsumeIntegral<uint8_t>();
+            l.XPos = Number(in);
+            l.YPos = Number(in);
+            l.XOffs = in.ConsumeIntegral<int32_t>();
+            l.YOffs = in.ConsumeIntegral<int32_t>();
+            l.Font = Font(in);
+        }
+        labels.MeasureLabels(p);
+        labels.DrawLabels(p);
+        labels.HitTestLabel(Coordinate(in), Coordinate(in));
+        FunkMenueObj menu;
+        menu.BeginLayout(Coordinate(in), in.ConsumeBool(), &d, p);
+        for (int i = in.ConsumeIntegralInRange<int>(0, 13); i > 0; --i)
+            menu.AddItem(i, in.ConsumeBool() ? L"f_1 x" : L"g", 0xFF, in.ConsumeIntegral<int16_t>(),
+                         in.ConsumeIntegral<int16_t>(), in.ConsumeBool(), p);
+        menu.Draw(0, 0xFFFFFF, in.ConsumeBool(), p);
+        menu.HitTest(Coordinate(in), Coordinate(in));
         Check(p);
         p.Clear();
     }

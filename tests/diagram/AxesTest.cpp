@@ -206,3 +206,55 @@ TEST(Axes, BadRangesEndTheAxisAtOnceWithAnError) {
         }
     }
 }
+
+TEST(Axes, AllLinesKeepsTheEvenMantissasOfAWideLogarithmicAxis) {
+    TestPlot t(1, 10, false, 1, 1e6, true);
+    DiagObj d;
+    d.Mode = DiagObj::PlotAllLinesY;
+    t.Attach(d, 100, 600, 0, 4000);
+    RecordingPainter p;
+    ASSERT_TRUE(d.DrawLogAxis(t.plot.YAxis.Skal[0], true, p, true, 0));
+    for (int m = 1; m <= 9; ++m) EXPECT_EQ(1u, RowLines(p).count(d.YToPixel(m))) << m;
+}
+
+TEST(Axes, RightAxisLabelsBeginWithABlankOnLogarithmicScalesToo) {
+    TestPlot t(1, 10, false, 1, 100, true);
+    t.plot.YAxis.Skal[0].Options |= SkalRec::RightSide;
+    DiagObj d;
+    t.Attach(d, 100, 600, 0, 400);
+    t.plot.YAxis.Skal[0].LabelHeight = 16;
+    RecordingPainter p;
+    ASSERT_TRUE(d.DrawLogAxis(t.plot.YAxis.Skal[0], true, p, true, 25));
+    const auto texts = p.CallsOf(PaintCall::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(L" ", texts[0].text);
+    EXPECT_EQ(600 + 100 + 25, texts[0].points[0].x);
+    // The axis line of a right axis stands at Right + offset.
+    bool axisLine = false;
+    for (const PaintCall& c : p.CallsOf(PaintCall::Line))
+        axisLine = axisLine || (c.points[0] == PaintPoint{625, 0} && c.points[1] == PaintPoint{625, 400});
+    EXPECT_TRUE(axisLine);
+}
+
+TEST(Axes, VerticalXValuesAreDrawnRotatedBelowTheAxis) {
+    TestPlot t(0, 10, false, 0, 10, false);
+    DiagObj d;
+    d.Mode = DiagObj::PlotXValuesVert;
+    t.Attach(d, 100, 600, 0, 400);
+    t.plot.XAxis.Skal[0].LabelWidth = 16;
+    t.plot.XAxis.Skal[0].LabelHeight = 160;
+    RecordingPainter p;
+    ASSERT_TRUE(d.DrawLinearAxis(t.plot.XAxis.Skal[0], false, p, true, 0));
+    const auto rotated = p.CallsOf(PaintCall::RotatedText);
+    ASSERT_FALSE(rotated.empty());
+    EXPECT_TRUE(p.CallsOf(PaintCall::Text).empty());
+    // Tick 0 at column 100, centred: the box is 16 wide; the text reads upwards from its
+    // lower end, a quarter label width below Bottom + TextGap plus the text's length.
+    EXPECT_EQ(100 - 8, rotated[0].points[0].x);
+    EXPECT_GT(rotated[0].points[0].y, 400 + 100 + 4);
+    // Labelled x lines carry the tick below the area.
+    bool tick = false;
+    for (const PaintCall& c : p.CallsOf(PaintCall::Line))
+        tick = tick || (c.points[0] == PaintPoint{100, 500} && c.points[1] == PaintPoint{100, 0});
+    EXPECT_TRUE(tick);
+}

@@ -8,6 +8,7 @@
 #include "tests/gui_support/GuiTest.h"
 
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 #include <complex>
 #include <functional>
@@ -51,6 +52,16 @@ inline GraphDataObj MakeCurve(const wchar_t* name, unsigned n, double from, doub
     g.Style = 1;
     g.Symbol = 1;
     return g;
+}
+
+// With QM_TEST_SCREENSHOTS=<dir> set, writes <dir>/<suite>.<test>-<label>.png of an image.
+inline void SaveImage(const wxImage& image, const std::string& label) {
+    wxString dir;
+    if (!wxGetEnv("QM_TEST_SCREENSHOTS", &dir) || dir.empty()) return;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const wxString name = wxString::Format("%s/%s.%s-%s.png", dir, info->test_suite_name(),
+                                           info->name(), label);
+    wxImage(image).SaveFile(name, wxBITMAP_TYPE_PNG);
 }
 
 class DiagramWindowTest : public qmtest::GuiTest {

@@ -238,5 +238,6 @@ void TQMGraphControl::InvalidateLayout() {
 
 void TQMGraphControl::GraphsChanged() {
     ++graphGeneration_;
-    InvalidateContent();
+    // The legend and the automatic ranges may change with the graphs: laid out anew.
+    InvalidateLayout();
 }

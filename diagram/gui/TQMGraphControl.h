@@ -96,6 +96,9 @@ public:
     void WithOverlayPainter(const std::function<void(DCPainter&)>& fn);
     // The content changed: the next paint draws it anew.
     void InvalidateContent();
+    // Only what is drawn over the frame and axes changed (graphs, legend, labels, selection):
+    // the next paint starts from the kept rendering of frame and axes.
+    void InvalidateGraphs();
     // The points of some graph changed (calculation, paste, undo): their cached drawing goes.
     void GraphsChanged();
 
@@ -147,8 +150,12 @@ private:
     bool DrawPass(Painter& dc, bool referenceSize);
     void ReportCalculation(bool ok);
     void PrepareLabels();
+    // Which part of the drawing pass runs: the screen keeps frame and axes apart.
+    enum class Stage { All, Background, OverBackground };
     void DrawContentOn(DCPainter& dc, bool scaled, const wxSize& size);
+    void DrawSelection(DCPainter& dc);
     void RenderContent(const wxSize& size);
+    void RenderBackground(const wxSize& size);
     // Markers that were visible stay at their points through an output layout.
     MarkerState KeepMarkers() const;
     void RestoreMarkers(const MarkerState& state);
@@ -165,6 +172,13 @@ private:
     uint64_t graphGeneration_ = 0;
     wxBitmap content_;
     bool contentValid_ = false;
+    wxBitmap background_;
+    bool backgroundValid_ = false;
+    bool backgroundOk_ = true;
+    Stage stage_ = Stage::All;
+    // While set, CalculateDiagrams leaves its result here instead of reporting it.
+    bool deferReport_ = false;
+    bool lastPassOk_ = true;
     unsigned long contentRenderings_ = 0;
     // The calculation error was reported and no pass has succeeded since.
     bool errorLatched_ = false;

@@ -36,7 +36,10 @@ bool TQMGraphControl::CalculateDiagrams(Painter& dc, bool layout, bool reference
         ok = false;
     }
     RestoreFpeHandler(guard);
-    ReportCalculation(ok);
+    if (deferReport_)
+        lastPassOk_ = ok;
+    else
+        ReportCalculation(ok);
     return ok;
 }
 
@@ -123,8 +126,12 @@ void TQMGraphControl::PrepareLabels() {
 }
 
 bool TQMGraphControl::DrawPass(Painter& dc, bool referenceSize) {
-    bool ok = Diagram1.DrawFrame(dc, true);
-    if (SecondDiagramOn()) ok = Diagram2.DrawFrame(dc, true) && ok;
+    bool ok = true;
+    if (stage_ != Stage::OverBackground) {
+        ok = Diagram1.DrawFrame(dc, true);
+        if (SecondDiagramOn()) ok = Diagram2.DrawFrame(dc, true) && ok;
+        if (stage_ == Stage::Background) return ok;
+    }
     DrawGraphs(dc);
     dc.SetFont(LegendFont);
     const uint32_t background = TrackedHandle == DragLegend ? LightGrey : DiagData.Colour;

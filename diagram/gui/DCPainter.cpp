@@ -18,7 +18,9 @@ wxColour DCPainter::ToColour(uint32_t colour) {
 
 wxFont DCPainter::MakeFont(const FontDesc& font) {
     if (font.PointSize == 0) return *wxNORMAL_FONT;
-    const int size = std::min(std::abs(font.PointSize), MaxFontSize);
+    // Sizes come from data: INT_MIN has no positive counterpart, so the limit is taken first.
+    const int size = static_cast<int>(
+        std::min<long long>(std::llabs(static_cast<long long>(font.PointSize)), MaxFontSize));
     wxFontInfo info = font.PointSize < 0 ? wxFontInfo(wxSize(0, size)) : wxFontInfo(size);
     info.FaceName(wxString(font.FaceName.c_str()))
         .Bold(font.Bold)

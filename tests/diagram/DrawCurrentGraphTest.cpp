@@ -199,3 +199,19 @@ TEST(DrawCurrentGraph, EmptyAndOnePointGraphsDrawSafely) {
     ASSERT_EQ(1u, log.p.Calls().size());  // its square, and no symbol
     EXPECT_EQ(PaintCall::Rectangle, log.p.Calls()[0].kind);
 }
+
+TEST(DrawCurrentGraph, InTheXYPlaneSymbolsFollowTheStepRatioOfTheParameter) {
+    GraphFixture f(0, 1000, false);
+    f.t.plot.Conversion = 7;
+    GraphDataObj g = MakeGraph(400, 1, 1000, true);
+    for (unsigned i = 0; i < 400; ++i) g.Y[i] = {g.X[i], 5.0};  // plotted at x = the real part
+    f.Add(g);
+    f.Draw();
+    std::vector<PaintPoint> expected;
+    for (int i = 21; i < 400; i += 21) {
+        const int px = f.d.XToPixel(g.X[i]);
+        if (px >= f.d.GraphMargin && px <= 4000 - f.d.GraphMargin) expected.push_back({px, 500});
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected, f.SymbolCentres(1));
+}

@@ -34,6 +34,7 @@ public:
     };
     // Attaches the diagram and lays it out; rect holds the plot rectangle afterwards. False
     // when an axis range could not be drawn.
+    using DiagObj::Setup;
     bool Setup(OuterRectRec& rect, GraphManagerObj* graphs, FunkMenueObj* menu, PlotRec* plot,
                const FontRec& numbersFont, const FontRec& titleFont, const FontRec& axisFont,
                uint32_t background, const NumListFormat& format, Painter& dc,

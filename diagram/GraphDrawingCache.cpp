@@ -102,13 +102,11 @@ void GraphDrawingCache::Draw(const GraphDrawingKey& key, Painter& dc,
     if (slot >= entries_.size()) entries_.resize(slot + 1);
     Entry& e = entries_[slot];
     if (e.valid && e.key == key) {
-        const PenRec pen = dc.GetPen();
         const BrushRec brush = dc.GetBrush();
         Replay(e.ops, dc);
         // The drawing ends with the null pen and the brush it found.
         dc.SetNullPen();
         if (dc.GetBrush() != brush) dc.SetBrush(brush);
-        (void)pen;
         return;
     }
     ++rebuilds_;

@@ -104,8 +104,11 @@ void TQMGraphControl::RenderBackground(const wxSize& size) {
     if (!background_.IsOk() || background_.GetSize() != size) background_ = wxBitmap(size, 24);
     wxMemoryDC dc(background_);
     PrepareScreenDC(dc);
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
+    // The filled window frame covers the whole bitmap; a hidden window draws nothing.
+    if (!IsShown()) {
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+    }
     InvertLayer ignored;
     shapeTarget_ = &ignored;
     stage_ = Stage::Background;

@@ -159,3 +159,20 @@ TEST_F(DiagramOutputTest, PaintResizePrintAndCopyCycleRaisesNoAssert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiagramOutputTest, ValuesOutsideALogarithmicAxisAreNoCalculationError) {
+    stored.Plot[0].YAxis.Skal[0].Options |= SkalRec::Logarithmic;
+    stored.Plot[0].YAxis.Skal[0].Min = 0.1;
+    stored.Plot[0].YAxis.Skal[0].Max = 100;
+    AddGraph(MakeCurve(L"mixed", 50, 0.1, 0.2, [](double x) { return x - 3; }, Blue));
+    TQMGraphControl& w = Build();
+    Shot();
+    w.CopyAsImage(wxSize(200, 141));
+    qmtest::Pump(50);
+    qmtest::SaveScreenshot(w, "log");
+    EXPECT_TRUE(services.messages.empty());
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "diagram/gui/DCPainter.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <wx/graphics.h>
@@ -162,6 +163,54 @@ TEST_F(DiagramWindowTest, ChangedRangesOrGraphsRebuildTheCachedDrawingOnly) {
     w.GraphsChanged();
     Rendered();
     EXPECT_EQ(4u, w.GraphDrawingRebuilds());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DiagramWindowTest, SecondDiagramOffLeavesGraphsOfTheSecondUndrawn) {
+    GraphDataObj only2 = MakeCurve(L"two", 100, 0.5, 0.09, [](double x) { return x / 10; }, Blue);
+    only2.Options = GraphDataObj::OptPlot2;
+    AddGraph(only2);
+    TQMGraphControl& w = Build();
+    const wxImage image = Rendered();
+    const QMDiagObj& d = w.Diagram1;
+    int blue = 0;
+    for (int y = d.Top + 1; y < d.Bottom; ++y)
+        for (int x = d.Left + 1; x < d.Right; ++x) blue += PixelAt(image, x, y) == Blue;
+    EXPECT_EQ(0, blue);
+    EXPECT_EQ(0u, w.GraphDrawingRebuilds());
+    // Activating with the state the window has draws nothing.
+    const unsigned long renderings = w.ContentRenderings();
+    w.SetActive(false);
+    Rendered();
+    EXPECT_EQ(renderings, w.ContentRenderings());
+}
+
+TEST_F(DiagramWindowTest, SelectDiagramAtWithoutSelectMovesTheSelectedDiagramsTrace) {
+    stored.Plot[1].Conversion = 0;
+    AddGraph(MakeCurve(L"f", 11, 0, 1, [](double x) { return x / 10; }, Blue));
+    TQMGraphControl& w = Build(wxSize(354, 500));
+    Rendered();
+    int found = 0;
+    // A point in the second diagram still answers the selected first one.
+    const wxPoint inSecond(w.Diagram2.XToPixel(7), (w.Diagram2.Top + w.Diagram2.Bottom) / 2);
+    w.WithOverlayPainter(
+        [&](DCPainter& dc) { found = w.SelectDiagramAt(inSecond, dc, false, nullptr); });
+    EXPECT_EQ(1, found);
+    EXPECT_EQ(7u, w.Diagram1.TracePoint);
+    EXPECT_TRUE(w.Diagram1.TraceMarker.IsVisible());
+    EXPECT_FALSE(services.status[2].empty());
+    // With select, the point picks the diagram it lies in.
+    w.WithOverlayPainter(
+        [&](DCPainter& dc) { found = w.SelectDiagramAt(inSecond, dc, true, nullptr); });
+    EXPECT_EQ(2, found);
+    EXPECT_EQ(1, w.GetSelectedDiagram());
+    w.WithOverlayPainter(
+        [&](DCPainter& dc) { found = w.SelectDiagramAt(wxPoint(-50, -50), dc, true, nullptr); });
+    EXPECT_EQ(0, found);
+    EXPECT_EQ(1, w.GetSelectedDiagram());
 }
 
 }  // namespace

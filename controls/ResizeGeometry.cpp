@@ -49,16 +49,16 @@ wxRect Dragged(wxRect r, const wxPoint& d, int handle)
 }
 
 // Truncates toward zero, within the int range (a subclass may report an extreme ratio).
-int ToInt(float value)
+int ToInt(double value)
 {
     if (std::isnan(value))
         return 0;
-    return static_cast<int>(std::fmin(std::fmax(double{value}, -2147483648.0), 2147483647.0));
+    return static_cast<int>(std::fmin(std::fmax(value, -2147483648.0), 2147483647.0));
 }
 
 // Grows the width or the height so that width/height = ratio, keeping the edges opposite the
 // dragged corner in place.
-wxRect KeepRatio(wxRect r, int handle, float ratio)
+wxRect KeepRatio(wxRect r, int handle, double ratio)
 {
     const bool leftCorner = handle == 4 || handle == 5;
     const bool topCorner = handle == 4 || handle == 6;
@@ -162,7 +162,7 @@ wxRect ResizeGeometry::AllowedArea(const wxRect& parentArea)
 }
 
 wxRect ResizeGeometry::TrackRect(const wxRect& start, const wxPoint& delta, int handle,
-                                 float ratio, const wxRect& parentArea)
+                                 double ratio, const wxRect& parentArea)
 {
     wxRect s = Dragged(start, delta, handle);
     if (handle >= 4 && handle <= 7 && ratio != 0.0f)

@@ -36,7 +36,7 @@ struct ResizeGeometry {
     // one coordinate system, normally the screen). Corner handles keep a non-zero width/height
     // ratio by growing one dimension. The result is `start` itself when it would be smaller
     // than MinimumSize or would not overlap the parent area shrunk by ParentMargin.
-    static wxRect TrackRect(const wxRect& start, const wxPoint& delta, int handle, float ratio,
+    static wxRect TrackRect(const wxRect& start, const wxPoint& delta, int handle, double ratio,
                             const wxRect& parentArea);
     // The parent area shrunk by ParentMargin; a dimension under twice the margin collapses to
     // zero length at its centre.

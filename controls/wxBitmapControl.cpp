@@ -44,7 +44,7 @@ wxSize wxBitmapControl::GetOriginalSize()
     return m_bitmap->GetSize();
 }
 
-float wxBitmapControl::GetAspectRatio()
+double wxBitmapControl::GetAspectRatio()
 {
     const wxSize size = GetOriginalSize();
     return size.y == 0 ? 0.0f : float(size.x) / float(size.y);

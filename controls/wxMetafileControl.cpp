@@ -34,7 +34,7 @@ void wxMetafileControl::DrawContent(wxDC& dc, bool, const wxSize& size)
 
 wxSize wxMetafileControl::GetOriginalSize() { return m_metafile.GetNaturalSize(); }
 
-float wxMetafileControl::GetAspectRatio()
+double wxMetafileControl::GetAspectRatio()
 {
     const wxSize natural = GetOriginalSize();
     return natural.y == 0 ? 0.0f : float(natural.x) / float(natural.y);

@@ -19,7 +19,7 @@ public:
 
     void DrawContent(wxDC& dc, bool forOutput, const wxSize& size) override;
     wxSize GetOriginalSize() override;
-    float GetAspectRatio() override;
+    double GetAspectRatio() override;
 
     wxString GetTypeName() const override { return "EnhMetaFile"; }
     int GetDataSize() const override;

@@ -68,7 +68,7 @@ wxSize wxResizeableControl::GetOriginalSize()
     return wxSize(-1, -1);
 }
 
-float wxResizeableControl::GetAspectRatio()
+double wxResizeableControl::GetAspectRatio()
 {
     return 0.0f;
 }
@@ -207,7 +207,7 @@ void wxResizeableControl::DrawTrackRect(int x, int y, int width, int height)
     ToggleInverted(InvertLayer::DottedFrame(x, y, width, height));
 }
 
-void wxResizeableControl::DrawTrackFeedback(int mouseX, int mouseY, int handle, float ratio)
+void wxResizeableControl::DrawTrackFeedback(int mouseX, int mouseY, int handle, double ratio)
 {
     m_band.Toggle(ComputeTrackRect(mouseX, mouseY, handle, ratio));
 }
@@ -218,7 +218,7 @@ int wxResizeableControl::HitTestHandle(int x, int y) const
 }
 
 wxRect wxResizeableControl::ComputeTrackRect(int mouseX, int mouseY, int handle,
-                                             float ratio) const
+                                             double ratio) const
 {
     const wxRect start(ClientToScreen(wxPoint(0, 0)), GetClientSize());
     const wxWindow* parent = GetParent();
@@ -273,7 +273,7 @@ void wxResizeableControl::OnMotion(wxMouseEvent& event)
     if (position == DragLast)
         return;
     if (Tracking) {
-        const float ratio = GetAspectRatio();
+        const double ratio = GetAspectRatio();
         if (DragMoved)
             DrawTrackFeedback(DragLast.x, DragLast.y, TrackedHandle, ratio);
         DragMoved = DragMoved || ResizeGeometry::LeftDeadZone(DragStart, position);
@@ -290,7 +290,7 @@ void wxResizeableControl::OnLeftUp(wxMouseEvent& event)
             ReleaseMouse();
         Tracking = false;
         if (DragMoved) {
-            const float ratio = GetAspectRatio();
+            const double ratio = GetAspectRatio();
             m_band.Hide();
             const wxPoint position = event.GetPosition();
             const wxRect r = ComputeTrackRect(position.x, position.y, TrackedHandle, ratio);

@@ -31,7 +31,7 @@ public:
     // The content's natural size; (-1, -1) for none.
     virtual wxSize GetOriginalSize();
     // The width/height ratio that corner dragging keeps; 0 for free.
-    virtual float GetAspectRatio();
+    virtual double GetAspectRatio();
 
     // Tells the parent and deletes the window at once; do not touch it afterwards.
     bool Destroy() override;
@@ -43,13 +43,13 @@ public:
     // Toggles a dotted inverted rectangle in client coordinates (signed width and height).
     void DrawTrackRect(int x, int y, int width, int height);
     // Toggles the rubber band of ComputeTrackRect above the page.
-    void DrawTrackFeedback(int mouseX, int mouseY, int handle, float ratio);
+    void DrawTrackFeedback(int mouseX, int mouseY, int handle, double ratio);
 
     int HitTestHandle(int x, int y) const;
     static int HandleColumn(int handle) { return ResizeGeometry::HandleColumn(handle); }
     static int HandleRow(int handle) { return ResizeGeometry::HandleRow(handle); }
     // The screen rectangle that dragging `handle` from the press to the client mouse point gives.
-    wxRect ComputeTrackRect(int mouseX, int mouseY, int handle, float ratio) const;
+    wxRect ComputeTrackRect(int mouseX, int mouseY, int handle, double ratio) const;
     // The stock cursor for a client point.
     wxStockCursor CursorKindAt(const wxPoint& client) const;
 

@@ -26,6 +26,25 @@ public:
     // background, with which the symbols' insides are cleared.
     void DrawCurrentGraph(uint32_t colour, Painter& dc, uint32_t clearColour);
 
+    // The trace cursor and its readout (QMDiagObjTrace.cpp). A graph without points counts as
+    // no graph there.
+    enum TraceStep {
+        StepNext, StepPrevious, StepFirst, StepLast, StepMinimum, StepMaximum, StepTenOn,
+        StepTenBack, StepToColumn, StepRedraw, StepNextExtremum
+    };
+    // Attaches the diagram and lays it out; rect holds the plot rectangle afterwards. False
+    // when an axis range could not be drawn.
+    using DiagObj::Setup;
+    bool Setup(OuterRectRec& rect, GraphManagerObj* graphs, FunkMenueObj* menu, PlotRec* plot,
+               const FontRec& numbersFont, const FontRec& titleFont, const FontRec& axisFont,
+               uint32_t background, const NumListFormat& format, Painter& dc,
+               const wchar_t* title, int diagramIndex);
+    void MoveTraceCursor(unsigned step, int x, Painter& dc);
+    void SetReferenceMark(Painter& dc, bool on);
+    bool SelectGraph(int n, uint32_t textColour, Painter& dc);
+    bool DeleteCurrentGraph();
+    void UpdateReadout(bool clear);
+
     double RefX = 0.0;
     double RefY = 0.0;
     PlotRec* Plot = nullptr;
@@ -43,6 +62,12 @@ public:
     MarkObj RefMarker;
 
 private:
+    // Points of the working graph that can be read; 0 without graphs.
+    unsigned TraceCount() const;
+    double DisplayedValue(unsigned i, double& x) const;
+    unsigned StepTarget(unsigned step, int column, unsigned n) const;
+    unsigned NextExtremum(unsigned n) const;
+    void PlaceTraceMarker(Painter& dc);
     void DrawPointsAndLine(const GraphDataObj& g, unsigned count, Painter& dc);
     void DrawSymbols(const GraphDataObj& g, unsigned count, Painter& dc, uint32_t clearColour);
     bool InsideSymbolArea(int px, int py) const;

@@ -13,6 +13,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <cstdint>
 #include <vector>
 
 class InvertLayer {
@@ -20,15 +21,22 @@ public:
     enum class Kind {
         Fill,        // every pixel of the rectangle
         DottedFrame, // the rectangle's outline, every other pixel
-        Line         // a solid line from the rectangle's top-left to its bottom-right corner
+        Line,        // a solid line from the rectangle's top-left to its bottom-right corner
+        // A line of a pen colour and width combined with the pixels by "not (pen xor pixel)":
+        // self-inverse like inverting, and on white it shows the pen colour. The end point is
+        // not drawn, as with a toolkit line.
+        EquivLine
     };
 
     struct Shape {
         Kind kind;
         wxRect rect;
+        uint32_t colour = 0;  // EquivLine: 0x00BBGGRR
+        int width = 1;        // EquivLine: pen width
         bool operator==(const Shape& other) const
         {
-            return kind == other.kind && rect == other.rect;
+            return kind == other.kind && rect == other.rect && colour == other.colour &&
+                   width == other.width;
         }
     };
 
@@ -37,6 +45,7 @@ public:
     // towards the mouse); a negative extent reaches back from the corner.
     static Shape DottedFrame(int x, int y, int width, int height);
     static Shape Line(const wxPoint& from, const wxPoint& to);
+    static Shape EquivLine(const wxPoint& from, const wxPoint& to, uint32_t colour, int width);
 
     // The pixels a shape touches.
     static wxRect Bounds(const Shape& shape);
@@ -50,6 +59,8 @@ public:
     // Inverts the shapes' pixels; the image's top-left pixel is `origin` in shape coordinates.
     void Apply(wxImage& image, const wxPoint& origin = wxPoint(0, 0)) const;
     void Apply(wxBitmap& bitmap) const;
+    // The shapes of both layers in turn (this one first) onto the part `area` of a bitmap.
+    void Apply(wxBitmap& bitmap, const wxRect& area, const InvertLayer* next = nullptr) const;
 
 private:
     std::vector<Shape> m_shapes;

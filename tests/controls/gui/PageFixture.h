@@ -46,7 +46,7 @@ public:
     {
         this->SetBackgroundColour(wxColour(Content, Content, Content));
     }
-    float GetAspectRatio() override { return m_ratio; }
+    double GetAspectRatio() override { return m_ratio; }
 
 private:
     float m_ratio;

@@ -1,0 +1,169 @@
+// Time of a full paint of a diagram window with one graph of 10^6 points against bare polyline
+// calls of the same graph, and of a trace-cursor step against the full paint, all drawn into
+// a 1000 x 700 memory bitmap. Needs a display (run it under xvfb-run).
+//
+//   diagram [points [periods]]     (default 1000000 points, a sine of 10 periods)
+
+#include "diagram/gui/TQMGraphControl.h"
+#include "expr/ParserBaseObj.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const wxSize Area(1000, 700);
+constexpr int Rounds = 7;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+GraphDataObj Wave(unsigned n, double periods) {
+    GraphDataObj g;
+    g.SetName(L"wave");
+    g.SetPointCount(n);
+    for (unsigned i = 0; i < n; ++i) {
+        g.X[i] = 10.0 * i / n;
+        g.Y[i] = {1.5 * std::sin(2 * M_PI * periods * g.X[i] / 10), 0.0};
+    }
+    g.Color = 0xFF0000;
+    g.Options = GraphDataObj::OptPlot1;
+    g.Style = 1;
+    g.Symbol = 1;
+    return g;
+}
+
+std::vector<wxPoint> PixelPolyline(const QMDiagObj& d, const GraphDataObj& g, bool merged) {
+    std::vector<wxPoint> points;
+    points.reserve(merged ? 100000 : g.PointCount);
+    for (unsigned i = 0; i < g.PointCount; ++i) {
+        const wxPoint p(d.XToPixel(g.X[i]), d.YToPixel(g.Y[i].real()));
+        if (!merged || points.empty() || points.back() != p) points.push_back(p);
+    }
+    return points;
+}
+
+double DrawLinesSeconds(const std::vector<wxPoint>& points, int penWidth) {
+    wxBitmap bitmap(Area, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(*wxBLUE, penWidth));
+    return Seconds([&] { dc.DrawLines(static_cast<int>(points.size()), points.data()); });
+}
+
+// The damage a marker move leaves: the shapes that came or went.
+std::vector<wxRect> Damage(const InvertLayer& before, const InvertLayer& after) {
+    std::vector<wxRect> areas;
+    for (const auto& s : before.Shapes())
+        if (!after.Contains(s)) areas.push_back(InvertLayer::Bounds(s));
+    for (const auto& s : after.Shapes())
+        if (!before.Contains(s)) areas.push_back(InvertLayer::Bounds(s));
+    return areas;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned n = argc > 1 ? static_cast<unsigned>(std::atol(argv[1])) : 1000000u;
+    const double periods = argc > 2 ? std::atof(argv[2]) : 10.0;
+    wxApp::SetInstance(new wxApp());
+    // The toolkit must not see our arguments.
+    int wxArgc = 1;
+    if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    frame->SetClientSize(Area + wxSize(20, 20));
+    DiagDataObj stored;
+    stored.SetDefaults();
+    stored.Plot[0].XAxis.Skal[0].Min = 0;
+    stored.Plot[0].XAxis.Skal[0].Max = 10;
+    stored.Plot[0].YAxis.Skal[0].Min = -2;
+    stored.Plot[0].YAxis.Skal[0].Max = 2;
+    const GraphDataObj wave = Wave(n, periods);
+    stored.Graphs.AppendGraph(wave, true);
+    ParserBaseObj<double> parser;
+    auto* window = new TQMGraphControl(frame, 1, stored, parser, wxPoint(0, 0), Area, 0);
+    window->SetClientSize(Area);
+
+    wxBitmap target(Area, 24);
+    wxMemoryDC dc(target);
+    const std::vector<wxRect> whole{wxRect(Area)};
+    // The first paint lays out and builds the cached drawing.
+    const double first = Seconds([&] { window->RenderAreas(dc, whole); });
+    const QMDiagObj& d = window->Diagram1;
+    const GraphDataObj& g = window->DiagData.Graphs.Graphs().Current();
+    const std::vector<wxPoint> merged = PixelPolyline(d, g, true);
+    const std::vector<wxPoint> all = PixelPolyline(d, g, false);
+    const int pen = d.GraphPenWidth;
+
+    double paint = 1e9, bareMerged = 1e9, bareAll = 1e9, step = 1e9, blit = 1e9, empty = 1e9;
+    double over = 1e9;
+    window->MoveTraceCursor(QMDiagObj::StepFirst);
+    window->MoveTraceCursor(QMDiagObj::StepRedraw);
+    window->RenderAreas(dc, whole);
+    for (int r = 0; r < Rounds; ++r) {
+        paint = std::min(paint, Seconds([&] {
+            window->InvalidateContent();
+            window->RenderAreas(dc, whole);
+        }));
+        over = std::min(over, Seconds([&] {
+            window->InvalidateGraphs();
+            window->RenderAreas(dc, whole);
+        }));
+        blit = std::min(blit, Seconds([&] { window->RenderAreas(dc, whole); }));
+        bareMerged = std::min(bareMerged, DrawLinesSeconds(merged, pen));
+        bareAll = std::min(bareAll, DrawLinesSeconds(all, pen));
+        step = std::min(step, Seconds([&] {
+            const InvertLayer before = window->GetMarkerLayer();
+            window->MoveTraceCursor(QMDiagObj::StepTenOn);
+            window->RenderAreas(dc, Damage(before, window->GetMarkerLayer()));
+        }));
+    }
+    std::printf("graph of %u points (%g periods), %zu pixel points after merging, area %d x %d\n",
+                n, periods, merged.size(), Area.x, Area.y);
+    std::printf("first paint (layout, cache built)  %9.3f ms\n", first * 1e3);
+    std::printf("full paint (cached drawing)         %9.3f ms\n", paint * 1e3);
+    std::printf("bare DrawLines, merged polyline     %9.3f ms   paint / this = %.2f (limit 2)\n",
+                bareMerged * 1e3, paint / bareMerged);
+    std::printf("bare DrawLines, all points          %9.3f ms   paint / this = %.3f (limit 0.25)\n",
+                bareAll * 1e3, paint / bareAll);
+    std::printf("repaint over kept frame and axes    %9.3f ms   / merged = %.2f, / all = %.3f\n",
+                over * 1e3, over / bareMerged, over / bareAll);
+    std::printf("trace step (marker, readout, damage) %8.3f ms   step / paint = %.4f (limit 0.05)\n",
+                step * 1e3, step / paint);
+    std::printf("showing the kept rendering          %9.3f ms\n", blit * 1e3);
+    {
+        // The same window without its graph: frame, axes, legend and texts alone.
+        window->DiagData.Graphs.Graphs().Current().Options = 0;
+        for (int r = 0; r < Rounds; ++r)
+            empty = std::min(empty, Seconds([&] {
+                window->InvalidateContent();
+                window->RenderAreas(dc, whole);
+            }));
+        window->DiagData.Graphs.Graphs().Current().Options = GraphDataObj::OptPlot1;
+    }
+    std::printf("full paint without the graph        %9.3f ms\n", empty * 1e3);
+    std::printf("cached graph drawings built: %lu, content renderings: %lu\n",
+                window->GraphDrawingRebuilds(), window->ContentRenderings());
+    frame->Destroy();
+    wxEntryCleanup();
+    return 0;
+}

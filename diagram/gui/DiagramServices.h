@@ -1,0 +1,29 @@
+#pragma once
+// What a diagram window needs of the application around it: the status bar, message boxes,
+// the top window and a few settings. The application installs its own implementation; until
+// then a plain one serves (no status bar, message boxes over the top window). Tests install a
+// fake.
+
+#include <wx/string.h>
+
+class wxWindow;
+
+class DiagramServices {
+public:
+    virtual ~DiagramServices() = default;
+
+    // Field 0, 1 or 2 of the main frame's status bar.
+    virtual void SetStatusText(const wxString& text, int field);
+    // A message box over the top window; returns the toolkit's answer (wxOK, wxYES, ...).
+    virtual int ShowMessage(const wxString& text, const wxString& caption, long style);
+    virtual wxWindow* GetTopWindow();
+    // The number display mode of readouts (the application's Numberformat setting).
+    virtual int NumberFormat() { return 0; }
+    // Whether the zoom-in tool of the diagram tool bar is pressed.
+    virtual bool IsZoomInToolChecked() { return false; }
+};
+
+// The services in force; never null.
+DiagramServices& GetDiagramServices();
+// Installs services (not owned; null brings back the plain ones). Returns the previous ones.
+DiagramServices* SetDiagramServices(DiagramServices* services);

@@ -1,0 +1,243 @@
+#include "diagram/gui/TQMGraphControl.h"
+
+#include "controls/MyMacroRecorder.h"
+#include "diagram/DiagramMetrics.h"
+#include "diagram/gui/DCPainter.h"
+#include "diagram/gui/DiagramCursors.h"
+#include "diagram/gui/QMGraphDropTarget.h"
+#include "diagram/gui/DiagramServices.h"
+
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TQMGraphControl, TQMTabControl);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TQMGraphControl, TQMTabControl)
+    EVT_PAINT(TQMGraphControl::OnPaint)
+    EVT_SIZE(TQMGraphControl::OnSize)
+    EVT_SET_FOCUS(TQMGraphControl::OnFocus)
+    EVT_KILL_FOCUS(TQMGraphControl::OnFocus)
+    EVT_MOUSE_CAPTURE_LOST(TQMGraphControl::OnCaptureLost)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+
+constexpr size_t FaceNameLimit = 99;
+
+FontRec CutFaceName(const FontRec& font) {
+    FontRec copy = font;
+    copy.FaceName[FaceNameLimit] = 0;
+    return copy;
+}
+
+}  // namespace
+
+TQMGraphControl::TQMGraphControl() {
+    DiagData.SetDefaults();
+    Parser.SetNumFormat(DefaultNumListFormat);
+    ConstructDiagrams();
+}
+
+void TQMGraphControl::ConstructDiagrams() {
+    for (QMDiagObj* d : {&Diagram1, &Diagram2}) {
+        d->WindowParser = &Parser;
+        d->NumberMode = GetDiagramServices().NumberFormat();
+        d->SetScale(1.0);
+        d->TraceMarker.SetScale(1.0);
+        d->RefMarker.SetScale(1.0);
+    }
+    FunctionMenu.Scale = 1.0;
+    FunctionMenu.FontScale = 13.0f;
+}
+
+TQMGraphControl::TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& stored,
+                                 ParserObj& documentParser, const wxPoint& pos,
+                                 const wxSize& size, long style, const wxString& name)
+    : TQMTabControl(parent, id, pos, size, style | wxWANTS_CHARS, name) {
+    DiagData.SetDefaults();
+    ZahlFormatObj::NumListFormat notation = documentParser.NumFormat();
+    Parser.SetNumFormat(notation);
+    Parser.BlankBeforeUnit = false;
+    ConstructDiagrams();
+    DiagData.CopySettings(stored, true, true);
+    UndoIndex = 0;
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    if (Functions.Select(0)) Functions.Current().Term = DiagData.PostProcTerm;
+    Parser.SetFunctionList(&Functions);
+    SetDropTarget(new QMGraphDropTarget(this));
+    Selected = false;
+    SelectedDiagram = 0;
+    SelectedLabel = nullptr;
+    DiagData.ValidateAxisScales();
+    DiagData.Graphs.Init(Parser, static_cast<uint32_t>(DiagData.PostProc));
+    Tracking = false;
+    TrackedHandle = ResizeGeometry::Body;
+    LayoutValid = MenuActive = DeletePending = Active = false;
+    CrossCursor = new wxCursor(LoadDiagramCursor("IDC_FADENKREUZ"));
+    HandCursor = new wxCursor(LoadDiagramCursor("IDC_QMHAND"));
+    WithOverlayPainter([&](DCPainter& dc) {
+        LegendFont = Diagram1.MakeFont(CutFaceName(DiagData.FontLegend));
+        dc.SetFont(LegendFont);
+        const uint32_t background = DiagData.Colour;
+        for (int i = 0; i < 2; ++i) {
+            QMDiagObj& d = i == 0 ? Diagram1 : Diagram2;
+            OuterRectRec rect{0, 100, 0, 100};
+            d.Setup(rect, &DiagData.Graphs, &FunctionMenu, &DiagData.Plot[i], DiagData.FontAxis,
+                    DiagData.FontTitle, DiagData.FontAxisLabels, background, Parser.NumFormat(),
+                    dc, nullptr, i);
+        }
+        dc.SetNullFont();
+        ComputeLayoutMetrics(dc, 0, 0);
+        RecalculateLayout(dc, false);
+    });
+}
+
+TQMGraphControl::~TQMGraphControl() {
+    delete CrossCursor;
+    delete HandCursor;
+}
+
+const wchar_t* TQMGraphControl::GetCurrentGraphName() {
+    if (!DiagData.Graphs.HasGraphs()) return nullptr;
+    return DiagData.Graphs.WorkingGraph().Name;
+}
+
+GraphDataObj* TQMGraphControl::FindGraphByName(const wchar_t* name) {
+    return DiagData.Graphs.FindGraphByName(name);
+}
+
+void TQMGraphControl::SetActive(bool active) {
+    if (Active == active) return;
+    Active = active;
+    // Only the frame's colour changes; the content is drawn anew with it.
+    InvalidateContent();
+}
+
+void TQMGraphControl::DrawWindowFrame(Painter& dc, bool fill, bool referenceSize) {
+    const uint32_t window = [] {
+        const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+        return static_cast<uint32_t>(c.Red() | (c.Green() << 8) | (c.Blue() << 16));
+    }();
+    dc.SetBrush(fill ? BrushRec{window, BrushStyle::Solid} : BrushRec{});
+    dc.SetPen({Active ? 0x0000FFu : 0x000000u, 1, PenStyle::Solid});
+    const PaintSize page = GetPageSize(referenceSize);
+    dc.DrawRectangle(0, 0, page.width, page.height);
+    dc.SetNullPen();
+}
+
+void TQMGraphControl::DrawGraphs(Painter& dc) {
+    GraphManagerObj& graphs = DiagData.Graphs;
+    if (!graphs.HasGraphs()) return;
+    const bool second = SecondDiagramOn();
+    const int current = graphs.Graphs().Index();
+    int index = 0;
+    bool loaded = false;
+    // The stored graphs are read directly; a graph is made the working graph (copied and
+    // post-processed) only when its cached drawing cannot be used.
+    for (GraphDataObj& g : graphs.Graphs()) {
+        if (g.XAxisIndex[0] <= 4) DiagData.Plot[0].XAxis.Current = g.XAxisIndex[0];
+        if (g.YAxisIndex[0] <= 4) DiagData.Plot[0].YAxis.Current = g.YAxisIndex[0];
+        auto drawInto = [&](QMDiagObj& diag, int which) {
+            const GraphDrawingKey key = MakeGraphDrawingKey(
+                g, index, which, diag, DiagData.Plot[which], DiagData.PostProc,
+                DiagData.PostProcTerm, DiagData.Colour, graphGeneration_);
+            graphCache_.Draw(key, dc, [&](Painter& p) {
+                if (!loaded) {
+                    graphs.SelectGraph(index + 1);
+                    graphs.ApplyPostProcessor(Parser);
+                    loaded = true;
+                }
+                diag.DrawCurrentGraph(g.Color, p, DiagData.Colour);
+            });
+        };
+        loaded = false;
+        if (g.Options & GraphDataObj::OptPlot1) drawInto(Diagram1, 0);
+        if (second && (g.Options & GraphDataObj::OptPlot2)) {
+            if (g.XAxisIndex[1] <= 4) DiagData.Plot[1].XAxis.Current = g.XAxisIndex[1];
+            if (g.YAxisIndex[1] <= 4) DiagData.Plot[1].YAxis.Current = g.YAxisIndex[1];
+            drawInto(Diagram2, 1);
+        }
+        if (graphs.Graphs().Index() != current) {
+            graphs.SelectGraph(current + 1);
+            graphs.ApplyPostProcessor(Parser);
+        }
+        ++index;
+    }
+    graphCache_.Trim(static_cast<std::size_t>(index));
+}
+
+void TQMGraphControl::DrawMarkers(Painter& dc) {
+    Diagram1.TraceMarker.Draw(dc, false);
+    Diagram1.RefMarker.Draw(dc, false);
+    if (!SecondDiagramOn()) return;
+    Diagram2.TraceMarker.Draw(dc, false);
+    Diagram2.RefMarker.Draw(dc, false);
+}
+
+void TQMGraphControl::ShowMarkers(bool show, Painter& dc) {
+    Diagram1.TraceMarker.SetShown(show, dc);
+    Diagram1.RefMarker.SetShown(show, dc);
+    if (!SecondDiagramOn()) return;
+    Diagram2.TraceMarker.SetShown(show, dc);
+    Diagram2.RefMarker.SetShown(show, dc);
+}
+
+void TQMGraphControl::SelectGraphNumber(int n, Painter& dc) {
+    DiagData.Graphs.SelectFirst();
+    ShowMarkers(false, dc);
+    SelectGraph(n <= 0 ? -1 : n, dc);
+    ShowMarkers(true, dc);
+}
+
+bool TQMGraphControl::SelectGraph(int n, Painter& dc) {
+    const bool result = SelectedDiag().SelectGraph(n, DiagData.FontLegend.Color, dc);
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    if (n != -1 && n != DiagData.AkGraph) {
+        if (QMXmlNode* command = recorder.AddCommand(L"CMD_SELECTGRAPH", GetId()))
+            command->AddProperty(L"index", std::to_wstring(n).c_str());
+    }
+    return result;
+}
+
+void TQMGraphControl::DrawDiagramFocusFrame(Painter& dc) {
+    const double ux = dc.GetUserScaleX();
+    const double uy = dc.GetUserScaleY();
+    dc.SetUserScale(1.0, 1.0);
+    const QMDiagObj& d = SelectedDiag();
+    // A screen feedback only: output painters have no layer and draw nothing here.
+    ToggleShape(InvertLayer::DottedFrame(d.Left - 4, d.Top - 4, d.Right - d.Left + 8,
+                                         d.Bottom - d.Top + 8));
+    dc.SetUserScale(ux, uy);
+}
+
+PaintSize TQMGraphControl::GetPageSize(bool reference) const {
+    if (reference) return ReferencePageSize(SecondDiagramOn());
+    int w = 0, h = 0;
+    if (GetHandle()) GetClientSize(&w, &h);
+    return {w, h};
+}
+
+double TQMGraphControl::GetAspectRatio() { return DiagramAspectRatio(SecondDiagramOn()); }
+
+void TQMGraphControl::ComputeLayoutMetrics(Painter& dc, int pageWidth, int pageHeight) {
+    ::ComputeLayoutMetrics(dc, Diagram1, Diagram2, SecondDiagramOn(), pageWidth, pageHeight,
+                           GetPageSize(false));
+}
+
+void TQMGraphControl::RecalculateLayout(Painter& dc, bool referenceSize) {
+    CalculateDiagrams(dc, true, referenceSize);
+    LayoutValid = true;
+}
+
+void TQMGraphControl::InvalidateLayout() {
+    LayoutValid = false;
+    InvalidateContent();
+}
+
+void TQMGraphControl::GraphsChanged() {
+    ++graphGeneration_;
+    // The legend and the automatic ranges may change with the graphs: laid out anew.
+    InvalidateLayout();
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The diagram window: a movable, resizable child window on the page of the function editor
+// that shows the graphs of its working diagram data in one or two diagrams with a legend
+// (the function selector), labels, trace and reference markers and a readout.
+//
+// The class spans several files: construction, activation and the small drawing helpers here
+// (TQMGraphControl.cpp); the layout and drawing pass in TQMGraphControlCalculate.cpp; the
+// painting, content cache and marker layer in TQMGraphControlPaint.cpp; printing and the
+// picture copies in TQMGraphControlOutput.cpp; diagram selection and the trace readout in
+// TQMGraphControlTrace.cpp.
+//
+// Markers, the focus frame and the base's handles are shapes of invert layers over the last
+// full rendering of the content: moving a marker changes the layer and repaints only its
+// pixels; the graphs are drawn again only when the content changed.
+
+#include "controls/TQMTabControl.h"
+#include "diagram/DiagramLabels.h"
+#include "diagram/DiagUndoArr.h"
+#include "diagram/FunkMenueObj.h"
+#include "diagram/QMDiagObj.h"
+#include "diagram/TQMGraphControlData.h"
+#include "diagram/GraphDrawingCache.h"
+#include "expr/ParserBaseObj.h"
+#include "platform/gui/EnhMetaFile.h"
+#include "platform/gui/InvertLayer.h"
+
+#include <wx/bitmap.h>
+#include <wx/cursor.h>
+#include <wx/image.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class DCPainter;
+
+class TQMGraphControl : public TQMTabControl, public TQMGraphControlData {
+public:
+    // The legend is being dragged (TrackedHandle).
+    static constexpr int DragLegend = 11;
+
+    // Class information only: default data, no toolkit window, no cursors, no drop target.
+    TQMGraphControl();
+    TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& stored, ParserObj& documentParser,
+                    const wxPoint& pos, const wxSize& size, long style,
+                    const wxString& name = "panel");
+    ~TQMGraphControl() override;
+
+    const wchar_t* GetCurrentGraphName();
+    GraphDataObj* FindGraphByName(const wchar_t* name);
+    void SetActive(bool active);
+    bool IsActive() const { return Active; }
+
+    void DrawWindowFrame(Painter& dc, bool fill, bool referenceSize);
+    void DrawGraphs(Painter& dc);
+    void DrawMarkers(Painter& dc);
+    void ShowMarkers(bool show, Painter& dc);
+    void SelectGraphNumber(int n, Painter& dc);
+    void DrawDiagramFocusFrame(Painter& dc);
+    // The selected diagram's SelectGraph, recorded as a macro command when it changes graphs.
+    bool SelectGraph(int n, Painter& dc);
+
+    // Page and layout.
+    PaintSize GetPageSize(bool reference) const;
+    double GetAspectRatio() override;
+    void ComputeLayoutMetrics(Painter& dc, int pageWidth, int pageHeight);
+    void RecalculateLayout(Painter& dc, bool referenceSize);
+    // Layout mode or drawing mode; false when the pass failed (reported once per run of
+    // failing passes, after the paint).
+    bool CalculateDiagrams(Painter& dc, bool layout, bool referenceSize);
+    void InvalidateLayout();
+    bool IsLayoutValid() const { return LayoutValid; }
+
+    // Output drawing (scaled: fitted into size; the markers in their colours). The window's
+    // own painting goes through the paint handler.
+    void DrawContent(wxDC& dc, bool scaled, const wxSize& size) override;
+    void DrawToPrinter(wxDC& dc, int pageWidth, int pageHeight);
+
+    // Pictures of the window at a size, as the clipboard commands offer them.
+    EnhMetaFile CopyAsMetafile(const wxSize& size);
+    bool CopyAsSvg(const wxString& path, const wxSize& size);
+    wxImage CopyAsImage(const wxSize& size);
+
+    // Trace readout and diagram selection.
+    void ShowTraceReadout();
+    void SetSelectedDiagram(uint8_t index, bool record);
+    // select false with a point moves the selected diagram's trace cursor to its column.
+    int SelectDiagramAt(const wxPoint& point, Painter& dc, bool select, const uint8_t* index);
+    // Moves the selected diagram's trace cursor (QMDiagObj::TraceStep) and shows the readout.
+    void MoveTraceCursor(unsigned step, int x = 0);
+    // Marks the selected diagram's current point as reference point, or removes it.
+    void SetReferenceMark(bool on);
+
+    // Runs fn with a painter for work between paints: it measures like the screen and turns
+    // marker drawing into changes of the marker layer; anything else it draws is lost.
+    void WithOverlayPainter(const std::function<void(DCPainter&)>& fn);
+    // The content changed: the next paint draws it anew.
+    void InvalidateContent();
+    // Only what is drawn over the frame and axes changed (graphs, legend, labels, selection):
+    // the next paint starts from the kept rendering of frame and axes.
+    void InvalidateGraphs();
+    // The points of some graph changed (calculation, paste, undo): their cached drawing goes.
+    void GraphsChanged();
+
+    bool SecondDiagramOn() const { return DiagData.Plot[1].Conversion != 8; }
+    QMDiagObj& SelectedDiag() { return SelectedDiagram == 1 ? Diagram2 : Diagram1; }
+    uint8_t GetSelectedDiagram() const { return SelectedDiagram; }
+    const InvertLayer& GetMarkerLayer() const { return markerLayer_; }
+    // How often the cached drawing of a graph was made anew, and how often the content.
+    unsigned long GraphDrawingRebuilds() const { return graphCache_.Rebuilds(); }
+    unsigned long ContentRenderings() const { return contentRenderings_; }
+    // Draws what the screen shows of the rectangles into dc (the paint handler's work).
+    void RenderAreas(wxDC& dc, const std::vector<wxRect>& areas);
+    // Tests compare pixels without the toolkit's anti-aliasing.
+    static void SetScreenAntialiasing(bool on);
+
+    FontDesc LegendFont;
+    ParserBaseObj<double> Parser;
+    QMDiagObj Diagram1;
+    QMDiagObj Diagram2;
+    FunkMenueObj FunctionMenu;
+    wxCursor* CrossCursor = nullptr;
+    wxCursor* HandCursor = nullptr;
+    bool Active = false;
+    DiagUndoArr UndoList;
+    int UndoIndex = 0;
+    bool LayoutValid = false;
+    bool MenuActive = false;
+    bool DeletePending = false;
+    LabelObj* SelectedLabel = nullptr;
+    uint8_t SelectedDiagram = 0;
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+private:
+    struct MarkerState {
+        bool trace[2] = {false, false};
+        bool ref[2] = {false, false};
+        unsigned tracePoint[2] = {0, 0};
+    };
+
+    void ConstructDiagrams();
+    bool CalculatePass(Painter& dc, bool layout, bool referenceSize);
+    void LayoutLegend(Painter& dc, PaintSize page);
+    bool LayoutDiagrams(Painter& dc, PaintSize page);
+    bool DrawPass(Painter& dc, bool referenceSize);
+    void ReportCalculation(bool ok);
+    void PrepareLabels();
+    // Which part of the drawing pass runs: the screen keeps frame and axes apart.
+    enum class Stage { All, Background, OverBackground };
+    void DrawContentOn(DCPainter& dc, bool scaled, const wxSize& size);
+    void DrawSelection(DCPainter& dc);
+    void RenderContent(const wxSize& size);
+    void RenderBackground(const wxSize& size);
+    // Markers that were visible stay at their points through an output layout.
+    MarkerState KeepMarkers() const;
+    void RestoreMarkers(const MarkerState& state);
+    void RestoreScreenLayout(const MarkerState& state);
+    void PrintReadouts(DCPainter& dc, int pageWidth, int pageHeight);
+
+    DiagramLabels labels_{DiagData.Labels, Diagram1, Diagram2};
+    GraphDrawingCache graphCache_;
+    InvertLayer markerLayer_;
+    // Marker and focus frame shapes go to a fresh layer while the content is rendered, to
+    // markerLayer_ (with a repaint of their pixels) between paints, nowhere on output.
+    void ToggleShape(const InvertLayer::Shape& shape);
+    InvertLayer* shapeTarget_ = nullptr;
+    uint64_t graphGeneration_ = 0;
+    wxBitmap content_;
+    bool contentValid_ = false;
+    wxBitmap background_;
+    bool backgroundValid_ = false;
+    bool backgroundOk_ = true;
+    Stage stage_ = Stage::All;
+    // While set, CalculateDiagrams leaves its result here instead of reporting it.
+    bool deferReport_ = false;
+    bool lastPassOk_ = true;
+    unsigned long contentRenderings_ = 0;
+    // The calculation error was reported and no pass has succeeded since.
+    bool errorLatched_ = false;
+
+    wxDECLARE_DYNAMIC_CLASS(TQMGraphControl);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,143 @@
+// Printing and picture copies of a diagram window (part of TQMGraphControl). Output is laid
+// out on the reference page and drawn with the markers in their colours; afterwards the
+// window is laid out for its client area again, with its markers where they were.
+
+#include "diagram/RecordingPainter.h"
+#include "diagram/gui/DCPainter.h"
+#include "diagram/gui/TQMGraphControl.h"
+#include "platform/gui/EmfDC.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+
+namespace {
+
+constexpr int32_t AllLines = 0xC;  // PlotAllLinesX | PlotAllLinesY
+constexpr double PrintReduction = 0.8;
+constexpr double PrintInset = 0.1;
+
+}  // namespace
+
+TQMGraphControl::MarkerState TQMGraphControl::KeepMarkers() const {
+    MarkerState s;
+    const QMDiagObj* d[2] = {&Diagram1, &Diagram2};
+    for (int i = 0; i < 2; ++i) {
+        s.trace[i] = d[i]->TraceMarker.Shown && d[i]->TraceMarker.IsVisible();
+        s.ref[i] = d[i]->RefMarker.Shown && d[i]->RefMarker.IsVisible();
+        s.tracePoint[i] = d[i]->TracePoint;
+    }
+    return s;
+}
+
+// Places the markers that were visible at their points in the current layout. Nothing is
+// drawn: the next drawing pass draws them.
+void TQMGraphControl::RestoreMarkers(const MarkerState& state) {
+    RecordingPainter nowhere;
+    QMDiagObj* d[2] = {&Diagram1, &Diagram2};
+    const GraphDataObj& g = DiagData.Graphs.WorkingGraph();
+    for (int i = 0; i < (SecondDiagramOn() ? 2 : 1); ++i) {
+        if (g.XAxisIndex[i] <= 4) DiagData.Plot[i].XAxis.Current = g.XAxisIndex[i];
+        if (g.YAxisIndex[i] <= 4) DiagData.Plot[i].YAxis.Current = g.YAxisIndex[i];
+        if (state.ref[i])
+            d[i]->RefMarker.MoveTo(d[i]->XToPixel(d[i]->RefX), d[i]->YToPixel(d[i]->RefY),
+                                   nowhere);
+        if (state.trace[i]) {
+            d[i]->TracePoint = state.tracePoint[i];
+            d[i]->MoveTraceCursor(QMDiagObj::StepRedraw, 0, nowhere);
+        }
+    }
+}
+
+void TQMGraphControl::RestoreScreenLayout(const MarkerState& state) {
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    DCPainter painter(dc);
+    ComputeLayoutMetrics(painter, 0, 0);
+    RecalculateLayout(painter, false);
+    RestoreMarkers(state);
+    InvalidateContent();
+}
+
+void TQMGraphControl::PrintReadouts(DCPainter& dc, int pageWidth, int pageHeight) {
+    const bool second = SecondDiagramOn();
+    dc.SetFont(FontDesc{L"Arial", second ? -250 : -125});
+    const int h = dc.GetTextExtent(L"Mg").height;
+    const int row = pageHeight - pageHeight / 50;
+    struct Line {
+        const QMDiagObj& diagram;
+        const MarkObj& marker;
+        const ZTPStr& text;
+        const wchar_t* head;
+        int x;
+        int y;
+    };
+    const Line lines[] = {
+        {Diagram1, Diagram1.TraceMarker, Diagram1.PointText, L"Diag 1 Pos :", pageWidth / 20, row},
+        {Diagram1, Diagram1.RefMarker, Diagram1.DeltaText, L"Diag 1 Del :", pageWidth / 20, row + h},
+        {Diagram2, Diagram2.TraceMarker, Diagram2.PointText, L"Diag 2 Pos :", pageWidth / 2, row},
+        {Diagram2, Diagram2.RefMarker, Diagram2.DeltaText, L"Diag 2 Del :", pageWidth / 2, row + h},
+    };
+    for (const Line& line : lines) {
+        if (!line.marker.IsVisible() || line.text.IsEmpty()) continue;
+        ZTPStr text(line.head);
+        text.Append(line.text);
+        dc.DrawText(text, line.x, line.y);
+    }
+}
+
+void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight) {
+    DCPainter dc(target);
+    const double ux0 = dc.GetUserScaleX();
+    const double uy0 = dc.GetUserScaleY();
+    const MarkerState kept = KeepMarkers();
+    ComputeLayoutMetrics(dc, pageWidth, pageHeight);
+    dc.SetUserScale(dc.GetUserScaleX() * PrintReduction, dc.GetUserScaleY() * PrintReduction);
+    RecalculateLayout(dc, true);
+    RestoreMarkers(kept);
+    QMDiagObj* diagrams[2] = {&Diagram1, &Diagram2};
+    int32_t plotModes[2];
+    int32_t diagramModes[2];
+    for (int i = 0; i < 2; ++i) {
+        plotModes[i] = DiagData.Plot[i].Mode;
+        diagramModes[i] = diagrams[i]->Mode;
+        DiagData.Plot[i].Mode |= AllLines;
+        diagrams[i]->Mode |= AllLines;
+    }
+    dc.SetDeviceOrigin(static_cast<int>(pageWidth * ux0 * PrintInset),
+                       static_cast<int>(pageHeight * uy0 * PrintInset));
+    CalculateDiagrams(dc, false, true);
+    PrintReadouts(dc, pageWidth, pageHeight);
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetUserScale(ux0, uy0);
+    dc.SetNullFont();
+    for (int i = 0; i < 2; ++i) {
+        DiagData.Plot[i].Mode = plotModes[i];
+        diagrams[i]->Mode = diagramModes[i];
+    }
+    RestoreScreenLayout(kept);
+}
+
+EnhMetaFile TQMGraphControl::CopyAsMetafile(const wxSize& size) {
+    EmfDC dc(size);
+    DrawContent(dc, true, size);
+    return dc.Finish();
+}
+
+bool TQMGraphControl::CopyAsSvg(const wxString& path, const wxSize& size) {
+    wxSVGFileDC dc(path, size.x, size.y);
+    if (!dc.IsOk()) return false;
+    DrawContent(dc, true, size);
+    return true;
+}
+
+wxImage TQMGraphControl::CopyAsImage(const wxSize& size) {
+    if (size.x <= 0 || size.y <= 0) return wxImage();
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        DrawContent(dc, true, size);
+    }
+    return bitmap.ConvertToImage();
+}

@@ -1,0 +1,203 @@
+// Painting of a diagram window (part of TQMGraphControl): the content is rendered into a
+// bitmap only when it changed; every paint shows the damaged parts of that bitmap with the
+// marker layer (markers, focus frame) and the base's layer (handles) applied over it.
+
+#include "diagram/gui/DCPainter.h"
+#include "diagram/gui/TQMGraphControl.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/region.h>
+
+namespace {
+
+bool screenAntialiasing = true;
+
+}  // namespace
+
+void TQMGraphControl::SetScreenAntialiasing(bool on) { screenAntialiasing = on; }
+
+void TQMGraphControl::ToggleShape(const InvertLayer::Shape& shape) {
+    if (!shapeTarget_) return;
+    shapeTarget_->Toggle(shape);
+    if (shapeTarget_ == &markerLayer_ && GetHandle())
+        RefreshRect(InvertLayer::Bounds(shape), false);
+}
+
+void TQMGraphControl::WithOverlayPainter(const std::function<void(DCPainter&)>& fn) {
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    InvertLayer* previous = shapeTarget_;
+    shapeTarget_ = &markerLayer_;
+    {
+        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        fn(painter);
+    }
+    shapeTarget_ = previous;
+}
+
+void TQMGraphControl::InvalidateContent() {
+    backgroundValid_ = false;
+    InvalidateGraphs();
+}
+
+void TQMGraphControl::InvalidateGraphs() {
+    contentValid_ = false;
+    if (GetHandle()) Refresh(false);
+}
+
+void TQMGraphControl::DrawContentOn(DCPainter& dc, bool scaled, const wxSize& size) {
+    if (!IsShown()) return;
+    const MarkerState kept = KeepMarkers();
+    ComputeLayoutMetrics(dc, scaled ? size.x : 0, scaled ? size.y : 0);
+    if (stage_ != Stage::OverBackground) {
+        if (!LayoutValid) {
+            for (QMDiagObj* d : {&Diagram1, &Diagram2}) {
+                d->TraceMarker.Hide(dc);
+                d->RefMarker.Hide(dc);
+            }
+        }
+        const bool active = Active;
+        if (scaled) Active = false;
+        DrawWindowFrame(dc, true, scaled);
+        Active = active;
+        // The filled frame covers whatever was drawn before it.
+        if (shapeTarget_ && shapeTarget_ != &markerLayer_) shapeTarget_->Clear();
+        if (!LayoutValid || scaled) {
+            RecalculateLayout(dc, scaled);
+            if (scaled) RestoreMarkers(kept);
+        }
+    }
+    CalculateDiagrams(dc, false, scaled);
+    if (stage_ != Stage::Background) DrawSelection(dc);
+    if (scaled) RestoreScreenLayout(kept);
+}
+
+void TQMGraphControl::DrawSelection(DCPainter& dc) {
+    if (!Selected) return;
+    dc.SetFont(LegendFont);
+    SelectGraphNumber(DiagData.AkGraph, dc);
+    dc.SetNullFont();
+    DrawDiagramFocusFrame(dc);
+    dc.SetUserScale(1.0, 1.0);
+    // The handles stay in the base's layer on the screen; pictures get none.
+}
+
+void TQMGraphControl::DrawContent(wxDC& dc, bool scaled, const wxSize& size) {
+    DCPainter painter(dc);
+    DrawContentOn(painter, scaled, size);
+}
+
+namespace {
+
+void PrepareScreenDC(wxMemoryDC& dc) {
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(screenAntialiasing ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
+}
+
+}  // namespace
+
+// Window frame, layout, plot backgrounds, axes and texts: kept until the layout or the
+// appearance changes.
+void TQMGraphControl::RenderBackground(const wxSize& size) {
+    if (!background_.IsOk() || background_.GetSize() != size) background_ = wxBitmap(size, 24);
+    wxMemoryDC dc(background_);
+    PrepareScreenDC(dc);
+    // The filled window frame covers the whole bitmap; a hidden window draws nothing.
+    if (!IsShown()) {
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+    }
+    InvertLayer ignored;
+    shapeTarget_ = &ignored;
+    stage_ = Stage::Background;
+    {
+        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DrawContentOn(painter, false, size);
+    }
+    stage_ = Stage::All;
+    shapeTarget_ = nullptr;
+    backgroundOk_ = lastPassOk_;
+    backgroundValid_ = true;
+}
+
+void TQMGraphControl::RenderContent(const wxSize& size) {
+    deferReport_ = true;
+    if (!backgroundValid_ || !LayoutValid || !background_.IsOk() || background_.GetSize() != size)
+        RenderBackground(size);
+    if (!content_.IsOk() || content_.GetSize() != size) content_ = wxBitmap(size, 24);
+    wxMemoryDC dc(content_);
+    PrepareScreenDC(dc);
+    dc.DrawBitmap(background_, 0, 0);
+    InvertLayer fresh;
+    shapeTarget_ = &fresh;
+    stage_ = Stage::OverBackground;
+    {
+        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DrawContentOn(painter, false, size);
+    }
+    stage_ = Stage::All;
+    shapeTarget_ = nullptr;
+    deferReport_ = false;
+    ReportCalculation(backgroundOk_ && lastPassOk_);
+    markerLayer_ = fresh;
+    contentValid_ = true;
+    ++contentRenderings_;
+}
+
+void TQMGraphControl::RenderAreas(wxDC& dc, const std::vector<wxRect>& areas) {
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    if (!contentValid_ || !content_.IsOk() || content_.GetSize() != size) RenderContent(size);
+    // Only the pixels under layer shapes go through an image; the region's rectangles are
+    // disjoint, so each pixel is changed once.
+    wxRegion shaped;
+    const InvertLayer* layers[] = {&markerLayer_, &GetInvertLayer()};
+    for (const InvertLayer* layer : layers)
+        for (const InvertLayer::Shape& shape : layer->Shapes())
+            shaped.Union(InvertLayer::Bounds(shape));
+    for (const wxRect& area : areas) {
+        const wxRect part = area.Intersect(wxRect(size));
+        if (part.IsEmpty()) continue;
+        if (part == wxRect(size))
+            dc.DrawBitmap(content_, 0, 0);
+        else
+            dc.DrawBitmap(content_.GetSubBitmap(part), part.GetPosition());
+        wxRegion touched(shaped);
+        touched.Intersect(part);
+        for (wxRegionIterator it(touched); it; ++it) {
+            const wxRect r = it.GetRect();
+            wxImage image = content_.GetSubBitmap(r).ConvertToImage();
+            markerLayer_.Apply(image, r.GetPosition());
+            GetInvertLayer().Apply(image, r.GetPosition());
+            dc.DrawBitmap(wxBitmap(image), r.GetPosition());
+        }
+    }
+}
+
+void TQMGraphControl::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    std::vector<wxRect> areas;
+    for (wxRegionIterator it(GetUpdateRegion()); it; ++it) areas.push_back(it.GetRect());
+    if (areas.empty()) areas.push_back(wxRect(GetClientSize()));
+    RenderAreas(dc, areas);
+}
+
+void TQMGraphControl::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    InvalidateLayout();
+}
+
+void TQMGraphControl::OnFocus(wxFocusEvent& event) {
+    event.Skip();
+    // The legend shows the current graph and the focus frame only while selected.
+    CallAfter([this] { InvalidateGraphs(); });
+}
+
+void TQMGraphControl::OnCaptureLost(wxMouseCaptureLostEvent& event) {
+    // The base ends its drag; the legend drawn grey while dragged goes back to normal.
+    event.Skip();
+    if (TrackedHandle == DragLegend) TrackedHandle = ResizeGeometry::Body;
+    InvalidateContent();
+}

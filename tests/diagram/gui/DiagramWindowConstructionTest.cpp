@@ -1,0 +1,64 @@
+#include "controls/MyMacroRecorder.h"
+#include "diagram/gui/DCPainter.h"
+#include "diagram/gui/DiagramCursors.h"
+#include "tests/controls/MacroTestSupport.h"
+#include "tests/diagram/gui/DiagramWindowFixture.h"
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+TEST_F(DiagramWindowTest, ClassInformationMakesABareWindow) {
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("TQMGraphControl"));
+    auto* bare = wxDynamicCast(made.get(), TQMGraphControl);
+    ASSERT_NE(nullptr, bare);
+    EXPECT_EQ(nullptr, bare->CrossCursor);
+    EXPECT_EQ(nullptr, bare->HandCursor);
+    EXPECT_EQ(nullptr, bare->GetDropTarget());
+    EXPECT_FALSE(bare->IsLayoutValid());
+    EXPECT_EQ(20, bare->Diagram1.GraphPenWidth);
+    EXPECT_EQ(70, bare->Diagram1.GraphMargin);
+    EXPECT_EQ(wxString("TQMGraphControl"), wxString(bare->GetClassInfo()->GetClassName()));
+}
+
+TEST_F(DiagramWindowTest, BuiltWindowHasCursorsDropTargetAndWantsKeys) {
+    TQMGraphControl& w = Build();
+    ASSERT_NE(nullptr, w.CrossCursor);
+    EXPECT_TRUE(w.CrossCursor->IsOk());
+    ASSERT_NE(nullptr, w.HandCursor);
+    EXPECT_TRUE(w.HandCursor->IsOk());
+    EXPECT_NE(nullptr, w.GetDropTarget());
+    EXPECT_TRUE(w.HasFlag(wxWANTS_CHARS));
+    EXPECT_FALSE(LoadDiagramCursor("IDC_NONE").IsOk());
+    EXPECT_DOUBLE_EQ(1.414, w.GetAspectRatio());
+    w.DiagData.Plot[1].Conversion = 0;
+    EXPECT_DOUBLE_EQ(0.7072135785007072, w.GetAspectRatio());
+}
+
+TEST_F(DiagramWindowTest, SelectingTheOtherDiagramIsRecordedOnce) {
+    stored.Plot[1].Conversion = 0;
+    TQMGraphControl& w = Build(wxSize(354, 500));
+    ResetMacroRecorders();
+    CurrentMacroRecorder().StartRecording();
+    w.SetSelectedDiagram(1, true);
+    w.SetSelectedDiagram(1, true);
+    w.SetSelectedDiagram(0, false);
+    const std::vector<std::string> commands = RecordedCommands(CurrentMacroRecorder());
+    ResetMacroRecorders();
+    ASSERT_EQ(1u, commands.size());
+    EXPECT_EQ("CMD_SELECTDIAGRAM window=1 index=1", commands[0]);
+}
+
+TEST_F(DiagramWindowTest, ExtremeFontSizesFromDataAreClamped) {
+    stored.FontAxis.Size = INT_MAX;
+    stored.FontTitle.Size = INT_MIN;
+    stored.FontLegend.Size = -100000;
+    AddGraph(MakeCurve(L"f", 10, 1, 1, [](double x) { return x / 10; }, 0xFF0000));
+    TQMGraphControl& w = Build();
+    Shot();
+    EXPECT_TRUE(DCPainter::MakeFont(FontDesc{L"Arial", INT_MIN}).IsOk());
+    EXPECT_TRUE(w.CopyAsImage(wxSize(100, 71)).IsOk());
+}
+
+}  // namespace

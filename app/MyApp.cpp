@@ -43,6 +43,7 @@ wxArrayString MyApp::Arguments() const {
 }
 
 bool MyApp::OnInit() {
+    RunCheck::ReportAssertsIfAsked();
     // The command line is the program's own; the toolkit's option parser is not used.
     const StartRequest request = CommandLine::Decide(Arguments());
     if (request.IsRegistration()) {

@@ -13,6 +13,11 @@ class wxWindow;
 
 class RunCheck {
 public:
+    // Whether the environment asks for an unattended run.
+    static bool IsAsked();
+    // In an unattended run a toolkit assert is written to the standard error stream (as
+    // "toolkit assert: ...") instead of opening a box that nobody would close.
+    static void ReportAssertsIfAsked();
     // Arms the check for the main frame when the environment asks for one.
     static void ArmIfAsked(wxFrame& frame);
     // The window as the screen shows it, frame decorations and bars included; false when the

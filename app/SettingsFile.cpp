@@ -48,10 +48,9 @@ wxString SettingsFile::UserFilePath() {
 wxString SettingsFile::SystemFilePath() { return wxFileConfig::GetGlobalFileName(AppName); }
 
 bool SettingsFile::IsReadable(const wxString& path) {
-    wxLogNull quiet;
+    ComplaintCounter complaints;
     wxFileInputStream stream(path);
     if (!stream.IsOk()) return false;
-    ComplaintCounter complaints;
     wxFileConfig parsed(stream);
     return complaints.Count() == 0;
 }

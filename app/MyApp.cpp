@@ -5,13 +5,12 @@
 #include "app/MyFrame.h"
 #include "app/PlainView.h"
 #include "app/QMDocManager.h"
-#include "app/QMToolBarXmlHandler.h"
 #include "app/QMXmlResource.h"
-#include "app/QMZoomBoxXmlHandler.h"
 #include "app/RunCheck.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsStore.h"
 #include "app/SplashPicture.h"
+#include "app/ToolImages.h"
 #include "document/gui/TQMDocument.h"
 
 #include <wx/combobox.h>
@@ -112,11 +111,7 @@ void MyApp::RegisterClipboardFormats() {
 void MyApp::AddHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM)) wxImage::AddHandler(new wxXPMHandler);
-    // The program's handlers come first, so they get the first chance at every node.
-    QMXmlResource* resource = QMXmlResource::Get();
-    resource->AddHandler(new QMZoomBoxXmlHandler);
-    resource->AddHandler(new QMToolBarXmlHandler);
-    resource->InitAllHandlers();
+    QMXmlResource::InstallHandlers();
 }
 
 void MyApp::ChooseLanguage() { German = AppLanguage::Choose(DataDir); }
@@ -155,8 +150,12 @@ void MyApp::BuildToolBars(wxFrame& frame) {
     QMXmlResource* resource = QMXmlResource::Get();
     resource->LoadToolBar(&frame, "qmToolBar");
     MainToolBar = frame.GetToolBar();
-    if (MainToolBar) ZoomBox = wxDynamicCast(MainToolBar->FindWindow(XRCID("ID_ZOOM")), wxComboBox);
+    if (MainToolBar) {
+        ZoomBox = wxDynamicCast(MainToolBar->FindWindow(XRCID("ID_ZOOM")), wxComboBox);
+        ToolImages::AddHighDensity(*MainToolBar, "qmToolBar");
+    }
     DiagToolBar = wxDynamicCast(resource->LoadObject(&frame, "diagToolBar", "QMToolBar"), wxToolBar);
+    if (DiagToolBar) ToolImages::AddHighDensity(*DiagToolBar, "diagToolBar");
     frame.SendSizeEvent();
 }
 

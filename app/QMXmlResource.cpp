@@ -1,5 +1,8 @@
 #include "app/QMXmlResource.h"
 
+#include "app/QMToolBarXmlHandler.h"
+#include "app/QMZoomBoxXmlHandler.h"
+
 QMXmlResource* QMXmlResource::Get() {
     static QMXmlResource* instance = nullptr;
     if (!instance) instance = new QMXmlResource;
@@ -7,4 +10,11 @@ QMXmlResource* QMXmlResource::Get() {
     // The toolkit makes a plain resource object of its own when asked before us.
     if (previous && previous != instance) delete previous;
     return instance;
+}
+
+void QMXmlResource::InstallHandlers() {
+    QMXmlResource* resource = Get();
+    resource->AddHandler(new QMZoomBoxXmlHandler);
+    resource->AddHandler(new QMToolBarXmlHandler);
+    resource->InitAllHandlers();
 }

@@ -8,6 +8,13 @@ class QMXmlResource : public wxXmlResource {
 public:
     // Made on first use; installed as the toolkit's global resource object on every call.
     static QMXmlResource* Get();
+    // Adds the program's handlers (zoom box, "QMToolBar") and then the toolkit's standard ones,
+    // so the program's are asked first.
+    static void InstallHandlers();
+
+    // The memory file of a compiled-in file of the description's folder, e.g. "gif_new.gif".
+    static wxString MemoryPath(const wxString& file) { return "memory:XRC_resource/qmres$" + file; }
+    static constexpr const char* DescriptionPath = "memory:XRC_resource/qmres$.._res_qm5.xrc";
 
 private:
     QMXmlResource() : wxXmlResource(wxXRC_USE_LOCALE) {}

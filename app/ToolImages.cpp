@@ -35,7 +35,9 @@ int ToolImages::AddHighDensity(wxToolBar& toolbar, const wxString& resourceName)
     int count = 0;
     for (const wxXmlNode* tool = bar->GetChildren(); tool; tool = tool->GetNext()) {
         if (tool->GetType() != wxXML_ELEMENT_NODE || tool->GetAttribute("class") != "tool") continue;
-        const wxString file = ChildText(*tool, "bitmap");
+        // The compiled description names its images "qmres$" + file name.
+        wxString file = ChildText(*tool, "bitmap");
+        file.StartsWith("qmres$", &file);
         if (!file.EndsWith(".gif")) continue;
         const wxBitmap normal = LoadMemoryImage(file);
         const wxBitmap large = LoadMemoryImage(file.BeforeLast('.') + "@2x.gif");

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <tests/gui_support/GuiTest.h>
 
+#include <wx/button.h>
 #include <wx/filehistory.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/accel.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/stockitem.h>
 #include <wx/toolbar.h>
 #include <wx/xml/xml.h>
@@ -238,8 +240,61 @@ TEST_F(Resource, InitialisingTwiceLoadsTheDescriptionOnce) {
 TEST_F(Resource, EveryObjectTheProgramAsksForExists) {
     for (const char* name : {"menuFile", "menuEdit", "menuView", "menuInsert", "menuCalc",
                              "menuDiagram", "menuExtras", "menuHelp", "menuEquations", "menuLabel",
-                             "qmToolBar", "diagToolBar", "app_icon_qm", "doc_icon_qm"})
+                             "qmToolBar", "diagToolBar", "app_icon_qm", "doc_icon_qm", "dlgOptionen",
+                             "dlgNaeherung", "dlgAbout", "pnlEinzelwert", "pnlFunktionen"})
         EXPECT_TRUE(QMXmlResource::Get()->GetResourceNode(name)) << name;
+}
+
+TEST_F(Resource, DialogsAndPanelsHoldTheControlsTheirCodeLooksFor) {
+    struct Layout {
+        const char* name;
+        const char* kind;
+        std::vector<const char*> controls;
+        std::vector<const char*> placeholders = {};
+    } layouts[] = {
+        {"dlgOptionen", "wxDialog",
+         {"ID_SW10", "ID_SW21", "ID_SW20", "ID_WARN_SOLVE", "ID_WARN_DELETE", "ID_DIAGAVAIL",
+          "ID_EMFFORMAT", "ID_REALRESULTS", "ID_FUNCSELVISIBLE", "ID_ERGEBNIS", "ID_SELPATH",
+          "ID_LABELBOLD", "ID_LABELITALIC", "ID_LABELUNDERLINE", "ID_LABELCOLOUR", "ID_COMMENTBOLD",
+          "ID_COMMENTITALIC", "ID_COMMENTUNDERLINE", "ID_COMMENTCOLOUR", "ID_SCROLLTRACK",
+          "ID_GRAPHSYMBOL", "ID_GRAPHFETT", "ID_SINGLEPTS", "ID_INTERPTS", "ID_INTERPTSM",
+          "ID_DIAGFRAME", "ID_DIAGCOLOUR", "ID_DIAGENDVALUES", "ID_DIAGXVALUESVERT",
+          "ID_DIAGUNDOCOUNT", "wxID_OK", "wxID_CANCEL", "wxID_HELP"}},
+        {"dlgNaeherung", "wxDialog",
+         {"ID_ERGEBNIS", "ID_PARAMBK", "ID_LISTPARAMS", "ID_SW10", "ID_SW12", "ID_SW13", "ID_SW14",
+          "ID_SW15", "ID_NEWLINE", "ID_PARAMETER", "wxID_YES", "wxID_NO", "IDIGNORE", "ID_CURGRAPH",
+          "ID_NUMPTSTEXT", "ID_NUMPTS", "ID_EXPPARAMS", "ID_XCAP", "ID_YCAP", "ID_CAP1", "ID_CAP2",
+          "ID_CAP3", "ID_X1", "ID_Y1", "ID_X2", "ID_Y2", "ID_X3", "ID_Y3", "wxID_OK", "wxID_CANCEL",
+          "wxID_HELP"}},
+        {"dlgAbout", "wxDialog",
+         {"ID_VERSION", "wxID_OK"},
+         {"ID_LICENCE", "ID_EMAILCONTROL", "ID_HOMEPAGE", "ID_WXCONTROL"}},
+        {"pnlEinzelwert", "wxPanel",
+         {"wxID_HELP", "wxID_CANCEL", "ID_AKFUNK", "ID_FUDESC", "ID_DIESEFUNK", "ID_DIESEFUNKTXT",
+          "ID_X1", "ID_ERGEBNIS", "ID_ERGEBNIS1", "ID_7", "ID_BRUCH", "ID_KOMMENT", "ID_PI", "ID_CE",
+          "wxID_YES", "wxID_NO", "wxID_RETRY"}},
+        {"pnlFunktionen", "wxPanel",
+         {"wxID_HELP", "wxID_CANCEL", "ID_FUKAT", "ID_FUNKTIONEN", "ID_SELECTION", "ID_FUDESC", "wxID_YES"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        wxObject* object = QMXmlResource::Get()->LoadObject(&Frame(), layout.name, layout.kind);
+        auto* window = wxDynamicCast(object, wxWindow);
+        ASSERT_TRUE(window);
+        for (const char* control : layout.controls)
+            EXPECT_TRUE(window->FindWindow(XRCID(control))) << control;
+        // Placeholders take the controls that code makes.
+        for (const char* placeholder : layout.placeholders) {
+            auto* made = new wxStaticText(window, wxID_ANY, placeholder);
+            EXPECT_TRUE(QMXmlResource::Get()->AttachUnknownControl(placeholder, made, window)) << placeholder;
+        }
+        if (std::string(layout.name) == "pnlEinzelwert") {
+            auto* fraction = wxDynamicCast(window->FindWindow(XRCID("ID_BRUCH")), wxButton);
+            ASSERT_TRUE(fraction);
+            EXPECT_EQ("\\", fraction->GetLabel());
+        }
+        window->Destroy();
+    }
 }
 
 TEST_F(Resource, EachMenuHoldsItsItemsInOrder) {

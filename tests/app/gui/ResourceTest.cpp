@@ -408,6 +408,19 @@ TEST_F(Resource, TheFileMenuShowsTheHistory) {
     EXPECT_EQ(before + 1, menu->GetMenuItemCount());
 }
 
+TEST_F(Resource, AFramesFileMenuLeavesTheHistoryWithTheFrame) {
+    wxFileHistory history;
+    auto* frame = new wxFrame(&Frame(), wxID_ANY, "history");
+    frame->SetMenuBar(MenuFactory::MakeEmptyMenuBar(&history));
+    MenuFactory::DetachFileMenuOnDestroy(*frame, &history);
+    EXPECT_EQ(1u, history.GetMenus().GetCount());
+    frame->Destroy();
+    qmtest::PumpUntil([&] { return history.GetMenus().IsEmpty(); });
+    EXPECT_TRUE(history.GetMenus().IsEmpty());
+    // Would write into the destroyed menu if it were still attached.
+    history.AddFileToHistory("/docs/after.mcx");
+}
+
 TEST_F(Resource, ContextMenusStartWithCopiesOfTheEditingItems) {
     struct Expected {
         wxMenu* menu;

@@ -25,6 +25,8 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
 
 MyApp::MyApp()
@@ -136,8 +138,12 @@ void MyApp::WriteSettings() {
 }
 
 wxFrame* MyApp::BuildMainFrame() {
+    // Stored edges are used as they are, except sizes no screen can show: the window system
+    // refuses them (the setting itself keeps its value).
+    constexpr int Largest = 32000;
+    const wxSize size(std::min(FrameRect.width, Largest), std::min(FrameRect.height, Largest));
     auto* frame = new MyFrame(DocManager, nullptr, wxID_ANY, "Quarvelmatix", FrameRect.GetPosition(),
-                              FrameRect.GetSize(), wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL);
+                              size, wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL);
     frame->SetMenuBar(MakeEmptyMenuBar());
     MenuFactory::DetachFileMenuOnDestroy(*frame, DocManager->GetFileHistory());
     StatusBar = frame->CreateStatusBar(3, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");

@@ -67,7 +67,7 @@ bool MyApp::OnInit() {
     if (Options & OptFrameMaximized) frame->Maximize();
     frame->Show();
     SetTopWindow(frame);
-    OpenFirstDocument(request);
+    OpenFirstDocument(*DocManager, request);
     DeleteSplash();
     RunCheck::ArmIfAsked(*frame);
     return true;
@@ -165,16 +165,16 @@ void MyApp::BuildToolBars(wxFrame& frame) {
     frame.SendSizeEvent();
 }
 
-void MyApp::OpenFirstDocument(const StartRequest& request) {
+void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request) {
     if (!request.documentPath.empty()) {
-        if (DocManager->FindTemplateForPath(request.documentPath))
-            DocManager->CreateDocument(request.documentPath, wxDOC_SILENT);
+        if (manager.FindTemplateForPath(request.documentPath))
+            manager.CreateDocument(request.documentPath, wxDOC_SILENT);
         return;
     }
-    DocManager->CreateDocument(wxEmptyString, wxDOC_NEW);
+    manager.CreateDocument(wxEmptyString, wxDOC_NEW);
     if (!request.singleValue) return;
     // The view opens the single-value panel once the main loop runs.
-    if (wxView* view = DocManager->GetCurrentView()) {
+    if (wxView* view = manager.GetCurrentView()) {
         wxCommandEvent command(wxEVT_MENU, XRCID("ICM_SINGLEVALUE"));
         wxPostEvent(view, command);
     }

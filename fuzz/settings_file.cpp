@@ -1,6 +1,7 @@
-// Whatever the settings file holds, reading it gives settings and a file history without a
-// crash, and writing them back works.
+// Whatever the settings file holds, checking it never crashes, and a text that passes the check
+// gives settings and a file history that can be written back.
 
+#include "app/SettingsFile.h"
 #include "app/SettingsStore.h"
 #include "expr/QMSettings.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static wxInitializer* toolkit = [] {
@@ -25,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxLogNull quiet;
     const wxString folder = wxGetCwd();
     wxMemoryInputStream stream(data, size);
-    wxFileConfig config(stream);
+    // A text the program would set aside as damaged is never read further.
+    std::unique_ptr<wxFileConfig> parsed = SettingsFile::Parse(stream);
+    if (!parsed) return 0;
+    wxFileConfig& config = *parsed;
     AppSettings app;
     QMSettings shared;
     wxFileHistory history;

@@ -63,6 +63,7 @@ TEST(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
         "[Formats\nOptions=12\n",          // unclosed group
         "[Formats] trailing\nOptions=12\n",  // text after a group header
         "Options\n",                        // no "="
+        "[Formats]\n=12\n",                 // no name (the toolkit's parser asserts)
         "[Formats]\nOptions=12\n[Win",  // cut off inside a group header
     };
     for (const char* text : damaged) {

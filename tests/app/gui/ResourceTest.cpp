@@ -219,8 +219,20 @@ TEST_F(Resource, TheDescriptionAndItsImagesAreMemoryFiles) {
     ASSERT_TRUE(description);
     const wxXmlNode* bar = QMXmlResource::Get()->GetResourceNode("diagToolBar");
     ASSERT_TRUE(bar);
-    for (const char* image : {"gif_new.gif", "gif_help.gif", "gif_zoomin.gif", "gif_graphopt.gif",
-                              "gif_zoomin@2x.gif", "app_qm.gif"}) {
+    const char* const images[] = {
+        "gif_qm5sm.gif", "gif_wxwin.gif", "gif_new.gif", "gif_open.gif", "gif_save.gif",
+        "gif_print.gif", "gif_setup.gif", "gif_preview.gif", "gif_cut.gif", "gif_copy.gif",
+        "gif_paste.gif", "gif_undo.gif", "gif_redo.gif", "gif_find.gif", "gif_editfont.gif",
+        "gif_fontbold.gif", "gif_italic.gif", "gif_undrline.gif", "gif_fheight.gif",
+        "gif_labelentry.gif", "gif_macro.gif", "gif_help.gif", "gif_funktion.gif",
+        "gif_einzwert.gif", "gif_solveinteract.gif", "gif_umformen.gif", "gif_naeher.gif",
+        "gif_berechn.gif", "gif_aktualis.gif", "gif_aktualal.gif", "gif_darstell.gif",
+        "gif_fourier.gif", "gif_diag2.gif", "gif_legoben.gif", "gif_autox.gif", "gif_autoy.gif",
+        "gif_increase.gif", "gif_decrease.gif", "gif_zoomin.gif", "gif_postproc.gif",
+        "gif_marke.gif", "gif_min.gif", "gif_max.gif", "gif_spitze.gif", "gif_links.gif",
+        "gif_rechts.gif", "gif_graphopt.gif", "gif_sm_help_panel.gif", "gif_sm_close_panel.gif",
+        "gif_zoomin@2x.gif", "app_qm.gif", "doc_qm.gif"};
+    for (const char* image : images) {
         std::unique_ptr<wxFSFile> file(files.OpenFile(QMXmlResource::MemoryPath(image)));
         ASSERT_TRUE(file) << image;
         EXPECT_TRUE(wxImage(*file->GetStream()).IsOk()) << image;

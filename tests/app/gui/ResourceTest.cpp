@@ -300,12 +300,30 @@ TEST_F(Resource, DialogsAndPanelsHoldTheControlsTheirCodeLooksFor) {
             auto* made = new wxStaticText(window, wxID_ANY, placeholder);
             EXPECT_TRUE(QMXmlResource::Get()->AttachUnknownControl(placeholder, made, window)) << placeholder;
         }
+        if (std::getenv("QM_TEST_SCREENSHOTS")) {
+            if (window->IsTopLevel()) {
+                window->Fit();
+                window->Show();
+                window->Raise();
+                qmtest::PumpUntil([&] { return window->IsShownOnScreen(); });
+                qmtest::Settle();
+                qmtest::SaveScreenshot(*window, layout.name);
+                window->Hide();
+            } else {
+                // A panel is shown on the test page at its own best size.
+                window->SetSize(window->GetBestSize());
+                window->Show();
+                qmtest::Settle();
+                qmtest::SaveScreenshot(Page(), layout.name);
+            }
+        }
         if (std::string(layout.name) == "pnlEinzelwert") {
             auto* fraction = wxDynamicCast(window->FindWindow(XRCID("ID_BRUCH")), wxButton);
             ASSERT_TRUE(fraction);
             EXPECT_EQ("\\", fraction->GetLabel());
         }
         window->Destroy();
+        qmtest::Settle();
     }
 }
 

@@ -555,6 +555,25 @@ TEST_F(Resource, ZoomInToolStateIsReadFromTheDiagramToolBar) {
     diagram->Destroy();
 }
 
+TEST_F(Resource, TheZoomBoxReadsTheChosenEntryOrTheTypedText) {
+    auto* box = new QMZoomBox(&Page(), wxID_ANY, wxPoint(10, 10), wxSize(120, -1));
+    box->SetSelection(6);
+    EXPECT_EQ(25, QMZoomBox::Read(*box).percent);
+    struct Case {
+        const char* typed;
+        int percent;
+        const char* shown;
+    } cases[] = {{"250", 250, "250"}, {"1000", 1000, "1000"}, {"1001", 100, "100%"}, {"5", 100, "100%"},
+                 {"abc", 100, "100%"}};
+    for (const Case& c : cases) {
+        box->SetValue(c.typed);  // typing clears the chosen entry
+        const ZoomValue zoom = QMZoomBox::Read(*box);
+        EXPECT_EQ(c.percent, zoom.percent) << c.typed;
+        EXPECT_EQ(c.shown, box->GetValue()) << c.typed;
+    }
+    box->Destroy();
+}
+
 TEST_F(Resource, EnterInTheZoomBoxGivesExactlyOneCommand) {
     auto* box = new QMZoomBox(&Page(), wxID_ANY, wxPoint(10, 10), wxSize(120, -1));
     int entered = 0;

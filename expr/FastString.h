@@ -1,10 +1,12 @@
 #pragma once
 // The program's one growable string: a length, a capacity and one owned, NUL-terminated buffer.
-// Appends keep 100 spare characters and shrink the buffer when more than 200 are spare, so that
-// strings built in loops reallocate rarely without holding on to large buffers. Strings made
-// as copies allocate only what they hold and take up the spare room on their first Append, so
-// that a large tree of strings that are never appended to costs no more than its text.
+// The capacity callers see follows a fixed rule: 100 spare characters after an append, and a
+// shrink when more than 200 are spare. The buffer itself is sized apart from it: it holds
+// exactly what a string made or assigned holds, and when appends outgrow it, it grows by half
+// its size, so that a text built one character at a time costs linear time however long it
+// gets. A text that became much shorter gives its room back on the next append.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -74,11 +76,11 @@ public:
         unsigned long long need = static_cast<unsigned long long>(length_) + n;
         if (!buffer_ || capacity_ < need || capacity_ > need + 200) {
             if (need + 101 > MaxCapacity) return 0;
-            const unsigned newCapacity = static_cast<unsigned>(need + 100);
-            if (!Reallocate(newCapacity, source)) return 0;
-            capacity_ = newCapacity;
-        } else if (allocated_ < need) {
-            if (!Reallocate(capacity_, source)) return 0;
+            const bool shrink = buffer_ && capacity_ > need + 200;
+            if (!Reserve(static_cast<unsigned>(need), shrink, source)) return 0;
+            capacity_ = static_cast<unsigned>(need + 100);
+        } else if (!Reserve(static_cast<unsigned>(need), false, source)) {
+            return 0;
         }
         unsigned copied = 0;
         while (copied < n && source[copied] != 0) {
@@ -217,6 +219,16 @@ private:
         }
         buffer_[length_] = 0;
     }
+    // Makes the buffer hold at least need characters: growing by half its size at least, or,
+    // when shrinking, to exactly need.
+    bool Reserve(unsigned need, bool shrink, const T*& source) {
+        if (buffer_ && allocated_ >= need && !shrink) return true;
+        unsigned long long size = need;
+        if (!shrink && buffer_) size = std::max<unsigned long long>(need, allocated_ + allocated_ / 2ull);
+        size = std::min<unsigned long long>(size, MaxCapacity);
+        if (buffer_ && size == allocated_) return true;
+        return Reallocate(static_cast<unsigned>(size), source);
+    }
     // Resizes the buffer to hold size characters and the NUL; a source inside the buffer
     // follows it.
     bool Reallocate(unsigned size, const T*& source) {
@@ -260,7 +272,7 @@ private:
 
     unsigned length_ = 0;
     unsigned capacity_ = 0;   // as the growth rule sets it
-    unsigned allocated_ = 0;  // what the buffer holds besides the NUL; at most capacity_
+    unsigned allocated_ = 0;  // what the buffer holds besides the NUL
     T* buffer_ = nullptr;
     std::uint64_t version_ = 0;
 };

@@ -254,6 +254,16 @@ void ReadWindow(QMDaten& data, QMXmlNode& child, XmlReadContext& context) {
     }
 }
 
+// The elements below the root and the function lines are read as soon as they end, so that a
+// large file never stands as a whole tree beside the records read from it.
+bool ReadAsItEnds(const QMXmlNode& element) {
+    const QMXmlNode* parent = element.GetParent();
+    if (!parent) return false;
+    const QMXmlNode* grandparent = parent->GetParent();
+    if (!grandparent) return true;
+    return !grandparent->GetParent() && parent->GetName() == L"Functions";
+}
+
 // Everything but the four lists.
 void CopyDocumentState(const QMDaten& from, QMDaten& to) {
     to.EditorFlags = from.EditorFlags;
@@ -334,7 +344,8 @@ bool LoadDocumentXml(QMDaten& data, std::istream& input) {
         CopyDocumentState(data, loaded);
 
         XmlReadContext context;
-        QMXmlDocument document([&](QMXmlDocument& section) { ReadDocumentXml(loaded, section, context); });
+        QMXmlDocument document([&](QMXmlDocument& section) { ReadDocumentXml(loaded, section, context); },
+                               ReadAsItEnds);
         if (!document.Load(input)) return false;
         ReadDocumentXml(loaded, document, context);
 

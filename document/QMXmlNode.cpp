@@ -36,6 +36,21 @@ void QMXmlNode::AddChild(QMXmlNode* child) {
     child->next_ = nullptr;
 }
 
+QMXmlNode* QMXmlNode::DetachLastChild() {
+    QMXmlNode* last = lastChild_;
+    if (!last) return nullptr;
+    QMXmlNode* before = nullptr;
+    for (QMXmlNode* child = children_; child != last; child = child->next_) before = child;
+    if (before)
+        before->next_ = nullptr;
+    else
+        children_ = nullptr;
+    lastChild_ = before;
+    last->parent_ = nullptr;
+    last->next_ = nullptr;
+    return last;
+}
+
 void QMXmlNode::AddProperty(const wchar_t* name, const wchar_t* value) {
     AddProperty(new QMXmlProperty(name, value));
 }

@@ -36,6 +36,8 @@ public:
 
     // Takes ownership; the child must be detached.
     void AddChild(QMXmlNode* child);
+    // Unlinks the last child and gives it to the caller; null without children.
+    QMXmlNode* DetachLastChild();
     void AddProperty(const wchar_t* name, const wchar_t* value);
     // Takes ownership of the attribute and of any attributes chained behind it.
     void AddProperty(QMXmlProperty* property);

@@ -50,8 +50,9 @@ void RequireLength(const ZTPStr& text, std::size_t length) {
 
 }  // namespace
 
-QMXmlParsingContext::QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader)
-    : cdataReader_(cdataReader) {}
+QMXmlParsingContext::QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader,
+                                         QMXmlDocument::HandOffFilter handOff)
+    : cdataReader_(cdataReader), handOff_(std::move(handOff)) {}
 
 QMXmlParsingContext::~QMXmlParsingContext() {
     if (parser_) XML_ParserFree(parser_);
@@ -232,9 +233,14 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
 void QMXmlParsingContext::EndElement() {
     FlushText(true);
     if (!current_) return;
+    QMXmlNode* ended = current_;
     current_ = current_->GetParent();
     --depth_;
     childSeen_ = true;
+    if (current_ && current_->GetLastChild() == ended && handOff_ && handOff_(*ended)) {
+        std::unique_ptr<QMXmlNode> element(current_->DetachLastChild());
+        HandOff(std::move(element), current_);
+    }
 }
 
 void QMXmlParsingContext::CharacterData(const XML_Char* text, int length) {
@@ -267,15 +273,15 @@ void QMXmlParsingContext::EndCdata() {
     section->SetChunks(std::move(cdataChunks_));
     if (!current_) return;
     if (cdataReader_)
-        HandOffCdata(std::move(section));
+        HandOff(std::move(section), current_);
     else
         current_->AddChild(section.release());
 }
 
-void QMXmlParsingContext::HandOffCdata(std::unique_ptr<QMXmlNode> section) {
-    std::unique_ptr<QMXmlNode> chain = std::move(section);
-    for (const QMXmlNode* node = current_; node; node = node->GetParent()) {
-        auto copy = std::make_unique<QMXmlNode>(node->GetType(), node->GetName(), node->GetContent());
+void QMXmlParsingContext::HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent) {
+    std::unique_ptr<QMXmlNode> chain = std::move(node);
+    for (const QMXmlNode* above = parent; above; above = above->GetParent()) {
+        auto copy = std::make_unique<QMXmlNode>(above->GetType(), above->GetName(), above->GetContent());
         copy->AddChild(chain.release());
         chain = std::move(copy);
     }

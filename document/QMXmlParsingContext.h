@@ -16,7 +16,8 @@
 
 class QMXmlParsingContext {
 public:
-    explicit QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader);
+    QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader,
+                        QMXmlDocument::HandOffFilter handOff = nullptr);
     ~QMXmlParsingContext();
     QMXmlParsingContext(const QMXmlParsingContext&) = delete;
     QMXmlParsingContext& operator=(const QMXmlParsingContext&) = delete;
@@ -62,7 +63,8 @@ private:
     // Ends the run of character data collected since the last markup. Blank runs are
     // indentation and dropped, except when they are the whole content of an element.
     void FlushText(bool elementEnds);
-    void HandOffCdata(std::unique_ptr<QMXmlNode> section);
+    // Gives the node to the reader below copies of parent and its ancestors.
+    void HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent);
     // The text as a NUL-terminated wide text in a buffer that the next call reuses.
     const wchar_t* Wide(const char* text, std::size_t length);
     QMXmlNode* MakeNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* content);
@@ -80,6 +82,7 @@ private:
     ZTPStr version_;
     std::unique_ptr<QMXmlCdataChunks> cdataChunks_;
     const QMXmlDocument::CdataReader& cdataReader_;
+    QMXmlDocument::HandOffFilter handOff_;
     std::vector<wchar_t> wideBuffer_;
     std::size_t wideLength_ = 0;  // of the text last converted into it
     bool stopped_ = false;

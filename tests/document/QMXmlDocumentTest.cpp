@@ -293,6 +293,27 @@ TEST(QMXmlDocument, HandsCdataSectionsToTheReaderWhileLoading) {
     EXPECT_EQ("2", Content(Child(Child(graph, 0), 0)));
 }
 
+// Elements the filter picks reach the reader as they end, whole, and leave the tree; the rest
+// of the tree, CDATA sections included, is handled as without a filter.
+TEST(QMXmlDocument, HandsChosenElementsToTheReaderAsTheyEnd) {
+    std::vector<std::string> order;
+    QMXmlDocument document(
+        [&](QMXmlDocument& section) {
+            std::string path;
+            const QMXmlNode* node = section.GetRoot();
+            for (; node->GetChildren(); node = node->GetChildren()) path += Utf8(node->GetName()) + "/";
+            if (node->GetType() == QMXmlCdataNode) path += "CDATA " + JoinedChunks(node);
+            order.push_back(path);
+        },
+        [](const QMXmlNode& element) { return element.GetName() == L"F"; });
+    ASSERT_TRUE(LoadText(document, "<Doc>\n  <G><F>1</F><F><X><![CDATA[ab]]></X></F><K>k</K></G>\n  <F/>\n</Doc>"));
+    EXPECT_EQ((std::vector<std::string>{"Doc/G/F/", "Doc/G/F/X/CDATA ab", "Doc/G/F/", "Doc/"}), order);
+    QMXmlNode* group = Child(document.GetRoot(), 0);
+    ASSERT_EQ(1, CountChildren(document.GetRoot()));
+    ASSERT_EQ(1, CountChildren(group));
+    EXPECT_EQ(std::wstring(L"K"), Child(group, 0)->GetName().c_str());
+}
+
 TEST(QMXmlDocument, AReaderThatThrowsFailsTheLoad) {
     const struct {
         std::function<void()> fault;

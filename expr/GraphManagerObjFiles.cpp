@@ -173,7 +173,7 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
     GraphDataObj g;
     if (HasGraphs() && !defaultAttributes) graphs_->Current().CopyTo(g, false);
     const NumListFormat saved = NumFormat();
-    const bool read = ReadLines(*source, g, path && asNew);
+    const bool read = ReadLines(*source, g, path && asNew) && !source->Failed();
     SetNumFormat(saved);
     source.reset();
     if (!read) return false;

@@ -294,6 +294,7 @@ struct FailingFile {
 
 ssize_t ReadFailing(void* cookie, char* out, size_t size) {
     auto& file = *static_cast<FailingFile*>(cookie);
+    if (file.at == file.bytes.size()) return 0;
     if (file.at >= file.n) {
         errno = EIO;
         return -1;

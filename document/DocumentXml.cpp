@@ -134,11 +134,17 @@ void WriteWindows(QMDaten& data, QMXmlNode& root, const DiagDataPtArrObj& diagra
         WriteEquationsXml(equations, *AppendXmlGroup(root, NumberedName(L"Equations", ++n)));
 }
 
-void ReadFunctions(QMDaten& data, const QMXmlNode& element, XmlReadContext& context) {
-    for (const QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+// A tree that is consumed while read gives its texts away instead of having them copied: a
+// long function line is then held once.
+void ReadFunctions(QMDaten& data, QMXmlNode& element, XmlReadContext& context) {
+    for (QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         if (!context.SelectNumbered(*data.Functions, ParseTrailingNumber(child->GetName()))) continue;
         ZTPStr& term = data.Functions->Current().Term;
-        term = XmlElementText(*child);
+        QMXmlNode* text = child->GetChildren();
+        if (text && context.ConsumeBinary())
+            term = text->TakeContent();
+        else
+            term = XmlElementText(*child);
         UnescapeXmlText(term);
     }
 }

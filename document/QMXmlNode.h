@@ -46,6 +46,8 @@ public:
     const ZTPStr& GetName() const { return name_; }
     const ZTPStr& GetContent() const { return content_; }
     void SetContent(const wchar_t* content) { content_ = content; }
+    // The content without a copy; the node's content is empty afterwards.
+    ZTPStr TakeContent() { return std::move(content_); }
     QMXmlProperty* GetProperties() const { return properties_; }
     QMXmlNode* GetParent() const { return parent_; }
     QMXmlNode* GetChildren() const { return children_; }

@@ -260,6 +260,9 @@ void QMXmlParsingContext::FlushText(bool elementEnds) {
         current_->AddChild(MakeNode(QMXmlTextNode, L"text", text));
     }
     pendingText_.clear();
+    // A long text leaves large buffers behind; they are not kept beside the tree.
+    if (pendingText_.capacity() > BlockSize) std::string().swap(pendingText_);
+    if (wideBuffer_.size() > BlockSize) std::vector<wchar_t>().swap(wideBuffer_);
 }
 
 void QMXmlParsingContext::StartCdata() {

@@ -172,6 +172,13 @@ std::string XmlWithDiagrams(std::size_t count) {
     return out.str();
 }
 
+// Diagram elements without content: each becomes a default diagram.
+std::string XmlWithBareDiagrams(std::size_t count) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n";
+    for (std::size_t i = 1; i <= count; ++i) text += "  <Diagram" + std::to_string(i) + "/>\n";
+    return text + "</Quarvelmatix_Document>\n";
+}
+
 std::string LegacyWithSections(std::size_t count) {
     std::string text = "Quarvelmatix V 5.0 - Dokument\r\n";
     for (std::size_t i = 0; i < count; ++i)
@@ -259,6 +266,7 @@ int main(int argc, char** argv) {
     const ScalingCase cases[] = {
         {"function lines", "lines", 50000, 1000000, [](std::size_t n) { return XmlWithFunctions(n, 0); }, false},
         {"empty diagrams", "diags", 1000, 20000, XmlWithDiagrams, false},
+        {"bare diagram elements", "diags", 1000, 20000, XmlWithBareDiagrams, false},
         {"legacy sections", "sects", 5000, 100000, LegacyWithSections, true},
         {"one function line", "chars", 100 * 1024, 2 * 1024 * 1024,
          [](std::size_t n) { return XmlWithFunctions(1, n); }, false},

@@ -4,7 +4,7 @@
 // (1.0 = linear), and the memory the reader claimed is given per element: the peak while
 // loading and what the loaded data holds once loading ends.
 //
-//   document [megabytes] [runs]     (defaults 5 and 5)
+//   document [megabytes] [runs] [case [small large]]     (defaults 5 and 5, every case)
 
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
@@ -271,8 +271,12 @@ int main(int argc, char** argv) {
         {"one function line", "chars", 100 * 1024, 2 * 1024 * 1024,
          [](std::size_t n) { return XmlWithFunctions(1, n); }, false},
     };
-    for (const ScalingCase& c : cases) {
+    for (ScalingCase c : cases) {
         if (argc > 3 && std::string(argv[3]) != c.name) continue;
+        if (argc > 5) {
+            c.small = std::strtoul(argv[4], nullptr, 10);
+            c.large = std::strtoul(argv[5], nullptr, 10);
+        }
         RunScaling(c, runs);
         std::fflush(stdout);
     }

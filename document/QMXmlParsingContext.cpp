@@ -281,16 +281,54 @@ void QMXmlParsingContext::EndCdata() {
         current_->AddChild(section.release());
 }
 
-void QMXmlParsingContext::HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent) {
-    std::unique_ptr<QMXmlNode> chain = std::move(node);
-    for (const QMXmlNode* above = parent; above; above = above->GetParent()) {
-        auto copy = std::make_unique<QMXmlNode>(above->GetType(), above->GetName(), above->GetContent());
-        copy->AddChild(chain.release());
-        chain = std::move(copy);
+namespace {
+
+bool SameNode(const QMXmlNode& a, const QMXmlNode& b) {
+    return a.GetType() == b.GetType() && a.GetName() == b.GetName().c_str() &&
+           a.GetContent() == b.GetContent().c_str();
+}
+
+}  // namespace
+
+// Pieces handed off one after another mostly share their ancestors, so the copies of the
+// ancestors are kept and reused while they match (type, name and content are all a copy holds).
+// Readers only read the chain and take contents from the piece; a chain whose root a reader
+// replaced is built anew.
+QMXmlNode* QMXmlParsingContext::SectionChain(const QMXmlNode* parent) {
+    if (sectionLeaf_ && section_.GetRoot() == sectionRoot_) {
+        const QMXmlNode* copy = sectionLeaf_;
+        const QMXmlNode* above = parent;
+        while (copy && above && SameNode(*copy, *above)) {
+            copy = copy->GetParent();
+            above = above->GetParent();
+        }
+        if (!copy && !above) {
+            while (QMXmlNode* left = sectionLeaf_->DetachLastChild()) delete left;
+            return sectionLeaf_;
+        }
     }
-    QMXmlDocument sectionDocument;
-    sectionDocument.SetRoot(chain.release());
-    cdataReader_(sectionDocument);
+    std::unique_ptr<QMXmlNode> chain;
+    QMXmlNode* deepest = nullptr;
+    for (const QMXmlNode* above = parent; above; above = above->GetParent()) {
+        auto made = std::make_unique<QMXmlNode>(above->GetType(), above->GetName(), above->GetContent());
+        if (!deepest) deepest = made.get();
+        if (chain) made->AddChild(chain.release());
+        chain = std::move(made);
+    }
+    sectionRoot_ = chain.get();
+    sectionLeaf_ = deepest;
+    section_.SetRoot(chain.release());
+    return deepest;
+}
+
+void QMXmlParsingContext::HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent) {
+    QMXmlNode* leaf = SectionChain(parent);
+    if (!leaf) return;
+    leaf->AddChild(node.release());
+    cdataReader_(section_);
+    // What the reader left of the piece goes now, not with the next piece.
+    if (section_.GetRoot() == sectionRoot_)
+        while (QMXmlNode* left = leaf->DetachLastChild()) delete left;
 }
 
 void QMXmlParsingContext::Comment(const XML_Char* text) {

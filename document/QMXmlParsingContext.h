@@ -65,6 +65,8 @@ private:
     void FlushText(bool elementEnds);
     // Gives the node to the reader below copies of parent and its ancestors.
     void HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent);
+    // The copies of parent and its ancestors with nothing below them; its deepest copy.
+    QMXmlNode* SectionChain(const QMXmlNode* parent);
     // The text as a NUL-terminated wide text in a buffer that the next call reuses.
     const wchar_t* Wide(const char* text, std::size_t length);
     QMXmlNode* MakeNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* content);
@@ -83,6 +85,9 @@ private:
     std::unique_ptr<QMXmlCdataChunks> cdataChunks_;
     const QMXmlDocument::CdataReader& cdataReader_;
     QMXmlDocument::HandOffFilter handOff_;
+    QMXmlDocument section_;               // what the reader is given
+    QMXmlNode* sectionRoot_ = nullptr;  // of the chain in section_ as built
+    QMXmlNode* sectionLeaf_ = nullptr;
     std::vector<wchar_t> wideBuffer_;
     std::size_t wideLength_ = 0;  // of the text last converted into it
     bool stopped_ = false;

@@ -37,10 +37,15 @@ void QMXmlNode::AddChild(QMXmlNode* child) {
 }
 
 QMXmlNode* QMXmlNode::DetachLastChild() {
+    QMXmlNode* before = nullptr;
+    for (QMXmlNode* child = children_; child && child != lastChild_; child = child->next_) before = child;
+    return DetachLastChild(before);
+}
+
+QMXmlNode* QMXmlNode::DetachLastChild(QMXmlNode* before) {
     QMXmlNode* last = lastChild_;
     if (!last) return nullptr;
-    QMXmlNode* before = nullptr;
-    for (QMXmlNode* child = children_; child != last; child = child->next_) before = child;
+    if (before ? before->next_ != last : children_ != last) return DetachLastChild();
     if (before)
         before->next_ = nullptr;
     else

@@ -36,8 +36,11 @@ public:
 
     // Takes ownership; the child must be detached.
     void AddChild(QMXmlNode* child);
-    // Unlinks the last child and gives it to the caller; null without children.
+    // Unlinks the last child and gives it to the caller; null without children. before: the
+    // child in front of it when the caller knows it (null: the last child is the only one),
+    // which saves walking the children.
     QMXmlNode* DetachLastChild();
+    QMXmlNode* DetachLastChild(QMXmlNode* before);
     void AddProperty(const wchar_t* name, const wchar_t* value);
     // Takes ownership of the attribute and of any attributes chained behind it.
     void AddProperty(QMXmlProperty* property);

@@ -221,10 +221,12 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
         element->AddProperty(property.release());
     }
     QMXmlNode* made = element.get();
-    if (root_)
+    if (root_) {
+        previousSiblings_.push_back(current_->GetLastChild());
         current_->AddChild(element.release());
-    else
+    } else {
         root_ = std::move(element);
+    }
     current_ = made;
     ++depth_;
     childSeen_ = false;
@@ -237,8 +239,11 @@ void QMXmlParsingContext::EndElement() {
     current_ = current_->GetParent();
     --depth_;
     childSeen_ = true;
-    if (current_ && current_->GetLastChild() == ended && handOff_ && handOff_(*ended)) {
-        std::unique_ptr<QMXmlNode> element(current_->DetachLastChild());
+    if (!current_) return;
+    QMXmlNode* before = previousSiblings_.back();
+    previousSiblings_.pop_back();
+    if (current_->GetLastChild() == ended && handOff_ && handOff_(*ended)) {
+        std::unique_ptr<QMXmlNode> element(current_->DetachLastChild(before));
         HandOff(std::move(element), current_);
     }
 }

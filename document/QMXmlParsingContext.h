@@ -77,6 +77,9 @@ private:
     XML_Parser parser_ = nullptr;
     std::unique_ptr<QMXmlNode> root_;
     QMXmlNode* current_ = nullptr;
+    // For each open element below the root, the sibling in front of it: handing an element
+    // off unlinks it without walking its parent's children.
+    std::vector<QMXmlNode*> previousSiblings_;
     int depth_ = 0;
     std::string pendingText_;
     bool childSeen_ = false;

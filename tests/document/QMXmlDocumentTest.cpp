@@ -306,12 +306,15 @@ TEST(QMXmlDocument, HandsChosenElementsToTheReaderAsTheyEnd) {
             order.push_back(path);
         },
         [](const QMXmlNode& element) { return element.GetName() == L"F"; });
-    ASSERT_TRUE(LoadText(document, "<Doc>\n  <G><F>1</F><F><X><![CDATA[ab]]></X></F><K>k</K></G>\n  <F/>\n</Doc>"));
-    EXPECT_EQ((std::vector<std::string>{"Doc/G/F/", "Doc/G/F/X/CDATA ab", "Doc/G/F/", "Doc/"}), order);
+    ASSERT_TRUE(LoadText(document, "<Doc>\n  <G><F>1</F><!--c--><F><X><![CDATA[ab]]></X></F><K>k</K><F/></G>\n"
+                                   "  <F/>\n</Doc>"));
+    EXPECT_EQ((std::vector<std::string>{"Doc/G/F/", "Doc/G/F/X/CDATA ab", "Doc/G/F/", "Doc/G/", "Doc/"}), order);
     QMXmlNode* group = Child(document.GetRoot(), 0);
     ASSERT_EQ(1, CountChildren(document.GetRoot()));
-    ASSERT_EQ(1, CountChildren(group));
-    EXPECT_EQ(std::wstring(L"K"), Child(group, 0)->GetName().c_str());
+    ASSERT_EQ(2, CountChildren(group));
+    EXPECT_EQ(QMXmlCommentNode, Child(group, 0)->GetType());
+    EXPECT_EQ(std::wstring(L"K"), Child(group, 1)->GetName().c_str());
+    EXPECT_EQ(Child(group, 1), group->GetLastChild());
 }
 
 TEST(QMXmlDocument, AReaderThatThrowsFailsTheLoad) {

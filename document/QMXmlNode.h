@@ -49,6 +49,7 @@ public:
     const ZTPStr& GetName() const { return name_; }
     const ZTPStr& GetContent() const { return content_; }
     void SetContent(const wchar_t* content) { content_ = content; }
+    void SetContent(ZTPStr&& content) { content_ = std::move(content); }
     // The content without a copy; the node's content is empty afterwards.
     ZTPStr TakeContent() { return std::move(content_); }
     QMXmlProperty* GetProperties() const { return properties_; }

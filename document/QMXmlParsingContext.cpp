@@ -3,6 +3,7 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <istream>
@@ -261,8 +262,12 @@ void QMXmlParsingContext::FlushText(bool elementEnds) {
     if (pendingText_.empty()) return;
     bool blank = pendingText_.find_first_not_of(" \t\r\n") == std::string::npos;
     if (current_ && (!blank || (elementEnds && !childSeen_))) {
-        const wchar_t* text = Wide(pendingText_.data(), pendingText_.size());
-        current_->AddChild(MakeNode(QMXmlTextNode, L"text", text));
+        if (pendingText_.size() > BlockSize) {
+            current_->AddChild(MakeLongTextNode());
+        } else {
+            const wchar_t* text = Wide(pendingText_.data(), pendingText_.size());
+            current_->AddChild(MakeNode(QMXmlTextNode, L"text", text));
+        }
     }
     pendingText_.clear();
     // A long text leaves large buffers behind; they are not kept beside the tree.
@@ -353,10 +358,15 @@ void QMXmlParsingContext::Declaration(const XML_Char* text, int length) {
 
 const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
     if (wideBuffer_.size() < length + 1) wideBuffer_.resize(length + 1);
+    wideLength_ = Decode(text, length, wideBuffer_.data());
+    return wideBuffer_.data();
+}
+
+// out has room for length + 1 characters; the result is the number written before the NUL.
+std::size_t QMXmlParsingContext::Decode(const char* text, std::size_t length, wchar_t* out) {
     // Latin text, nearly all of a document, is decoded here; longer sequences go to the
     // toolkit's converter.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    wchar_t* out = wideBuffer_.data();
     std::size_t in = 0;
     std::size_t count = 0;
     while (in < length) {
@@ -373,17 +383,31 @@ const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
     }
     if (in == length) {
         out[count] = 0;
-        wideLength_ = count;
-        return out;
+        return count;
     }
     count = 0;
     if (length > 0) {
-        count = wxConvUTF8.ToWChar(wideBuffer_.data(), length + 1, text, length);
+        count = wxConvUTF8.ToWChar(out, length + 1, text, length);
         if (count == wxCONV_FAILED) throw std::runtime_error("invalid UTF-8 from the parser");
     }
-    wideBuffer_[count] = 0;
-    wideLength_ = count;
-    return wideBuffer_.data();
+    out[count] = 0;
+    return count;
+}
+
+// A long text is decoded straight into the string the node keeps, and its bytes are let go
+// before the node is made, so the text never stands three times in memory.
+QMXmlNode* QMXmlParsingContext::MakeLongTextNode() {
+    ZTPStr text;
+    if (!text.Append(L"", static_cast<unsigned>(std::min<std::size_t>(pendingText_.size(), UINT_MAX))) ||
+        text.Capacity() < pendingText_.size())
+        throw std::length_error("text too long");
+    const std::size_t count = Decode(pendingText_.data(), pendingText_.size(), text.Buffer());
+    std::string().swap(pendingText_);
+    text.Append(L"", 0);  // takes the length from what was written into the buffer
+    RequireLength(text, count);
+    auto node = std::make_unique<QMXmlNode>(QMXmlTextNode, L"text");
+    node->SetContent(std::move(text));
+    return node.release();
 }
 
 QMXmlNode* QMXmlParsingContext::MakeNode(QMXmlNodeType type, const wchar_t* name,

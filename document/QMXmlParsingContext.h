@@ -69,6 +69,8 @@ private:
     QMXmlNode* SectionChain(const QMXmlNode* parent);
     // The text as a NUL-terminated wide text in a buffer that the next call reuses.
     const wchar_t* Wide(const char* text, std::size_t length);
+    static std::size_t Decode(const char* text, std::size_t length, wchar_t* out);
+    QMXmlNode* MakeLongTextNode();
     QMXmlNode* MakeNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* content);
     void Stop(const char* reason);
     bool ReadBlocks(std::istream& input);

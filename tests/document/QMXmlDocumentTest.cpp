@@ -222,6 +222,21 @@ TEST(QMXmlDocument, RefusesAStreamThatFails) {
 }
 
 // Files are fed in blocks; a file that fills its blocks exactly ends with an empty one.
+// Texts longer than a block are decoded straight into their node; every kind of character
+// and every place where a block ends must survive that.
+TEST(QMXmlDocument, LongTextsKeepEveryCharacter) {
+    std::string text;
+    while (text.size() < 3 * QMXmlParsingContext::BlockSize) text += "x\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80 &amp;";
+    for (std::size_t size : {QMXmlParsingContext::BlockSize + 1, text.size()}) {
+        const std::string part = text.substr(0, size - size % 16);  // whole repetitions of 16 bytes
+        QMXmlDocument document;
+        ASSERT_TRUE(LoadText(document, "<r><t>" + part + "</t></r>"));
+        std::string expected = part;
+        for (std::size_t at; (at = expected.find("&amp;")) != std::string::npos;) expected.replace(at, 5, "&");
+        EXPECT_EQ(expected, Content(Child(Child(document.GetRoot(), 0), 0)));
+    }
+}
+
 TEST(QMXmlDocument, LoadsFilesOfManyBlocks) {
     const std::size_t block = QMXmlParsingContext::BlockSize;
     for (std::size_t size : {block - 1, block, block + 1, 2 * block, 5 * block + 7}) {

@@ -20,7 +20,7 @@ public:
     // Asked as each element ends (its ancestors reachable through GetParent): true hands the
     // element with everything inside it to the reader in the same way, as the only child of
     // the chain's last copy, and takes it out of the tree. A reader of a large file sees it in
-    // pieces this way and the whole tree never exists at once.
+    // bits this way and the whole tree never exists at once.
     using HandOffFilter = std::function<bool(const QMXmlNode& element)>;
 
     explicit QMXmlDocument(CdataReader cdataReader = nullptr, HandOffFilter handOff = nullptr);

@@ -300,9 +300,9 @@ bool SameNode(const QMXmlNode& a, const QMXmlNode& b) {
 
 }  // namespace
 
-// Pieces handed off one after another mostly share their ancestors, so the copies of the
+// Nodes handed off one after another mostly share their ancestors, so the copies of the
 // ancestors are kept and reused while they match (type, name and content are all a copy holds).
-// Readers only read the chain and take contents from the piece; a chain whose root a reader
+// Readers only read the chain and take contents from the node handed off; a chain whose root a reader
 // replaced is built anew.
 QMXmlNode* QMXmlParsingContext::SectionChain(const QMXmlNode* parent) {
     if (sectionLeaf_ && section_.GetRoot() == sectionRoot_) {
@@ -336,7 +336,7 @@ void QMXmlParsingContext::HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNo
     if (!leaf) return;
     leaf->AddChild(node.release());
     cdataReader_(section_);
-    // What the reader left of the piece goes now, not with the next piece.
+    // What the reader left of the node goes now, not with the next one.
     if (section_.GetRoot() == sectionRoot_)
         while (QMXmlNode* left = leaf->DetachLastChild()) delete left;
 }

@@ -302,8 +302,8 @@ bool SameNode(const QMXmlNode& a, const QMXmlNode& b) {
 
 // Nodes handed off one after another mostly share their ancestors, so the copies of the
 // ancestors are kept and reused while they match (type, name and content are all a copy holds).
-// Readers only read the chain and take contents from the node handed off; a chain whose root a reader
-// replaced is built anew.
+// Readers only read the chain and take contents from the node handed off; a chain whose root
+// a reader replaced is built anew.
 QMXmlNode* QMXmlParsingContext::SectionChain(const QMXmlNode* parent) {
     if (sectionLeaf_ && section_.GetRoot() == sectionRoot_) {
         const QMXmlNode* copy = sectionLeaf_;

@@ -48,10 +48,11 @@ function(qm_test name)
   endif()
 endfunction()
 
-# qm_fuzzer(<name> SOURCES <files>... DEPS <libs>...)
-# A libFuzzer target; CTest runs it for a short smoke run over its seed corpus.
+# qm_fuzzer(<name> SOURCES <files>... DEPS <libs>... [FLAGS <libFuzzer flags>...])
+# A libFuzzer target; CTest runs it for a short smoke run over its seed corpus, with the FLAGS
+# after the common ones (a later flag wins).
 function(qm_fuzzer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;FLAGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -63,6 +64,7 @@ function(qm_fuzzer name)
   endif()
   add_test(NAME fuzz_${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
-            ${CMAKE_CURRENT_SOURCE_DIR}/run-fuzzer.sh $<TARGET_FILE:${name}> ${seeds} ${work} ${QM_FUZZ_SECONDS})
+            ${CMAKE_CURRENT_SOURCE_DIR}/run-fuzzer.sh $<TARGET_FILE:${name}> ${seeds} ${work} ${QM_FUZZ_SECONDS}
+            ${ARG_FLAGS})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

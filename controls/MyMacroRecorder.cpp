@@ -2,6 +2,7 @@
 
 #include "controls/MacroCommandLists.h"
 #include "expr/WideText.h"
+#include "platform/FileSystemName.h"
 
 #include <wx/event.h>
 #include <wx/intl.h>
@@ -81,10 +82,12 @@ void SetIntAttribute(QMXmlNode& node, const wchar_t* name, int value)
         node.AddProperty(name, IntText(value).c_str());
 }
 
-// File names are UTF-8, as everywhere in the program.
+// The name's bytes as the system knows them; empty for a name no file can have.
 std::string FileName(const wxString& path)
 {
-    return WideToUtf8(path.wc_str());
+    std::string name;
+    FileSystemName::ToBytes(path.wc_str(), name);
+    return name;
 }
 
 bool IsRegularFile(const std::string& name)

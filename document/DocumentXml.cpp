@@ -134,11 +134,17 @@ void WriteWindows(QMDaten& data, QMXmlNode& root, const DiagDataPtArrObj& diagra
         WriteEquationsXml(equations, *AppendXmlGroup(root, NumberedName(L"Equations", ++n)));
 }
 
-void ReadFunctions(QMDaten& data, const QMXmlNode& element, XmlReadContext& context) {
-    for (const QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+// A tree that is consumed while read gives its texts away instead of having them copied: a
+// long function line is then held once.
+void ReadFunctions(QMDaten& data, QMXmlNode& element, XmlReadContext& context) {
+    for (QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         if (!context.SelectNumbered(*data.Functions, ParseTrailingNumber(child->GetName()))) continue;
         ZTPStr& term = data.Functions->Current().Term;
-        term = XmlElementText(*child);
+        QMXmlNode* text = child->GetChildren();
+        if (text && context.ConsumeBinary())
+            term = text->TakeContent();
+        else
+            term = XmlElementText(*child);
         UnescapeXmlText(term);
     }
 }
@@ -254,6 +260,16 @@ void ReadWindow(QMDaten& data, QMXmlNode& child, XmlReadContext& context) {
     }
 }
 
+// The elements below the root and the function lines are read as soon as they end, so that a
+// large file never stands as a whole tree beside the records read from it.
+bool ReadAsItEnds(const QMXmlNode& element) {
+    const QMXmlNode* parent = element.GetParent();
+    if (!parent) return false;
+    const QMXmlNode* grandparent = parent->GetParent();
+    if (!grandparent) return true;
+    return !grandparent->GetParent() && parent->GetName() == L"Functions";
+}
+
 // Everything but the four lists.
 void CopyDocumentState(const QMDaten& from, QMDaten& to) {
     to.EditorFlags = from.EditorFlags;
@@ -334,7 +350,8 @@ bool LoadDocumentXml(QMDaten& data, std::istream& input) {
         CopyDocumentState(data, loaded);
 
         XmlReadContext context;
-        QMXmlDocument document([&](QMXmlDocument& section) { ReadDocumentXml(loaded, section, context); });
+        QMXmlDocument document([&](QMXmlDocument& section) { ReadDocumentXml(loaded, section, context); },
+                               ReadAsItEnds);
         if (!document.Load(input)) return false;
         ReadDocumentXml(loaded, document, context);
 

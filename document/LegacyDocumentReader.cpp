@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -214,6 +215,10 @@ void LegacyDocumentReader::ApplyMainKey(int key, const LegacyLine& line) {
 }  // namespace
 
 bool ReadLegacyDocument(QMDaten& data, std::istream& input) {
-    LegacyInput source(input);
-    return LegacyDocumentReader(data, source).Read();
+    try {
+        LegacyInput source(input);
+        return LegacyDocumentReader(data, source).Read();
+    } catch (const std::exception&) {  // no memory for what the file asks
+        return false;
+    }
 }

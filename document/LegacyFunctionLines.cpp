@@ -6,6 +6,7 @@
 #include "expr/ParserObj.h"
 #include "expr/TermText.h"
 #include "expr/WideText.h"
+#include "platform/FileSystemName.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -124,7 +125,8 @@ bool ReadFunctionFile(QMDaten& data, const wchar_t* path) {
     list.DeleteAll();
     list.AppendNew();
 
-    FILE* file = FileLineSource::OpenRegularFile(WideToUtf8(path).c_str());
+    std::string name;
+    FILE* file = FileSystemName::ToBytes(path, name) ? FileLineSource::OpenRegularFile(name.c_str()) : nullptr;
     if (!file) return false;
     std::string line;
     bool atEnd = false;

@@ -1,12 +1,31 @@
 #include "document/LegacyInput.h"
 
 #include <algorithm>
-#include <iterator>
+
+namespace {
+
+// Everything the stream holds; false when a read fails on the way. The stream's own read turns
+// an exception of its buffer (a file buffer reading a folder or meeting an I/O error) into a
+// failed state, unless the caller asked the stream to throw.
+bool ReadAll(std::istream& source, std::string& bytes) {
+    try {
+        char block[65536];
+        while (source.read(block, sizeof block) || source.gcount() > 0) {
+            bytes.append(block, static_cast<std::size_t>(source.gcount()));
+            if (!source) break;
+        }
+        return !source.bad();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
 
 LegacyInput::LegacyInput(std::istream& source) {
     if (!source.good()) return;
-    std::string bytes{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
-    if (source.bad()) return;
+    std::string bytes;
+    if (!ReadAll(source, bytes)) return;
     bool lineStart = true;
     for (char c : bytes) {
         if (c == '\n' || c == '\r') {

@@ -10,12 +10,13 @@
 #include <climits>
 #include <exception>
 
-QMXmlDocument::QMXmlDocument(CdataReader cdataReader) : cdataReader_(std::move(cdataReader)) {}
+QMXmlDocument::QMXmlDocument(CdataReader cdataReader, HandOffFilter handOff)
+    : cdataReader_(std::move(cdataReader)), handOff_(std::move(handOff)) {}
 
 QMXmlDocument::~QMXmlDocument() = default;
 
 bool QMXmlDocument::Load(std::istream& input) {
-    QMXmlParsingContext context(cdataReader_);
+    QMXmlParsingContext context(cdataReader_, cdataReader_ ? handOff_ : nullptr);
     if (!context.Parse(input)) {
         unsigned long line = context.ErrorLine();
         wxLogError(_("XML parsing error: '%s' at line %d"), wxString::FromUTF8(context.ErrorText()),

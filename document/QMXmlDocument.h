@@ -17,8 +17,13 @@ public:
     // holds the section, with the section as that element's only child. Whatever the reader
     // leaves in the chain is destroyed afterwards. The reader may throw: the load then fails.
     using CdataReader = std::function<void(QMXmlDocument& section)>;
+    // Asked as each element ends (its ancestors reachable through GetParent): true hands the
+    // element with everything inside it to the reader in the same way, as the only child of
+    // the chain's last copy, and takes it out of the tree. A reader of a large file sees it in
+    // bits this way and the whole tree never exists at once.
+    using HandOffFilter = std::function<bool(const QMXmlNode& element)>;
 
-    explicit QMXmlDocument(CdataReader cdataReader = nullptr);
+    explicit QMXmlDocument(CdataReader cdataReader = nullptr, HandOffFilter handOff = nullptr);
     ~QMXmlDocument();
     QMXmlDocument(const QMXmlDocument&) = delete;
     QMXmlDocument& operator=(const QMXmlDocument&) = delete;
@@ -49,4 +54,5 @@ private:
     ZTPStr encoding_{L"utf-8"};
     std::unique_ptr<QMXmlNode> root_;
     CdataReader cdataReader_;
+    HandOffFilter handOff_;
 };

@@ -36,6 +36,26 @@ void QMXmlNode::AddChild(QMXmlNode* child) {
     child->next_ = nullptr;
 }
 
+QMXmlNode* QMXmlNode::DetachLastChild() {
+    QMXmlNode* before = nullptr;
+    for (QMXmlNode* child = children_; child && child != lastChild_; child = child->next_) before = child;
+    return DetachLastChild(before);
+}
+
+QMXmlNode* QMXmlNode::DetachLastChild(QMXmlNode* before) {
+    QMXmlNode* last = lastChild_;
+    if (!last) return nullptr;
+    if (before ? before->next_ != last : children_ != last) return DetachLastChild();
+    if (before)
+        before->next_ = nullptr;
+    else
+        children_ = nullptr;
+    lastChild_ = before;
+    last->parent_ = nullptr;
+    last->next_ = nullptr;
+    return last;
+}
+
 void QMXmlNode::AddProperty(const wchar_t* name, const wchar_t* value) {
     AddProperty(new QMXmlProperty(name, value));
 }

@@ -36,6 +36,11 @@ public:
 
     // Takes ownership; the child must be detached.
     void AddChild(QMXmlNode* child);
+    // Unlinks the last child and gives it to the caller; null without children. before: the
+    // child in front of it when the caller knows it (null: the last child is the only one),
+    // which saves walking the children.
+    QMXmlNode* DetachLastChild();
+    QMXmlNode* DetachLastChild(QMXmlNode* before);
     void AddProperty(const wchar_t* name, const wchar_t* value);
     // Takes ownership of the attribute and of any attributes chained behind it.
     void AddProperty(QMXmlProperty* property);
@@ -44,6 +49,9 @@ public:
     const ZTPStr& GetName() const { return name_; }
     const ZTPStr& GetContent() const { return content_; }
     void SetContent(const wchar_t* content) { content_ = content; }
+    void SetContent(ZTPStr&& content) { content_ = std::move(content); }
+    // The content without a copy; the node's content is empty afterwards.
+    ZTPStr TakeContent() { return std::move(content_); }
     QMXmlProperty* GetProperties() const { return properties_; }
     QMXmlNode* GetParent() const { return parent_; }
     QMXmlNode* GetChildren() const { return children_; }

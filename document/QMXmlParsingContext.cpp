@@ -51,8 +51,9 @@ void RequireLength(const ZTPStr& text, std::size_t length) {
 
 }  // namespace
 
-QMXmlParsingContext::QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader)
-    : cdataReader_(cdataReader) {}
+QMXmlParsingContext::QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader,
+                                         QMXmlDocument::HandOffFilter handOff)
+    : cdataReader_(cdataReader), handOff_(std::move(handOff)) {}
 
 QMXmlParsingContext::~QMXmlParsingContext() {
     if (parser_) XML_ParserFree(parser_);
@@ -227,10 +228,12 @@ void QMXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
         element->AddProperty(property.release());
     }
     QMXmlNode* made = element.get();
-    if (root_)
+    if (root_) {
+        previousSiblings_.push_back(current_->GetLastChild());
         current_->AddChild(element.release());
-    else
+    } else {
         root_ = std::move(element);
+    }
     current_ = made;
     ++depth_;
     childSeen_ = false;
@@ -258,9 +261,17 @@ bool QMXmlParsingContext::NameSurvivesSaving(const XML_Char* name) {
 void QMXmlParsingContext::EndElement() {
     FlushText(true);
     if (!current_) return;
+    QMXmlNode* ended = current_;
     current_ = current_->GetParent();
     --depth_;
     childSeen_ = true;
+    if (!current_) return;
+    QMXmlNode* before = previousSiblings_.back();
+    previousSiblings_.pop_back();
+    if (current_->GetLastChild() == ended && handOff_ && handOff_(*ended)) {
+        std::unique_ptr<QMXmlNode> element(current_->DetachLastChild(before));
+        HandOff(std::move(element), current_);
+    }
 }
 
 void QMXmlParsingContext::CharacterData(const XML_Char* text, int length) {
@@ -276,10 +287,17 @@ void QMXmlParsingContext::FlushText(bool elementEnds) {
     if (pendingText_.empty()) return;
     bool blank = pendingText_.find_first_not_of(" \t\r\n") == std::string::npos;
     if (current_ && (!blank || (elementEnds && !childSeen_))) {
-        const wchar_t* text = Wide(pendingText_.data(), pendingText_.size());
-        current_->AddChild(MakeNode(QMXmlTextNode, L"text", text));
+        if (pendingText_.size() > BlockSize) {
+            current_->AddChild(MakeLongTextNode());
+        } else {
+            const wchar_t* text = Wide(pendingText_.data(), pendingText_.size());
+            current_->AddChild(MakeNode(QMXmlTextNode, L"text", text));
+        }
     }
     pendingText_.clear();
+    // A long text leaves large buffers behind; they are not kept beside the tree.
+    if (pendingText_.capacity() > BlockSize) std::string().swap(pendingText_);
+    if (wideBuffer_.size() > BlockSize) std::vector<wchar_t>().swap(wideBuffer_);
 }
 
 void QMXmlParsingContext::StartCdata() {
@@ -293,21 +311,59 @@ void QMXmlParsingContext::EndCdata() {
     section->SetChunks(std::move(cdataChunks_));
     if (!current_) return;
     if (cdataReader_)
-        HandOffCdata(std::move(section));
+        HandOff(std::move(section), current_);
     else
         current_->AddChild(section.release());
 }
 
-void QMXmlParsingContext::HandOffCdata(std::unique_ptr<QMXmlNode> section) {
-    std::unique_ptr<QMXmlNode> chain = std::move(section);
-    for (const QMXmlNode* node = current_; node; node = node->GetParent()) {
-        auto copy = std::make_unique<QMXmlNode>(node->GetType(), node->GetName(), node->GetContent());
-        copy->AddChild(chain.release());
-        chain = std::move(copy);
+namespace {
+
+bool SameNode(const QMXmlNode& a, const QMXmlNode& b) {
+    return a.GetType() == b.GetType() && a.GetName() == b.GetName().c_str() &&
+           a.GetContent() == b.GetContent().c_str();
+}
+
+}  // namespace
+
+// Nodes handed off one after another mostly share their ancestors, so the copies of the
+// ancestors are kept and reused while they match (type, name and content are all a copy holds).
+// Readers only read the chain and take contents from the node handed off; a chain whose root
+// a reader replaced is built anew.
+QMXmlNode* QMXmlParsingContext::SectionChain(const QMXmlNode* parent) {
+    if (sectionLeaf_ && section_.GetRoot() == sectionRoot_) {
+        const QMXmlNode* copy = sectionLeaf_;
+        const QMXmlNode* above = parent;
+        while (copy && above && SameNode(*copy, *above)) {
+            copy = copy->GetParent();
+            above = above->GetParent();
+        }
+        if (!copy && !above) {
+            while (QMXmlNode* left = sectionLeaf_->DetachLastChild()) delete left;
+            return sectionLeaf_;
+        }
     }
-    QMXmlDocument sectionDocument;
-    sectionDocument.SetRoot(chain.release());
-    cdataReader_(sectionDocument);
+    std::unique_ptr<QMXmlNode> chain;
+    QMXmlNode* deepest = nullptr;
+    for (const QMXmlNode* above = parent; above; above = above->GetParent()) {
+        auto made = std::make_unique<QMXmlNode>(above->GetType(), above->GetName(), above->GetContent());
+        if (!deepest) deepest = made.get();
+        if (chain) made->AddChild(chain.release());
+        chain = std::move(made);
+    }
+    sectionRoot_ = chain.get();
+    sectionLeaf_ = deepest;
+    section_.SetRoot(chain.release());
+    return deepest;
+}
+
+void QMXmlParsingContext::HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent) {
+    QMXmlNode* leaf = SectionChain(parent);
+    if (!leaf) return;
+    leaf->AddChild(node.release());
+    cdataReader_(section_);
+    // What the reader left of the node goes now, not with the next one.
+    if (section_.GetRoot() == sectionRoot_)
+        while (QMXmlNode* left = leaf->DetachLastChild()) delete left;
 }
 
 void QMXmlParsingContext::Comment(const XML_Char* text) {
@@ -327,10 +383,15 @@ void QMXmlParsingContext::Declaration(const XML_Char* text, int length) {
 
 const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
     if (wideBuffer_.size() < length + 1) wideBuffer_.resize(length + 1);
+    wideLength_ = Decode(text, length, wideBuffer_.data());
+    return wideBuffer_.data();
+}
+
+// out has room for length + 1 characters; the result is the number written before the NUL.
+std::size_t QMXmlParsingContext::Decode(const char* text, std::size_t length, wchar_t* out) {
     // Latin text, nearly all of a document, is decoded here; longer sequences go to the
     // toolkit's converter.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    wchar_t* out = wideBuffer_.data();
     std::size_t in = 0;
     std::size_t count = 0;
     while (in < length) {
@@ -347,17 +408,31 @@ const wchar_t* QMXmlParsingContext::Wide(const char* text, std::size_t length) {
     }
     if (in == length) {
         out[count] = 0;
-        wideLength_ = count;
-        return out;
+        return count;
     }
     count = 0;
     if (length > 0) {
-        count = wxConvUTF8.ToWChar(wideBuffer_.data(), length + 1, text, length);
+        count = wxConvUTF8.ToWChar(out, length + 1, text, length);
         if (count == wxCONV_FAILED) throw std::runtime_error("invalid UTF-8 from the parser");
     }
-    wideBuffer_[count] = 0;
-    wideLength_ = count;
-    return wideBuffer_.data();
+    out[count] = 0;
+    return count;
+}
+
+// A long text is decoded straight into the string the node keeps, and its bytes are let go
+// before the node is made, so the text never stands three times in memory.
+QMXmlNode* QMXmlParsingContext::MakeLongTextNode() {
+    ZTPStr text;
+    if (!text.Append(L"", static_cast<unsigned>(std::min<std::size_t>(pendingText_.size(), UINT_MAX))) ||
+        text.Capacity() < pendingText_.size())
+        throw std::length_error("text too long");
+    const std::size_t count = Decode(pendingText_.data(), pendingText_.size(), text.Buffer());
+    std::string().swap(pendingText_);
+    text.Append(L"", 0);  // takes the length from what was written into the buffer
+    RequireLength(text, count);
+    auto node = std::make_unique<QMXmlNode>(QMXmlTextNode, L"text");
+    node->SetContent(std::move(text));
+    return node.release();
 }
 
 QMXmlNode* QMXmlParsingContext::MakeNode(QMXmlNodeType type, const wchar_t* name,

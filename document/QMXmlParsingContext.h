@@ -17,7 +17,8 @@
 
 class QMXmlParsingContext {
 public:
-    explicit QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader);
+    QMXmlParsingContext(const QMXmlDocument::CdataReader& cdataReader,
+                        QMXmlDocument::HandOffFilter handOff = nullptr);
     ~QMXmlParsingContext();
     QMXmlParsingContext(const QMXmlParsingContext&) = delete;
     QMXmlParsingContext& operator=(const QMXmlParsingContext&) = delete;
@@ -66,9 +67,14 @@ private:
     // Ends the run of character data collected since the last markup. Blank runs are
     // indentation and dropped, except when they are the whole content of an element.
     void FlushText(bool elementEnds);
-    void HandOffCdata(std::unique_ptr<QMXmlNode> section);
+    // Gives the node to the reader below copies of parent and its ancestors.
+    void HandOff(std::unique_ptr<QMXmlNode> node, const QMXmlNode* parent);
+    // The copies of parent and its ancestors with nothing below them; its deepest copy.
+    QMXmlNode* SectionChain(const QMXmlNode* parent);
     // The text as a NUL-terminated wide text in a buffer that the next call reuses.
     const wchar_t* Wide(const char* text, std::size_t length);
+    static std::size_t Decode(const char* text, std::size_t length, wchar_t* out);
+    QMXmlNode* MakeLongTextNode();
     QMXmlNode* MakeNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* content);
     void Stop(const char* reason);
     bool ReadBlocks(std::istream& input);
@@ -77,6 +83,9 @@ private:
     XML_Parser parser_ = nullptr;
     std::unique_ptr<QMXmlNode> root_;
     QMXmlNode* current_ = nullptr;
+    // For each open element below the root, the sibling in front of it: handing an element
+    // off unlinks it without walking its parent's children.
+    std::vector<QMXmlNode*> previousSiblings_;
     int depth_ = 0;
     std::string pendingText_;
     bool childSeen_ = false;
@@ -85,6 +94,10 @@ private:
     std::unique_ptr<QMXmlCdataChunks> cdataChunks_;
     const QMXmlDocument::CdataReader& cdataReader_;
     std::unordered_map<std::string, bool> checkedNames_;
+    QMXmlDocument::HandOffFilter handOff_;
+    QMXmlDocument section_;               // what the reader is given
+    QMXmlNode* sectionRoot_ = nullptr;  // of the chain in section_ as built
+    QMXmlNode* sectionLeaf_ = nullptr;
     std::vector<wchar_t> wideBuffer_;
     std::size_t wideLength_ = 0;  // of the text last converted into it
     bool stopped_ = false;

@@ -1,10 +1,13 @@
 #pragma once
 // The program's one growable string: a length, a capacity and one owned, NUL-terminated buffer.
-// Appends keep 100 spare characters and shrink the buffer when more than 200 are spare, so that
-// strings built in loops reallocate rarely without holding on to large buffers. Strings made
-// as copies allocate only what they hold and take up the spare room on their first Append, so
-// that a large tree of strings that are never appended to costs no more than its text.
+// The capacity callers see follows a fixed rule: 100 spare characters after an append, and a
+// shrink when more than 200 are spare. The buffer itself is sized apart from it: a string made
+// or assigned as a copy holds exactly its text, so a large tree of texts costs no more than
+// the texts; when appends outgrow the buffer it grows by 100 characters or by half its size,
+// whichever is more, so that a text built one character at a time costs linear time however
+// long it gets. A text that became much shorter gives its room back on the next append.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +27,7 @@ public:
     FastString& operator=(const FastString& other) {
         if (this != &other) {
             Clear();
-            Append(other.buffer_, other.length_);
+            Add(other.buffer_, other.length_, true);
         }
         return *this;
     }
@@ -48,7 +51,7 @@ public:
             return *this = copy;
         }
         Clear();
-        Append(text, StringLength(text));
+        Add(text, StringLength(text), true);
         return *this;
     }
     virtual ~FastString() { Free(); }
@@ -67,28 +70,7 @@ public:
 
     // Appends the source up to its NUL, at most n characters. The growth rule uses
     // length + n, not the number of characters actually copied.
-    int Append(const T* source, unsigned n) {
-        if (!source) return 0;
-        ++version_;
-        if (length_ == 0 && buffer_ && buffer_[0] != 0) length_ = RawLength(buffer_);
-        unsigned long long need = static_cast<unsigned long long>(length_) + n;
-        if (!buffer_ || capacity_ < need || capacity_ > need + 200) {
-            if (need + 101 > MaxCapacity) return 0;
-            const unsigned newCapacity = static_cast<unsigned>(need + 100);
-            if (!Reallocate(newCapacity, source)) return 0;
-            capacity_ = newCapacity;
-        } else if (allocated_ < need) {
-            if (!Reallocate(capacity_, source)) return 0;
-        }
-        unsigned copied = 0;
-        while (copied < n && source[copied] != 0) {
-            buffer_[length_ + copied] = source[copied];
-            ++copied;
-        }
-        length_ += copied;
-        buffer_[length_] = 0;
-        return 1;
-    }
+    int Append(const T* source, unsigned n) { return Add(source, n, false); }
     int Append(const T* source) { return Append(source, StringLength(source)); }
     int Append(const FastString& other) { return Append(other.buffer_, other.length_); }
 
@@ -194,6 +176,31 @@ public:
 private:
     static constexpr unsigned long long MaxCapacity = 0x3FFFFFFFull;
 
+    // Append with the growth rule; exact: a whole text is being assigned, so the buffer is
+    // made to hold just that much.
+    int Add(const T* source, unsigned n, bool exact) {
+        if (!source) return 0;
+        ++version_;
+        if (length_ == 0 && buffer_ && buffer_[0] != 0) length_ = RawLength(buffer_);
+        unsigned long long need = static_cast<unsigned long long>(length_) + n;
+        if (!buffer_ || capacity_ < need || capacity_ > need + 200) {
+            if (need + 101 > MaxCapacity) return 0;
+            const bool shrink = buffer_ && capacity_ > need + 200;
+            if (!Reserve(static_cast<unsigned>(need), shrink, exact, source)) return 0;
+            capacity_ = static_cast<unsigned>(need + 100);
+        } else if (!Reserve(static_cast<unsigned>(need), false, exact, source)) {
+            return 0;
+        }
+        unsigned copied = 0;
+        while (copied < n && source[copied] != 0) {
+            buffer_[length_ + copied] = source[copied];
+            ++copied;
+        }
+        length_ += copied;
+        buffer_[length_] = 0;
+        return 1;
+    }
+
     // Init followed by Append(source, n) in one allocation, with the same capacity.
     void InitWith(const T* source, unsigned n) {
         ++version_;
@@ -216,6 +223,18 @@ private:
             ++length_;
         }
         buffer_[length_] = 0;
+    }
+    // Makes the buffer hold at least need characters: exactly need for an assigned text, else
+    // with room for more appends (the fixed spare when shrinking).
+    bool Reserve(unsigned need, bool shrink, bool exact, const T*& source) {
+        if (buffer_ && allocated_ >= need && !shrink) return true;
+        unsigned long long size = need;
+        if (!exact)
+            size = shrink ? need + 100ull
+                          : std::max<unsigned long long>(need + 100ull, allocated_ + allocated_ / 2ull);
+        size = std::min<unsigned long long>(size, MaxCapacity);
+        if (buffer_ && size == allocated_) return true;
+        return Reallocate(static_cast<unsigned>(size), source);
     }
     // Resizes the buffer to hold size characters and the NUL; a source inside the buffer
     // follows it.
@@ -260,7 +279,7 @@ private:
 
     unsigned length_ = 0;
     unsigned capacity_ = 0;   // as the growth rule sets it
-    unsigned allocated_ = 0;  // what the buffer holds besides the NUL; at most capacity_
+    unsigned allocated_ = 0;  // what the buffer holds besides the NUL
     T* buffer_ = nullptr;
     std::uint64_t version_ = 0;
 };

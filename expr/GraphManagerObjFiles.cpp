@@ -3,6 +3,7 @@
 
 #include "expr/ByteOrder.h"
 #include "expr/LineSource.h"
+#include "platform/FileSystemName.h"
 #include "expr/Windows1252.h"
 #include "expr/WideText.h"
 
@@ -121,7 +122,9 @@ bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool heade
 
 bool GraphManagerObj::ExportToFile(const wchar_t* path, bool header, const ZTPStr& separator,
                                    int mode) {
-    FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
+    std::string name;
+    if (!FileSystemName::ToBytes(path, name)) return false;
+    FILE* file = std::fopen(name.c_str(), "wb");
     if (!file) return false;
     bool ok = true;
     auto put = [&](const std::string& bytes) {
@@ -160,7 +163,8 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
                                  bool link, bool defaultAttributes) {
     std::unique_ptr<LineSource> source;
     if (path) {
-        FILE* file = FileLineSource::OpenRegularFile(WideToUtf8(path).c_str());
+        std::string name;
+        FILE* file = FileSystemName::ToBytes(path, name) ? FileLineSource::OpenRegularFile(name.c_str()) : nullptr;
         if (!file) return false;
         source.reset(new FileLineSource(file));
     } else if (text) {
@@ -173,7 +177,7 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
     GraphDataObj g;
     if (HasGraphs() && !defaultAttributes) graphs_->Current().CopyTo(g, false);
     const NumListFormat saved = NumFormat();
-    const bool read = ReadLines(*source, g, path && asNew);
+    const bool read = ReadLines(*source, g, path && asNew) && !source->Failed();
     SetNumFormat(saved);
     source.reset();
     if (!read) return false;

@@ -10,6 +10,8 @@ public:
     virtual ~LineSource() = default;
     // False when no line is left.
     virtual bool Next(std::string& line) = 0;
+    // True once reading met an error rather than the end: what was read is incomplete.
+    virtual bool Failed() const { return false; }
 };
 
 // Lines of a file; a line longer than 254 characters arrives in pieces of 254.
@@ -23,6 +25,7 @@ public:
     FileLineSource(const FileLineSource&) = delete;
     FileLineSource& operator=(const FileLineSource&) = delete;
     bool Next(std::string& line) override;
+    bool Failed() const override { return file_ && std::ferror(file_) != 0; }
 
     // Opens a file for reading only when it is a regular file: a FIFO or a device named as a
     // value file would block the reader or never end. Null otherwise.

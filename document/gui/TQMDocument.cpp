@@ -5,12 +5,15 @@
 #include "document/LegacyDocumentReader.h"
 #include "expr/CreateParser.h"
 #include "expr/WideText.h"
+#include "platform/FileSystemName.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,11 @@
 wxIMPLEMENT_DYNAMIC_CLASS(TQMDocument, wxDocument);
 
 namespace {
+
+// The message followed by the system's description of the error.
+wxString WithReason(const wxString& message, int error) {
+    return message + wxT("\n") + wxString(std::strerror(error));
+}
 
 wxString MessageCaption() {
     const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
@@ -74,11 +82,13 @@ void TQMDocument::ShowFileMessage(const wxString& text) {
 }
 
 bool TQMDocument::ReadDocumentFile(const wxString& path) {
-    const std::string name = WideToUtf8(path.wc_str());
+    std::string name;
     std::ifstream in;
     // Only a regular file is a document: a folder would read as an empty one.
     struct stat info;
-    if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(name, std::ios::binary);
+    if (FileSystemName::ToBytes(path.wc_str(), name) && ::stat(name.c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode))
+        in.open(name, std::ios::binary);
     if (!in.is_open()) {
         ShowFileMessage(_("Error opening file ") + path);
         return false;
@@ -107,9 +117,16 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
 }
 
 bool TQMDocument::WriteDocumentFile(const wxString& path) {
-    AtomicFileWriter file(WideToUtf8(path.wc_str()));
+    std::string name;
+    if (!FileSystemName::ToBytes(path.wc_str(), name)) {
+        ShowFileMessage(WithReason(_("Sorry, could not save this file."), EILSEQ));
+        return false;
+    }
+    AtomicFileWriter file(name);
     if (!file.Open()) {
-        ShowFileMessage(_("Sorry, could not save this file."));
+        // A loop of links is no fault of the folder or the disk: say what it is.
+        const wxString message = _("Sorry, could not save this file.");
+        ShowFileMessage(file.Error() == ELOOP ? WithReason(message, ELOOP) : message);
         return false;
     }
     bool ok;

@@ -1,10 +1,14 @@
 #include "controls/MacroCommandLists.h"
 #include "controls/MyMacroRecorder.h"
+#include "platform/FileSystemName.h"
 #include "tests/controls/MacroTestSupport.h"
 #include "tests/document/LogCapture.h"
 
 #include <wx/event.h>
 #include <wx/xrc/xmlres.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -433,3 +437,22 @@ TEST_F(MacroPlaybackTest, FileNamesAreUtf8)
 }
 
 } // namespace
+
+// A macro file's name reaches the system as its bytes, UTF-8 or not.
+TEST_F(MacroPlaybackTest, MacroFileNamesAreBytes)
+{
+    for (const std::string& name : {std::string("bytes \xFF\xFE.xml"), std::string("with 'single' \"double\".xml")}) {
+        const std::string bytes = (PathOf("").utf8_string()) + name;
+        std::ofstream(bytes, std::ios::binary) << "<Quarvelmatix_Macro><CMD_MARK/></Quarvelmatix_Macro>";
+        const wxString path(FileSystemName::ToWide(bytes));
+        MyMacroRecorder& recorder = CurrentMacroRecorder();
+        ASSERT_TRUE(recorder.LoadMacro(path)) << name;
+        EXPECT_TRUE(recorder.Playing());
+        const std::string saved = bytes + ".saved";
+        recorder.StartRecording();
+        recorder.AddCommand(L"CMD_SETEDITSELECTION", 1000);
+        EXPECT_TRUE(recorder.FinishMacro(wxString(FileSystemName::ToWide(saved))));
+        std::ifstream in(saved, std::ios::binary);
+        EXPECT_TRUE(in.good()) << name;
+    }
+}

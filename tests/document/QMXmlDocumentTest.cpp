@@ -260,6 +260,21 @@ TEST(QMXmlDocument, RefusesAStreamThatFails) {
 }
 
 // Files are fed in blocks; a file that fills its blocks exactly ends with an empty one.
+// Texts longer than a block are decoded straight into their node; every kind of character
+// and every place where a block ends must survive that.
+TEST(QMXmlDocument, LongTextsKeepEveryCharacter) {
+    std::string text;
+    while (text.size() < 3 * QMXmlParsingContext::BlockSize) text += "x\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80 &amp;";
+    for (std::size_t size : {QMXmlParsingContext::BlockSize + 1, text.size()}) {
+        const std::string part = text.substr(0, size - size % 16);  // whole repetitions of 16 bytes
+        QMXmlDocument document;
+        ASSERT_TRUE(LoadText(document, "<r><t>" + part + "</t></r>"));
+        std::string expected = part;
+        for (std::size_t at; (at = expected.find("&amp;")) != std::string::npos;) expected.replace(at, 5, "&");
+        EXPECT_EQ(expected, Content(Child(Child(document.GetRoot(), 0), 0)));
+    }
+}
+
 TEST(QMXmlDocument, LoadsFilesOfManyBlocks) {
     const std::size_t block = QMXmlParsingContext::BlockSize;
     for (std::size_t size : {block - 1, block, block + 1, 2 * block, 5 * block + 7}) {
@@ -329,6 +344,30 @@ TEST(QMXmlDocument, HandsCdataSectionsToTheReaderWhileLoading) {
     EXPECT_EQ(nullptr, Child(graph, 1)->GetChildren());
     EXPECT_EQ(nullptr, Child(graph, 2)->GetChildren());
     EXPECT_EQ("2", Content(Child(Child(graph, 0), 0)));
+}
+
+// Elements the filter picks reach the reader as they end, whole, and leave the tree; the rest
+// of the tree, CDATA sections included, is handled as without a filter.
+TEST(QMXmlDocument, HandsChosenElementsToTheReaderAsTheyEnd) {
+    std::vector<std::string> order;
+    QMXmlDocument document(
+        [&](QMXmlDocument& section) {
+            std::string path;
+            const QMXmlNode* node = section.GetRoot();
+            for (; node->GetChildren(); node = node->GetChildren()) path += Utf8(node->GetName()) + "/";
+            if (node->GetType() == QMXmlCdataNode) path += "CDATA " + JoinedChunks(node);
+            order.push_back(path);
+        },
+        [](const QMXmlNode& element) { return element.GetName() == L"F"; });
+    ASSERT_TRUE(LoadText(document, "<Doc>\n  <G><F>1</F><!--c--><F><X><![CDATA[ab]]></X></F><K>k</K><F/></G>\n"
+                                   "  <F/>\n</Doc>"));
+    EXPECT_EQ((std::vector<std::string>{"Doc/G/F/", "Doc/G/F/X/CDATA ab", "Doc/G/F/", "Doc/G/", "Doc/"}), order);
+    QMXmlNode* group = Child(document.GetRoot(), 0);
+    ASSERT_EQ(1, CountChildren(document.GetRoot()));
+    ASSERT_EQ(2, CountChildren(group));
+    EXPECT_EQ(QMXmlCommentNode, Child(group, 0)->GetType());
+    EXPECT_EQ(std::wstring(L"K"), Child(group, 1)->GetName().c_str());
+    EXPECT_EQ(Child(group, 1), group->GetLastChild());
 }
 
 TEST(QMXmlDocument, AReaderThatThrowsFailsTheLoad) {

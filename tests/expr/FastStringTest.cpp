@@ -30,6 +30,34 @@ TEST(FastString, GrowthAndShrinkKeepAtMost200Spare) {
     EXPECT_EQ(15u, wide.Length());
 }
 
+// Built one character at a time, a long text is reallocated only a logarithmic number of times;
+// a buffer growing by a fixed step would be reallocated hundreds of times. Every reallocation
+// moves the text under the address sanitizer, so the moves count them there; elsewhere the
+// allocator may grow a buffer where it lies and the count is only a bound.
+TEST(FastString, LongTextsGrowGeometrically) {
+    ZTPStr s;
+    const unsigned n = 30000;
+    int moves = 0;
+    const wchar_t* buffer = s.c_str();
+    for (unsigned i = 0; i < n; ++i) {
+        ASSERT_EQ(1, s.AppendChar(static_cast<wchar_t>(L'a' + i % 26)));
+        if (s.c_str() != buffer) ++moves;
+        buffer = s.c_str();
+    }
+    EXPECT_EQ(n, s.Length());
+    EXPECT_GE(s.Capacity(), n);  // what callers see follows the fixed rule still
+    EXPECT_LE(s.Capacity(), n + 100);
+    EXPECT_LE(moves, 40);
+    EXPECT_EQ(L'a', s[0]);
+    EXPECT_EQ(static_cast<wchar_t>(L'a' + (n - 1) % 26), s[n - 1]);
+    EXPECT_EQ(0, s.c_str()[n]);
+
+    s.Truncate(5);  // a much shorter text gives the room back on its next append
+    s.Append(L"xyz");
+    EXPECT_STREQ(L"abcdexyz", s.c_str());
+    EXPECT_EQ(108u, s.Capacity());
+}
+
 TEST(FastString, AppendCopiesAtMostN) {
     ZTPStr s;
     EXPECT_EQ(1, s.Append(L"abcdef", 2));

@@ -1,10 +1,13 @@
 #include "expr/GraphManagerObj.h"
+#include "expr/LineSource.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -278,4 +281,44 @@ TEST_F(GraphTextFile, UnreadableRowsCountTowardTheCap) {
     GraphManagerObj m;
     std::wstring path = Write("junk.grd", bytes);
     EXPECT_FALSE(m.ImportText(path.c_str(), nullptr, false, true, false, true));
+}
+
+namespace {
+
+// A file whose reads fail with an I/O error once n bytes were handed out.
+struct FailingFile {
+    std::string bytes;
+    std::size_t at = 0;
+    std::size_t n = 0;
+};
+
+ssize_t ReadFailing(void* cookie, char* out, size_t size) {
+    auto& file = *static_cast<FailingFile*>(cookie);
+    if (file.at == file.bytes.size()) return 0;
+    if (file.at >= file.n) {
+        errno = EIO;
+        return -1;
+    }
+    const std::size_t count = std::min(size, file.n - file.at);
+    std::memcpy(out, file.bytes.data() + file.at, count);
+    file.at += count;
+    return static_cast<ssize_t>(count);
+}
+
+}  // namespace
+
+// A graph file whose reading breaks off is no file that simply ends there.
+TEST(GraphFileLines, TellAReadErrorFromTheEnd) {
+    const std::string text = "x y\r\n1 2\r\n3 4\r\n5 6\r\n";
+    for (std::size_t n : {std::size_t{0}, std::size_t{4}, std::size_t{9}, text.size() - 1, text.size()}) {
+        FailingFile failing{text, 0, n};
+        FILE* file = fopencookie(&failing, "r", cookie_io_functions_t{ReadFailing, nullptr, nullptr, nullptr});
+        ASSERT_NE(nullptr, file);
+        FileLineSource source(file);
+        std::string line;
+        int lines = 0;
+        while (source.Next(line)) ++lines;
+        EXPECT_EQ(n < text.size(), source.Failed()) << "failing after " << n;
+        EXPECT_LE(lines, 4);
+    }
 }

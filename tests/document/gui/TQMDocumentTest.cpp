@@ -1,16 +1,21 @@
 #include "document/gui/TQMDocument.h"
 #include "../LogCapture.h"
+#include "expr/GraphManagerObj.h"
 #include "expr/ParserBaseObj.h"
 #include "expr/QMSettings.h"
+#include "platform/FileSystemName.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -333,4 +338,121 @@ TEST_F(FailedSave, WriteFailsHalfway) {
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
     EXPECT_FALSE(saved);
     ExpectNothingChanged("Sorry, could not save this file.");
+}
+
+// A file nobody may write is refused, for an ordinary user and for the superuser alike.
+TEST_F(FailedSave, ReadOnlyFile) {
+    ASSERT_EQ(0, chmod(dir.Path().c_str(), 0777));
+    ASSERT_EQ(0, chmod(path.c_str(), 0444));
+    EXPECT_FALSE(attached.document.OnSaveDocument(path));
+    ExpectNothingChanged("Sorry, could not save this file.");
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, chmod(path.c_str(), 0644));  // root's own file: others may not write it
+        attached.document.messages.clear();
+        ASSERT_EQ(0, seteuid(65534));
+        const bool saved = attached.document.OnSaveDocument(path);
+        ASSERT_EQ(0, seteuid(0));
+        EXPECT_FALSE(saved);
+        ExpectNothingChanged("Sorry, could not save this file.");
+    }
+}
+
+TEST_F(FailedSave, LinkLoop) {
+    const std::string a = dir.Path() + "/a.mcx", b = dir.Path() + "/b.mcx";
+    ASSERT_EQ(0, symlink(b.c_str(), a.c_str()));
+    ASSERT_EQ(0, symlink(a.c_str(), b.c_str()));
+    EXPECT_FALSE(attached.document.OnSaveDocument(a));
+    ASSERT_EQ(1u, attached.document.messages.size());
+    EXPECT_EQ("Sorry, could not save this file.\nToo many levels of symbolic links",
+              attached.document.messages[0]);
+    struct stat info;
+    ASSERT_EQ(0, lstat(a.c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(3u, dir.Names().size());
+    EXPECT_EQ(oldBytes, Contents(path));
+}
+
+// Saving onto a link writes the file it points to, and makes it when it is missing.
+TEST(TQMDocument, SavingThroughALinkWritesItsTarget) {
+    TempDir dir;
+    const std::string real = dir.File("real.mcx", "old");
+    const std::string link = dir.Path() + "/link.mcx", dangling = dir.Path() + "/dangling.mcx";
+    ASSERT_EQ(0, symlink("real.mcx", link.c_str()));
+    ASSERT_EQ(0, symlink("made.mcx", dangling.c_str()));
+    for (const std::string& name : {link, dangling}) {
+        TestDocument document;
+        ASSERT_TRUE(document.OnSaveDocument(name)) << name;
+        struct stat info;
+        ASSERT_EQ(0, lstat(name.c_str(), &info));
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << name;
+    }
+    EXPECT_EQ(0u, Contents(real).find("<?xml"));
+    EXPECT_EQ(0u, Contents(dir.Path() + "/made.mcx").find("<?xml"));
+    EXPECT_EQ(4u, dir.Names().size());
+}
+
+// What a killed save left is removed by the next save of the same file; another document's
+// temporary file, a file of a similar name and a temporary file a running save holds stay.
+TEST(TQMDocument, ASaveRemovesTheTemporaryFileOfAKilledSave) {
+    TempDir dir;
+    const std::string path = dir.File("doc.mcx", "old");
+    dir.File(".doc.mcx.saving-Ab3xYz", "half a document");
+    dir.File(".other.mcx.saving-Ab3xYz", "another half");
+    dir.File(".doc.mcx.saving-notours", "similar name");
+    const std::string held = dir.File(".doc.mcx.saving-Held01", "a save in progress");
+    const int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(0, flock(fd, LOCK_EX));
+    TestDocument document;
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    close(fd);
+    std::vector<std::string> names = dir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{".doc.mcx.saving-Held01", ".doc.mcx.saving-notours",
+                                        ".other.mcx.saving-Ab3xYz", "doc.mcx"}),
+              names);
+}
+
+// Names are bytes: a name that is no UTF-8 and one with blanks and quotes are saved, opened
+// and used for graph files under exactly their bytes.
+TEST(TQMDocument, FileNamesAreBytes) {
+    UserNotation settings;
+    TempDir dir;
+    for (const std::string& name : {std::string("bytes \xFF\xFE.mcx"), std::string("with 'single' and \"double\" quotes.mcx")}) {
+        const std::string bytes = dir.Path() + "/" + name;
+        const wxString path(FileSystemName::ToWide(bytes));
+        {
+            TestDocument document;
+            AddFunction(document, L"", L"", L"2,5");
+            ASSERT_TRUE(document.OnSaveDocument(path)) << name;
+        }
+        EXPECT_EQ(0u, Contents(bytes).find("<?xml")) << name;
+        TestDocument document;
+        ASSERT_TRUE(document.OnOpenDocument(path)) << name;
+        ASSERT_EQ(2, document.Functions->Count());
+        EXPECT_STREQ(L"2,5", (*document.Functions)[1].Term.c_str());
+
+        const std::string graphBytes = bytes + ".txt";
+        std::ofstream(graphBytes, std::ios::binary) << "1 2\r\n3 4\r\n";
+        const std::wstring graphPath = FileSystemName::ToWide(graphBytes);
+        GraphManagerObj graphs;
+        ASSERT_TRUE(graphs.ImportText(graphPath.c_str(), nullptr, false, true, true, true)) << name;
+        EXPECT_EQ(1, graphs.Graphs().Count());
+        const std::string exported = bytes + ".out";
+        EXPECT_TRUE(graphs.ExportText(FileSystemName::ToWide(exported).c_str(), nullptr, false, false, false, false));
+        EXPECT_FALSE(Contents(exported).empty()) << name;
+    }
+    std::vector<std::string> names = dir.Names();
+    EXPECT_EQ(6u, names.size());
+}
+
+// A name no file can have is refused, and nothing is written anywhere.
+TEST(TQMDocument, ANameThatCannotBeAFileNameIsRefused) {
+    TempDir dir;
+    TestDocument document;
+    const wxString path = wxString(FileSystemName::ToWide(dir.Path() + "/bad")) + wxUniChar(0xD800) + ".mcx";
+    EXPECT_FALSE(document.OnSaveDocument(path));
+    ASSERT_EQ(1u, document.messages.size());
+    EXPECT_EQ(0u, document.messages[0].find("Sorry, could not save this file.\n"));
+    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_FALSE(document.OnOpenDocument(path));
 }

@@ -53,6 +53,8 @@ public:
     bool ShowHelpContents();
     bool ShowHelpTopic(int topic);
     void CloseHelp();
+    // The licence page the about dialog links to.
+    wxString LicencePage() const { return DataDir + "/" + LicencePageName; }
 
     // The document a start opens: the named one when a template accepts it (silently), else
     // nothing; without a name a new one, which "/t" asks to show the single-value panel.
@@ -84,6 +86,7 @@ public:
     static constexpr const char* DiagramFormatText = "Quarvelmatix Diagramm 1.2";
     static constexpr const char* GraphFormatText = "Quarvelmatix Graph 1.1";
     static constexpr const char* TextDataFormatText = "Quarvelmatix Text Data 1.0";
+    static constexpr const char* LicencePageName = "gpl.html";
 
 private:
     wxArrayString Arguments() const;

@@ -1,10 +1,12 @@
 #include "app/AppHelp.h"
 #include "app/AppLanguage.h"
+#include "app/MyApp.h"
 #include "../TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tests/gui_support/GuiTest.h>
 
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -43,6 +45,18 @@ void ExpectEveryTopicResolves(const wxString& book) {
     EXPECT_TRUE(data.FindPageById(4999).empty());
 }
 
+// The licence page the about dialog links to is a page of the full licence text.
+void ExpectLicencePage(const wxString& dataDir) {
+    wxFFile page(dataDir + "/" + MyApp::LicencePageName);
+    ASSERT_TRUE(page.IsOpened()) << dataDir;
+    wxString html;
+    ASSERT_TRUE(page.ReadAll(&html, wxConvUTF8));
+    EXPECT_TRUE(html.Contains("<pre>"));
+    EXPECT_TRUE(html.Contains("GNU GENERAL PUBLIC LICENSE"));
+    EXPECT_TRUE(html.Contains("END OF TERMS AND CONDITIONS"));
+    EXPECT_TRUE(html.Contains("&lt;https://www.gnu.org/licenses/&gt;"));
+}
+
 class CapturedLog : public wxLog {
 public:
     wxString errors;
@@ -74,9 +88,10 @@ private:
     wxLog* previous_ = nullptr;
 };
 
-TEST_F(Help, TheBuildTreeHoldsTheBook) {
+TEST_F(Help, TheBuildTreeHoldsTheBookAndTheLicencePage) {
     const wxString data = BuildTreeDataDir();
     ExpectEveryTopicResolves(data + "/qm5.hhp");
+    ExpectLicencePage(data);
     if (wxDirExists(AppLanguage::GermanDir(data))) ExpectEveryTopicResolves(data + "/de/qm5.hhp");
 }
 
@@ -126,7 +141,7 @@ TEST_F(Help, AMissingBookIsReportedByNameAndNothingOpens) {
     EXPECT_TRUE(Errors().Contains("not found")) << Errors();
 }
 
-TEST_F(Help, AnInstalledTreeHoldsTheBookInItsDataFolder) {
+TEST_F(Help, AnInstalledTreeHoldsTheBookAndTheLicencePageInItsDataFolder) {
     TempFolder prefix;
     const wxString command = wxString::Format("\"%s\" --install \"%s\" --prefix \"%s\" > /dev/null",
                                               QM_CMAKE, QM_BUILD_DIR, prefix.Path());
@@ -135,6 +150,7 @@ TEST_F(Help, AnInstalledTreeHoldsTheBookInItsDataFolder) {
     const wxString data = AppLanguage::DataDir(prefix / "bin");
     EXPECT_EQ(prefix / "share/quarvelmatix", data);
     ExpectEveryTopicResolves(data + "/qm5.hhp");
+    ExpectLicencePage(data);
     // The German book comes with a German build only, together with its catalogue.
     EXPECT_EQ(wxFileExists(data + "/de/qm5de.mo"), wxFileExists(data + "/de/qm5.hhp"));
     if (wxFileExists(data + "/de/qm5.hhp")) ExpectEveryTopicResolves(data + "/de/qm5.hhp");

@@ -95,6 +95,13 @@ TEST_F(Help, TheBuildTreeHoldsTheBookAndTheLicencePage) {
     if (wxDirExists(AppLanguage::GermanDir(data))) ExpectEveryTopicResolves(data + "/de/qm5.hhp");
 }
 
+TEST_F(Help, TheGermanBookHasTheSameTopics) {
+    ExpectEveryTopicResolves(QM_HELP_SOURCE "/de/qm5.hhp");
+    wxHtmlHelpData data;
+    ASSERT_TRUE(data.AddBook(QM_HELP_SOURCE "/de/qm5.hhp"));
+    EXPECT_EQ("Quarvelmatix-Hilfe", data.GetBookRecArray()[0].GetTitle());
+}
+
 TEST_F(Help, ATopicNumberOpensTheViewerAtItsPage) {
     help.SetBook(AppHelp::BookFor(BuildTreeDataDir()));
     ASSERT_TRUE(help.ShowTopic(3012)) << Errors();

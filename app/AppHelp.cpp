@@ -12,6 +12,9 @@ wxString AppHelp::BookFor(const wxString& dataDir) {
     return (wxDirExists(german) ? german : dataDir) + "/" + BookName;
 }
 
+// An open help window alone does not keep the program running once the main frame has closed.
+AppHelp::AppHelp() { controller_.SetShouldPreventAppExit(false); }
+
 void AppHelp::SetBook(const wxString& bookPath) {
     if (bookPath == book_) return;
     Close();

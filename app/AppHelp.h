@@ -14,6 +14,8 @@ public:
     // The book for the data folder: "de/qm5.hhp" when the "de" folder exists, else "qm5.hhp".
     static wxString BookFor(const wxString& dataDir);
 
+    AppHelp();
+
     // Chooses the book; nothing is read yet. A new book replaces an open one.
     void SetBook(const wxString& bookPath);
     const wxString& Book() const { return book_; }

@@ -2,6 +2,7 @@
 #include "app/AppLanguage.h"
 #include "app/MyApp.h"
 #include "../TempFolder.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 #include <tests/gui_support/GuiTest.h>
@@ -164,6 +165,14 @@ TEST_F(Help, AnInstalledTreeHoldsTheBookAndTheLicencePageInItsDataFolder) {
 
     help.SetBook(AppHelp::BookFor(data));
     EXPECT_TRUE(help.ShowTopic(3016)) << Errors();
+
+    // The installed program itself finds its book there.
+    TempFolder work;
+    const ProgramRun run = RunProgram({}, work.Path(), work.Path(), 120, "QM_RUN_HELP=3016",
+                                      prefix / "bin/quarvelmatix");
+    EXPECT_EQ(0, run.exitCode) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("share/quarvelmatix/")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("topics/about.html")) << run.errors;
 }
 
 }  // namespace

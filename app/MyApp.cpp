@@ -11,6 +11,7 @@
 #include "app/SettingsStore.h"
 #include "app/SplashPicture.h"
 #include "app/ToolImages.h"
+#include "controls/HelpSectionDisplay.h"
 #include "document/gui/TQMDocument.h"
 
 #include <wx/combobox.h>
@@ -58,6 +59,7 @@ bool MyApp::OnInit() {
     DataDir = AppLanguage::DataDir(ProgramDir);
     InitXmlResource();
     ChooseLanguage();
+    InitHelp();
     ReadLocaleSeparators();
     CreateDocManager();
     ReadSettings();
@@ -76,6 +78,8 @@ bool MyApp::OnInit() {
 int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
 
 int MyApp::OnExit() {
+    SetHelpSectionDisplay({});
+    CloseHelp();
     if (DocManager) {
         WriteSettings();
         delete DocManager;
@@ -117,6 +121,17 @@ void MyApp::AddHandlers() {
 }
 
 void MyApp::ChooseLanguage() { German = AppLanguage::Choose(DataDir); }
+
+void MyApp::InitHelp() {
+    HelpController.SetBook(AppHelp::BookFor(DataDir));
+    SetHelpSectionDisplay([](int topic) { wxGetApp().ShowHelpTopic(topic); });
+}
+
+bool MyApp::ShowHelpContents() { return HelpController.ShowContents(); }
+
+bool MyApp::ShowHelpTopic(int topic) { return HelpController.ShowTopic(topic); }
+
+void MyApp::CloseHelp() { HelpController.Close(); }
 
 void MyApp::ReadLocaleSeparators() { Settings().ReadLocaleSeparators(); }
 

@@ -4,6 +4,7 @@
 // expr/QMSettings.h shown here by reference), the language, the document manager, the
 // clipboard formats and the windows many commands need.
 
+#include "app/AppHelp.h"
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "expr/QMSettings.h"
@@ -44,6 +45,17 @@ public:
     wxMenuBar* MakeEmptyMenuBar();
     bool IsZoomInToolChecked() const;
 
+    // Help. InitHelp chooses the book for the language (the main frame calls it when it is
+    // built; calling it again changes nothing) and lets the dialogs' Help buttons reach it.
+    // ShowHelpContents serves the Help menu's Contents; ShowHelpTopic a dialog's topic number.
+    // Both report a missing book in the log and return false; an unknown topic shows nothing.
+    void InitHelp();
+    bool ShowHelpContents();
+    bool ShowHelpTopic(int topic);
+    void CloseHelp();
+    // The licence page the about dialog links to.
+    wxString LicencePage() const { return DataDir + "/" + LicencePageName; }
+
     // The document a start opens: the named one when a template accepts it (silently), else
     // nothing; without a name a new one, which "/t" asks to show the single-value panel.
     static void OpenFirstDocument(wxDocManager& manager, const StartRequest& request);
@@ -68,11 +80,13 @@ public:
     // <prefix>/share/quarvelmatix for an installed program.
     wxString DataDir;
     bool German = false;
+    AppHelp HelpController;
 
     // The names under which the private clipboard formats are registered.
     static constexpr const char* DiagramFormatText = "Quarvelmatix Diagramm 1.2";
     static constexpr const char* GraphFormatText = "Quarvelmatix Graph 1.1";
     static constexpr const char* TextDataFormatText = "Quarvelmatix Text Data 1.0";
+    static constexpr const char* LicencePageName = "gpl.html";
 
 private:
     wxArrayString Arguments() const;

@@ -1,9 +1,14 @@
 #include "app/RunCheck.h"
 
+#include "app/MyApp.h"
+#include "controls/HelpSectionDisplay.h"
+
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/html/helpwnd.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stopwatch.h>
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -14,6 +19,13 @@
 namespace {
 
 constexpr int SettleMs = 800;  // lets the first paints of every window reach the screen
+
+void AskForHelp(int topic) {
+    DisplayHelpSection(topic);
+    wxHtmlHelpWindow* help = wxGetApp().HelpController.Controller().GetHelpWindow();
+    const wxString page = help ? help->GetHtmlWindow()->GetOpenedPage() : wxString("none");
+    std::fprintf(stderr, "help page: %s\n", static_cast<const char*>(page.utf8_str()));
+}
 
 void CloseAfterScreenshot(wxFrame* frame, const wxString& path) {
     const bool written = RunCheck::WriteScreenshot(*frame, path);
@@ -29,6 +41,7 @@ bool RunCheck::IsAsked() { return wxGetEnv("QM_RUN_CHECK", nullptr) || wxGetEnv(
 
 void RunCheck::ReportAssertsIfAsked() {
     if (!IsAsked()) return;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {
         std::fprintf(stderr, "toolkit assert: %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()),
@@ -56,11 +69,15 @@ void RunCheck::ArmIfAsked(wxFrame& frame) {
     wxString quit;
     const bool quitAtIdle = wxGetEnv("QM_QUIT_AT_IDLE", &quit) && quit == "1";
     if (!check && !quitAtIdle) return;
+    long helpTopic = 0;
+    wxString help;
+    if (wxGetEnv("QM_RUN_HELP", &help)) help.ToLong(&helpTopic);
 
     wxFrame* target = &frame;
     auto state = std::make_shared<wxStopWatch>();
     auto done = std::make_shared<bool>(false);
-    frame.Bind(wxEVT_IDLE, [target, screenshot, quitAtIdle, state, done](wxIdleEvent& event) {
+    auto asked = std::make_shared<bool>(false);
+    frame.Bind(wxEVT_IDLE, [target, screenshot, quitAtIdle, helpTopic, state, done, asked](wxIdleEvent& event) {
         event.Skip();
         if (*done) return;
         if (quitAtIdle) {
@@ -70,6 +87,10 @@ void RunCheck::ArmIfAsked(wxFrame& frame) {
             target->Close();
             wxWakeUpIdle();  // the deferred destruction needs another idle pass
             return;
+        }
+        if (helpTopic > 0 && !*asked) {
+            *asked = true;
+            AskForHelp(static_cast<int>(helpTopic));
         }
         // Waiting through idle events rather than a timer: nothing to clean up afterwards.
         if (state->Time() < SettleMs) {

@@ -5,6 +5,10 @@
 //                            the file, then the program closes as if the user closed it;
 //   QM_QUIT_AT_IDLE=1        at the first idle event "first idle" is written to the standard
 //                            output and the program closes at once (start-up timing).
+//   QM_RUN_HELP=<topic>      with QM_RUN_CHECK: at the first idle event the help topic is asked
+//                            for as a dialog's Help button does, and "help page: " with the page
+//                            shown (or "none") is written to the standard error stream.
+// In an unattended run log messages go to the standard error stream instead of message boxes.
 
 #include <wx/string.h>
 
@@ -16,7 +20,8 @@ public:
     // Whether the environment asks for an unattended run.
     static bool IsAsked();
     // In an unattended run a toolkit assert is written to the standard error stream (as
-    // "toolkit assert: ...") instead of opening a box that nobody would close.
+    // "toolkit assert: ...") instead of opening a box that nobody would close; so are log
+    // messages.
     static void ReportAssertsIfAsked();
     // Arms the check for the main frame when the environment asks for one.
     static void ArmIfAsked(wxFrame& frame);

@@ -17,12 +17,14 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 ProgramRun RunProgram(const std::vector<std::string>& args, const wxString& work,
-                      const wxString& config, int seconds) {
+                      const wxString& config, int seconds, const std::string& environment,
+                      const wxString& program) {
     const std::string shot = (work + "/shot.png").ToStdString();
     const std::string errors = (work + "/errors.txt").ToStdString();
     std::string command = "cd " + Quoted(work.ToStdString()) + " && XDG_CONFIG_HOME=" +
                           Quoted(config.ToStdString()) + " QM_RUN_CHECK=" + Quoted(shot) +
-                          " timeout " + std::to_string(seconds) + " " + Quoted(QM_PROGRAM);
+                          " " + environment + " timeout " + std::to_string(seconds) + " " +
+                          Quoted(program.ToStdString());
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " 2> " + Quoted(errors) + " > /dev/null";
 

@@ -13,7 +13,9 @@ struct ProgramRun {
     bool screenshot = false;
 };
 
-// Starts the program with the arguments in the folder `work`, with XDG_CONFIG_HOME=`config`;
-// a screenshot goes to `work`/shot.png. The run is ended after `seconds`.
+// Starts the program with the arguments in the folder `work`, with XDG_CONFIG_HOME=`config`
+// and the further `environment` ("NAME=value ..."); a screenshot goes to `work`/shot.png. The
+// run is ended after `seconds`. `program` is the build tree's unless given.
 ProgramRun RunProgram(const std::vector<std::string>& args, const wxString& work,
-                      const wxString& config, int seconds = 120);
+                      const wxString& config, int seconds = 120,
+                      const std::string& environment = {}, const wxString& program = QM_PROGRAM);

@@ -3,6 +3,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,27 @@ TEST_F(Startup, ADocumentArgumentNoTemplateAcceptsOpensNothing) {
     const ProgramRun run = RunProgram({"notes.txt"}, work.Path(), config.Path());
     ExpectCleanRun(run);
     EXPECT_TRUE(run.screenshot);
+}
+
+TEST_F(Startup, ADialogsHelpTopicOpensThePageOfTheBookBesideTheProgram) {
+    const ProgramRun run = RunProgram({}, work.Path(), config.Path(), 120, "QM_RUN_HELP=3012");
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
+    EXPECT_NE(std::string::npos, run.errors.find("help page: ")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find("/topics/settings.html")) << run.errors;
+}
+
+TEST_F(Startup, WithoutAHelpBookAskingForHelpSaysSoAndTheProgramRunsOn) {
+    // The program alone (its resources are built in), with no data beside it.
+    ASSERT_TRUE(wxCopyFile(QM_PROGRAM, work / "quarvelmatix"));
+    ASSERT_TRUE(wxFileName(work / "quarvelmatix").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_EXECUTE));
+    const ProgramRun run = RunProgram({}, work.Path(), config.Path(), 120, "QM_RUN_HELP=3012",
+                                      work / "quarvelmatix");
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
+    EXPECT_NE(std::string::npos, run.errors.find("help page: none")) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find(std::string(work.Path().utf8_str()) + "/qm5.hhp\" was not found"))
+        << run.errors;
 }
 
 }  // namespace

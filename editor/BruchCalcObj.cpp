@@ -39,7 +39,7 @@ private:
 
 template <typename Array>
 void ZeroAndReserve(Array& array, int size) {
-    for (std::size_t i = 0; i < array.Size(); ++i) array.Set(i, 0);
+    array.Zero();
     if (array.Size() < static_cast<std::size_t>(size)) array.Set(size - 1, 0);
 }
 

@@ -538,6 +538,12 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
         width += measure(run + from, to - from);
         display_.append(run + from, to - from);
     };
+    // Most pieces hold no label at all: they are measured and shown as they are.
+    const unsigned firstClose = static_cast<unsigned>(std::find(run, run + length, L']') - run);
+    if (firstClose == length) {
+        appendPlain(0, length);
+        return true;
+    }
     unsigned piece = 0;
     bool quoted = false;
     for (unsigned i = 0; i < length; ++i) {

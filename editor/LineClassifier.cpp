@@ -61,7 +61,7 @@ void LineClassifier::Classify(BruchType& line) {
         const int nameWidth = measurer_.MeasureSegmentedText(line.text.c_str(), name, segments).width;
         if (!line.noLayout) {
             BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels,
-                                &display_);
+                                &scratch_);
             line.width = nameWidth + layout.Layout(name, nameWidth);
         }
     }

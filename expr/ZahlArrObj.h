@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-template <typename T>
+// Step is the growth step in elements; arrays that are many and mostly short (one set per
+// editor line) take a smaller one.
+template <typename T, std::size_t Step = 512>
 class ZahlArrObj {
 public:
-    static constexpr std::size_t GrowthStep = 512;
+    static constexpr std::size_t GrowthStep = Step;
 
     T Get(std::size_t index) const { return index < values_.size() ? values_[index] : T(0); }
     T operator[](std::size_t index) const { return Get(index); }

@@ -1,0 +1,180 @@
+// Cost of one repaint after a one-character change in a realized editor window: the caret line
+// changed, laid out and repainted, the scroll bars set. A document of 20,000 lines against one
+// of 100, the caret in the middle of each; the ratio shows whether the cost grows with the
+// document. Counters show how many lines were laid out and drawn per change.
+// Needs a display (run under xvfb-run with GDK_BACKEND=x11).
+//
+//   editor_window [large lines] [small lines] [changes]   (defaults 20000 100 400)
+
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/stopwatch.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const wchar_t* const Kinds[] = {
+    L" Damped oscillation of the circuit, with the values measured on the bench",
+    L" \fq\x18Results\f0 of the second series",
+    L"f1(x)=[A_0]*exp(-x\\[tau])*sin(2*pi*[f_r]*x)",
+    L"g(x) = (x^2+1)\\(x^3-2*x+1) + sqrt(x)\\2",
+    L"h(x)=1\\(1+1\\(1+x^2))",
+    L"y=max(x;0)^(1\\3)-[k_1]*x\\([k_2]+x)",
+    L"",
+    L"p(x)=(a+b)*(c+d)\\e+x^2\\3-1 1\\2",
+    L"\fP",
+};
+
+bool RunPending()
+{
+    bool any = false;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (loop && loop->Pending()) {
+        loop->Dispatch();
+        any = true;
+    }
+    if (wxTheApp->HasPendingEvents()) {
+        wxTheApp->ProcessPendingEvents();
+        any = true;
+    }
+    wxTheApp->ProcessIdle();
+    return any;
+}
+
+void Settle()
+{
+    wxStopWatch watch;
+    long lastBusy = 0;
+    while (watch.Time() - lastBusy < 60 && watch.Time() < 3000) {
+        if (RunPending())
+            lastBusy = watch.Time();
+        else
+            wxMilliSleep(2);
+    }
+}
+
+struct Result {
+    double microseconds = 0;  // per change, the best of several rounds
+    double laidOut = 0;       // lines laid out per change
+    double drawn = 0;         // lines drawn per change
+    bool synchronous = true;  // every repaint happened inside Update
+};
+
+Result Measure(wxFrame& frame, int lines, int changes)
+{
+    auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), frame.GetClientSize(),
+                               wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "QM_Edit", nullptr,
+                               EditMode::FunctionEditor);
+    BruchArrObj& list = editor->Lines();
+    list.Reset();
+    list.Select(1);
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) list.AppendNew();
+        list.Current().text = Kinds[i % (sizeof Kinds / sizeof *Kinds)];
+    }
+    editor->BeginMeasuring();
+    editor->LayoutLines(1, editor->LineCount(), false);
+    editor->EndMeasuring();
+    // The caret on a function line in the middle, shown.
+    int middle = lines / 2;
+    while (middle % 9 != 4) ++middle;
+    editor->Selection().Set(TextPos{1, middle + 1}, TextPos{1, middle + 1}, false);
+    editor->ScrollToLine(std::max(1, middle - 5), false);
+    editor->RefreshAll(true);
+    editor->SetFocus();
+    Settle();
+
+    Result result;
+    result.microseconds = 1e30;
+    const int line = middle + 1;
+    for (int round = 0; round < 5; ++round) {
+        const long long laidOut = editor->LinesLaidOut();
+        const long long drawn = editor->LinesDrawn();
+        const auto start = Clock::now();
+        for (int i = 0; i < changes; ++i) {
+            list.Select(line);
+            FormatStrObj& text = list.Current().text;
+            // Type a character and take it back on alternate changes, so the line stays alike.
+            if (i % 2 == 0)
+                text.InsertChar(1, L'z');
+            else
+                text.Remove(1, 1);
+            editor->Selection().previousCaret = editor->Selection().end;
+            editor->BeginMeasuring();
+            editor->LayoutLines(line, line, true);
+            editor->EndMeasuring();
+            const long long paints = editor->Paints();
+            editor->RedrawCaretLine();
+            if (editor->Paints() == paints) {
+                result.synchronous = false;
+                while (editor->Paints() == paints) RunPending();
+            }
+            editor->UpdateScrollbars(true, 0, true);
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        result.microseconds = std::min(result.microseconds, seconds * 1e6 / changes);
+        result.laidOut = double(editor->LinesLaidOut() - laidOut) / changes;
+        result.drawn = double(editor->LinesDrawn() - drawn) / changes;
+        Settle();
+    }
+    editor->Destroy();
+    Settle();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int large = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int small = argc > 2 ? std::atoi(argv[2]) : 100;
+    const int changes = argc > 3 ? std::atoi(argv[3]) : 400;
+    setenv("GDK_BACKEND", "x11", 0);
+    wxApp::SetInstance(new wxApp);
+    int one = 1;
+    char name[] = "editor_window";
+    char* args[] = {name, nullptr};
+    if (!wxEntryStart(one, args)) {
+        std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
+        return 1;
+    }
+    int status = 1;
+    if (wxTheApp->CallOnInit()) {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
+        frame->SetClientSize(800, 600);
+        frame->Show();
+        Settle();
+        const Result big = Measure(*frame, large, changes);
+        const Result little = Measure(*frame, small, changes);
+        std::printf("one-character change, laid out, repainted, scroll bars set (best of 5 x %d)\n",
+                    changes);
+        std::printf("  %6d lines: %9.1f us per change, %.2f lines laid out, %.2f lines drawn%s\n",
+                    large, big.microseconds, big.laidOut, big.drawn,
+                    big.synchronous ? "" : " (repaint waited for)");
+        std::printf("  %6d lines: %9.1f us per change, %.2f lines laid out, %.2f lines drawn%s\n",
+                    small, little.microseconds, little.laidOut, little.drawn,
+                    little.synchronous ? "" : " (repaint waited for)");
+        std::printf("  ratio large / small: %.2f (target <= 1.5)\n",
+                    big.microseconds / little.microseconds);
+        frame->Destroy();
+        Settle();
+        status = 0;
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return status;
+}

@@ -1,0 +1,748 @@
+#include "editor/BruchCalcObj.h"
+
+#include "editor/DisplayString.h"
+#include "expr/FractionRec.h"
+#include "expr/TermText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr wchar_t CentredDot = 0x00B7;
+constexpr unsigned char NoBuiltin = 255;
+
+short ClampShort(int value) {
+    return static_cast<short>(std::clamp<int>(value, std::numeric_limits<short>::min(),
+                                              std::numeric_limits<short>::max()));
+}
+
+// Raises a depth or nesting counter for the lifetime of a call.
+class CounterGuard {
+public:
+    CounterGuard(int& counter, bool active) : counter_(counter), active_(active) {
+        if (active_) ++counter_;
+    }
+    ~CounterGuard() {
+        if (active_) --counter_;
+    }
+    CounterGuard(const CounterGuard&) = delete;
+    CounterGuard& operator=(const CounterGuard&) = delete;
+
+private:
+    int& counter_;
+    bool active_;
+};
+
+template <typename Array>
+void ZeroAndReserve(Array& array, int size) {
+    for (std::size_t i = 0; i < array.Size(); ++i) array.Set(i, 0);
+    if (array.Size() < static_cast<std::size_t>(size)) array.Set(size - 1, 0);
+}
+
+}  // namespace
+
+int& BruchCalcObj::DepthTable::operator[](int depth) {
+    if (depth < 0) depth = 0;
+    if (depth < static_cast<int>(small_.size())) return small_[depth];
+    const std::size_t index = depth - small_.size();
+    if (index >= large_.size()) large_.resize(index + 1, fill_);
+    return large_[index];
+}
+
+void BruchCalcObj::SetMark(MarkTable& marks, int depth, int element) {
+    if (depth >= 0 && depth < static_cast<int>(marks.size())) marks[depth] = ClampShort(element);
+}
+
+void BruchCalcObj::ScanState::NewPass() {
+    passStart = pos;
+    opPos = -1;
+    op = 0;
+    opDepth = -1;
+    rightEnd = -1;
+    leftStart = -1;
+    firstToken = true;
+    found = false;
+    lastWasOperand = false;
+    unterminated = -1;
+}
+
+int& BruchCalcObj::ScanState::BracketStart(int depth) { return bracketStart[depth]; }
+
+BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
+                           bool showAllBrackets, bool markLabels, std::wstring* scratch)
+    : editor_(editor), line_(line), format_(format), showAllBrackets_(showAllBrackets),
+      markLabels_(markLabels), listSeparator_(format.ListSeparator.c_str()),
+      listSeparatorLength_(format.ListSeparator.Length()), decimalSeparator_(format.DecimalSeparator[0]),
+      display_(scratch ? *scratch : ownDisplay_) {}
+
+int BruchCalcObj::Layout(unsigned termStart, int x) {
+    count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
+    failed_ = false;
+    offRowMarks_.fill(0);
+    onRowMarks_.fill(0);
+    text_ = line_.text.c_str();
+    textLength_ = line_.text.Length();
+    if (termStart > textLength_) termStart = textLength_;
+    // Emptied by zeroing, which keeps the buffers of a line laid out before; a new line's
+    // arrays are sized once for a term of this length.
+    const int expected = static_cast<int>(textLength_ - termStart) + 4;
+    ZeroAndReserve(line_.levels, expected);
+    ZeroAndReserve(line_.xPositions, expected);
+    ZeroAndReserve(line_.extentAbove, expected);
+    ZeroAndReserve(line_.extentBelow, expected);
+    ZeroAndReserve(line_.bracketGroup, expected);
+    // The display begins with the name part, copied as it is written.
+    display_.assign(text_, termStart);
+    bool fa = false;
+    bool fb = false;
+    const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
+    if (failed_ || line_.noLayout) return 0;
+    line_.displayText.Clear();
+    line_.displayText.Append(display_.data(), static_cast<unsigned>(display_.size()));
+    return width;
+}
+
+void BruchCalcObj::Fail(unsigned column) {
+    if (!failed_) line_.errorColumn = static_cast<std::int32_t>(column);
+    failed_ = true;
+    line_.noLayout = 1;
+}
+
+void BruchCalcObj::SetLevel(int e, int value) {
+    if (e >= 0) line_.levels.Set(e, ClampShort(value));
+}
+
+void BruchCalcObj::RaiseAbove(int e, int value) {
+    if (e >= 0 && line_.extentAbove[e] < value) line_.extentAbove.Set(e, ClampShort(value));
+}
+
+void BruchCalcObj::RaiseBelow(int e, int value) {
+    if (e >= 0 && line_.extentBelow[e] < value) line_.extentBelow.Set(e, ClampShort(value));
+}
+
+int BruchCalcObj::OwnSideExtent(int e) const {
+    if (e < 0) return 0;
+    return Level(e) < 1 ? line_.extentAbove[e] : line_.extentBelow[e];
+}
+
+bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
+    if (count_ >= MaxElements) return false;
+    const int n = ++count_;
+    display_.push_back(DisplayString::ElementMark);
+    display_.push_back(static_cast<wchar_t>(n % 128 + 1));
+    display_.push_back(static_cast<wchar_t>(n / 128 + 1));
+    line_.bracketGroup.Set(n, ClampShort(bracketGroup));
+    line_.xPositions.Set(n, x);
+    if (parent < n) SetLevel(n, Level(parent));
+    return true;
+}
+
+// --- groups ---
+
+int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h,
+                             bool counting) {
+    if (end < start) end = start;
+    CounterGuard nesting(nesting_, true);
+    const bool closer = std::abs(Level(h)) < std::abs(Level(h - 1));
+    const int savedOnRow = onRowDepth_;
+    const int savedOffRow = offRowDepth_;
+    CounterGuard depth(depth_, counting);
+    if (depth_ > MaxDepth || nesting_ > MaxGroupNesting || !NewElement(h, h, x)) {
+        Fail(start);
+        return 0;
+    }
+    GroupStack stack;
+    stack.entries[1] = count_ + 1;
+    int width = 0;
+    ScanState s;
+    s.pos = start;
+    unsigned runStart = start;
+    const bool outermost = h == 1 && counting;
+    for (;;) {
+        s.NewPass();
+        if (!ScanOperand(end, s, outermost)) return 0;
+        if (s.unterminated >= 0) s.pos = static_cast<unsigned>(s.unterminated);
+        if (s.found) {
+            if (s.labelIndexPos > s.leftStart) s.labelIndexPos = -1;
+            AdjustSpacing(h, fa, true, fb, s.op == L'\\');
+            if (!NewElement(h, stack.Top(), x + width) ||
+                !LayoutRun(runStart, s.leftStart - runStart, h, stack, x, width, false)) {
+                Fail(s.pos);
+                return 0;
+            }
+            int raise = 0;
+            if (s.op == L'^') {
+                SetLevel(count_ + 1, Level(count_));
+                fa = true;
+                const int c0 = count_;
+                width += LayoutTerm(s.leftStart, s.opPos, x + width, fa, fb, h, false);
+                const int g = stack.Top();
+                RaiseBelow(g, line_.extentBelow[c0 + 2]);
+                RaiseAbove(g, line_.extentAbove[c0 + 2]);
+                raise = line_.extentAbove[c0 + 2] != 0 ? line_.extentAbove[c0 + 2] : 1;
+                display_.push_back(L' ');
+            }
+            if (s.rightEnd < 0) {
+                Fail(s.pos);
+                return 0;
+            }
+            if (!LayoutOperator(s, h, raise, stack, x, width)) {
+                Fail(s.pos);
+                return 0;
+            }
+            if (s.op == L'\\') fb = true;
+            fa = true;
+            s.pos = runStart = static_cast<unsigned>(s.rightEnd + 1);
+            s.bracketDepth = s.opDepth;
+        }
+        if (!failed_ && s.found && s.pos < end) continue;
+
+        // A nested group's text is one operand, but a base or numerator made of operands
+        // written side by side ("(a^2)2") ends behind the first of them: the rest is shown
+        // with it, so that the display keeps every character of the term.
+        if (!outermost && s.unterminated < 0 && !failed_) s.pos = end;
+
+        if (s.labelIndexPos >= 0 && !fb) {
+            AdjustSpacing(h, fa, false, fb, true);
+            RaiseBelow(h, 1);
+            for (int i = 1; i <= stack.top; ++i) RaiseBelow(stack.entries[i], 1);
+            fb = true;
+        }
+        if (!NewElement(h, stack.Top(), x + width) ||
+            !LayoutRun(runStart, s.pos - runStart, h, stack, x, width, false) ||
+            (Level(h) == 0 && s.unterminated >= 0 &&
+             !LayoutRun(s.unterminated, end - s.unterminated, h, stack, x, width, true))) {
+            Fail(s.pos);
+            return 0;
+        }
+        FinishGroup(closer, savedOnRow, savedOffRow, h);
+        if (s.bracketDepth != 0) {
+            line_.noLayout = 1;
+            return 0;
+        }
+        return width;
+    }
+}
+
+// --- scanning ---
+
+bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
+    auto skipBlanks = [&] {
+        while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
+    };
+    for (;;) {
+        const bool previousOperator = s.lastWasOperator;
+        const bool previousSign = s.sign;
+        s.lastWasOperator = s.sign = false;
+        for (;;) {
+            skipBlanks();
+            if (s.pos >= end || text_[s.pos] != L'"') break;
+            const unsigned open = s.pos++;
+            while (s.pos < end && text_[s.pos] != L'"') ++s.pos;
+            if (s.pos < end) {
+                ++s.pos;
+            } else {
+                s.unterminated = static_cast<int>(open);
+            }
+        }
+        if (s.pos < end && text_[s.pos] == listSeparator_[0] && listSeparator_[0] &&
+            std::wcsncmp(text_ + s.pos, listSeparator_, listSeparatorLength_) == 0)
+            ++s.pos;
+        if (s.pos >= end) return true;
+
+        const wchar_t c = text_[s.pos];
+        const bool decimal = decimalSeparator_ && c == decimalSeparator_;
+        bool ok;
+        if (c == L'[' || c == L'\'' || IsAsciiLetter(c))
+            ok = ScanName(end, s);
+        else if (IsDigit(c) || decimal)
+            ok = ScanNumber(end, s, false);
+        else
+            ok = ScanOperator(end, s, previousOperator, previousSign);
+        if (!ok) return false;
+        s.firstToken = false;
+        skipBlanks();
+        if (s.pos >= end) return true;
+        if (!outermost && s.bracketDepth == 0 && !s.sign) return true;
+    }
+}
+
+bool BruchCalcObj::ScanName(unsigned end, ScanState& s) {
+    const unsigned tokenStart = s.pos;
+    if (!s.found) {
+        s.leftStart = static_cast<int>(tokenStart);
+        s.operandDepth = s.bracketDepth;
+    }
+    while (s.pos < end && (IsAsciiLetter(text_[s.pos]) || text_[s.pos] == L'[' || text_[s.pos] == L'\'')) {
+        const wchar_t c = text_[s.pos];
+        if (c == L'[' || c == L'\'') {
+            const wchar_t close = c == L'[' ? L']' : L'\'';
+            unsigned closing = s.pos + 1;
+            while (closing < end && text_[closing] != close) ++closing;
+            if (closing >= end) {
+                Fail(s.pos);
+                return false;
+            }
+            if (c == L'[' && markLabels_) {
+                for (unsigned i = s.pos + 1; i < closing; ++i)
+                    if (text_[i] == L'_') {
+                        s.labelIndexPos = static_cast<int>(i);
+                        break;
+                    }
+            }
+            s.pos = closing + 1;
+        } else {
+            // A built-in name is one token, and so is a name of the user's that is none.
+            unsigned behind = s.pos;
+            if (LookupBuiltinName(behind, text_) != NoBuiltin && behind > s.pos) {
+                s.pos = std::min(behind, end);
+            } else {
+                while (s.pos < end && IsAsciiLetter(text_[s.pos])) ++s.pos;
+            }
+        }
+        while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
+    }
+    const wchar_t next = s.pos < end ? text_[s.pos] : 0;
+    if (IsDigit(next) || (next && decimalSeparator_ && next == decimalSeparator_))
+        return ScanNumber(end, s, true);
+    if (next == L'(') {
+        s.BracketStart(s.bracketDepth) = static_cast<int>(tokenStart);
+        ++s.bracketDepth;
+        ++s.pos;
+        s.lastWasOperand = false;
+        return true;
+    }
+    EndOperand(end, s);
+    return true;
+}
+
+bool BruchCalcObj::ScanNumber(unsigned end, ScanState& s, bool continuesName) {
+    if (!s.found && !continuesName) {
+        s.leftStart = static_cast<int>(s.pos);
+        s.operandDepth = s.bracketDepth;
+    }
+    unsigned behind = s.pos;
+    int error = 0;
+    FractionRec fraction;
+    // A number that is no mixed fraction was read as a decimal already: reading it again from
+    // the same place would end at the same character.
+    if (!format_.ReadFraction(text_, behind, error, fraction) || error) {
+        behind = s.pos;
+        format_.ReadDecimal(text_, behind, error);
+    }
+    if (error || behind <= s.pos) {
+        Fail(s.pos);
+        return false;
+    }
+    s.pos = std::min(behind, end);
+    EndOperand(end, s);
+    return true;
+}
+
+void BruchCalcObj::EndOperand(unsigned end, ScanState& s) {
+    while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
+    if (s.opDepth == s.bracketDepth && s.rightEnd == -1) s.rightEnd = static_cast<int>(s.pos) - 1;
+    s.lastWasOperand = true;
+}
+
+bool BruchCalcObj::ScanOperator(unsigned end, ScanState& s, bool previousOperator, bool previousSign) {
+    const wchar_t c = text_[s.pos];
+    const wchar_t next = s.pos + 1 < end ? text_[s.pos + 1] : 0;
+    switch (c) {
+    case L'(':
+        s.BracketStart(s.bracketDepth) = static_cast<int>(s.pos);
+        ++s.bracketDepth;
+        ++s.pos;
+        s.lastWasOperand = false;
+        return true;
+    case L')':
+        s.BracketStart(s.bracketDepth) = -1;
+        if (s.bracketDepth < 1) break;
+        --s.bracketDepth;
+        ++s.pos;
+        EndOperand(end, s);
+        return true;
+    case L'+':
+    case L'-':
+        s.sign = true;
+        [[fallthrough]];
+    case L'*':
+    case L'/':
+    case L'=':
+    case L'<':
+    case L'>':
+    case L'|': {
+        if (previousOperator && !(s.sign && !previousSign)) break;
+        const bool pair = (c == L'>' && next == L'=') || (c == L'<' && (next == L'=' || next == L'>')) ||
+                          (c == L'|' && next == L'|');
+        s.pos += pair ? 2 : 1;
+        s.lastWasOperator = true;
+        s.lastWasOperand = false;
+        s.BracketStart(s.bracketDepth) = -1;
+        return true;
+    }
+    case L'^':
+    case L'\\': {
+        if (previousOperator) break;
+        unsigned after = s.pos + 1;
+        while (after < end && text_[after] == L' ') ++after;
+        if (after < end && (text_[after] == L'*' || text_[after] == L'/' || text_[after] == L'\\')) {
+            Fail(after);
+            return false;
+        }
+        if (!TakeTwoDimensionalOperator(s, c)) break;
+        ++s.pos;
+        s.lastWasOperator = true;
+        s.lastWasOperand = false;
+        return true;
+    }
+    default:
+        break;
+    }
+    Fail(s.pos);
+    return false;
+}
+
+bool BruchCalcObj::TakeTwoDimensionalOperator(ScanState& s, wchar_t op) {
+    const int depth = s.bracketDepth;
+    const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
+    const bool operandInPass = left >= 0 && static_cast<unsigned>(left) >= s.passStart;
+    if (!s.found) {
+        if (s.firstToken) return true;            // passed over: shown as plain text
+        if (!s.lastWasOperand) return false;      // nothing stands before it
+        if (!operandInPass) return true;
+    } else {
+        const int open = s.BracketStart(depth);
+        if (depth >= s.opDepth || open == -1 || open >= s.leftStart || !s.lastWasOperand || !operandInPass)
+            return true;
+    }
+    s.leftStart = left;
+    s.opPos = static_cast<int>(s.pos);
+    s.op = op;
+    s.opDepth = depth;
+    s.found = true;
+    s.rightEnd = -1;
+    return true;
+}
+
+// --- runs ---
+
+bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x,
+                             int& width, bool openFirst) {
+    if (openFirst && !NewElement(h, stack.Top(), x + width)) return false;
+    const unsigned end = start + length;
+    unsigned piece = start;
+    bool quoted = false;
+    for (unsigned i = start; i < end; ++i) {
+        const wchar_t c = text_[i];
+        if (c == L'"') {
+            if (!quoted) {
+                if (!LayoutPiece(piece, i - piece, h, stack, x, width)) return false;
+                piece = i;
+            }
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == L'(') {
+            if (!LayoutPiece(piece, i - piece, h, stack, x, width) ||
+                !NewElement(h, count_ + 1, x + width))
+                return false;
+            stack.Push(count_);
+            piece = i;
+        } else if (c == L')') {
+            if (!LayoutPiece(piece, i + 1 - piece, h, stack, x, width)) return false;
+            piece = i + 1;
+            if (stack.top > 1) {
+                const int inner = stack.Top();
+                const int outer = stack.entries[stack.top - 1];
+                RaiseBelow(outer, line_.extentBelow[inner]);
+                RaiseAbove(outer, line_.extentAbove[inner]);
+                stack.Pop();
+                if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
+            }
+        }
+    }
+    return LayoutPiece(piece, end - piece, h, stack, x, width);
+}
+
+bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x,
+                               int& width) {
+    if (length == 0) return true;
+    // Short pieces, the usual ones, are marked in a buffer on the stack.
+    wchar_t local[64];
+    wchar_t* piece = local;
+    if (length > sizeof local / sizeof *local) {
+        piece_.resize(length);
+        piece = piece_.data();
+    }
+    std::copy(text_ + start, text_ + start + length, piece);
+    MarkProducts(piece, length);
+    if (markLabels_) {
+        int pieceWidth = 0;
+        if (!LayoutLabels(piece, length, h, stack, x + width, pieceWidth)) return false;
+        width += pieceWidth;
+        return true;
+    }
+    width += editor_.MeasureText(piece, length).width;
+    display_.append(piece, length);
+    return true;
+}
+
+void BruchCalcObj::MarkProducts(wchar_t* piece, unsigned length) {
+    int labels = 0;
+    for (unsigned i = 0; i < length; ++i) {
+        if (piece[i] == L'[') {
+            ++labels;
+        } else if (piece[i] == L']') {
+            if (labels > 0) --labels;
+        } else if (piece[i] == L'*' && labels == 0) {
+            piece[i] = CentredDot;
+        }
+    }
+}
+
+bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, GroupStack& stack, int x,
+                                int& width) {
+    auto measure = [this](const wchar_t* text, unsigned n) {
+        return editor_.MeasureSegmentedText(text, n, true).width;
+    };
+    auto appendPlain = [&](unsigned from, unsigned to) {
+        width += measure(run + from, to - from);
+        display_.append(run + from, to - from);
+    };
+    unsigned piece = 0;
+    bool quoted = false;
+    for (unsigned i = 0; i < length; ++i) {
+        if (run[i] == L'"') quoted = !quoted;
+        if (run[i] != L']' || quoted) continue;
+        int open = -1;
+        for (unsigned j = piece; j < i; ++j)
+            if (run[j] == L'[') open = static_cast<int>(j);
+        int index = -1;
+        for (unsigned j = open < 0 ? i : static_cast<unsigned>(open) + 1; j < i && index < 0; ++j)
+            if (run[j] == L'_') index = static_cast<int>(j);
+        if (index < 0) {
+            appendPlain(piece, i + 1);
+        } else {
+            const unsigned u = static_cast<unsigned>(index);
+            appendPlain(piece, u);
+            if ((editor_.LabelStyle() & 0x32) == 0x32) width += editor_.MeasureText(L" ", 1).width;
+            display_.push_back(L' ');
+            if (!NewElement(h, stack.Top(), x + width)) return false;
+            SetLevel(count_, Level(count_) + 1);
+            display_.append(run + u + 1, i - u);
+            width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
+            if (!NewElement(h, stack.Top(), x + width)) return false;
+            RaiseBelow(h, 1);
+            RaiseBelow(stack.Top(), 1);
+        }
+        piece = i + 1;
+    }
+    if (piece < length) appendPlain(piece, length);
+    return true;
+}
+
+// --- powers and fractions ---
+
+int BruchCalcObj::LayoutOperand(unsigned start, unsigned end, int levelStep, int x, int& first, int& last) {
+    SetLevel(count_ + 1, Level(count_) + levelStep);
+    first = count_ + 1;
+    bool fa = false;
+    bool fb = false;
+    const int width = LayoutTerm(start, end, x, fa, fb, count_ + 1, true);
+    last = count_;
+    return width;
+}
+
+void BruchCalcObj::HideOperandBrackets(unsigned displayStart) {
+    if (showAllBrackets_) return;
+    const unsigned length = static_cast<unsigned>(display_.size());
+    DisplayString::SkipMarkersAndBlanks(display_.data(), length, displayStart);
+    DisplayString::HideBracketPair(display_.data(), length, displayStart);
+}
+
+bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width) {
+    const int level = Level(h);
+    const int d = depth_;
+    const int k = stack.Top();
+    const bool fraction = s.op == L'\\';
+    const unsigned opPos = static_cast<unsigned>(s.opPos);
+    const unsigned leftStart = static_cast<unsigned>(s.leftStart);
+    const unsigned rightEnd = static_cast<unsigned>(s.rightEnd + 1);
+    int numerator = 0, denominator = 0;
+    int numFirst = 0, numLast = -1, denFirst = 0, denLast = -1;
+    unsigned denStart = 0, denEnd = 0;
+    bool exponentDone = false, numeratorDone = false, denominatorDone = false;
+    auto spanOf = [this](int first) {
+        return line_.extentAbove[first] + line_.extentBelow[first];
+    };
+    auto layoutExponent = [&] {
+        const unsigned at = static_cast<unsigned>(display_.size());
+        int first, last;
+        width += LayoutOperand(opPos + 1, rightEnd, -raise, x + width, first, last);
+        const int t = spanOf(first) + raise;
+        RaiseAbove(h, t);
+        RaiseAbove(k, t);
+        HideOperandBrackets(at);
+        exponentDone = true;
+    };
+    auto layoutNumerator = [&] {
+        const unsigned at = static_cast<unsigned>(display_.size());
+        numerator = LayoutOperand(leftStart, opPos, -1, x + width, numFirst, numLast);
+        const int t = spanOf(numFirst) + 1;
+        RaiseAbove(h, t);
+        RaiseAbove(k, t);
+        HideOperandBrackets(at);
+        numeratorDone = true;
+    };
+    auto layoutDenominator = [&] {
+        denStart = static_cast<unsigned>(display_.size());
+        denominator = LayoutOperand(opPos + 1, rightEnd, 1, x + width, denFirst, denLast);
+        const int t = spanOf(denFirst) + 1;
+        RaiseBelow(h, t);
+        RaiseBelow(k, t);
+        HideOperandBrackets(denStart);
+        denEnd = static_cast<unsigned>(display_.size());
+        denominatorDone = true;
+    };
+
+    const int savedOnRow = onRowDepth_;
+    onRowDepth_ = d;
+    SetMark(offRowMarks_, d, -1);
+    SetMark(onRowMarks_, d, count_);
+    if (level < 1 && !fraction)
+        layoutExponent();
+    else if (level < 1)
+        layoutNumerator();
+    else if (fraction)
+        layoutDenominator();
+    onRowDepth_ = savedOnRow;
+    SetMark(onRowMarks_, d, -1);
+
+    int barEnd = 0;
+    if (fraction) {
+        if (!NewElement(h, k, x + width)) return false;
+        display_.push_back(DisplayString::BarMark);
+        if (!NewElement(h, k, x + width)) return false;
+        barEnd = count_;
+    }
+    const unsigned barDisplayEnd = static_cast<unsigned>(display_.size());
+
+    const bool offRow = Level(h) != 0;
+    int& referenceDepth = offRow ? offRowDepth_ : onRowDepth_;
+    const int savedReference = referenceDepth;
+    referenceDepth = d;
+    SetMark(offRow ? offRowMarks_ : onRowMarks_, d, count_);
+
+    // The operand the first part left is laid out now; with the group's level unchanged in
+    // between, that is the one its level asks for.
+    if (!fraction) {
+        if (!exponentDone) layoutExponent();
+    } else if (!numeratorDone) {
+        layoutNumerator();
+        // The denominator was laid out first; the display shows the numerator, the bar and the
+        // denominator in the order of the term.
+        const std::wstring tail = display_.substr(denStart);
+        const std::size_t den = denEnd - denStart;
+        const std::size_t bar = barDisplayEnd - denEnd;
+        display_.resize(denStart);
+        display_.append(tail, den + bar, std::wstring::npos).append(tail, den, bar).append(tail, 0, den);
+    } else if (!denominatorDone) {
+        layoutDenominator();
+    }
+    referenceDepth = savedReference;
+
+    if (fraction) {
+        const bool numeratorWider = denominator < numerator;
+        const int shift = std::abs(denominator - numerator) / 2;
+        width += numeratorWider ? numerator : denominator;
+        const int first = numeratorWider ? denFirst : numFirst;
+        const int last = numeratorWider ? denLast : numLast;
+        for (int e = first; e <= last; ++e) line_.xPositions.Set(e, line_.xPositions[e] + shift);
+        line_.xPositions.Set(barEnd, x + width);
+    }
+    return true;
+}
+
+// --- spacing ---
+
+void BruchCalcObj::AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool d) {
+    const int last = count_;  // the last element opened takes part
+    const int level = Level(h);
+    if (!(forOperator || d) || level == 0) return;
+    const int previous = Level(h - 1);
+    const bool nearer = std::abs(level) < std::abs(previous);
+    const int gap = nearer ? OtherSideGap(h, last) : SameSideGap(h, last);
+    const bool o = (level >= 1 && !fa && forOperator) || (level < 1 && !fb && d);
+    int u = 0;
+    if (o) {
+        if (level < 1)
+            RaiseBelow(h, line_.extentBelow[h] + 1);
+        else
+            RaiseAbove(h, line_.extentAbove[h] + 1);
+        u = 1;
+    }
+    const bool v = (level < 1 && !fa && forOperator) || (level >= 1 && !fb && d);
+    if (v) {
+        if (level < 1)
+            RaiseAbove(h, line_.extentAbove[h] + 1);
+        else
+            RaiseBelow(h, line_.extentBelow[h] + 1);
+        ++u;
+    }
+    const int diff = u + 1 - gap;
+    if (nearer && v) {
+        if (diff == 2)
+            ShiftLevels(true, h, last);
+        else if (diff < 1)
+            ShiftLevels(false, h, last);
+        return;
+    }
+    if (o && (std::abs(previous) <= std::abs(level) || diff > 0)) ShiftLevels(true, h, last);
+}
+
+void BruchCalcObj::ShiftLevels(bool away, int s, int last) {
+    const bool above = Level(s) <= 0;
+    const int step = above == away ? -1 : 1;
+    for (int e = std::max(s, 1); e <= last; ++e) SetLevel(e, Level(e) + step);
+}
+
+int BruchCalcObj::SameSideGap(int s, int last) const {
+    const int reference = Level(Mark(offRowMarks_, offRowDepth_));
+    int gap = -1;
+    for (int e = std::max(s, 1); e <= last; ++e) {
+        const int g = std::abs(reference - Level(e)) - OwnSideExtent(e);
+        if (gap == -1 || g < gap) gap = g;
+    }
+    return gap;
+}
+
+int BruchCalcObj::OtherSideGap(int s, int last) const {
+    const int reference = Level(Mark(onRowMarks_, onRowDepth_));
+    int gap = -1;
+    for (int e = std::max(s, 1); e <= last; ++e) {
+        const int other = Level(e) <= 0 ? line_.extentBelow[e] : line_.extentAbove[e];
+        const int g = std::abs(reference - Level(e)) - other;
+        if (gap == -1 || g < gap) gap = g;
+    }
+    return gap;
+}
+
+void BruchCalcObj::FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h) {
+    if ((line_.extentAbove[h] == 0 && line_.extentBelow[h] == 0) || !closer) return;
+    const int offMark = Mark(offRowMarks_, savedOffRow);
+    if (savedOnRow > 0 && savedOffRow > 0) {
+        const int onMark = Mark(onRowMarks_, savedOnRow);
+        const int push = std::max(0, line_.extentBelow[h] + line_.extentAbove[h] + 2 -
+                                         std::abs(Level(offMark)) + std::abs(Level(onMark)));
+        for (int e = std::max(onMark + 1, 1); e <= std::min(offMark, count_); ++e)
+            SetLevel(e, Level(e) + (Level(e) < 1 ? -push : push));
+    }
+    const int pull = OwnSideExtent(h) + 1 - std::abs(Level(offMark) - Level(h));
+    if (pull > 0)
+        for (int e = std::max(h, 1); e <= count_; ++e) SetLevel(e, Level(e) + (Level(e) <= 0 ? pull : -pull));
+}

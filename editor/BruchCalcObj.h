@@ -1,0 +1,139 @@
+#pragma once
+// The two-dimensional layout of a formula's term: fractions written a\b stand over a bar,
+// exponents written a^b are raised, '*' becomes a centred dot, label indexes ([v_max]) are
+// lowered. The layout writes the display string and the per-element levels, positions,
+// extents and bracket groups of the line record, and returns the term's width. It never
+// refuses a text: a term it cannot lay out leaves the line plain (noLayout), with the column
+// of the error when it found one.
+
+#include "editor/BruchType.h"
+#include "editor/TextMeasurer.h"
+#include "expr/ZahlArrObj.h"
+#include "expr/ZahlFormatObj.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class BruchCalcObj {
+public:
+    static constexpr int MaxElements = 16383;  // what the two index characters of a marker hold
+    static constexpr int MaxDepth = 50;        // nesting of counted groups
+    // Nesting of all group layouts, bases of powers included, so that a pathological term
+    // fails cleanly instead of exhausting the stack.
+    static constexpr int MaxGroupNesting = 4 * MaxDepth;
+
+    // The display is built in scratch, a buffer the caller may keep from line to line.
+    BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
+                 bool showAllBrackets, bool markLabels, std::wstring* scratch = nullptr);
+
+    // Lays out the term that begins at column termStart of the line's text from x; everything
+    // before it is the name part, which begins the display string as it is written. Returns the
+    // term's width; 0 with noLayout set when it cannot be laid out.
+    int Layout(unsigned termStart, int x);
+
+private:
+    // A table indexed by depth that lives on the stack while it is small, since every group
+    // layout makes two of them.
+    class DepthTable {
+    public:
+        explicit DepthTable(int fill) : fill_(fill) { small_.fill(fill); }
+        int& operator[](int depth);
+
+    private:
+        std::array<int, 16> small_;
+        std::vector<int> large_;
+        int fill_;
+    };
+
+    // Per parenthesis depth inside a group, the element whose extents size those parentheses.
+    struct GroupStack {
+        DepthTable entries{0};
+        int top = 1;
+        int Top() { return entries[top]; }
+        void Push(int element) { entries[++top] = element; }
+        void Pop() { --top; }
+    };
+
+    // What the scanner knows; some of it is fresh for every pass of a group's loop.
+    struct ScanState {
+        unsigned pos = 0;
+        unsigned passStart = 0;
+        int opPos = -1;
+        wchar_t op = 0;
+        DepthTable bracketStart{-1};
+        int bracketDepth = 0;
+        int leftStart = -1;
+        int rightEnd = -1;
+        int opDepth = -1;
+        bool firstToken = true;
+        int operandDepth = 0;
+        bool found = false;
+        bool sign = false;
+        bool lastWasOperator = false;
+        bool lastWasOperand = false;
+        int labelIndexPos = -1;
+        int unterminated = -1;
+        void NewPass();
+        int& BracketStart(int depth);
+    };
+
+    int LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h, bool counting);
+    bool NewElement(int parent, int bracketGroup, int x);
+    bool ScanOperand(unsigned end, ScanState& s, bool outermost);
+    bool ScanName(unsigned end, ScanState& s);
+    bool ScanNumber(unsigned end, ScanState& s, bool continuesName);
+    void EndOperand(unsigned end, ScanState& s);
+    bool ScanOperator(unsigned end, ScanState& s, bool previousOperator, bool previousSign);
+    // Takes or passes over a '^' or '\\'; false when no operand stands before it.
+    bool TakeTwoDimensionalOperator(ScanState& s, wchar_t op);
+    bool LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width,
+                   bool openFirst);
+    bool LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width);
+    bool LayoutLabels(const wchar_t* run, unsigned length, int h, GroupStack& stack, int x, int& width);
+    static void MarkProducts(wchar_t* piece, unsigned length);
+    bool LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width);
+    // Lays out one operand of a power or fraction as a counted group at a level relative to
+    // the last element; returns its width and the first and last of its elements.
+    int LayoutOperand(unsigned start, unsigned end, int levelStep, int x, int& first, int& last);
+    void HideOperandBrackets(unsigned displayStart);
+    void AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool d);
+    void ShiftLevels(bool away, int s, int last);
+    int SameSideGap(int s, int last) const;
+    int OtherSideGap(int s, int last) const;
+    void FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h);
+    int OwnSideExtent(int e) const;
+
+    int Level(int e) const { return e < 0 ? 0 : line_.levels[e]; }
+    void SetLevel(int e, int value);
+    void RaiseAbove(int e, int value);
+    void RaiseBelow(int e, int value);
+    using MarkTable = std::array<short, MaxDepth + 2>;  // one entry per counted depth
+    static int Mark(const MarkTable& marks, int depth) {
+        return depth < 0 || depth >= static_cast<int>(marks.size()) ? -1 : marks[depth];
+    }
+    static void SetMark(MarkTable& marks, int depth, int element);
+    void Fail(unsigned column);
+
+    TextMeasurer& editor_;
+    BruchType& line_;
+    const ZahlFormatObj& format_;
+    bool showAllBrackets_;
+    bool markLabels_;
+    const wchar_t* listSeparator_;
+    unsigned listSeparatorLength_;
+    wchar_t decimalSeparator_;
+    int offRowDepth_ = 0;
+    int onRowDepth_ = 0;
+    int count_ = 0;
+    MarkTable offRowMarks_{};
+    MarkTable onRowMarks_{};
+    int depth_ = 0;
+    int nesting_ = 0;
+    bool failed_ = false;
+    std::wstring piece_;  // the piece of a run being laid out
+    std::wstring ownDisplay_;
+    std::wstring& display_;  // the term's part of the display string
+    const wchar_t* text_ = nullptr;
+    unsigned textLength_ = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Classifies one editor line and lays it out: a text line (leading blank, format codes or
+// empty) is shown plain; a formula line shows its name part as written and its term in two
+// dimensions, or plain when the term cannot be laid out. What it finds stays in the line
+// record until the line's text or the settings change.
+
+#include "editor/BruchType.h"
+#include "editor/TextMeasurer.h"
+#include "expr/ZahlFormatObj.h"
+
+#include <cstdint>
+#include <string>
+
+// Which editor a line belongs to; only the main function editor has name parts.
+enum class EditMode { DialogEditor = 1, EquationsPane = 2, FunctionEditor = 4 };
+
+struct LineLayoutSettings {
+    EditMode editMode = EditMode::FunctionEditor;
+    bool fractionView = true;
+    bool markLabels = false;
+    bool showAllBrackets = false;
+    int baseFontSize = 12;  // points
+    ZahlFormatObj::NumListFormat format;
+    // Changes whenever the font, the zoom, the options or the output device change, so that
+    // every line's layout counts as out of date.
+    std::uint64_t generation = 1;
+};
+
+class LineClassifier {
+public:
+    LineClassifier(TextMeasurer& measurer, const LineLayoutSettings& settings);
+
+    // Classifies and lays out the line.
+    void Classify(BruchType& line);
+    // The same, unless the line's layout is still current; true when it laid the line out.
+    bool ClassifyIfChanged(BruchType& line);
+    long long LayoutCount() const { return layouts_; }
+
+    // Length of the name part of a formula line's text: up to and including the last '=' at
+    // depth 0 and the blanks behind it. unbalanced tells whether its parentheses do not balance.
+    static unsigned NamePartLength(const FormatStrObj& text, EditMode mode, bool& unbalanced);
+
+private:
+    TextMeasurer& measurer_;
+    LineLayoutSettings settings_;
+    ZahlFormatObj format_;
+    std::wstring display_;  // scratch of the layout, kept from line to line
+    long long layouts_ = 0;
+};

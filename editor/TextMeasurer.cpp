@@ -1,0 +1,50 @@
+#include "editor/TextMeasurer.h"
+
+#include <algorithm>
+#include <string>
+
+TextExtent TextMeasurer::MeasureText(const wchar_t* text, unsigned count) {
+    if (count == 0) return {};
+    if (!SumsCharacters()) return RunExtent(text, count);
+    TextExtent total;
+    for (unsigned i = 0; i < count; ++i) {
+        const TextExtent one = RunExtent(text + i, 1);
+        total.width += one.width;
+        total.height = one.height;
+    }
+    return total;
+}
+
+TextExtent TextMeasurer::MeasureSegmentedText(const wchar_t* text, unsigned count, bool segments) {
+    if (!segments) return MeasureText(text, count);
+    TextExtent total;
+    auto add = [&total](TextExtent part) {
+        total.width += part.width;
+        total.height = part.height;
+    };
+    unsigned i = 0;
+    while (i < count) {
+        unsigned plainEnd = i;
+        while (plainEnd < count && text[plainEnd] != L'[' && text[plainEnd] != L'"') ++plainEnd;
+        if (plainEnd > i) add(MeasureText(text + i, plainEnd - i));
+        if (plainEnd >= count) break;
+        const wchar_t close = text[plainEnd] == L'[' ? L']' : L'"';
+        unsigned end = plainEnd + 1;
+        while (end < count && text[end] != close) ++end;
+        const bool closed = end < count;
+        const unsigned length = closed ? end + 1 - plainEnd : count - plainEnd;
+        segment_.assign(text + plainEnd, length);
+        segment_.front() = L' ';
+        if (closed) segment_.back() = L' ';
+        SelectCachedFont(close == L']' ? CachedFont::Label : CachedFont::Comment);
+        add(MeasureText(segment_.c_str(), length));
+        SelectCachedFont(CachedFont::Plain);
+        i = plainEnd + length;
+    }
+    return total;
+}
+
+int TextMeasurer::StepFontSize(int size, bool larger) {
+    if (larger) return size <= 35 ? std::min(36, size + size / 12 + 2) : size;
+    return size >= 7 ? std::max(6, size - size / 12 - 2) : size;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Measuring text for the editor's layout, apart from any device: the editor window measures
+// through its device context, tests and benchmarks through a fixed-pitch stand-in. An
+// implementation keeps three fonts: the plain font of the current format code, the font of
+// label segments ([...]) and the font of comment segments ("...").
+
+#include <string>
+
+struct TextExtent {
+    int width = 0;
+    int height = 0;
+};
+
+class TextMeasurer {
+public:
+    enum class CachedFont { Plain, Label, Comment };
+
+    virtual ~TextMeasurer() = default;
+
+    // Makes the fonts current for a format code; size counts only for a code that carries one.
+    virtual void SelectFormatFont(wchar_t code, int size, bool force) = 0;
+    // Selects one of the three fonts for the next measurements.
+    virtual void SelectCachedFont(CachedFont font) = 0;
+    // Extent of count characters as one run in the selected font.
+    virtual TextExtent RunExtent(const wchar_t* text, unsigned count) = 0;
+    // True while an output device is set: its widths are the sums of single characters, so
+    // that measuring agrees with what the device draws.
+    virtual bool SumsCharacters() const = 0;
+    // '0' plus the style bits (1 bold, 2 italic, 4 underline) of label segments.
+    virtual wchar_t LabelStyle() const = 0;
+
+    // Extent of the first count characters in the selected font; 0 x 0 for no characters.
+    TextExtent MeasureText(const wchar_t* text, unsigned count);
+    // The same with label and comment segments in their fonts when segments is set: a segment
+    // measures its brackets or quotes as blanks, and one left open reaches to the last character.
+    TextExtent MeasureSegmentedText(const wchar_t* text, unsigned count, bool segments);
+
+    // One step of the base font size: up to at most 36 from 35 or less, down to at least 6
+    // from 7 or more; other sizes stay.
+    static int StepFontSize(int size, bool larger);
+
+private:
+    std::wstring segment_;  // a segment with its brackets or quotes blanked
+};

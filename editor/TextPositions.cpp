@@ -1,0 +1,74 @@
+#include "editor/TextPositions.h"
+
+#include <algorithm>
+
+namespace {
+
+// Calls visit(line, visible length) for every shown line until it returns false.
+template <typename Visit>
+void ForEachLine(const BruchArrObj& lines, Visit visit) {
+    int k = -1;
+    for (const BruchType& record : lines) {
+        if (k >= 0 && !visit(k, static_cast<long long>(record.text.VisibleLength()))) return;
+        ++k;
+    }
+}
+
+}  // namespace
+
+long long LineStart(const BruchArrObj& lines, int line) {
+    if (line >= lines.Count() - 1) return TextLength(lines);
+    long long start = 0;
+    ForEachLine(lines, [&](int k, long long length) {
+        if (k >= line) return false;
+        start += length + 2;
+        return true;
+    });
+    return start;
+}
+
+int LineOfPosition(const BruchArrObj& lines, long long position) {
+    long long start = 0;
+    int found = 0;
+    ForEachLine(lines, [&](int k, long long length) {
+        found = k;
+        if (position < start + length + 2) return false;
+        start += length + 2;
+        return true;
+    });
+    return found;
+}
+
+long long TextLength(const BruchArrObj& lines) {
+    long long total = 0;
+    int shown = 0;
+    ForEachLine(lines, [&](int, long long length) {
+        total += length;
+        ++shown;
+        return true;
+    });
+    return total + 2ll * std::max(0, shown - 1);
+}
+
+int TextLineExtraLevels(const FormatStrObj& text, int baseSize) {
+    if (baseSize < 1) return 0;
+    const wchar_t* raw = text.c_str();
+    const unsigned length = text.Length();
+    int largest = 0;
+    for (unsigned i = 0; i < length;) {
+        const unsigned code = FormatStrObj::CodeLengthAt(raw, length, i);
+        if (!code) {
+            ++i;
+            continue;
+        }
+        if (code == 3) {
+            const int s = raw[i + 2] & 0xFF;
+            const int q = s / baseSize;
+            const int r = s % baseSize;
+            const int units = r > baseSize / 2 ? 2 * q + 2 : 2 * q + (r > 0 ? 1 : 0);
+            largest = std::max(largest, units >= 3 ? units - 2 : 0);
+        }
+        i += code;
+    }
+    return largest;
+}

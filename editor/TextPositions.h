@@ -1,0 +1,18 @@
+#pragma once
+// Absolute positions over the whole text of an editor: every visible character counts one,
+// every line end two (CR LF), format codes nothing. Lines are counted from 0 (element k + 1
+// of the list); the hidden head line takes no position.
+
+#include "editor/BruchArrObj.h"
+
+// The absolute position of column 0 of line k; k past the last line gives the text length.
+long long LineStart(const BruchArrObj& lines, int line);
+// The line a position belongs to; a line end belongs to the line it ends. Positions before the
+// text give line 0, positions past it the last line.
+int LineOfPosition(const BruchArrObj& lines, long long position);
+// Visible characters of all lines plus two for each line end between them.
+long long TextLength(const BruchArrObj& lines);
+
+// Half-line units that a text line with sized format codes needs above its row, at the
+// editor's base font size in points.
+int TextLineExtraLevels(const FormatStrObj& text, int baseSize);

@@ -1,0 +1,642 @@
+#include "editor/gui/TQMEdit.h"
+
+#include "controls/wxResizeableControl.h"
+#include "editor/TextPositions.h"
+#include "editor/gui/HalfLineUnit.h"
+
+#include "res/cursors/IDC_PFEILNACHRECHTS.xpm"
+
+#include <wx/caret.h>
+#include <wx/image.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TQMEdit, TQMTextCalc);
+
+wxBEGIN_EVENT_TABLE(TQMEdit, TQMTextCalc)
+    EVT_PAINT(TQMEdit::OnPaint)
+    EVT_SIZE(TQMEdit::OnSize)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The margin cursor, an arrow pointing right at the text; the stock arrow when the image
+// cannot be made.
+std::unique_ptr<wxCursor> MakeMarginCursor()
+{
+    wxImage image(IDC_PFEILNACHRECHTS_xpm);
+    if (!image.IsOk()) return std::make_unique<wxCursor>(wxCURSOR_ARROW);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+    auto cursor = std::make_unique<wxCursor>(image);
+    if (!cursor->IsOk()) return std::make_unique<wxCursor>(wxCURSOR_ARROW);
+    return cursor;
+}
+
+// Children that belong to the page: top-level windows (tips, dialogs) parented to the editor
+// are never moved, hidden or counted.
+template <class F>
+void ForEachPageChild(wxWindow& parent, F f)
+{
+    for (wxWindow* child : parent.GetChildren())
+        if (child && !child->IsTopLevel()) f(*child);
+}
+
+} // namespace
+
+TQMEdit::TQMEdit() : format_(DefaultNumListFormat) {}
+
+TQMEdit::TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 long style, const wxString& name, const ZahlFormatObj::NumListFormat* format,
+                 EditMode mode)
+    : TQMTextCalc(parent, id, pos, size, style | wxWANTS_CHARS, name),
+      mode_(mode),
+      format_(format ? *format : DefaultNumListFormat)
+{
+    timer_ = std::make_unique<wxTimer>(this);
+    selection_.owner = this;
+    selection_.recording = true;
+    marginCursor_ = MakeMarginCursor();
+    textCursor_ = std::make_unique<wxCursor>(wxCURSOR_IBEAM);
+    ClearAll();
+    SetFont(wxFont(wxFontInfo(10)
+                       .Family(wxFONTFAMILY_ROMAN)
+                       .Style(wxFONTSTYLE_NORMAL)
+                       .Weight(wxFONTWEIGHT_NORMAL)
+                       .Underlined(false)
+                       .FaceName("Times New Roman")));
+    SetScrollbar(wxVERTICAL, 0, 0, 2 * unit_, true);
+    SetScrollbar(wxHORIZONTAL, 0, 0, GetClientSize().x, true);
+    lastFormatCode_ = L'0';
+}
+
+TQMEdit::~TQMEdit()
+{
+    destroying_ = true;
+    if (tipWindow_) {
+        tipWindow_->Destroy();
+        tipWindow_ = nullptr;
+    }
+    if (timer_) timer_->Stop();
+}
+
+// Toolkit overrides
+
+void TQMEdit::SetFocus()
+{
+    wxWindow::SetFocus();
+}
+
+bool TQMEdit::SetFont(const wxFont& font)
+{
+    wxWindow::SetFont(font);
+    GetFontMetrics(metrics_, font);
+    BeginMeasuring();
+    EndMeasuring();
+    SetZoom(fontScale_);
+    if (!keepChildrenOnce_) SyncChildWindows(horizontalOffset_);
+    keepChildrenOnce_ = false;
+    if (wxWindow::FindFocus() == this) UpdateCaret();
+    return true;
+}
+
+void TQMEdit::SetScrollbar(int orient, int pos, int thumb, int range, bool refresh)
+{
+    // The toolkit may resize the client area while it sets a bar, and a size handler may set
+    // the bars again from inside: that nested call only repaints.
+    static bool inside = false;
+    if (inside) {
+        Refresh(true);
+        return;
+    }
+    // A window made without this bar has none to set.
+    if (!HasFlag(orient == wxVERTICAL ? wxVSCROLL : wxHSCROLL)) return;
+    if (pos + thumb > range) thumb = range - pos;
+    if (thumb < 0) thumb = 0;
+    inside = true;
+    wxWindow::SetScrollbar(orient, pos, thumb, range, refresh);
+    inside = false;
+}
+
+void TQMEdit::AddChild(wxWindowBase* child)
+{
+    wxWindow::AddChild(child);
+    if (destroying_ || IsBeingDeleted()) return;
+    UpdateScrollbars(true, 0, true);
+    // The toolkit adds a child from inside its base constructor, before it is a page window:
+    // count it again once it is complete.
+    CallAfter([this] {
+        if (!destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+    });
+}
+
+void TQMEdit::RemoveChild(wxWindowBase* child)
+{
+    wxWindow::RemoveChild(child);
+    if (!destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+}
+
+// Geometry and scrolling
+
+void TQMEdit::SetZoom(float zoom)
+{
+    const int oldOffset = horizontalOffset_;
+    const int oldTop = topOffset_;
+    const float oldScale = achievedScale_;
+    fontScale_ = zoom;
+    scaledCharWidth_ = static_cast<int>(metrics_.charWidth * zoom);
+    unit_ = HalfLineUnit(metrics_.charHeight, zoom);
+    const int u0 = HalfLineUnit(metrics_.charHeight, 1.0);
+    achievedScale_ = static_cast<float>(unit_) / static_cast<float>(u0);
+    horizontalOffset_ = static_cast<int>(horizontalOffset_ * achievedScale_ / oldScale);
+    windowLines_ = GetClientSize().y / (2 * unit_);
+    ++layoutGeneration_;
+    BeginMeasuring();
+    LayoutLines(1, LineCount(), false);
+    EndMeasuring();
+    if (achievedScale_ != oldScale) {
+        topOffset_ = GetLineTop(topLine_, unit_);
+        RescaleChildWindows(oldOffset, oldTop, oldScale);
+    }
+    if (mode_ == EditMode::FunctionEditor) ScrollCaretIntoView();
+    RefreshAll(true);
+}
+
+void TQMEdit::SyncHeightIndex()
+{
+    if (heightsVersion_ == lines_.StructureVersion() && heights_.Count() == LineCount()) return;
+    heights_.Reset(LineCount());
+    int n = 0;
+    for (const BruchType& line : lines_) {
+        if (n > 0)
+            heights_.Set(n, line.extentAbove[1] + line.extentBelow[1] + 2, IsPageBreakText(line.text));
+        ++n;
+    }
+    heightsVersion_ = lines_.StructureVersion();
+}
+
+int TQMEdit::LineUnits(int line)
+{
+    SyncHeightIndex();
+    return heights_.Units(line);
+}
+
+int TQMEdit::GetLineTop(int line, int unit)
+{
+    if (unit == 0) unit = unit_;
+    SyncHeightIndex();
+    return static_cast<int>(heights_.Prefix(line - 1) * unit);
+}
+
+void TQMEdit::ComputeExtent(int unit, float zoom)
+{
+    if (unit == 0) unit = unit_;
+    const int origin = GetLineTop(topLine_, unit);
+    long long greatestBottom = -1;
+    long long greatestRight = 0;
+    if (!(options_ & HideDiags)) {
+        ForEachPageChild(*this, [&](wxWindow& child) {
+            if (!dynamic_cast<wxResizeableControl*>(&child)) return;
+            const wxPoint p = child.GetPosition();
+            const wxSize s = child.GetSize();
+            const long long left = horizontalOffset_ + p.x - LeftMargin;
+            const long long top = origin + p.y;
+            greatestBottom = std::max(greatestBottom, top + s.y - 1);
+            greatestRight = std::max(greatestRight, left + s.x);
+        });
+    }
+    SyncHeightIndex();
+    long long sum = heights_.Total() * unit;
+    extentLastLine_ = LineCount();
+    while (greatestBottom / zoom > sum) {
+        sum += 2 * unit;
+        ++extentLastLine_;
+    }
+    const int scaledRight = static_cast<int>(greatestRight / zoom);
+    extentWidth_ = std::max(scaledRight, widestLine_ + scaledCharWidth_);
+}
+
+void TQMEdit::UpdateScrollbars(bool recompute, int topLine, bool setBars)
+{
+    if (topLine == 0) topLine = topLine_;
+    if (recompute) ComputeExtent(0, 1.0f);
+    if (!setBars) return;
+    SetScrollbar(wxVERTICAL, topLine - 1, GetLastVisibleLine(topLine) - topLine + 1,
+                 extentLastLine_, true);
+    SetScrollbar(wxHORIZONTAL, horizontalOffset_, GetClientSize().x - LeftMargin, extentWidth_,
+                 true);
+}
+
+void TQMEdit::RefreshAll(bool erase)
+{
+    UpdateScrollbars(true, 0, true);
+    Refresh(erase);
+}
+
+void TQMEdit::ScrollToLine(int line, bool allowBeyond)
+{
+    if (extentLastLine_ < LineCount()) ComputeExtent(0, 1.0f);
+    if (line < 1) line = 1;
+    if (line > extentLastLine_ && !allowBeyond) line = extentLastLine_;
+    topLine_ = line;
+    const int newTop = GetLineTop(line, unit_);
+    if (newTop != topOffset_) {
+        const int oldTop = topOffset_;
+        topOffset_ = newTop;
+        ScrollPixels(0, oldTop - newTop);
+    }
+}
+
+void TQMEdit::ScrollPixels(int dx, int dy)
+{
+    HideCaret();
+    caretX_ += dx;
+    caretY_ += dy;
+    ScrollWindow(dx, dy);
+    // The toolkit moves the children with the content but sends them no move event: their
+    // zoom geometry learns the new place here, so a later zoom starts from it.
+    ForEachPageChild(*this, [](wxWindow& child) {
+        if (auto* control = dynamic_cast<wxResizeableControl*>(&child)) {
+            const wxPoint p = control->GetPosition();
+            control->GetZoomGeometry().SetPosition(p.x, p.y);
+        }
+    });
+    if (wxCaret* caret = GetCaret()) caret->Move(caretX_, caretY_);
+    ShowCaret();
+}
+
+void TQMEdit::ScrollBy(int dx, int dLines)
+{
+    ScrollToLine(topLine_ + dLines, true);
+    if (dx == 0) return;
+    if (horizontalOffset_ + dx < 0) dx = -horizontalOffset_;
+    horizontalOffset_ += dx;
+    ScrollPixels(-dx, 0);
+}
+
+int TQMEdit::GetLastVisibleLine(int top)
+{
+    const long long wanted = 2LL * windowLines_;
+    long long sum = 0;
+    for (int line = top;; ++line) {
+        sum += LineUnits(line);
+        if (sum >= wanted) return sum == wanted ? line : line - 1;
+    }
+}
+
+int TQMEdit::CountPageUpLines(int line)
+{
+    const long long wanted = 2LL * windowLines_;
+    long long sum = 0;
+    int passed = 0;
+    for (int l = line - 1; l >= 1 && sum < wanted; --l) {
+        sum += LineUnits(l);
+        ++passed;
+    }
+    if (sum > wanted) --passed;
+    return passed;
+}
+
+int TQMEdit::CountPageDownLines(int line)
+{
+    return GetLastVisibleLine(topLine_) - line + 1;
+}
+
+bool TQMEdit::GetCaretLineRect(wxRect& out)
+{
+    const wxSize client = GetClientSize();
+    out = wxRect(0, 0, client.x, client.y);
+    const int caretLine = selection_.end.line;
+    if (caretLine < topLine_) return false;
+    SyncHeightIndex();
+    long long top = (heights_.Prefix(caretLine - 1) - heights_.Prefix(topLine_ - 1)) * unit_;
+    top = std::min<long long>(top, client.y);
+    long long height = static_cast<long long>(LineUnits(caretLine)) * unit_;
+    height = std::min<long long>(height, client.y - top);
+    out.y = static_cast<int>(top);
+    out.height = static_cast<int>(height);
+    return height != 0;
+}
+
+bool TQMEdit::ScrollCaretIntoView()
+{
+    bool scrolled = false;
+    const int caretLine = selection_.end.line;
+    if (caretLine < topLine_) {
+        ScrollToLine(caretLine, false);
+        scrolled = true;
+    } else {
+        const int last = GetLastVisibleLine(topLine_);
+        if (caretLine > last) {
+            long long h = 0;
+            for (int l = last + 1; l <= caretLine; ++l) h += LineUnits(l);
+            int top = topLine_;
+            long long removed = 0;
+            while (removed < h) removed += LineUnits(top++);
+            ScrollToLine(top, false);
+            scrolled = true;
+        }
+    }
+    if (caretLine < 1 || caretLine > LineCount()) return scrolled;
+
+    // Walk the caret line without drawing for the caret's x and the line's right end.
+    selection_.Order();
+    selection_.drawState = (selection_.orderedStart.line < caretLine &&
+                            selection_.orderedEnd.line >= caretLine)
+                               ? SelectionRec::Inside
+                               : SelectionRec::Before;
+    lines_.Select(caretLine);
+    SyncHeightIndex();
+    int y = static_cast<int>((heights_.Prefix(caretLine - 1) - heights_.Prefix(topLine_ - 1)) * unit_);
+    BeginMeasuring();
+    measureOnly_ = true;
+    // The line's right end in text coordinates, the caret's x in the window.
+    const int right = DrawCurrentLine(y) - (LeftMargin - horizontalOffset_);
+    measureOnly_ = false;
+    EndMeasuring();
+
+    const int width = GetClientSize().x;
+    const int c = scaledCharWidth_;
+    const int caretX = caretX_;
+    int s = 0;
+    if (right < width - c - LeftMargin)
+        s = horizontalOffset_;
+    else if (caretX < 9)
+        s = std::min(9 - caretX, horizontalOffset_);
+    else if (width < caretX + c + 1)
+        s = width - caretX - c - 1;
+    else if (right + c - width + LeftMargin < horizontalOffset_)
+        s = width + horizontalOffset_ - right - LeftMargin - c;
+    if (s != 0) {
+        horizontalOffset_ -= s;
+        ScrollPixels(s, 0);
+        scrolled = true;
+    }
+    return scrolled;
+}
+
+void TQMEdit::SetOption(bool on, int bit, bool markModified)
+{
+    if (((options_ & bit) != 0) == on) return;
+    options_ = on ? (options_ | bit) : (options_ & ~bit);
+    if (bit == HideDiags) {
+        ShowChildWindows(on);
+    } else {
+        ++layoutGeneration_;
+        BeginMeasuring();
+        LayoutLines(1, LineCount(), false);
+        EndMeasuring();
+        SyncChildWindows(horizontalOffset_);
+        ScrollCaretIntoView();
+        RefreshAll(true);
+    }
+    if (markModified) {
+        modified_ = true;
+        NotifyModified();
+    }
+}
+
+void TQMEdit::ClearAll()
+{
+    drawingMarker_ = -1;
+    selection_.Set(TextPos{0, 1}, TextPos{0, 1}, true);
+    caretX_ = 9;
+    caretY_ = 0;
+    fullRepaint_ = true;
+    topLine_ = 1;
+    windowLines_ = 1;
+    horizontalOffset_ = 0;
+    topOffset_ = 0;
+    widestLine_ = 0;
+    modified_ = false;
+    hitTest_ = false;
+    hoverLine_ = 0;
+    lines_.Reset();
+    lines_.Select(1);
+    plainText_.Clear();
+    mouse_ = wxPoint(0, 0);
+    undo_.Reset();
+    extentLastLine_ = 1;
+    extentWidth_ = 0;
+    fontScale_ = 1.0f;
+    achievedScale_ = 1.0f;
+    pageColour_ = false;
+}
+
+void TQMEdit::SetPageSettings(int width, int height, int left, int top, int right, int bottom,
+                              bool landscape, bool colour)
+{
+    const bool changed = width != pageWidth_ || height != pageHeight_ || left != marginLeft_ ||
+                         top != marginTop_ || right != marginRight_ || bottom != marginBottom_ ||
+                         landscape != landscape_ || colour != pageColour_;
+    if (changed) modified_ = true;
+    pageWidth_ = width;
+    pageHeight_ = height;
+    marginLeft_ = left;
+    marginTop_ = top;
+    marginRight_ = right;
+    marginBottom_ = bottom;
+    landscape_ = landscape;
+    pageColour_ = colour;
+    if (changed || modified_) {
+        NotifyModified();
+        RefreshAll(true);
+    }
+}
+
+// Embedded windows
+
+void TQMEdit::SyncChildWindows(int oldOffset)
+{
+    const int newTop = GetLineTop(topLine_, unit_);
+    if (newTop == topOffset_ && oldOffset == horizontalOffset_) return;
+    const int dx = oldOffset - horizontalOffset_;
+    const int dy = topOffset_ - newTop;
+    ForEachPageChild(*this, [&](wxWindow& child) {
+        const wxPoint p = child.GetPosition();
+        child.Move(p.x + dx, p.y + dy);
+    });
+    topOffset_ = newTop;
+}
+
+void TQMEdit::RescaleChildWindows(int oldOffset, int oldTop, float oldScale)
+{
+    const int originX = static_cast<int>((oldOffset - LeftMargin) / oldScale);
+    const int originY = static_cast<int>(oldTop / oldScale);
+    const int previousX = static_cast<int>((horizontalOffset_ - LeftMargin) / achievedScale_);
+    const int previousY = static_cast<int>(topOffset_ / achievedScale_);
+    ForEachPageChild(*this, [&](wxWindow& child) {
+        auto* control = dynamic_cast<wxResizeableControl*>(&child);
+        if (!control) return;
+        ZoomGeometry& geometry = control->GetZoomGeometry();
+        geometry.Apply(*control, achievedScale_, originX, originY, previousX, previousY);
+        // The unzoomed position now belongs to the new origin; otherwise the unscaled text
+        // margin in the origins would shift the window at every zoom step.
+        geometry.UnzoomedX += originX - previousX;
+        geometry.UnzoomedY += originY - previousY;
+    });
+}
+
+void TQMEdit::ShowChildWindows(bool hide)
+{
+    ForEachPageChild(*this, [&](wxWindow& child) { child.Show(!hide); });
+}
+
+// What drawing needs of the editing interface
+
+LineLayoutSettings TQMEdit::LayoutSettings() const
+{
+    LineLayoutSettings settings;
+    settings.editMode = mode_;
+    settings.fractionView = (options_ & FractionView) != 0;
+    settings.markLabels = (options_ & MarkLabels) != 0;
+    settings.showAllBrackets = (options_ & ShowAllBrackets) != 0;
+    settings.baseFontSize = metrics_.pointSize;
+    settings.format = format_.NumFormat();
+    settings.generation = layoutGeneration_;
+    return settings;
+}
+
+bool TQMEdit::IsPageBreakText(const FormatStrObj& text) const
+{
+    return text.Length() >= 2 && text[0] == FormatStrObj::CodeMark &&
+           text[1] == FormatStrObj::PageBreakFlag;
+}
+
+bool TQMEdit::IsLaidOut(const BruchType& line) const
+{
+    return !line.textLine && !line.noLayout;
+}
+
+bool TQMEdit::LayoutCurrentLine(int& width)
+{
+    const bool open = !measuringDC_;
+    if (open) BeginMeasuring();
+    BruchType& line = lines_.Current();
+    LineClassifier classifier(*this, LayoutSettings());
+    classifier.Classify(line);
+    ++linesLaidOut_;
+    width = line.width;
+    const int index = lines_.Index();
+    SyncHeightIndex();
+    heights_.Set(index, line.extentAbove[1] + line.extentBelow[1] + 2, IsPageBreakText(line.text));
+    if (open) EndMeasuring();
+    return IsLaidOut(line);
+}
+
+void TQMEdit::LayoutLines(int first, int last, bool markChanged)
+{
+    if (first == 1 && last == LineCount()) widestLine_ = 0;
+    for (int l = std::max(first, 1); l <= last && l <= LineCount(); ++l) {
+        lines_.Select(l);
+        if (markChanged) lines_.Current().changed = 1;
+        int width = 0;
+        LayoutCurrentLine(width);
+        widestLine_ = std::max(widestLine_, width);
+    }
+}
+
+int TQMEdit::TextLineExtraLevels(const FormatStrObj& text) const
+{
+    return ::TextLineExtraLevels(text, metrics_.pointSize);
+}
+
+void TQMEdit::MoveCaretTo(int x, int y)
+{
+    const wxPoint old(caretX_, caretY_);
+    caretX_ = x;
+    caretY_ = y;
+    if (wxWindow::FindFocus() == this) {
+        if (wxCaret* caret = GetCaret()) caret->Move(x, y);
+        return;
+    }
+    if (!Drawing()) return;
+    if (inPaint_) {
+        DrawInactiveCaret(x, y, false);
+    } else if (old != wxPoint(x, y) && selection_.IsEmpty()) {
+        // Outside a paint the mark is drawn by the paints these ask for.
+        const int h = unit_ * 10 / 6 + 1;
+        RefreshRect(wxRect(old.x, old.y, 2, h));
+        RefreshRect(wxRect(x, y, 2, h));
+    }
+}
+
+void TQMEdit::UpdateCaret()
+{
+    wxCaret* caret = GetCaret();
+    if (!caret) return;
+    caret->Hide();
+    caret->SetSize(insertMode_ ? 2 : std::max(scaledCharWidth_, 1), std::max(unit_ * 10 / 6, 1));
+    caret->Move(caretX_, caretY_);
+    caret->Show();
+}
+
+void TQMEdit::NotifyModified()
+{
+    wxWindow* parent = GetParent();
+    if (!parent) return;
+    wxCommandEvent event(wxEVT_MENU, XRCID("ICM_SETMODIFIED"));
+    event.SetEventObject(this);
+    parent->GetEventHandler()->ProcessEvent(event);
+}
+
+void TQMEdit::OnSize(wxSizeEvent& event)
+{
+    windowLines_ = GetClientSize().y / (2 * unit_);
+    UpdateScrollbars(true, 0, true);
+    event.Skip();
+}
+
+bool TQMEdit::FindLineAtMouse(int& lineTop)
+{
+    const int height = GetClientSize().y;
+    bool inside = true;
+    if (mouse_.y < 0 || mouse_.y > height) {
+        mouse_.y = std::clamp(mouse_.y, 0, std::max(height, 0));
+        inside = false;
+    }
+    int line = std::min(topLine_, LineCount());
+    int top = static_cast<int>((GetLineTop(line, unit_) - topOffset_));
+    while (line < LineCount() && top + LineUnits(line) * unit_ <= mouse_.y) {
+        top += LineUnits(line) * unit_;
+        ++line;
+    }
+    lines_.Select(line);
+    lineTop = top;
+    return inside;
+}
+
+bool TQMEdit::HitTest(bool fromCurrentLine, int& line, unsigned& column, bool keepX)
+{
+    BeginMeasuring();
+    const wxPoint savedMouse = mouse_;
+    int top = 0;
+    FindLineAtMouse(top);
+    const int hitLine = lines_.Index();
+    const SelectionRec saved = selection_;
+    selection_.recording = false;
+    selection_.start.line = 0;
+    selection_.end.line = 0;
+    selection_.orderedStart = saved.start < saved.end ? saved.start : saved.end;
+    selection_.orderedEnd = saved.start < saved.end ? saved.end : saved.start;
+    selection_.drawState = SelectionRec::Before;
+    bool margin = false;
+    if (mouse_.x < 9 - horizontalOffset_) {
+        margin = true;
+        if (!keepX && (fromCurrentLine || hitLine >= saved.start.line)) mouse_.x = 32000;
+    }
+    HideCaret();
+    const bool savedHitTest = hitTest_;
+    hitTest_ = true;
+    int y = top;
+    DrawCurrentLine(y);
+    hitTest_ = savedHitTest;
+    ShowCaret();
+    EndMeasuring();
+    mouse_ = savedMouse;
+    line = selection_.end.line;
+    column = static_cast<unsigned>(std::max(selection_.end.column, 0));
+    selection_ = saved;
+    return margin;
+}

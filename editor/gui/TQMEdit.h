@@ -1,0 +1,236 @@
+#pragma once
+// The function text editor window: the document's lines shown in one- or two-dimensional
+// layout, scrolled by whole lines vertically and by pixels horizontally, with the document's
+// diagrams, equations windows and pictures as child windows that move and scale with the text.
+// The same class is the main function editor, an equations window's pane and a dialog's editor
+// (its EditMode).
+
+#include "editor/BruchArrObj.h"
+#include "editor/LineClassifier.h"
+#include "editor/UndoArr.h"
+#include "editor/gui/LineHeightIndex.h"
+#include "editor/gui/SelectionRec.h"
+#include "editor/gui/TQMTextCalc.h"
+#include "expr/FastString.h"
+#include "expr/ZahlFormatObj.h"
+
+#include <wx/cursor.h>
+#include <wx/timer.h>
+
+#include <memory>
+
+class wxResizeableControl;
+
+// Option bits of an editor.
+enum EditOption {
+    FractionView = 1,
+    HideDiags = 2,
+    MarkLabels = 4,
+    ShowAllBrackets = 8,
+    ScrollTrack = 16,
+};
+
+class TQMEdit : public TQMTextCalc {
+public:
+    // Where the text starts, right of the window's left edge.
+    static constexpr int LeftMargin = 10;
+
+    TQMEdit();
+    TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+            const wxString& name, const ZahlFormatObj::NumListFormat* format, EditMode mode);
+    ~TQMEdit() override;
+
+    // Toolkit overrides.
+    void SetFocus() override;
+    bool SetFont(const wxFont& font) override;
+    void SetScrollbar(int orient, int pos, int thumb, int range, bool refresh = true) override;
+    void AddChild(wxWindowBase* child) override;
+    void RemoveChild(wxWindowBase* child) override;
+
+    // Geometry and scrolling.
+    void SetZoom(float zoom);
+    int GetLineTop(int line, int unit = 0);
+    void ComputeExtent(int unit, float zoom);
+    void UpdateScrollbars(bool recompute, int topLine, bool setBars);
+    void RefreshAll(bool erase);
+    void ScrollToLine(int line, bool allowBeyond);
+    void ScrollPixels(int dx, int dy);
+    void ScrollBy(int dx, int dLines);
+    bool ScrollCaretIntoView();
+    int GetLastVisibleLine(int top);
+    int CountPageUpLines(int line);
+    int CountPageDownLines(int line);
+    bool GetCaretLineRect(wxRect& out);
+    void SetOption(bool on, int bit, bool markModified);
+    void ClearAll();
+
+    // Embedded windows.
+    void SyncChildWindows(int oldOffset);
+    void RescaleChildWindows(int oldOffset, int oldTop, float oldScale);
+    void ShowChildWindows(bool hide);
+
+    // Drawing.
+    void DrawLines(wxDC& dc, const wxRect& area, bool noMargin);
+    int DrawCurrentLine(int& y);
+    void RedrawCaretLine();
+    // Repaints the lines from the previous caret line to the caret line.
+    void RedrawCaretRange();
+    void DrawInactiveCaret(int x, int y, bool erase);
+    void DrawPageGuides(wxDC& dc);
+    void DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size);
+    void DrawChildWindows(wxDC& dc, int offset, int firstLine, int lastLine, const wxRect& clip);
+    bool ChildRectOnPage(wxWindow& window, int firstLine, int lastLine, int offset, int unit,
+                         wxRect& out);
+
+    // What drawing needs of the editing interface.
+    bool LayoutCurrentLine(int& width);
+    void LayoutLines(int first, int last, bool markChanged);
+    int TextLineExtraLevels(const FormatStrObj& text) const;
+    void TrackDrawPosition(int x, int y, int column);
+    void MoveCaretTo(int x, int y);
+    void UpdateCaret();
+    void NotifyModified();
+    // The line under the mouse point becomes the list cursor's; lineTop its top in the window.
+    // False when the point lay outside the client height (it is taken at the nearest edge).
+    bool FindLineAtMouse(int& lineTop);
+    // Line and column under the mouse point; true when the point lies in the left margin.
+    bool HitTest(bool fromCurrentLine, int& line, unsigned& column, bool keepX);
+    void SetMousePoint(const wxPoint& point) { mouse_ = point; }
+    // Cleared, the next paint or DrawLines draws only the lines from the previous caret line to
+    // the caret line; every pass sets it again.
+    void SetFullRepaint(bool full) { fullRepaint_ = full; }
+
+    // Printing layout.
+    int LayoutForPrinting(wxDC& dc);
+    void RestoreScreenLayout();
+
+    // State.
+    EditMode GetEditMode() const { return mode_; }
+    int GetOptions() const { return options_; }
+    BruchArrObj& Lines() { return lines_; }
+    int LineCount() const { return lines_.Count() - 1; }
+    SelectionRec& Selection() { return selection_; }
+    UndoArr& Undo() { return undo_; }
+    int TopLine() const { return topLine_; }
+    int TopOffset() const { return topOffset_; }
+    int HorizontalOffset() const { return horizontalOffset_; }
+    int WindowLines() const { return windowLines_; }
+    int ExtentLastLine() const { return extentLastLine_; }
+    int ExtentWidth() const { return extentWidth_; }
+    int WidestLine() const { return widestLine_; }
+    float Zoom() const { return fontScale_; }
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+    bool IsInsertMode() const { return insertMode_; }
+    wxPoint CaretPixel() const { return wxPoint(caretX_, caretY_); }
+    wxCursor* MarginCursor() const { return marginCursor_.get(); }
+    // Paper size and margins in mm (a width or height of 0: no page set), orientation and
+    // colour printing. A change marks the editor modified and tells the parent.
+    void SetPageSettings(int width, int height, int left, int top, int right, int bottom,
+                         bool landscape, bool colour);
+
+    // Counters for tests and benchmarks.
+    long long LinesLaidOut() const { return linesLaidOut_; }
+    long long LinesDrawn() const { return linesDrawn_; }
+    long long Paints() const { return paints_; }
+
+private:
+    struct SegmentState {
+        wchar_t close = 0;  // ']' inside a label, '"' inside a comment, 0 outside
+    };
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    LineLayoutSettings LayoutSettings() const;
+    void SyncHeightIndex();
+    int LineUnits(int line);
+    int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
+    int PixelsY(int mm) const { return mm * ppiY_ * 10 / 254; }
+    int PrintUnit() const;
+    bool IsPageBreakText(const FormatStrObj& text) const;
+    bool IsLaidOut(const BruchType& line) const;
+
+    void DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, int& x, int y,
+                      int& column, SegmentState& segments, bool lineEnd);
+    void HitTestRun(const wchar_t* run, unsigned count, int x, int y, int column,
+                    const SegmentState& segments);
+    void DrawRunParts(const wchar_t* run, unsigned count, int& x, int y, int column,
+                      SegmentState& segments, int& depth);
+    void DrawRun(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent,
+                 SegmentState& segments, int& depth);
+    void DrawSegmentedText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent,
+                           SegmentState& segments);
+    void DrawWithDepthColours(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent,
+                              SegmentState& segments, int& depth);
+    void DrawWithTallBrackets(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent,
+                              SegmentState& segments);
+    void DrawTallBracket(int x, int y, wchar_t bracket, int group);
+    void DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent);
+    void SetSelectionColours(bool selected, bool keep);
+    wxDC& Dc() { return *measuringDC_; }
+    wxDC& OutDc() { return outputDC_ ? *outputDC_ : *measuringDC_; }
+    int NextBoundary(int fromColumn) const;
+    bool OnPaper() const { return printLayout_ || outputDC_ != nullptr; }
+    bool Drawing() const { return !measureOnly_ && !hitTest_; }
+    bool SegmentsShown(const BruchType& line) const;
+    wxRect LinesRect(int first, int last);
+    void RefreshLines(const wxRect& rect);
+
+    bool dragPending_ = false;
+    bool insertMode_ = true;
+    int options_ = FractionView | MarkLabels;
+    bool pageColour_ = false;
+    EditMode mode_ = EditMode::FunctionEditor;
+    bool fullRepaint_ = true;
+    bool modified_ = false;
+    bool hitTest_ = false;
+    bool keepChildrenOnce_ = true;
+    int lastFormatRange_[4] = {0, 1, 0, 1};
+    int lastFormatCode_ = L'0';
+    std::unique_ptr<wxTimer> timer_;
+    UndoArr undo_;
+    int drawingMarker_ = -1;
+    SelectionRec selection_;
+    int topLine_ = 1;
+    int windowLines_ = 1;
+    int horizontalOffset_ = 0;
+    int topOffset_ = 0;
+    int widestLine_ = 0;
+    int hoverLine_ = 0;
+    int mouseLine_ = 0;
+    BruchArrObj lines_;
+    ZahlFormatObj format_;
+    FastString<wchar_t> plainText_;
+    wxPoint mouse_;
+    wxPoint press_;
+    std::unique_ptr<wxCursor> marginCursor_;
+    std::unique_ptr<wxCursor> textCursor_;
+    int extentWidth_ = 0;
+    int extentLastLine_ = 1;
+    bool landscape_ = false;
+    int pageWidth_ = 0;
+    int pageHeight_ = 0;
+    int marginLeft_ = 15;
+    int marginTop_ = 15;
+    int marginRight_ = 15;
+    int marginBottom_ = 15;
+    wxWindow* tipWindow_ = nullptr;
+    wxPoint tipPosition_;
+
+    // Drawing state of one pass.
+    int currentBracketGroup_ = -1;
+    int drawLine_ = 0;            // the line being drawn or hit-tested
+    bool measureOnly_ = false;    // walk a line for its caret and width without drawing
+    bool inPaint_ = false;
+    LineHeightIndex heights_;
+    std::uint64_t heightsVersion_ = 0;
+    std::uint64_t layoutGeneration_ = 1;
+    bool destroying_ = false;
+    long long linesLaidOut_ = 0;
+    long long linesDrawn_ = 0;
+    long long paints_ = 0;
+
+    wxDECLARE_DYNAMIC_CLASS(TQMEdit);
+    wxDECLARE_EVENT_TABLE();
+};

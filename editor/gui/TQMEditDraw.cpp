@@ -1,0 +1,763 @@
+// Drawing of the editor's lines: into the window (paints and the partial repaints of the caret
+// line), a printer page or a foreign device. The same walk over a line serves the caret scroll
+// (measuring only) and the hit test (the column under the mouse).
+
+#include "controls/wxResizeableControl.h"
+#include "editor/DisplayString.h"
+#include "editor/gui/HalfLineUnit.h"
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/caret.h>
+#include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+wxColour SystemColour(wxSystemColour which)
+{
+    return wxSystemSettings::GetColour(which);
+}
+
+// Parentheses of a plain formula line by nesting depth.
+wxColour DepthColour(int depth)
+{
+    static const unsigned char table[7][3] = {{0, 0, 0},   {255, 0, 0},   {0, 159, 0},
+                                              {0, 0, 255}, {191, 0, 191}, {0, 175, 175},
+                                              {175, 175, 0}};
+    if (depth < 1) return *wxBLACK;
+    const auto& c = table[(depth - 1) % 7];
+    return wxColour(c[0], c[1], c[2]);
+}
+
+} // namespace
+
+void TQMEdit::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (printLayout_) return;
+    ++paints_;
+    wxCaretSuspend suspend(this);
+    inPaint_ = true;
+    wxDC* previous = UseMeasuringDC(dc);
+    SelectFormatFont(L'0', 0, true);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    fullRepaint_ = true;
+    DrawLines(dc, GetUpdateRegion().GetBox(), false);
+    ReleaseMeasuringDC(previous);
+    inPaint_ = false;
+}
+
+void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
+{
+    int y = (printLayout_ && !noMargin) ? PixelsY(marginTop_) : 0;
+    const bool savedHitTest = hitTest_;
+    hitTest_ = false;
+    selection_.drawState = SelectionRec::Before;
+    selection_.Order();
+    wxDC* previous = UseMeasuringDC(dc);
+    if (!previous) SelectFormatFont(L'0', 0, true);
+    SyncHeightIndex();
+
+    const auto stateFor = [this](int line) {
+        return (line > selection_.orderedStart.line && line <= selection_.orderedEnd.line)
+                   ? SelectionRec::Inside
+                   : SelectionRec::Before;
+    };
+    const int areaBottom = area.GetTop() + area.GetHeight() - 1;
+    const int count = LineCount();
+    if (fullRepaint_) {
+        int line = topLine_;
+        while (line <= count && y + LineUnits(line) * unit_ <= area.GetTop()) {
+            y += LineUnits(line) * unit_;
+            ++line;
+        }
+        selection_.drawState = stateFor(line);
+        if (line <= count) lines_.Select(line);
+        for (; line <= count && areaBottom >= y; ++line) {
+            lines_.Select(line);
+            DrawCurrentLine(y);
+        }
+    } else {
+        const int first = std::max(std::min(selection_.previousCaret.line, selection_.end.line), topLine_);
+        const int last = std::max(selection_.previousCaret.line, selection_.end.line);
+        y += static_cast<int>((heights_.Prefix(first - 1) - heights_.Prefix(topLine_ - 1)) * unit_);
+        selection_.drawState = stateFor(first);
+        for (int line = first; line <= count && line <= last && (printLayout_ || areaBottom >= y);
+             ++line) {
+            lines_.Select(line);
+            DrawCurrentLine(y);
+        }
+    }
+    if (!printLayout_ && previous) DrawPageGuides(dc);
+    if (!previous) {
+        dc.SetFont(wxNullFont);
+        measuringDC_ = nullptr;
+    } else {
+        measuringDC_ = previous;
+    }
+    fullRepaint_ = true;
+    hitTest_ = savedHitTest;
+}
+
+int TQMEdit::DrawCurrentLine(int& y)
+{
+    BruchType& line = lines_.Current();
+    drawLine_ = lines_.Index();
+    if (Drawing()) ++linesDrawn_;
+    const int u = unit_;
+    const int height = (line.extentAbove[1] + line.extentBelow[1] + 2) * u;
+    int x = LeftMargin - horizontalOffset_;
+    int right = x;
+    int column = 0;
+    SegmentState segments;
+
+    if (IsLaidOut(line) && (options_ & FractionView)) {
+        SetSelectionColours(selection_.drawState == SelectionRec::Inside, false);
+        currentBracketGroup_ = -1;
+        const FastString<wchar_t>& display = line.displayText;
+        const wchar_t* s = display.c_str();
+        const unsigned length = display.Length();
+        int rowTop = y + line.extentAbove[1] * u;
+        const auto goTo = [&](int n) {
+            x = line.xPositions[n] + LeftMargin - horizontalOffset_;
+            rowTop = y + (line.extentAbove[1] + line.levels[n]) * u;
+            currentBracketGroup_ = line.bracketGroup[n];
+        };
+        unsigned pos = 0;
+        while (pos < length) {
+            if (s[pos] == DisplayString::ElementMark) {
+                const int n = DisplayString::ElementAt(display, pos);
+                if (n < 0) break;
+                pos += DisplayString::MarkerLength;
+                goTo(n);
+                if (pos < length && s[pos] == DisplayString::BarMark) {
+                    const int m = DisplayString::ElementAt(display, pos + 1);
+                    if (m < 0) break;
+                    TrackDrawPosition(x, rowTop, column);
+                    ++column;
+                    const int o = std::max(1, 2 * u / 12);
+                    const int x1 = x + o;
+                    const int y1 = rowTop + u - o / 2 - 1;
+                    goTo(m);
+                    if (Drawing()) {
+                        wxDC& dc = OutDc();
+                        dc.SetPen(wxPen(*wxBLACK, o, wxPENSTYLE_SOLID));
+                        dc.DrawLine(x1, y1, x - o, rowTop + u - o / 2 - 1);
+                        dc.SetPen(wxNullPen);
+                    }
+                    pos += 1 + DisplayString::MarkerLength;
+                }
+                right = std::max(right, x);
+                continue;
+            }
+            DrawTextRuns(s, length, pos, x, rowTop, column, segments, false);
+            right = std::max(right, x);
+        }
+        SelectFormatFont(L'0', 0, false);
+        unsigned none = 0;
+        DrawTextRuns(L"", 0, none, x, rowTop, column, segments, true);
+        SetSelectionColours(false, false);
+        if (outputDC_ && Drawing()) OutDc().DrawText(" ", x, rowTop);
+        right = std::max(right, x);
+    } else {
+        if (IsPageBreakText(line.text) && !printLayout_ && Drawing()) {
+            wxDC& dc = OutDc();
+            const int width = GetClientSize().x;
+            dc.SetPen(wxPen(*wxLIGHT_GREY, 1, wxPENSTYLE_DOT));
+            dc.DrawLine(LeftMargin - horizontalOffset_, y + u - 1, width, y + u - 1);
+            dc.SetPen(wxNullPen);
+            SelectFormatFont(L'0', 0, false);
+            const wxColour saved = dc.GetTextForeground();
+            dc.SetTextForeground(*wxLIGHT_GREY);
+            dc.DrawText(_("Page break"),
+                        LeftMargin - horizontalOffset_ + static_cast<int>(100 * achievedScale_), y);
+            dc.SetTextForeground(saved);
+        }
+        const int top = line.textLine ? y : y + line.extentAbove[1] * u;
+        unsigned pos = 0;
+        DrawTextRuns(line.text.c_str(), line.text.Length(), pos, x, top, column, segments, true);
+        right = x;
+    }
+    y += height;
+    return right;
+}
+
+void TQMEdit::DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, int& x, int y,
+                           int& column, SegmentState& segments, bool lineEnd)
+{
+    int depth = 0;
+    for (;;) {
+        unsigned end = pos;
+        while (end < length && text[end] != DisplayString::ElementMark &&
+               text[end] != FormatStrObj::CodeMark)
+            ++end;
+        const unsigned count = end - pos;
+        if (count) {
+            if (hitTest_) {
+                HitTestRun(text + pos, count, x, y, column, segments);
+                wxSize extent;
+                DrawRun(x, y, text + pos, count, extent, segments, depth);
+            } else {
+                DrawRunParts(text + pos, count, x, y, column, segments, depth);
+            }
+            column += static_cast<int>(count);
+            pos = end;
+        }
+        if (pos < length && text[pos] == FormatStrObj::CodeMark) {
+            const unsigned codeLength = FormatStrObj::CodeLengthAt(text, length, pos);
+            const wchar_t flag = codeLength >= 2 ? text[pos + 1] : 0;
+            if (flag && flag != FormatStrObj::PageBreakFlag)
+                SelectFormatFont(flag, codeLength == 3 ? text[pos + 2] : 0, false);
+            pos += codeLength;
+            continue;
+        }
+        break;
+    }
+    if (pos < length || !lineEnd) return;
+    SelectFormatFont(L'0', 0, false);
+    if (hitTest_) {
+        // A point right of the line's last character takes the line's end.
+        if (selection_.end.line == 0) {
+            selection_.Set(selection_.start, TextPos{column, drawLine_}, true);
+            MoveCaretTo(x - 1, y);
+        }
+        return;
+    }
+    TrackDrawPosition(x, y, column);
+    SetSelectionColours(selection_.drawState == SelectionRec::Inside, false);
+    if (Drawing()) OutDc().DrawText(" ", x, y);
+}
+
+void TQMEdit::HitTestRun(const wchar_t* run, unsigned count, int x, int y, int column,
+                         const SegmentState& segments)
+{
+    if (selection_.end.line != 0 || y + 2 * unit_ < mouse_.y) return;
+    if (x >= mouse_.x) {
+        selection_.Set(selection_.start, TextPos{column, drawLine_}, true);
+        MoveCaretTo(x - 1, y);
+        return;
+    }
+    const bool marked = SegmentsShown(lines_.Current()) && segments.close == 0;
+    // The first boundary at or right of the mouse, by halving over the run's prefixes.
+    unsigned low = 1, high = count;
+    int found = -1;
+    int foundX = 0;
+    while (low < high) {
+        const unsigned mid = (low + high) / 2;
+        const int bx = x + MeasureSegmentedText(run, mid, marked).width;
+        if (bx >= mouse_.x) {
+            high = mid;
+            found = static_cast<int>(mid);
+            foundX = bx;
+        } else {
+            low = mid + 1;
+        }
+    }
+    if (found < 0 || static_cast<unsigned>(found) != low) {
+        if (low >= count) return;  // the boundary behind the run belongs to what follows
+        found = static_cast<int>(low);
+        foundX = x + MeasureSegmentedText(run, low, marked).width;
+        if (foundX < mouse_.x) return;
+    }
+    selection_.Set(selection_.start, TextPos{column + found, drawLine_}, true);
+    MoveCaretTo(foundX - 1, y);
+}
+
+int TQMEdit::NextBoundary(int fromColumn) const
+{
+    const SelectionRec& s = selection_;
+    const TextPos* boundary = nullptr;
+    if (s.drawState == SelectionRec::Before)
+        boundary = &s.orderedStart;
+    else if (s.drawState == SelectionRec::Inside)
+        boundary = &s.orderedEnd;
+    if (!boundary || boundary->line != drawLine_ || boundary->column < fromColumn) return -1;
+    return boundary->column;
+}
+
+void TQMEdit::DrawRunParts(const wchar_t* run, unsigned count, int& x, int y, int column,
+                           SegmentState& segments, int& depth)
+{
+    const BruchType& line = lines_.Current();
+    const int errorColumn = (line.errorColumn > 0 && !line.textLine) ? line.errorColumn : -1;
+    const bool redError = line.noLayout && !line.textLine && mode_ != EditMode::DialogEditor;
+    const int runEnd = column + static_cast<int>(count);
+    unsigned done = 0;
+    while (done < count) {
+        const int col = column + static_cast<int>(done);
+        const int boundary = NextBoundary(col);
+        if (boundary == col) {
+            const int before = selection_.drawState;
+            TrackDrawPosition(x, y, col);
+            if (selection_.drawState != before) continue;
+        }
+        unsigned stop = count;
+        if (boundary > col && boundary < runEnd) stop = static_cast<unsigned>(boundary - column);
+        if (errorColumn > col && errorColumn < runEnd)
+            stop = std::min(stop, static_cast<unsigned>(errorColumn - column));
+        const bool keep = redError && errorColumn >= 0 && col >= errorColumn;
+        SetSelectionColours(selection_.drawState == SelectionRec::Inside, keep);
+        wxSize extent;
+        DrawRun(x, y, run + done, stop - done, extent, segments, depth);
+        done = stop;
+    }
+}
+
+void TQMEdit::TrackDrawPosition(int x, int y, int column)
+{
+    // x is the boundary's window x; the caret stands one pixel left of it.
+    SelectionRec& s = selection_;
+    if (hitTest_) {
+        if (s.end.line != 0) return;
+        const bool lineEnd = column >= static_cast<int>(lines_.Current().text.VisibleLength());
+        if (!lineEnd && (x < mouse_.x || y + 2 * unit_ < mouse_.y)) return;
+        s.Set(s.start, TextPos{column, drawLine_}, true);
+        MoveCaretTo(x - 1, y);
+        return;
+    }
+    const TextPos here{column, drawLine_};
+    if (here == s.end) MoveCaretTo(x - 1, y);
+    if (s.drawState == SelectionRec::Before && here == s.orderedStart) {
+        s.drawState = s.IsEmpty() ? SelectionRec::After : SelectionRec::Inside;
+    } else if (s.drawState == SelectionRec::Inside && here == s.orderedEnd) {
+        s.drawState = SelectionRec::After;
+    } else if (s.drawState == SelectionRec::Before && !s.IsEmpty() && column == 0 &&
+               lines_.Current().text.Length() == 0 && drawLine_ >= s.orderedStart.line &&
+               drawLine_ < s.orderedEnd.line) {
+        s.drawState = SelectionRec::Inside;
+    }
+}
+
+bool TQMEdit::SegmentsShown(const BruchType& line) const
+{
+    return IsLaidOut(line) && (options_ & MarkLabels) && (options_ & FractionView);
+}
+
+void TQMEdit::DrawRun(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent,
+                      SegmentState& segments, int& depth)
+{
+    const BruchType& line = lines_.Current();
+    if (line.textLine)
+        DrawSegmentedText(x, y, text, count, extent, segments);
+    else if (IsLaidOut(line) && (options_ & FractionView))
+        DrawWithTallBrackets(x, y, text, count, extent, segments);
+    else
+        DrawWithDepthColours(x, y, text, count, extent, segments, depth);
+}
+
+void TQMEdit::DrawSegmentedText(int& x, int y, const wchar_t* text, unsigned count,
+                                wxSize& extent, SegmentState& segments)
+{
+    if (!SegmentsShown(lines_.Current())) {
+        DrawPlainText(x, y, text, count, extent);
+        return;
+    }
+    const bool greyPaper = OnPaper() && !pageColour_;
+    wxDC& dc = OutDc();
+    unsigned i = 0;
+    while (i < count) {
+        bool opening = false;
+        if (!segments.close) {
+            unsigned j = i;
+            while (j < count && text[j] != L'[' && text[j] != L'"') ++j;
+            if (j > i) DrawPlainText(x, y, text + i, j - i, extent);
+            if (j >= count) break;
+            segments.close = text[j] == L'[' ? L']' : L'"';
+            opening = true;
+            i = j;
+        }
+        unsigned k = opening ? i + 1 : i;
+        while (k < count && text[k] != segments.close) ++k;
+        const bool closed = k < count;
+        const unsigned end = closed ? k + 1 : count;
+        const bool label = segments.close == L']';
+        std::wstring part(text + i, end - i);
+        const bool blank = label || !greyPaper;
+        if (opening && blank) part.front() = L' ';
+        if (closed && blank) part.back() = L' ';
+        SelectCachedFont(label ? CachedFont::Label : CachedFont::Comment);
+        const wxColour savedColour = dc.GetTextForeground();
+        if (!greyPaper && dc.GetTextBackground() == SystemColour(wxSYS_COLOUR_WINDOW))
+            dc.SetTextForeground(ColourFromValue(label ? labelColour_ : commentColour_));
+        DrawPlainText(x, y, part.c_str(), static_cast<unsigned>(part.size()), extent);
+        SelectCachedFont(CachedFont::Plain);
+        dc.SetTextForeground(savedColour);
+        if (closed) segments.close = 0;
+        i = end;
+    }
+}
+
+void TQMEdit::DrawWithDepthColours(int& x, int y, const wchar_t* text, unsigned count,
+                                   wxSize& extent, SegmentState& segments, int& depth)
+{
+    wxDC& dc = OutDc();
+    unsigned i = 0;
+    while (i < count) {
+        unsigned j = i;
+        while (j < count && text[j] != L'(' && text[j] != L')') ++j;
+        if (j > i) DrawSegmentedText(x, y, text + i, j - i, extent, segments);
+        if (j >= count) break;
+        if (text[j] == L'(') ++depth;
+        const wxColour saved = dc.GetTextForeground();
+        dc.SetTextForeground(DepthColour(depth));
+        DrawPlainText(x, y, text + j, 1, extent);
+        dc.SetTextForeground(saved);
+        if (text[j] == L')') --depth;
+        i = j + 1;
+    }
+}
+
+void TQMEdit::DrawWithTallBrackets(int& x, int y, const wchar_t* text, unsigned count,
+                                   wxSize& extent, SegmentState& segments)
+{
+    const BruchType& line = lines_.Current();
+    const int group = currentBracketGroup_;
+    if (group < 0 || (line.extentAbove[group] <= 0 && line.extentBelow[group] <= 0)) {
+        DrawSegmentedText(x, y, text, count, extent, segments);
+        return;
+    }
+    const bool marked = SegmentsShown(line);
+    unsigned i = 0;
+    while (i < count) {
+        wchar_t close = segments.close;
+        unsigned j = i;
+        for (; j < count; ++j) {
+            const wchar_t c = text[j];
+            if (close) {
+                if (c == close) close = 0;
+            } else if (marked && c == L'[') {
+                close = L']';
+            } else if (marked && c == L'"') {
+                close = L'"';
+            } else if (c == L'(' || c == L')') {
+                break;
+            }
+        }
+        if (j > i) DrawSegmentedText(x, y, text + i, j - i, extent, segments);
+        if (j >= count) break;
+        DrawTallBracket(x, y, text[j], group);
+        x += bracketWidth_;
+        i = j + 1;
+    }
+}
+
+void TQMEdit::DrawTallBracket(int x, int y, wchar_t bracket, int group)
+{
+    if (!Drawing()) return;
+    const BruchType& line = lines_.Current();
+    const int u = unit_;
+    int above = line.extentAbove[group] * u;
+    int below = static_cast<int>(metrics_.charHeight * fontScale_) + line.extentBelow[group] * u;
+    const int width = bracketWidth_;
+    wxDC& dc = OutDc();
+    const wxColour colour = dc.GetTextForeground();
+    if (!printLayout_ && !outputDC_ && dc.GetBackgroundMode() == wxBRUSHSTYLE_SOLID) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(dc.GetTextBackground()));
+        dc.DrawRectangle(x, y - above, width, above + below);
+    }
+    const int f = std::max(1, 2 * u / 18);
+    above -= f;
+    below -= static_cast<int>(metrics_.externalLeading * fontScale_ + f + 1);
+    if (printLayout_) {
+        double sx = 1.0, sy = 1.0;
+        dc.GetUserScale(&sx, &sy);
+        dc.SetUserScale(1.0, 1.0);
+        dc.SetPen(wxPen(colour, std::max(1, static_cast<int>(sx)), wxPENSTYLE_SOLID));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        const int boxY = static_cast<int>(y * sy) - static_cast<int>(above * sy);
+        const int boxHeight = static_cast<int>((above + below) * sy);
+        const int boxWidth = 2 * static_cast<int>(width * sx) - static_cast<int>(f * sx) - 2;
+        if (bracket == L'(')
+            dc.DrawEllipticArc(static_cast<int>(x * sx) + static_cast<int>(f * sx) + 1, boxY,
+                               boxWidth, boxHeight, 90, 270);
+        else
+            dc.DrawEllipticArc(static_cast<int>(x * sx) + static_cast<int>(f * sx) -
+                                   static_cast<int>(width * sx) + 1,
+                               boxY, boxWidth, boxHeight, -90, 90);
+        dc.SetUserScale(sx, sy);
+    } else {
+        int m, l;
+        if (bracket == L'(') {
+            m = x + f;
+            l = std::max(x + width - f / 2 - 1, m + 1);
+        } else {
+            l = x + f / 2;
+            m = x + width - f - 1;
+            l = std::min(l, m - 1);
+        }
+        const int span = std::abs(l - m);
+        const int k = (span > 2 || span < 1) ? (l - m) / 3 : 0;
+        const int w = std::max((above + below) / 5, std::abs(k));
+        dc.SetPen(wxPen(colour, f, wxPENSTYLE_SOLID));
+        const wxPoint top[] = {{l, y - above}, {m + k, y - above + w}, {m, y - above + 2 * w}};
+        dc.DrawLines(3, top);
+        dc.DrawLine(m, y - above + 2 * w, m, y + below - 2 * w);
+        const wxPoint bottom[] = {{l, y + below}, {m + k, y + below - w}, {m, y + below - 2 * w}};
+        dc.DrawLines(3, bottom);
+    }
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+}
+
+void TQMEdit::DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent)
+{
+    if (count == 0) return;
+    if (!outputDC_) {
+        const wxString run(text, count);
+        wxCoord w = 0, h = 0;
+        Dc().GetTextExtent(run, &w, &h);
+        if (Drawing()) Dc().DrawText(run, x, bracketHeight_ > h ? y + (bracketHeight_ - h) : y);
+        x += w;
+        extent = wxSize(w, h);
+        return;
+    }
+    int width = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const wxString one = text[i] == L'\t' ? wxString("   ") : wxString(text[i]);
+        wxCoord w = 0, h = 0;
+        Dc().GetTextExtent(one, &w, &h);
+        if (Drawing()) OutDc().DrawText(one, x, y);
+        x += w;
+        width += w;
+    }
+    extent = wxSize(width, bracketHeight_);
+}
+
+void TQMEdit::SetSelectionColours(bool selected, bool keep)
+{
+    if (!measuringDC_) return;
+    wxDC& dc = OutDc();
+    if (selected) {
+        dc.SetTextBackground(SystemColour(wxSYS_COLOUR_HIGHLIGHT));
+        dc.SetTextForeground(SystemColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    } else {
+        dc.SetTextBackground(SystemColour(wxSYS_COLOUR_WINDOW));
+        dc.SetTextForeground(SystemColour(wxSYS_COLOUR_WINDOWTEXT));
+    }
+    if (keep) dc.SetTextForeground(*wxRED);
+}
+
+wxRect TQMEdit::LinesRect(int first, int last)
+{
+    SyncHeightIndex();
+    const wxSize client = GetClientSize();
+    first = std::max(first, topLine_);
+    if (last < first) return wxRect();
+    const long long base = heights_.Prefix(topLine_ - 1);
+    const long long top = (heights_.Prefix(first - 1) - base) * unit_;
+    const long long bottom = (heights_.Prefix(last) - base) * unit_;
+    if (top >= client.y) return wxRect();
+    return wxRect(0, static_cast<int>(top), client.x,
+                  static_cast<int>(std::min<long long>(bottom, client.y) - top));
+}
+
+void TQMEdit::RefreshLines(const wxRect& rect)
+{
+    if (rect.IsEmpty() || printLayout_) return;
+    // Only the rectangle's lines meet the update region, so only they are drawn.
+    RefreshRect(rect, true);
+    Update();
+}
+
+void TQMEdit::RedrawCaretLine()
+{
+    wxRect rect;
+    if (!GetCaretLineRect(rect)) return;
+    RefreshLines(rect);
+}
+
+void TQMEdit::RedrawCaretRange()
+{
+    const int a = selection_.previousCaret.line;
+    const int b = selection_.end.line;
+    RefreshLines(LinesRect(std::min(a, b), std::max(a, b)));
+}
+
+void TQMEdit::DrawInactiveCaret(int x, int y, bool erase)
+{
+    if (!measuringDC_ || !selection_.IsEmpty()) return;
+    wxDC& dc = OutDc();
+    const int h = unit_ * 10 / 6 - 1;
+    if (erase) {
+        dc.SetPen(wxPen(SystemColour(wxSYS_COLOUR_WINDOW), 1, wxPENSTYLE_SOLID));
+    } else {
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetPen(wxPen(wxColour(127, 127, 127), 1, wxPENSTYLE_SOLID));
+    }
+    dc.DrawLine(x, y, x + 1, y);
+    dc.DrawLine(x + 1, y, x + 1, y + h);
+    dc.DrawLine(x + 1, y + h, x, y + h);
+    dc.DrawLine(x, y + h, x, y);
+    dc.SetPen(wxNullPen);
+    if (!erase) dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+}
+
+void TQMEdit::DrawPageGuides(wxDC& dc)
+{
+    const wxSize client = GetClientSize();
+    dc.SetPen(wxPen(*wxLIGHT_GREY, 1, wxPENSTYLE_DOT));
+    // A page no larger than its margins has no printable width or height: no guides, and
+    // the walks below always end.
+    if (pageWidth_ > 0) {
+        const int step =
+            static_cast<int>(PixelsX(pageWidth_ - marginLeft_ - marginRight_) * achievedScale_);
+        if (step > 0) {
+            long long k = step * std::max<long long>(1, (horizontalOffset_ - LeftMargin) / step);
+            for (; k - horizontalOffset_ + LeftMargin < client.x; k += step) {
+                const int gx = static_cast<int>(k - horizontalOffset_ + LeftMargin);
+                if (gx >= 0) dc.DrawLine(gx, 0, gx, client.y);
+            }
+        }
+    }
+    if (pageHeight_ > 0) {
+        const int printable = PixelsY(pageHeight_ - marginTop_ - marginBottom_);
+        if (printable > 0) {
+            SyncHeightIndex();
+            const int u0 = HalfLineUnit(metrics_.charHeight, 1.0);
+            const long long base = heights_.Prefix(topLine_ - 1);
+            long long sum = 0;
+            for (int line = 1; line <= LineCount(); ++line) {
+                if (heights_.IsPageBreak(line)) {
+                    sum = 0;
+                    continue;
+                }
+                const long long h = static_cast<long long>(heights_.Units(line)) * u0;
+                if (sum + h <= printable) {
+                    sum += h;
+                    continue;
+                }
+                sum = h;
+                if (line < topLine_) continue;
+                const long long gy = (heights_.Prefix(line - 1) - base) * unit_ - 1;
+                if (gy >= client.y) break;
+                if (gy >= 0) dc.DrawLine(0, static_cast<int>(gy), client.x, static_cast<int>(gy));
+            }
+        }
+    }
+    dc.SetPen(wxNullPen);
+}
+
+void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
+{
+    if (printLayout_ || !scaled) return;
+    LayoutForPrinting(dc);
+    const SelectionRec savedSelection = selection_;
+    const int last = std::min(GetLastVisibleLine(topLine_), LineCount());
+    if (last >= 1) {
+        lines_.Select(last);
+        const TextPos past{static_cast<int>(lines_.Current().text.VisibleLength()) + 1, last};
+        selection_.recording = false;
+        selection_.Set(past, past, false);
+    }
+    const FontMetricStruct savedMetrics = metrics_;
+    const float savedFontScale = fontScale_, savedAchieved = achievedScale_;
+    const int savedUnit = unit_, savedCharWidth = scaledCharWidth_;
+    fontScale_ = achievedScale_ = 1.0f;
+    GetFontMetrics(metrics_, MakeFont(L'0', 0), &dc);
+    metrics_.pointSize = savedMetrics.pointSize;
+    unit_ = HalfLineUnit(metrics_.charHeight, 1.0);
+    scaledCharWidth_ = metrics_.charWidth;
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    outputDC_ = &dc;
+    fullRepaint_ = true;
+    DrawLines(dc, wxRect(wxPoint(0, 0), size), true);
+    outputDC_ = nullptr;
+    selection_ = savedSelection;
+    fontScale_ = savedFontScale;
+    achievedScale_ = savedAchieved;
+    unit_ = savedUnit;
+    scaledCharWidth_ = savedCharWidth;
+    metrics_ = savedMetrics;
+    RestoreScreenLayout();
+}
+
+bool TQMEdit::ChildRectOnPage(wxWindow& window, int firstLine, int lastLine, int offset, int unit,
+                              wxRect& out)
+{
+    const int top0 = GetLineTop(firstLine, unit);
+    const int top1 = GetLineTop(lastLine + 1, unit);
+    const wxPoint p = window.GetPosition();
+    const wxSize s = window.GetSize();
+    const float scale = achievedScale_;
+    int x = static_cast<int>((offset + p.x - LeftMargin) / scale);
+    int y = static_cast<int>((topOffset_ + p.y) / scale);
+    const int w = static_cast<int>(s.x / scale);
+    const int h = static_cast<int>(s.y / scale);
+    x += LeftMargin - horizontalOffset_;
+    y += PixelsY(marginTop_) - top0;
+    out = wxRect(x, y, w, h);
+    if (!dynamic_cast<wxResizeableControl*>(&window)) return false;
+    return y <= PixelsY(pageHeight_) - PixelsY(marginBottom_) && y + h - 1 >= PixelsY(marginTop_) &&
+           y < top1 + PixelsY(marginTop_) - top0 &&
+           x <= PixelsX(pageWidth_) - PixelsX(marginRight_) && x + w - 1 >= PixelsX(marginLeft_);
+}
+
+void TQMEdit::DrawChildWindows(wxDC& dc, int offset, int firstLine, int lastLine,
+                               const wxRect& clip)
+{
+    for (wxWindow* child : GetChildren()) {
+        if (!child || child->IsTopLevel()) continue;
+        auto* control = dynamic_cast<wxResizeableControl*>(child);
+        wxRect r;
+        if (!control || !ChildRectOnPage(*child, firstLine, lastLine, offset, unit_, r)) continue;
+        double sx = 1.0, sy = 1.0;
+        dc.GetUserScale(&sx, &sy);
+        dc.SetClippingRegion(clip);
+        dc.SetDeviceOrigin(static_cast<int>(r.x * sx), static_cast<int>(r.y * sy));
+        dc.SetClippingRegion(0, 0, r.width + 1, r.height + 1);
+        control->DrawContent(dc, true, r.GetSize());
+        dc.DestroyClippingRegion();
+        dc.SetDeviceOrigin(0, 0);
+        dc.SetUserScale(sx, sy);
+    }
+}
+
+int TQMEdit::PrintUnit() const
+{
+    return HalfLineUnit(metrics_.charHeight, 1.0);
+}
+
+int TQMEdit::LayoutForPrinting(wxDC& dc)
+{
+    const float savedFontScale = fontScale_, savedAchieved = achievedScale_;
+    const int savedUnit = unit_, savedCharWidth = scaledCharWidth_;
+    fontScale_ = achievedScale_ = 1.0f;
+    wxDC* previous = UseMeasuringDC(dc);
+    SelectFormatFont(L'0', 0, true);
+    const FontMetricStruct savedMetrics = metrics_;
+    GetFontMetrics(metrics_, *plainFont_, &dc);
+    metrics_.pointSize = savedMetrics.pointSize;
+    const int printUnit = PrintUnit();
+    unit_ = printUnit;
+    scaledCharWidth_ = metrics_.charWidth;
+    SelectFormatFont(L'0', 0, true);
+    ++layoutGeneration_;
+    LayoutLines(1, LineCount(), false);
+    ComputeExtent(savedUnit, savedAchieved);
+    dc.SetFont(wxNullFont);
+    measuringDC_ = previous;
+    outputDC_ = nullptr;
+    fontScale_ = savedFontScale;
+    achievedScale_ = savedAchieved;
+    unit_ = savedUnit;
+    scaledCharWidth_ = savedCharWidth;
+    metrics_ = savedMetrics;
+    printLayout_ = true;
+    return printUnit;
+}
+
+void TQMEdit::RestoreScreenLayout()
+{
+    printLayout_ = false;
+    ++layoutGeneration_;
+    BeginMeasuring();
+    LayoutLines(1, LineCount(), false);
+    ComputeExtent(0, 1.0f);
+    EndMeasuring();
+    Refresh(true);
+}

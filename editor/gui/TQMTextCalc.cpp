@@ -1,0 +1,221 @@
+#include "editor/gui/TQMTextCalc.h"
+
+#include <wx/caret.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <string>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TQMTextCalc, wxWindow);
+
+TQMTextCalc::TQMTextCalc() = default;
+
+TQMTextCalc::TQMTextCalc(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                         long style, const wxString& name)
+    : wxWindow(parent, id, pos, size, style, name)
+{
+    Init();
+}
+
+void TQMTextCalc::Init()
+{
+    metrics_.pointSize = 12;
+    auto* caret = new wxCaret(this, 1, 1);
+    SetCaret(caret);
+    caret->Show();
+    {
+        wxClientDC dc(this);
+        const wxSize ppi = dc.GetPPI();
+        if (ppi.x > 0) ppiX_ = ppi.x;
+        if (ppi.y > 0) ppiY_ = ppi.y;
+    }
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+}
+
+TQMTextCalc::~TQMTextCalc()
+{
+    measuringDepth_ = std::min(measuringDepth_, 1);
+    if (measuringDC_) EndMeasuring();
+    plainFont_.reset();
+    labelFont_.reset();
+    commentFont_.reset();
+}
+
+void TQMTextCalc::HideCaret()
+{
+    if (wxCaret* caret = GetCaret()) caret->Hide();
+}
+
+void TQMTextCalc::ShowCaret()
+{
+    if (wxCaret* caret = GetCaret()) caret->Show();
+}
+
+void TQMTextCalc::BeginMeasuring()
+{
+    if (measuringDepth_++ > 0) return;
+    if (IsShownOnScreen()) {
+        ownedMeasuringDC_ = std::make_unique<wxClientDC>(this);
+    } else {
+        // A window that is not on the screen yet has no drawable: measure as a bitmap would.
+        auto memory = std::make_unique<wxMemoryDC>();
+        if (!measureBitmap_.IsOk()) measureBitmap_.Create(8, 8);
+        memory->SelectObject(measureBitmap_);
+        ownedMeasuringDC_ = std::move(memory);
+    }
+    measuringDC_ = ownedMeasuringDC_.get();
+    SelectFormatFont(L'0', 0, true);
+    measuringDC_->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+}
+
+void TQMTextCalc::EndMeasuring()
+{
+    if (measuringDepth_ == 0 || --measuringDepth_ > 0) return;
+    if (measuringDC_) measuringDC_->SetFont(wxNullFont);
+    if (auto* memory = dynamic_cast<wxMemoryDC*>(ownedMeasuringDC_.get()))
+        memory->SelectObject(wxNullBitmap);
+    measuringDC_ = nullptr;
+    ownedMeasuringDC_.reset();
+    plainFont_.reset();
+    labelFont_.reset();
+    commentFont_.reset();
+}
+
+wxDC* TQMTextCalc::UseMeasuringDC(wxDC& dc)
+{
+    wxDC* previous = measuringDC_;
+    measuringDC_ = &dc;
+    return previous;
+}
+
+void TQMTextCalc::ReleaseMeasuringDC(wxDC* previous)
+{
+    if (measuringDC_ && measuringDC_ != previous) measuringDC_->SetFont(wxNullFont);
+    measuringDC_ = previous;
+    if (previous && plainFont_) previous->SetFont(*plainFont_);
+}
+
+wxFont TQMTextCalc::MakeFont(wchar_t code, int size) const
+{
+    int points = ((code & 0x40) && size != 0) ? (size & 0xFF) : metrics_.pointSize;
+    const double scaled = static_cast<double>(points) * fontScale_;
+    points = scaled <= 1.0 ? 1 : static_cast<int>(scaled);
+    wxFontInfo info(points);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style((code & 0x32) == 0x32 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+        .Weight((code & 0x31) == 0x31 ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+        .Underlined((code & 0x34) == 0x34)
+        .Encoding(wxFONTENCODING_DEFAULT);
+    if (!metrics_.faceName.empty()) info.FaceName(metrics_.faceName);
+    return wxFont(info);
+}
+
+void TQMTextCalc::SelectFormatFont(wchar_t code, int size, bool force)
+{
+    if (force || !plainFont_ || fontBaseSize_ != metrics_.pointSize || fontCode_ != code ||
+        size != 0 || fontBuiltScale_ != fontScale_) {
+        auto plain = std::make_unique<wxFont>(MakeFont(code, size));
+        auto label = std::make_unique<wxFont>(MakeFont(labelStyle_, 0));
+        auto comment = std::make_unique<wxFont>(MakeFont(commentStyle_, 0));
+        plainFont_ = std::move(plain);
+        labelFont_ = std::move(label);
+        commentFont_ = std::move(comment);
+        fontBaseSize_ = metrics_.pointSize;
+        fontCode_ = code;
+        fontBuiltScale_ = fontScale_;
+    }
+    if (measuringDC_) {
+        measuringDC_->SetFont(*plainFont_);
+        wxCoord w = 0, h = 0;
+        measuringDC_->GetTextExtent("(", &w, &h);
+        bracketWidth_ = w;
+        bracketHeight_ = h;
+    }
+    if (outputDC_ && outputDC_ != measuringDC_) outputDC_->SetFont(*plainFont_);
+}
+
+void TQMTextCalc::SelectIntoDevices(const wxFont& font)
+{
+    if (measuringDC_) measuringDC_->SetFont(font);
+    if (outputDC_ && outputDC_ != measuringDC_) outputDC_->SetFont(font);
+}
+
+void TQMTextCalc::SelectCachedFont(CachedFont font)
+{
+    if (!plainFont_) SelectFormatFont(L'0', 0, true);
+    switch (font) {
+    case CachedFont::Plain: SelectIntoDevices(*plainFont_); break;
+    case CachedFont::Label: SelectIntoDevices(*labelFont_); break;
+    case CachedFont::Comment: SelectIntoDevices(*commentFont_); break;
+    }
+}
+
+TextExtent TQMTextCalc::RunExtent(const wchar_t* text, unsigned count)
+{
+    if (!measuringDC_ || count == 0) return {};
+    wxCoord w = 0, h = 0;
+    measuringDC_->GetTextExtent(wxString(text, count), &w, &h);
+    return {w, h};
+}
+
+void TQMTextCalc::StepFontSize(bool larger)
+{
+    const int size = metrics_.pointSize;
+    const int stepped = TextMeasurer::StepFontSize(size, larger);
+    if (stepped == size) return;
+    const wxFont current = GetFont();
+    wxFontInfo info(stepped);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style(current.GetStyle())
+        .Weight(current.GetWeight())
+        .Underlined(current.GetUnderlined())
+        .FaceName(current.GetFaceName());
+    SetFont(wxFont(info));
+}
+
+void TQMTextCalc::GetFontMetrics(FontMetricStruct& metrics, const wxFont& font, wxDC* dc)
+{
+    std::unique_ptr<wxDC> own;
+    wxBitmap sample;
+    if (!dc) {
+        if (IsShownOnScreen()) {
+            own = std::make_unique<wxClientDC>(this);
+        } else {
+            auto memory = std::make_unique<wxMemoryDC>();
+            sample.Create(8, 8);
+            memory->SelectObject(sample);
+            own = std::move(memory);
+        }
+        dc = own.get();
+    }
+    dc->SetFont(font);
+    metrics.charHeight = dc->GetCharHeight();
+    metrics.charWidth = dc->GetCharWidth();
+    metrics.style = wxFONTSTYLE_NORMAL;
+    metrics.weight = wxFONTWEIGHT_NORMAL;
+    wxCoord w = 0, h = 0, descent = 0, leading = 0;
+    dc->GetTextExtent("Ag", &w, &h, &descent, &leading);
+    metrics.externalLeading = leading;
+    metrics.descent = descent;
+    metrics.underlined = false;
+    metrics.faceName = font.GetFaceName();
+    metrics.pointSize = font.GetPointSize();
+    dc->SetFont(wxNullFont);
+    if (auto* memory = dynamic_cast<wxMemoryDC*>(own.get())) memory->SelectObject(wxNullBitmap);
+}
+
+void TQMTextCalc::SetSegmentStyles(wchar_t labelStyle, wchar_t commentStyle,
+                                   std::uint32_t labelColour, std::uint32_t commentColour)
+{
+    labelStyle_ = labelStyle;
+    commentStyle_ = commentStyle;
+    labelColour_ = labelColour;
+    commentColour_ = commentColour;
+}
+
+wxColour TQMTextCalc::ColourFromValue(std::uint32_t bbggrr)
+{
+    return wxColour(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF);
+}

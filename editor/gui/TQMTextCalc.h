@@ -1,0 +1,111 @@
+#pragma once
+// The window under every editor: the caret, the window font's metrics, the zoom, the half-line
+// unit, the device context through which all text is measured (and drawn on the screen), an
+// optional output device for printing and pictures, and the three fonts of the current format
+// code (plain, label segments, comment segments). It is the editor model's measurer.
+
+#include "editor/TextMeasurer.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/window.h>
+
+#include <cstdint>
+#include <memory>
+
+class TQMTextCalc : public wxWindow, public TextMeasurer {
+public:
+    struct FontMetricStruct {
+        int charHeight = 0;
+        int charWidth = 0;
+        int style = wxFONTSTYLE_NORMAL;
+        int weight = wxFONTWEIGHT_NORMAL;
+        int externalLeading = 0;
+        int descent = 0;
+        bool underlined = false;
+        wxString faceName;
+        int pointSize = 12;  // the editor's base font size
+    };
+
+    TQMTextCalc();
+    TQMTextCalc(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0,
+                const wxString& name = "TQMTextCalc");
+    ~TQMTextCalc() override;
+
+    void HideCaret();
+    void ShowCaret();
+    // Opens the measuring device: the window's client DC once it is on the screen, a memory DC
+    // before. Calls nest; the innermost EndMeasuring closes it.
+    void BeginMeasuring();
+    void EndMeasuring();
+    bool IsMeasuring() const { return measuringDC_ != nullptr; }
+
+    wxFont MakeFont(wchar_t code, int size) const;
+    void StepFontSize(bool larger);
+    // Fills the record from the font as the given DC (a client DC of the window when none)
+    // draws it; the DC is left with the null font.
+    void GetFontMetrics(FontMetricStruct& metrics, const wxFont& font, wxDC* dc = nullptr);
+
+    // The measuring interface of the editor model.
+    void SelectFormatFont(wchar_t code, int size, bool force) override;
+    void SelectCachedFont(CachedFont font) override;
+    TextExtent RunExtent(const wchar_t* text, unsigned count) override;
+    bool SumsCharacters() const override { return outputDC_ != nullptr; }
+    wchar_t LabelStyle() const override { return labelStyle_; }
+
+    // Segment styles ('0' plus style bits) and colours (0x00BBGGRR), copied from the settings.
+    void SetSegmentStyles(wchar_t labelStyle, wchar_t commentStyle, std::uint32_t labelColour,
+                          std::uint32_t commentColour);
+    static wxColour ColourFromValue(std::uint32_t bbggrr);
+
+    int HalfUnit() const { return unit_; }
+    float FontScale() const { return fontScale_; }
+    float AchievedScale() const { return achievedScale_; }
+    const FontMetricStruct& Metrics() const { return metrics_; }
+    bool IsPrintLayout() const { return printLayout_; }
+    wxSize PixelsPerInch() const { return wxSize(ppiX_, ppiY_); }
+
+protected:
+    // Makes dc the measuring DC without owning it (the paint DC, a printer DC); the previous one
+    // is returned for Release.
+    wxDC* UseMeasuringDC(wxDC& dc);
+    void ReleaseMeasuringDC(wxDC* previous);
+
+    int caretX_ = 0;
+    int caretY_ = 0;
+    FontMetricStruct metrics_;
+    float lineSpacing_ = 1.15f;
+    float achievedScale_ = 1.0f;
+    float fontScale_ = 1.0f;
+    wxDC* measuringDC_ = nullptr;
+    wxDC* outputDC_ = nullptr;
+    int unit_ = 5;
+    std::unique_ptr<wxFont> plainFont_;
+    std::unique_ptr<wxFont> labelFont_;
+    std::unique_ptr<wxFont> commentFont_;
+    int scaledCharWidth_ = 5;
+    int ppiX_ = 96;
+    int ppiY_ = 96;
+    int bracketWidth_ = 5;
+    int bracketHeight_ = 5;
+    wchar_t labelStyle_ = L'2';
+    wchar_t commentStyle_ = L'0';
+    std::uint32_t labelColour_ = 0xC00000;
+    std::uint32_t commentColour_ = 0x7F00;
+    bool printLayout_ = false;
+
+private:
+    void Init();
+    void SelectIntoDevices(const wxFont& font);
+
+    std::unique_ptr<wxDC> ownedMeasuringDC_;
+    wxBitmap measureBitmap_;
+    int measuringDepth_ = 0;
+    wchar_t fontCode_ = 0;
+    int fontBaseSize_ = 0;
+    float fontBuiltScale_ = 0.0f;
+
+    wxDECLARE_DYNAMIC_CLASS(TQMTextCalc);
+};

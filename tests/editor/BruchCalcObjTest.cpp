@@ -1,0 +1,183 @@
+#include "LayoutSupport.h"
+
+#include "editor/BruchCalcObj.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace layout_test;
+
+constexpr wchar_t Dot = 0x00B7;
+
+TEST(BruchCalcObj, SimpleFractionStandsOverAndUnderItsBar) {
+    const BruchType line = LayOut(L"ab\\c");
+    ASSERT_EQ(line.noLayout, 0);
+    EXPECT_EQ(Columns(line), L"ab\\c");
+    const int numerator = ElementOf(line, L"ab");
+    const int denominator = ElementOf(line, L"c");
+    EXPECT_EQ(line.levels[numerator], -1);
+    EXPECT_EQ(line.levels[denominator], 1);
+    EXPECT_EQ(line.extentAbove[1], 1);  // four units high
+    EXPECT_EQ(line.extentBelow[1], 1);
+    EXPECT_EQ(line.width, 2 * CharWidth);  // as wide as the wider part
+    EXPECT_EQ(line.xPositions[numerator], 0);
+    EXPECT_EQ(line.xPositions[denominator], CharWidth / 2);  // the narrower part centred
+
+    // The bar runs from the element in front of the marker to the one behind it, on the row.
+    const std::vector<unsigned> bars = BarPositions(line);
+    ASSERT_EQ(bars.size(), 1u);
+    const unsigned bar = bars[0];
+    const int barStart = DisplayString::ElementAt(line.displayText, bar - 3);
+    const int barEnd = DisplayString::ElementAt(line.displayText, bar + 1);
+    EXPECT_EQ(barEnd, barStart + 1);
+    EXPECT_EQ(line.levels[barStart], 0);
+    EXPECT_EQ(line.xPositions[barStart], 0);
+    EXPECT_EQ(line.xPositions[barEnd], 2 * CharWidth);
+}
+
+TEST(BruchCalcObj, PowerRaisesItsExponent) {
+    const BruchType line = LayOut(L"x^2");
+    ASSERT_EQ(line.noLayout, 0);
+    EXPECT_EQ(Columns(line), L"x 2");
+    EXPECT_EQ(line.levels[ElementOf(line, L"x")], 0);
+    EXPECT_EQ(line.levels[ElementOf(line, L"2")], -1);
+    EXPECT_EQ(line.xPositions[ElementOf(line, L"2")], CharWidth);
+    EXPECT_EQ(line.extentAbove[1], 1);  // three units high
+    EXPECT_EQ(line.extentBelow[1], 0);
+}
+
+TEST(BruchCalcObj, BracketsAroundOperandsDisappearUnlessAllAreShown) {
+    EXPECT_EQ(Columns(LayOut(L"(a+b)\\c")), L" a+b \\c");
+    EXPECT_EQ(Columns(LayOut(L"(a+b)\\c", Pane(false, true))), L"(a+b)\\c");
+    EXPECT_EQ(Columns(LayOut(L"x^(a+b)")), L"x  a+b ");
+    EXPECT_EQ(Columns(LayOut(L"a\\(b)")), L"a\\ b ");
+    EXPECT_EQ(Columns(LayOut(L"sin(x)\\2")), L"sin(x)\\2");  // a call keeps its brackets
+}
+
+TEST(BruchCalcObj, OnlyTheLastOperandBeforeTheOperatorIsTheNumerator) {
+    const BruchType line = LayOut(L"(a+b)*(c+d)\\e");
+    ASSERT_EQ(line.noLayout, 0);
+    EXPECT_EQ(Columns(line), std::wstring(L"(a+b)") + Dot + L" c+d \\e");
+    EXPECT_EQ(line.levels[ElementOf(line, L"(a+b)")], 0);
+    EXPECT_EQ(line.levels[ElementOf(line, L" c+d ")], -1);
+    EXPECT_EQ(line.levels[ElementOf(line, L"e")], 1);
+}
+
+TEST(BruchCalcObj, ProductBeforeAFractionShowsACentredDot) {
+    const BruchType line = LayOut(L"a*b\\c");
+    EXPECT_EQ(Columns(line), std::wstring(L"a") + Dot + L"b\\c");
+    EXPECT_EQ(line.levels[ElementOf(line, L"a")], 0);
+    EXPECT_EQ(line.levels[ElementOf(line, L"b")], -1);
+    // A '*' inside a label stays.
+    EXPECT_EQ(Columns(LayOut(L"[a*b]*c")), std::wstring(L"[a*b]") + Dot + L"c");
+}
+
+TEST(BruchCalcObj, SecondOperatorDirectlyBehindIsPlainText) {
+    const BruchType line = LayOut(L"x^2\\3");
+    ASSERT_EQ(line.noLayout, 0);
+    EXPECT_EQ(Columns(line), L"x 2\\3");
+    EXPECT_EQ(line.levels[ElementOf(line, L"\\3")], 0);
+    EXPECT_EQ(line.extentBelow[1], 0);
+}
+
+TEST(BruchCalcObj, SignedDenominatorAndMixedNumbers) {
+    const BruchType signedLine = LayOut(L"a\\-b");
+    EXPECT_EQ(signedLine.levels[ElementOf(signedLine, L"-b")], 1);
+    const BruchType mixed = LayOut(L"1 1\\2+x");
+    ASSERT_EQ(mixed.noLayout, 0);
+    EXPECT_EQ(Columns(mixed), L"1 1\\2+x");
+    EXPECT_EQ(mixed.extentAbove[1], 0);  // one number on the main row
+    EXPECT_EQ(mixed.extentBelow[1], 0);
+}
+
+TEST(BruchCalcObj, SyntaxErrorsLeaveTheLinePlainWithTheirColumn) {
+    struct Case {
+        std::wstring text;
+        EditMode mode;
+        int column;
+    } cases[] = {
+        {L"a--b", EditMode::EquationsPane, 2},      {L"a*/b", EditMode::EquationsPane, 2},
+        {L"a^*b", EditMode::EquationsPane, 2},      {L"a]b", EditMode::EquationsPane, 1},
+        {L"x!", EditMode::EquationsPane, 1},        {L"f(x)=a]b", EditMode::FunctionEditor, 6},
+        {L"a\\", EditMode::EquationsPane, 2},       {L"a+[b", EditMode::EquationsPane, 2},
+        {L"y=(\\b)", EditMode::FunctionEditor, 3},  {L"a+)", EditMode::EquationsPane, 2},
+        {L"1e+", EditMode::EquationsPane, 0},
+    };
+    for (const Case& c : cases) {
+        LineLayoutSettings settings = Pane();
+        settings.editMode = c.mode;
+        const BruchType line = LayOut(c.text, settings);
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(line.noLayout, 1);
+        EXPECT_EQ(line.errorColumn, c.column);
+        EXPECT_TRUE(line.displayText.IsEmpty());
+    }
+}
+
+TEST(BruchCalcObj, OpenBracketsAtTheEndMakeThePlainLineWithoutError) {
+    for (const wchar_t* text : {L"f(x)=(x+1", L"1+(a\\b", L"(x^2"}) {
+        const BruchType line = LayOut(text);
+        EXPECT_EQ(line.noLayout, 1);
+        EXPECT_EQ(line.errorColumn, 0);
+    }
+}
+
+TEST(BruchCalcObj, LabelIndexIsLoweredHalfALine) {
+    const BruchType line = LayOut(L"[v_max]+1", Pane(true));
+    ASSERT_EQ(line.noLayout, 0);
+    EXPECT_EQ(Columns(line), L"[v max]+1");
+    const int base = ElementOf(line, L"[v ");
+    const int index = ElementOf(line, L"max]");
+    EXPECT_EQ(line.levels[index], line.levels[base] + 1);
+    EXPECT_EQ(line.extentBelow[1], 1);  // the line gains a unit below
+    EXPECT_EQ(line.extentAbove[1], 0);
+    // Without the option the label is plain text of the main row.
+    const BruchType plain = LayOut(L"[v_max]+1");
+    EXPECT_EQ(Columns(plain), L"[v_max]+1");
+    EXPECT_EQ(plain.extentBelow[1], 0);
+}
+
+std::wstring NestedPowers(int depth) {
+    std::wstring text;
+    for (int i = 0; i < depth; ++i) text += L"x^(";
+    text += L"x";
+    return text + std::wstring(depth, L')');
+}
+
+TEST(BruchCalcObj, NestingLimit) {
+    const BruchType deep = LayOut(NestedPowers(BruchCalcObj::MaxDepth - 1));
+    EXPECT_EQ(deep.noLayout, 0);
+    EXPECT_EQ(deep.extentAbove[1], BruchCalcObj::MaxDepth - 1);
+
+    const BruchType tooDeep = LayOut(NestedPowers(BruchCalcObj::MaxDepth));
+    EXPECT_EQ(tooDeep.noLayout, 1);
+    // The group that goes too deep is the last exponent, which begins at its '('.
+    EXPECT_EQ(tooDeep.errorColumn, 3 * BruchCalcObj::MaxDepth - 1);
+}
+
+TEST(BruchCalcObj, ElementLimitFailsCleanly) {
+    // Every bracket opens an element, and so does the text behind every closing one.
+    const int pairs = BruchCalcObj::MaxElements / 2 + 10;
+    const std::wstring text = std::wstring(pairs, L'(') + L"a" + std::wstring(pairs, L')') + L"+b";
+    const BruchType line = LayOut(text);
+    EXPECT_EQ(line.noLayout, 1);
+    EXPECT_GT(line.errorColumn, 0);
+
+    const std::wstring fits = std::wstring(100, L'(') + L"a" + std::wstring(100, L')');
+    EXPECT_EQ(LayOut(fits).noLayout, 0);
+}
+
+TEST(BruchCalcObj, DeepBasesFailInsteadOfExhaustingTheStack) {
+    // Bases of powers nest without counting towards the depth limit.
+    std::wstring text;
+    for (int i = 0; i < 3000; ++i) text += L"(";
+    text += L"x";
+    for (int i = 0; i < 3000; ++i) text += L"^2)";
+    const BruchType line = LayOut(text + L"^2");
+    EXPECT_EQ(line.noLayout, 1);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "controls/wxResizeableControl.h"
+#include "editor/gui/TQMEdit.h"
+#include "tests/gui_support/GuiTest.h"
+
+#include <wx/dcmemory.h>
+#include <wx/xrc/xmlres.h>
+
+#include <string>
+#include <vector>
+
+// A shown editor filling the test page, with the text set line by line (the editing commands
+// come later) and the parent counting the editor's modified notifications.
+class EditorTest : public qmtest::GuiTest {
+protected:
+    void SetUp() override
+    {
+        qmtest::GuiTest::SetUp();
+        Page().Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++modifiedNotes; },
+                    XRCID("ICM_SETMODIFIED"));
+        editor = new TQMEdit(&Page(), 1000, wxPoint(0, 0), PageSize,
+                             wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "QM_Edit", nullptr,
+                             EditMode::FunctionEditor);
+        qmtest::Settle();
+    }
+
+    // Replaces the text; lines may hold format codes (L"\f1..." etc).
+    void SetText(const std::vector<std::wstring>& text)
+    {
+        BruchArrObj& lines = editor->Lines();
+        lines.Reset();
+        lines.Select(1);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (i > 0) lines.AppendNew();
+            lines.Current().text = text[i].c_str();
+        }
+        editor->BeginMeasuring();
+        editor->LayoutLines(1, editor->LineCount(), false);
+        editor->EndMeasuring();
+        editor->RefreshAll(true);
+        qmtest::Settle();
+    }
+
+    BruchType& Line(int n)
+    {
+        editor->Lines().Select(n);
+        return editor->Lines().Current();
+    }
+    int Units(int n)
+    {
+        BruchType& line = Line(n);
+        return line.extentAbove[1] + line.extentBelow[1] + 2;
+    }
+
+    // The editor's lines drawn into a white bitmap of the client size.
+    wxImage DrawToImage()
+    {
+        const wxSize size = editor->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            editor->DrawLines(dc, wxRect(size), false);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    TQMEdit* editor = nullptr;
+    int modifiedNotes = 0;
+};
+
+// A page window of one flat colour.
+class FlatControl : public wxResizeableControl {
+public:
+    FlatControl(wxWindow* parent, const wxRect& r, const wxColour& colour)
+        : wxResizeableControl(parent, wxID_ANY, r.GetPosition(), r.GetSize()), colour_(colour)
+    {
+        SetBackgroundColour(colour);
+    }
+    void DrawContent(wxDC& dc, bool, const wxSize& size) override
+    {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(colour_));
+        dc.DrawRectangle(0, 0, size.x, size.y);
+    }
+
+private:
+    wxColour colour_;
+};

@@ -1,0 +1,298 @@
+#include "editor/DisplayString.h"
+#include "tests/editor/gui/EditorFixture.h"
+
+#include <wx/settings.h>
+
+#include <functional>
+
+namespace {
+
+const std::vector<std::wstring> FormulaDocument = {
+    L" Formulas \f1bold\f0 and plain",  // 1 text line with format codes
+    L"f(x)=(x+1)\\(x-1)",               // 2 a fraction
+    L"g(x)=x^2+(a\\b)",                 // 3 an exponent and tall brackets
+    L"[v_max]=3*[a] \"comment\"",       // 4 labels and a comment
+    L"h(x)=(((a)))+(b",                 // 5 unbalanced: plain, coloured brackets
+    L"k(x)=a]bcdef",                    // 6 an error from column 6
+    L"\fP",                             // 7 a page break
+    L"p=1\\2",                          // 8
+};
+
+bool Near(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 40)
+{
+    return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+           std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
+}
+
+// Whether any pixel of the rectangle satisfies the test.
+bool Any(const wxImage& image, const wxRect& r, const std::function<bool(int, int)>& test)
+{
+    for (int y = std::max(r.y, 0); y < std::min(r.GetBottom() + 1, image.GetHeight()); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.GetRight() + 1, image.GetWidth()); ++x)
+            if (test(x, y)) return true;
+    return false;
+}
+
+class DrawTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SetText(FormulaDocument);
+        u = editor->HalfUnit();
+    }
+    int Top(int line) { return editor->GetLineTop(line, 0) - editor->TopOffset(); }
+    wxRect Row(int line) { return wxRect(0, Top(line), editor->GetClientSize().x, Units(line) * u); }
+
+    int u = 0;
+};
+
+TEST_F(DrawTest, ShowsTheFormulaDocument)
+{
+    // A selection from line 5 over the end of line 5 into line 6.
+    editor->Selection().Set(TextPos{3, 5}, TextPos{2, 6}, false);
+    editor->Refresh();
+    qmtest::Settle();
+    qmtest::SaveScreenshot(Frame(), "selection");
+    const wxImage shown = qmtest::CaptureClient(*editor);
+    const wxImage image = DrawToImage();
+
+    // The fraction bar of line 2 lies where its elements put it, inset by its pen width.
+    BruchType& fraction = Line(2);
+    ASSERT_FALSE(fraction.noLayout);
+    const FastString<wchar_t>& display = fraction.displayText;
+    int n = -1, m = -1;
+    // Markers are walked whole: an index character may equal the bar mark.
+    for (unsigned i = 0; i < display.Length() && m < 0;) {
+        if (display[i] != DisplayString::ElementMark) {
+            ++i;
+            continue;
+        }
+        n = DisplayString::ElementAt(display, i);
+        i += DisplayString::MarkerLength;
+        if (display[i] == DisplayString::BarMark) m = DisplayString::ElementAt(display, i + 1);
+    }
+    ASSERT_GT(n, 0);
+    ASSERT_GT(m, 0);
+    const int o = std::max(1, 2 * u / 12);
+    const int barY = Top(2) + (fraction.extentAbove[1] + fraction.levels[n]) * u + u - o / 2 - 1;
+    const int barLeft = fraction.xPositions[n] + o + TQMEdit::LeftMargin;
+    const int barRight = fraction.xPositions[m] - o + TQMEdit::LeftMargin;
+    ASSERT_GT(barRight, barLeft + 4);
+    for (const wxImage* picture : {&image, &shown}) {
+        EXPECT_TRUE(Near(*picture, (barLeft + barRight) / 2, barY, *wxBLACK));
+        EXPECT_TRUE(Near(*picture, barLeft + 1, barY, *wxBLACK));
+    }
+    // Not beyond the inset ends.
+    EXPECT_FALSE(Near(image, barLeft - o - 1, barY, *wxBLACK));
+
+    // The selected line end of line 5 shows as a highlighted blank behind its text.
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const int end5 = TQMEdit::LeftMargin + Line(5).width;
+    EXPECT_TRUE(Near(image, end5 + 2, Top(5) + u, highlight, 10));
+    // Unselected text before the selection keeps the window colour behind it.
+    EXPECT_FALSE(Near(image, TQMEdit::LeftMargin + 1, Top(5) + 1, highlight, 10));
+
+    // Brackets at depth 3 of the plain line 5 are green.
+    EXPECT_TRUE(Any(image, Row(5), [&](int x, int y) { return Near(image, x, y, wxColour(0, 159, 0), 30); }));
+    // The error part of line 6 is red, the part before it is not.
+    BruchType& error = Line(6);
+    ASSERT_EQ(6, error.errorColumn);
+    EXPECT_TRUE(Any(image, Row(6), [&](int x, int y) { return Near(image, x, y, *wxRED, 60); }));
+    // Labels in the label colour (blue 192).
+    EXPECT_TRUE(Any(image, Row(4), [&](int x, int y) { return Near(image, x, y, wxColour(0, 0, 192), 50); }));
+    // The page-break marker is a light grey dotted line at the middle of its row.
+    const int markerY = Top(7) + u - 1;
+    EXPECT_TRUE(Any(image, wxRect(TQMEdit::LeftMargin, markerY, 200, 1),
+                    [&](int x, int y) { return Near(image, x, y, *wxLIGHT_GREY, 8); }));
+}
+
+TEST_F(DrawTest, ShowsTheCaretOfAnEditorWithoutFocus)
+{
+    Page().SetFocus();
+    editor->Selection().Set(TextPos{2, 8}, TextPos{2, 8}, false);
+    editor->Refresh();
+    qmtest::Settle();
+    qmtest::SaveScreenshot(Frame(), "inactive-caret");
+    const wxImage shown = qmtest::CaptureClient(*editor);
+    const wxPoint caret = editor->CaretPixel();
+    EXPECT_GE(caret.y, Top(8));
+    EXPECT_TRUE(Near(shown, caret.x, caret.y + 3, wxColour(127, 127, 127), 20))
+        << caret.x << "," << caret.y;
+}
+
+TEST_F(DrawTest, BracketsOfALaidOutLineAreDrawnTall)
+{
+    // Line 3's brackets around a\b reach above and below the row; a plain '(' would not.
+    BruchType& line = Line(3);
+    ASSERT_FALSE(line.noLayout);
+    const wxImage image = DrawToImage();
+    const int rowTop = Top(3) + line.extentAbove[1] * u;
+    // Dark pixels above the main row in the bracket's columns: scan the area left of the
+    // fraction.
+    const wxRect aboveRow(TQMEdit::LeftMargin, Top(3), Line(3).width, rowTop - Top(3));
+    EXPECT_TRUE(Any(image, aboveRow, [&](int x, int y) { return Near(image, x, y, *wxBLACK, 80); }));
+}
+
+TEST_F(DrawTest, RepaintAfterAChangeDrawsOnlyTheCaretLine)
+{
+    editor->Selection().Set(TextPos{1, 3}, TextPos{1, 3}, false);
+    editor->Selection().previousCaret = TextPos{1, 3};
+    qmtest::Settle();
+    Line(3).text.Insert(1, L"x");
+    editor->BeginMeasuring();
+    editor->LayoutLines(3, 3, true);
+    editor->EndMeasuring();
+    const long long drawn = editor->LinesDrawn();
+    const long long paints = editor->Paints();
+    editor->RedrawCaretLine();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->Paints() > paints; }));
+    EXPECT_EQ(drawn + 1, editor->LinesDrawn());
+    EXPECT_EQ(1, Line(3).changed);
+
+    // The caret range: lines 3 to 5.
+    editor->Selection().previousCaret = TextPos{0, 5};
+    const long long before = editor->LinesDrawn();
+    const long long paints2 = editor->Paints();
+    editor->RedrawCaretRange();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->Paints() > paints2; }));
+    EXPECT_EQ(before + 3, editor->LinesDrawn());
+}
+
+TEST_F(DrawTest, NothingPaintsDuringThePrintLayout)
+{
+    wxBitmap bitmap(400, 400, 24);
+    wxMemoryDC dc(bitmap);
+    const int printUnit = editor->LayoutForPrinting(dc);
+    EXPECT_GE(printUnit, 1);
+    EXPECT_TRUE(editor->IsPrintLayout());
+    const long long paints = editor->Paints();
+    editor->Refresh();
+    editor->Update();
+    qmtest::Settle();
+    EXPECT_EQ(paints, editor->Paints());
+    editor->RestoreScreenLayout();
+    EXPECT_FALSE(editor->IsPrintLayout());
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return editor->Paints() > paints; }));
+}
+
+TEST_F(DrawTest, DrawsTheVisibleTextIntoAForeignDevice)
+{
+    editor->Selection().Set(TextPos{0, 1}, TextPos{5, 2}, false);
+    const wxSize size(500, 300);
+    wxBitmap bitmap(size.x, size.y, 24);
+    const auto draw = [&](bool scaled) {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        editor->DrawVisibleText(dc, scaled, size);
+    };
+    draw(false);
+    wxImage image = bitmap.ConvertToImage();
+    const auto dark = [&](int x, int y) { return image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100; };
+    EXPECT_FALSE(Any(image, wxRect(size), dark));
+    draw(true);
+    image = bitmap.ConvertToImage();
+    EXPECT_TRUE(Any(image, wxRect(size), dark));
+    // Nothing drawn is highlighted, and the selection comes back.
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    EXPECT_FALSE(Any(image, wxRect(size), [&](int x, int y) { return Near(image, x, y, highlight, 5); }));
+    EXPECT_EQ((TextPos{5, 2}), editor->Selection().end);
+    EXPECT_FALSE(editor->IsPrintLayout());
+    qmtest::SaveScreenshot(Frame(), "after-foreign-drawing");
+}
+
+TEST_F(DrawTest, DrawsEmbeddedWindowsOnAPage)
+{
+    editor->SetPageSettings(210, 297, 15, 15, 15, 15, false, true);
+    auto* child = new FlatControl(editor, wxRect(60, Top(3), 50, 40), wxColour(0, 0, 255));
+    qmtest::Settle();
+    wxRect onPage;
+    ASSERT_TRUE(editor->ChildRectOnPage(*child, 1, editor->LineCount(), 0, u, onPage));
+    const int topMargin = 15 * editor->PixelsPerInch().y * 10 / 254;
+    EXPECT_EQ(wxRect(60, Top(3) + topMargin, 50, 40), onPage);
+    // Not on a page that ends before the window.
+    wxRect ignored;
+    EXPECT_FALSE(editor->ChildRectOnPage(*child, 1, 1, 0, u, ignored) &&
+                 Top(3) + topMargin >= editor->GetLineTop(2, u) + topMargin);
+
+    wxBitmap bitmap(900, 1200, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        editor->DrawChildWindows(dc, 0, 1, editor->LineCount(), wxRect(0, 0, 900, 1200));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_TRUE(Near(image, onPage.x + 25, onPage.y + 20, wxColour(0, 0, 255), 5));
+    EXPECT_TRUE(Near(image, onPage.x - 3, onPage.y + 20, *wxWHITE, 5));
+}
+
+TEST_F(DrawTest, PageGuidesNeedAPrintableArea)
+{
+    const auto guideAt = [&](int x) {
+        const wxImage shown = qmtest::CaptureClient(*editor);
+        return Any(shown, wxRect(x - 1, 0, 3, shown.GetHeight()), [&](int gx, int gy) {
+            // Light grey, possibly blended into the white behind it.
+            const auto grey = [&](int px, int py) {
+                const int r = shown.GetRed(px, py);
+                return r > 150 && r < 245 && r == shown.GetGreen(px, py) && r == shown.GetBlue(px, py);
+            };
+            return gy + 40 < shown.GetHeight() && grey(gx, gy + 20) && grey(gx, gy + 40);
+        });
+    };
+    // 40 mm wide, 10 + 10 mm margins: a guide every 20 mm of text.
+    editor->SetPageSettings(40, 40, 10, 10, 10, 10, false, true);
+    qmtest::Settle();
+    const int step = 20 * editor->PixelsPerInch().x * 10 / 254;
+    EXPECT_TRUE(guideAt(step + TQMEdit::LeftMargin));
+    qmtest::SaveScreenshot(Frame(), "guides");
+    // A page no larger than its margins draws no guides (and the paint ends).
+    editor->SetPageSettings(20, 20, 10, 10, 10, 10, false, true);
+    const long long paints = editor->Paints();
+    editor->Refresh();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->Paints() > paints; }));
+    EXPECT_FALSE(guideAt(step + TQMEdit::LeftMargin));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawTest, PaperWithoutColourShowsNeitherMarkersNorSegmentColours)
+{
+    editor->SetPageSettings(210, 297, 15, 15, 15, 15, false, false);
+    wxBitmap bitmap(800, 900, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const int printUnit = editor->LayoutForPrinting(dc);
+        ASSERT_EQ(u, printUnit);  // zoom 1 on a screen-like device
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        editor->DrawLines(dc, wxRect(0, 0, 800, 900), false);
+        editor->RestoreScreenLayout();
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const int topMargin = 15 * editor->PixelsPerInch().y * 10 / 254;
+    const auto row = [&](int line) {
+        return wxRect(0, topMargin + editor->GetLineTop(line, u), 800, Units(line) * u);
+    };
+    // The page-break line is empty on paper.
+    EXPECT_FALSE(Any(image, row(7), [&](int x, int y) { return image.GetRed(x, y) < 250; }));
+    // Labels and comments are drawn, but without their colours.
+    const auto coloured = [&](int x, int y) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        return b > r + 60 || g > r + 60;
+    };
+    EXPECT_FALSE(Any(image, row(4), coloured));
+    EXPECT_TRUE(Any(image, row(4), [&](int x, int y) { return image.GetRed(x, y) < 80; }));
+    // Tall brackets are arcs on paper: dark pixels above line 3's main row.
+    BruchType& line = Line(3);
+    const wxRect above(TQMEdit::LeftMargin, row(3).y, line.width, line.extentAbove[1] * u);
+    EXPECT_TRUE(Any(image, above, [&](int x, int y) { return image.GetRed(x, y) < 120; }));
+    EXPECT_FALSE(editor->IsPrintLayout());
+}
+
+} // namespace

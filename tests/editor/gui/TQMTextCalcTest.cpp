@@ -1,0 +1,115 @@
+#include "controls/MyMacroRecorder.h"
+#include "tests/editor/gui/EditorFixture.h"
+
+namespace {
+
+TEST_F(EditorTest, FontsFollowTheFormatCode)
+{
+    ASSERT_EQ(10, editor->Metrics().pointSize);
+    struct Case {
+        wchar_t code;
+        int size;
+        int points;
+        wxFontWeight weight;
+        wxFontStyle style;
+        bool underlined;
+    };
+    const Case cases[] = {
+        {L'q', 20, 20, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL, false},
+        {L'2', 20, 10, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_ITALIC, false},
+        {L'P', 0, 10, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false},
+        {L'7', 0, 10, wxFONTWEIGHT_BOLD, wxFONTSTYLE_ITALIC, true},
+        {L'p', 0, 10, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_NORMAL, false},
+        {L'u', 300, 44, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL, true},  // low 8 bits
+    };
+    for (const Case& c : cases) {
+        const wxFont font = editor->MakeFont(c.code, c.size);
+        SCOPED_TRACE(static_cast<char>(c.code));
+        EXPECT_EQ(c.points, font.GetPointSize());
+        EXPECT_EQ(c.weight, font.GetWeight());
+        EXPECT_EQ(c.style, font.GetStyle());
+        EXPECT_EQ(c.underlined, font.GetUnderlined());
+    }
+    // A tiny zoom never makes a font below one point.
+    editor->SetZoom(0.05f);
+    EXPECT_EQ(1, editor->MakeFont(L'0', 0).GetPointSize());
+    EXPECT_EQ(1, editor->HalfUnit());
+}
+
+TEST_F(EditorTest, FontSizeStepsStayWithinSixAndThirtySix)
+{
+    struct Case {
+        int from;
+        bool larger;
+        int to;
+    };
+    const Case cases[] = {{10, true, 12}, {12, true, 15}, {35, true, 36}, {36, true, 36},
+                          {12, false, 9}, {7, false, 6},  {6, false, 6}};
+    for (const Case& c : cases) {
+        editor->SetFont(wxFont(wxFontInfo(c.from).FaceName("Times New Roman")));
+        const int unit = editor->HalfUnit();
+        editor->StepFontSize(c.larger);
+        EXPECT_EQ(c.to, editor->Metrics().pointSize) << c.from;
+        EXPECT_EQ(c.to, editor->GetFont().GetPointSize()) << c.from;
+        // The window font renews the unit.
+        if (c.to > c.from) EXPECT_GT(editor->HalfUnit(), unit);
+        if (c.to == c.from) EXPECT_EQ(editor->HalfUnit(), unit);
+    }
+}
+
+TEST_F(EditorTest, MeasuringNestsAndMeasuresRuns)
+{
+    editor->BeginMeasuring();
+    editor->BeginMeasuring();
+    const TextExtent ab = editor->MeasureText(L"ab", 2);
+    const TextExtent a = editor->MeasureText(L"ab", 1);
+    EXPECT_GT(ab.width, a.width);
+    EXPECT_GT(ab.height, 0);
+    EXPECT_EQ(0, editor->MeasureText(L"ab", 0).width);
+    // A label left open measures its '[' as a blank in the label font.
+    const TextExtent open = editor->MeasureSegmentedText(L"a[bc", 4, true);
+    editor->SelectCachedFont(TextMeasurer::CachedFont::Label);
+    const int label = editor->MeasureText(L" bc", 3).width;
+    editor->SelectCachedFont(TextMeasurer::CachedFont::Plain);
+    EXPECT_EQ(a.width + label, open.width);
+    editor->EndMeasuring();
+    EXPECT_TRUE(editor->IsMeasuring());
+    editor->EndMeasuring();
+    EXPECT_FALSE(editor->IsMeasuring());
+    EXPECT_EQ(0, editor->MeasureText(L"ab", 2).width);
+}
+
+TEST_F(EditorTest, SelectionChangesAreRecordedForMacros)
+{
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
+    const auto commands = [&] {
+        int n = 0;
+        for (QMXmlNode* c = recorder.Macro().GetRoot()->GetChildren(); c; c = c->GetNext()) ++n;
+        return n;
+    };
+    SelectionRec& selection = editor->Selection();
+    selection.Set(TextPos{0, 1}, TextPos{0, 1}, true);  // unchanged
+    EXPECT_EQ(0, commands());
+    selection.Set(TextPos{1, 1}, TextPos{0, 1}, false);  // not asked to record
+    EXPECT_EQ(0, commands());
+    selection.Set(TextPos{2, 1}, TextPos{3, 1}, true);
+    ASSERT_EQ(1, commands());
+    QMXmlNode* command = recorder.Macro().GetRoot()->GetChildren();
+    EXPECT_STREQ(L"CMD_SETEDITSELECTION", command->GetName().c_str());
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    ASSERT_TRUE(MyMacroRecorder::GetRangeAttributes(command->GetProperties(), sx, sy, ex, ey));
+    EXPECT_EQ(2, sx);
+    EXPECT_EQ(1, sy);
+    EXPECT_EQ(3, ex);
+    EXPECT_EQ(1, ey);
+
+    // A dialog's editor records nothing.
+    auto* dialogEditor = new TQMEdit(&Page(), 5, wxPoint(0, 0), wxSize(100, 100), 0, "e", nullptr,
+                                     EditMode::DialogEditor);
+    dialogEditor->Selection().Set(TextPos{1, 1}, TextPos{1, 1}, true);
+    EXPECT_EQ(1, commands());
+    recorder.FinishMacro(wxString());
+}
+
+} // namespace

@@ -272,6 +272,7 @@ private:
     void KeyPage(bool down, bool shift, TextPos& anchor, TextPos& caret);
     void DeleteSelectionForKey();
     void FinishKey(const TextPos& anchor, const TextPos& caret, bool edited, bool paged);
+    void SetBarsAfterKey();
     void KeepPaneCaretVisible();
     bool LineLevelsChanged(int line, int above, int below);
 

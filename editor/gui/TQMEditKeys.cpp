@@ -204,6 +204,7 @@ void TQMEdit::KeyBackspace(TextPos& caret, bool& edited)
     if (!fullRepaint_) {
         selection_.Set(caret, caret, false);
         RedrawCaretLine();
+        fullRepaint_ = false;  // the paint leaves its own mode set
     }
     RecordCommand(L"CMD_EDITBACKSPACE");
 }
@@ -237,6 +238,7 @@ void TQMEdit::KeyDelete(TextPos& caret, bool& edited)
     if (!fullRepaint_) {
         selection_.Set(caret, caret, false);
         RedrawCaretLine();
+        fullRepaint_ = false;  // the paint leaves its own mode set
     }
     RecordCommand(L"CMD_EDITDELETE");
 }
@@ -273,9 +275,28 @@ void TQMEdit::FinishKey(const TextPos& anchor, const TextPos& caret, bool edited
     } else {
         if (scrolled) Update();
         RedrawCaretRange();
-        UpdateScrollbars(true, 0, true);
+        SetBarsAfterKey();
     }
     if (mode_ == EditMode::EquationsPane && !printLayout_) KeepPaneCaretVisible();
+}
+
+// The scroll bars after a key: the toolkit repaints the whole window whenever a bar's values
+// change, even for a horizontal bar that stays hidden because every line fits, so the bars are
+// set only when the change can show.
+void TQMEdit::SetBarsAfterKey()
+{
+    ComputeExtent(0, 1.0f);
+    const int lines = GetLastVisibleLine(topLine_) - topLine_ + 1;
+    const int width = GetClientSize().x - LeftMargin;
+    const bool vertical = GetScrollPos(wxVERTICAL) != topLine_ - 1 ||
+                          GetScrollRange(wxVERTICAL) != extentLastLine_ ||
+                          GetScrollThumb(wxVERTICAL) != std::min(lines, extentLastLine_ - topLine_ + 1);
+    const bool fitsBefore = GetScrollRange(wxHORIZONTAL) <= width && GetScrollPos(wxHORIZONTAL) == 0;
+    const bool fitsNow = extentWidth_ <= width && horizontalOffset_ == 0;
+    const bool horizontal = !(fitsBefore && fitsNow) &&
+                            (GetScrollPos(wxHORIZONTAL) != horizontalOffset_ ||
+                             GetScrollRange(wxHORIZONTAL) != extentWidth_);
+    if (vertical || horizontal) UpdateScrollbars(false, 0, true);
 }
 
 // An equations pane lies in an equations window on the main editor's page: the main editor

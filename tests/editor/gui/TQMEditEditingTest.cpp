@@ -446,3 +446,29 @@ TEST_F(EditingTest, RealTyping)
 }
 
 } // namespace
+
+namespace {
+
+// A typed character or a Backspace inside a line lays out and repaints only that line.
+TEST_F(EditingTest, KeystrokesInsideALineTouchOnlyThatLine)
+{
+    std::vector<std::wstring> many(60, L"f(x) = x^2\\3");
+    SetText(many);
+    Select({7, 5}, {7, 5});
+    qmtest::Settle();
+    const int above = Line(5).extentAbove[1];
+    const long long laidOut = editor->LinesLaidOut();
+    const long long drawn = editor->LinesDrawn();
+    Key('y', wxMOD_NONE, 'y');
+    qmtest::Settle();
+    EXPECT_EQ(editor->LinesLaidOut() - laidOut, 1);
+    EXPECT_EQ(editor->LinesDrawn() - drawn, 1);
+    EXPECT_EQ(Line(5).extentAbove[1], above);
+    Key(WXK_BACK);
+    qmtest::Settle();
+    EXPECT_EQ(editor->LinesLaidOut() - laidOut, 2);
+    // Backspace repaints its line, and the caret range (the same line) at the end of the key.
+    EXPECT_LE(editor->LinesDrawn() - drawn, 3);
+}
+
+} // namespace

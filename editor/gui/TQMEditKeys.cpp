@@ -288,12 +288,15 @@ void TQMEdit::SetBarsAfterKey()
     ComputeExtent(0, 1.0f);
     const int lines = GetLastVisibleLine(topLine_) - topLine_ + 1;
     const int width = GetClientSize().x - LeftMargin;
-    const bool vertical = GetScrollPos(wxVERTICAL) != topLine_ - 1 ||
-                          GetScrollRange(wxVERTICAL) != extentLastLine_ ||
-                          GetScrollThumb(wxVERTICAL) != std::min(lines, extentLastLine_ - topLine_ + 1);
-    const bool fitsBefore = GetScrollRange(wxHORIZONTAL) <= width && GetScrollPos(wxHORIZONTAL) == 0;
+    // A bar the window was made without has nothing to compare (the toolkit asserts).
+    const bool vertical = HasFlag(wxVSCROLL) &&
+                          (GetScrollPos(wxVERTICAL) != topLine_ - 1 ||
+                           GetScrollRange(wxVERTICAL) != extentLastLine_ ||
+                           GetScrollThumb(wxVERTICAL) != std::min(lines, extentLastLine_ - topLine_ + 1));
+    const bool fitsBefore = !HasFlag(wxHSCROLL) ||
+                            (GetScrollRange(wxHORIZONTAL) <= width && GetScrollPos(wxHORIZONTAL) == 0);
     const bool fitsNow = extentWidth_ <= width && horizontalOffset_ == 0;
-    const bool horizontal = !(fitsBefore && fitsNow) &&
+    const bool horizontal = HasFlag(wxHSCROLL) && !(fitsBefore && fitsNow) &&
                             (GetScrollPos(wxHORIZONTAL) != horizontalOffset_ ||
                              GetScrollRange(wxHORIZONTAL) != extentWidth_);
     if (vertical || horizontal) UpdateScrollbars(false, 0, true);

@@ -472,3 +472,50 @@ TEST_F(EditingTest, KeystrokesInsideALineTouchOnlyThatLine)
 }
 
 } // namespace
+
+namespace {
+
+// An equations pane on the main editor's page: Down on the pane's last visible line scrolls the
+// main editor so that the pane's caret stays on screen; a hidden pane scrolls nothing.
+TEST_F(EditingTest, PaneCaretStaysOnTheMainEditorsScreen)
+{
+    std::vector<std::wstring> many(200, L"line");
+    SetText(many);
+    const int height = editor->GetClientSize().y;
+    auto* holder = new FlatControl(editor, wxRect(20, height - 40, 300, 120), *wxLIGHT_GREY);
+    auto* pane = new TQMEdit(holder, 1002, wxPoint(0, 0), wxSize(300, 120), 0, "QM_Edit",
+                             nullptr, EditMode::EquationsPane);
+    BruchArrObj& lines = pane->Lines();
+    lines.Reset();
+    lines.Select(1);
+    for (int i = 1; i < 8; ++i) lines.AppendNew();
+    pane->BeginMeasuring();
+    pane->LayoutLines(1, pane->LineCount(), false);
+    pane->EndMeasuring();
+    pane->RefreshAll(true);
+    qmtest::Settle();
+
+    auto pressDown = [&] {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = WXK_DOWN;
+        down.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(down);
+        qmtest::Settle();
+    };
+    pressDown();
+    pressDown();
+    EXPECT_EQ(pane->Selection().end.line, 3);
+    EXPECT_GT(editor->TopLine(), 1);
+    const wxPoint caret = editor->ScreenToClient(pane->ClientToScreen(pane->CaretPixel()));
+    const int lineHeight = 2 * pane->HalfUnit();
+    EXPECT_LE(caret.y + lineHeight, height);
+    EXPECT_GE(caret.y, 0);
+
+    holder->Hide();
+    const int top = editor->TopLine();
+    pressDown();
+    EXPECT_EQ(editor->TopLine(), top);
+    EXPECT_EQ(pane->Selection().end.line, 4);
+}
+
+} // namespace

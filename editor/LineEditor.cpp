@@ -1,5 +1,6 @@
 #include "editor/LineEditor.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -12,6 +13,7 @@ bool IsSizedCode(int code) { return FormatStrObj::FlagHasSize(static_cast<wchar_
 // last + 1 stay).
 void RemoveCodesInside(FormatStrObj& text, unsigned first, unsigned last)
 {
+    last = std::min(last, text.VisibleLength());
     for (unsigned c = first + 1; c <= last; ++c) text.RemoveCodes(c);
 }
 
@@ -277,6 +279,7 @@ void LineEditor::FormatLinePart(FormatStrObj& text, unsigned first, unsigned las
 
 void LineEditor::Format(Pos from, Pos to, int code, int size)
 {
+    if (to.Line < from.Line || (to.Line == from.Line && to.Column <= from.Column)) return;
     const unsigned c1 = static_cast<unsigned>(from.Column);
     const unsigned c2 = static_cast<unsigned>(to.Column);
     {

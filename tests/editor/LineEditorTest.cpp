@@ -267,6 +267,7 @@ TEST(LineEditor, FormatAppliesToTextLinesAndStripsOthers)
 {
     const FormatCase cases[] = {
         {L" abcd", {1, 1}, {3, 1}, L'1', 0, L" ~1ab~0cd"},
+        {L" ab~1cd", {2, 1}, {2, 1}, L'1', 0, L" ab~1cd"},  // an empty range changes nothing
         {L" abcd", {1, 1}, {5, 1}, L'1', 0, L" ~1abcd"},
         {L" ~1abcd", {1, 1}, {3, 1}, L'0', 0, L" ab~1cd"},
         {L" ~1ab~0cd", {1, 1}, {3, 1}, L'1', 0, L" ~1ab~0cd"},

@@ -519,3 +519,53 @@ TEST_F(EditingTest, PaneCaretStaysOnTheMainEditorsScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditingTest, CtrlUpAndDownStepTheFontSize)
+{
+    Set(L"ab");
+    const int size = editor->Metrics().pointSize;
+    Key(WXK_UP, wxMOD_CONTROL);
+    const int larger = editor->Metrics().pointSize;
+    EXPECT_GT(larger, size);
+    Key(WXK_DOWN, wxMOD_CONTROL);
+    EXPECT_LT(editor->Metrics().pointSize, larger);
+    EXPECT_EQ(Dump(), L"ab");
+    EXPECT_FALSE(editor->IsModified());
+}
+
+// A double click puts the caret under the mouse and widens from there; one that follows the
+// widening goes on widening.
+TEST_F(EditingTest, DoubleClickWidensAtTheMouse)
+{
+    Set(L"y = a*(b+c)");
+    editor->SetFocus();
+    qmtest::Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), editor);
+    // The pixel of the b: where the caret stands in front of it, a little to the right.
+    Select({7, 1}, {7, 1});
+    editor->ScrollCaretIntoView();
+    const wxPoint at = editor->CaretPixel() + wxPoint(2, 3);
+    Select({0, 1}, {0, 1});
+    auto doubleClick = [&] {
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.m_x = at.x;
+        click.m_y = at.y;
+        click.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(click);
+    };
+    CurrentMacroRecorder().StartRecording();
+    doubleClick();
+    EXPECT_EQ(Anchor(), (TextPos{6, 1}));
+    EXPECT_EQ(Caret(), (TextPos{11, 1}));
+    const std::vector<std::string> recorded = RecordedCommands(CurrentMacroRecorder());
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back(), "CMD_EXTENDSEL window=1000");
+    // The extend marker is still set: the next double click widens further.
+    doubleClick();
+    EXPECT_EQ(Anchor(), (TextPos{4, 1}));
+    EXPECT_EQ(Caret(), (TextPos{11, 1}));
+}
+
+} // namespace

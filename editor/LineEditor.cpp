@@ -37,6 +37,27 @@ void PutCode(FormatStrObj& text, unsigned column, int code, int size)
     text.InsertCode(column, static_cast<wchar_t>(code & 0xFF), size);
 }
 
+// A code cut off at the end of a piece of inserted text would take the characters that follow
+// it in the line as its flag and size and hide them; it is dropped.
+void DropCutCode(FormatStrObj& piece)
+{
+    const wchar_t* raw = piece.c_str();
+    const unsigned length = piece.Length();
+    for (unsigned i = 0; i < length;) {
+        const unsigned n = FormatStrObj::CodeLengthAt(raw, length, i);
+        if (!n) {
+            ++i;
+            continue;
+        }
+        const bool complete = i + 1 < length && (i + n < length || n == (FormatStrObj::FlagHasSize(raw[i + 1]) ? 3u : 2u));
+        if (!complete) {
+            piece.Truncate(i);
+            return;
+        }
+        i += n;
+    }
+}
+
 } // namespace
 
 bool LineEditor::IsPageBreak(const FormatStrObj& text)
@@ -80,7 +101,10 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
         first.Truncate(cut);
         while (found) {
             const unsigned end = static_cast<unsigned>(found - text);
-            Text(pos.Line).Append(text + piece, end - piece);
+            FormatStrObj part;
+            part.Append(text + piece, end - piece);
+            DropCutCode(part);
+            Text(pos.Line).Append(part);
             InsertLineAfter(pos.Line);
             pos = Pos{0, pos.Line + 1};
             piece = end + 2;
@@ -89,7 +113,8 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
         Text(pos.Line) = rest.c_str();
     }
     FormatStrObj& line = Text(pos.Line);
-    const FormatStrObj inserted(text + piece);
+    FormatStrObj inserted(text + piece);
+    DropCutCode(inserted);
     line.Insert(line.RawIndex(static_cast<unsigned>(pos.Column)), inserted.c_str());
     pos.Column += static_cast<int>(inserted.VisibleLength());
     return pos;

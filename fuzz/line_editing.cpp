@@ -69,7 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZTPStr text;
         switch (s.Byte() % 7) {
         case 0: {
-            const LineEditor::Pos end = editor.Insert(at, s.Text().c_str());
+            const std::wstring inserted = s.Text();
+            FastString<wchar_t> visible;
+            editor.Text(at.Line).StripCodes(visible);
+            const std::wstring before(visible.c_str());
+            const bool plain = inserted.find(L"\r\n") == std::wstring::npos &&
+                               !LineEditor::IsPageBreak(editor.Text(at.Line));
+            const LineEditor::Pos end = editor.Insert(at, inserted.c_str());
+            if (plain) {
+                // Nothing of the line is hidden by what came in.
+                editor.Text(at.Line).StripCodes(visible);
+                const std::wstring after(visible.c_str());
+                Check(after.size() >= before.size());
+                Check(after.compare(0, at.Column, before, 0, at.Column) == 0);
+                Check(after.compare(after.size() - (before.size() - at.Column), std::wstring::npos,
+                                    before, at.Column, std::wstring::npos) == 0);
+            }
             Check(end.Line >= at.Line && end.Line <= editor.LineCount());
             Check(end.Column >= 0 && unsigned(end.Column) <= editor.Text(end.Line).VisibleLength());
             break;

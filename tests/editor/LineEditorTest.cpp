@@ -72,8 +72,12 @@ TEST(LineEditor, InsertBreaksLinesOnlyAtCrLf)
         {L"~P", {0, 1}, L"", L"~P", {0, 1}},
         // Codes at the break point belong to neither piece; codes in the text are kept.
         {L"a~1b", {1, 1}, L"\r\n", L"a|b", {0, 2}},
-        {L"ab", {1, 1}, L"~2x~", L"a~2x~b", {2, 1}},
+        {L"ab", {1, 1}, L"~2x~", L"a~2xb", {2, 1}},
         {L"ab", {2, 1}, L"\x01\x02\t", L"ab\x01\x02\t", {5, 1}},
+        // A code cut off at the end of the text would hide what follows it; it is dropped.
+        {L"xy", {1, 1}, L"ab~", L"xaby", {3, 1}},
+        {L"xy", {1, 1}, L"ab~p", L"xaby", {3, 1}},
+        {L"xy", {1, 1}, L"a~\r\nb~p\x14", L"xa|b~p\x14y", {1, 2}},
     };
     for (const InsertCase& c : cases) {
         BruchArrObj lines;

@@ -86,11 +86,13 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
     if (!text) text = L"";
     const unsigned length = static_cast<unsigned>(std::wcslen(text));
     Pos pos = at;
+    strippedPageBreak_ = false;
     if (length == 2 && text[0] == L'\r' && text[1] == L'\n' && IsPageBreak(Text(pos.Line))) {
         InsertLineAfter(pos.Line);
         return Pos{0, pos.Line + 1};
     }
-    if (length > 0 && IsPageBreak(Text(pos.Line))) Text(pos.Line).Remove(0, 2);
+    strippedPageBreak_ = length > 0 && IsPageBreak(Text(pos.Line));
+    if (strippedPageBreak_) Text(pos.Line).Remove(0, 2);
 
     unsigned piece = 0;
     const wchar_t* found = std::wcsstr(text, L"\r\n");

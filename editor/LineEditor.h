@@ -27,7 +27,9 @@ public:
     FormatStrObj& Text(int line) { return lines_[line].text; }
 
     // Inserts text at `at` (only CR LF breaks lines) and returns the end of the inserted text.
+    // A page-break line that receives text loses its page break (StrippedPageBreak tells).
     Pos Insert(Pos at, const wchar_t* text);
+    bool StrippedPageBreak() const { return strippedPageBreak_; }
     // Copies the range from..to (from not after to) into out, codes kept and lines joined with
     // CR LF; with remove the range is deleted.
     void Extract(Pos from, Pos to, ZTPStr& out, bool remove);
@@ -63,4 +65,5 @@ private:
                         int code, int size);
 
     BruchArrObj& lines_;
+    bool strippedPageBreak_ = false;
 };

@@ -278,6 +278,7 @@ private:
 
     wxStopWatch autoScrollClock_;
     int lastFormatSize_ = 0;
+    bool insertStrippedPageBreak_ = false;
     // The last widening step, shared by all editors: start and end column and line.
     static int widenStart_;
     static int widenEnd_;

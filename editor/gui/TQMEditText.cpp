@@ -128,6 +128,9 @@ void TQMEdit::InsertText(const wchar_t* text, bool scroll, bool recordUndo, bool
 
     LineEditor editor(lines_);
     const TextPos end = FromUndo(editor.Insert(ToUndo(at), text));
+    // The page break the text took the place of comes back on undo.
+    insertStrippedPageBreak_ = editor.StrippedPageBreak();
+    if (insertStrippedPageBreak_) removed.Insert(0, LineEditor::PageBreakText());
     if (recordUndo)
         undo_.AddRecord(at.column, at.line, end.column, end.line, at.column, at.line, removed);
 
@@ -268,6 +271,7 @@ void TQMEdit::UndoRedo(bool redo)
     const TextPos at = FromUndo(record->At);
     selection_.Set(at, at, false);
     InsertText(record->Text.c_str(), true, false, false);
+    if (insertStrippedPageBreak_) removed.Insert(0, LineEditor::PageBreakText());
     const TextPos end = selection_.end;
     record->TurnAround(ToUndo(end), removed);
     undo_.RecordApplied(redo);

@@ -569,3 +569,32 @@ TEST_F(EditingTest, DoubleClickWidensAtTheMouse)
 }
 
 } // namespace
+
+namespace {
+
+// Text from outside: control characters, lone CR and LF, a cut-off code, a long text, a page
+// break in the way. Nothing of it is lost, and undo gives the old text back.
+TEST_F(EditingTest, InsertTextTakesAnyText)
+{
+    Set(L"ab|~P|cd");
+    std::wstring longText(20000, L'x');
+    longText += L"\x01\r\x02\ny\t";
+    Select({1, 1}, {1, 1});
+    editor->InsertText(longText.c_str(), true, true, true);
+    EXPECT_EQ(editor->GetTextLength(), 20008u + 2u + 0u + 2u + 2u);
+    EXPECT_EQ(Caret(), (TextPos{20007, 1}));
+    // Onto the page-break line: the page break gives way to the text.
+    Select({0, 2}, {0, 2});
+    editor->InsertText(Raw(L"q~").c_str(), true, true, true);
+    EXPECT_EQ(std::wstring(editor->GetLineText(1).c_str()), L"q");
+    // Undo brings the page break back, redo takes it again, and so on.
+    editor->UndoRedo(false);
+    EXPECT_EQ(std::wstring(editor->GetLineText(1).c_str()), Raw(L"~P"));
+    editor->UndoRedo(true);
+    EXPECT_EQ(std::wstring(editor->GetLineText(1).c_str()), L"q");
+    editor->UndoRedo(false);
+    editor->UndoRedo(false);
+    EXPECT_EQ(Dump(), L"ab|~P|cd");
+}
+
+} // namespace

@@ -39,7 +39,7 @@ private:
 
 template <typename Array>
 void ZeroAndReserve(Array& array, int size) {
-    for (std::size_t i = 0; i < array.Size(); ++i) array.Set(i, 0);
+    array.Zero();
     if (array.Size() < static_cast<std::size_t>(size)) array.Set(size - 1, 0);
 }
 
@@ -73,11 +73,11 @@ void BruchCalcObj::ScanState::NewPass() {
 int& BruchCalcObj::ScanState::BracketStart(int depth) { return bracketStart[depth]; }
 
 BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
-                           bool showAllBrackets, bool markLabels, std::wstring* scratch)
+                           bool showAllBrackets, bool markLabels, Scratch* scratch)
     : editor_(editor), line_(line), format_(format), showAllBrackets_(showAllBrackets),
       markLabels_(markLabels), listSeparator_(format.ListSeparator.c_str()),
       listSeparatorLength_(format.ListSeparator.Length()), decimalSeparator_(format.DecimalSeparator[0]),
-      display_(scratch ? *scratch : ownDisplay_) {}
+      scratch_(scratch ? *scratch : ownScratch_), display_(scratch_.display) {}
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
     count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
@@ -97,6 +97,8 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     ZeroAndReserve(line_.bracketGroup, expected);
     // The display begins with the name part, copied as it is written.
     display_.assign(text_, termStart);
+    scratch_.numberEnds.assign(textLength_ + 1, 0);
+    scratch_.builtinEnds.assign(textLength_ + 1, 0);
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
@@ -297,8 +299,8 @@ bool BruchCalcObj::ScanName(unsigned end, ScanState& s) {
             s.pos = closing + 1;
         } else {
             // A built-in name is one token, and so is a name of the user's that is none.
-            unsigned behind = s.pos;
-            if (LookupBuiltinName(behind, text_) != NoBuiltin && behind > s.pos) {
+            const unsigned behind = BuiltinEnd(s.pos);
+            if (behind > s.pos) {
                 s.pos = std::min(behind, end);
             } else {
                 while (s.pos < end && IsAsciiLetter(text_[s.pos])) ++s.pos;
@@ -325,22 +327,41 @@ bool BruchCalcObj::ScanNumber(unsigned end, ScanState& s, bool continuesName) {
         s.leftStart = static_cast<int>(s.pos);
         s.operandDepth = s.bracketDepth;
     }
-    unsigned behind = s.pos;
-    int error = 0;
-    FractionRec fraction;
-    // A number that is no mixed fraction was read as a decimal already: reading it again from
-    // the same place would end at the same character.
-    if (!format_.ReadFraction(text_, behind, error, fraction) || error) {
-        behind = s.pos;
-        format_.ReadDecimal(text_, behind, error);
-    }
-    if (error || behind <= s.pos) {
+    const unsigned behind = NumberEnd(s.pos);
+    if (behind <= s.pos) {
         Fail(s.pos);
         return false;
     }
     s.pos = std::min(behind, end);
     EndOperand(end, s);
     return true;
+}
+
+unsigned BruchCalcObj::NumberEnd(unsigned pos) {
+    unsigned& known = scratch_.numberEnds[pos];
+    if (known == 0) {
+        unsigned behind = pos;
+        int error = 0;
+        FractionRec fraction;
+        // A number that is no mixed fraction was read as a decimal already: reading it again
+        // from the same place would end at the same character.
+        if (!format_.ReadFraction(text_, behind, error, fraction) || error) {
+            behind = pos;
+            format_.ReadDecimal(text_, behind, error);
+        }
+        known = (error ? pos : behind) + 1;
+    }
+    return known - 1;
+}
+
+unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
+    unsigned& known = scratch_.builtinEnds[pos];
+    if (known == 0) {
+        unsigned behind = pos;
+        if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
+        known = behind + 1;
+    }
+    return known - 1;
 }
 
 void BruchCalcObj::EndOperand(unsigned end, ScanState& s) {
@@ -410,7 +431,10 @@ bool BruchCalcObj::ScanOperator(unsigned end, ScanState& s, bool previousOperato
 bool BruchCalcObj::TakeTwoDimensionalOperator(ScanState& s, wchar_t op) {
     const int depth = s.bracketDepth;
     const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
-    const bool operandInPass = left >= 0 && static_cast<unsigned>(left) >= s.passStart;
+    // The left operand must lie in this pass before the operator: the bracket-start table
+    // keeps what the previous pass saw further on.
+    const bool operandInPass =
+        left >= 0 && static_cast<unsigned>(left) >= s.passStart && static_cast<unsigned>(left) < s.pos;
     if (!s.found) {
         if (s.firstToken) return true;            // passed over: shown as plain text
         if (!s.lastWasOperand) return false;      // nothing stands before it
@@ -514,6 +538,12 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
         width += measure(run + from, to - from);
         display_.append(run + from, to - from);
     };
+    // Most pieces hold no label at all: they are measured and shown as they are.
+    const unsigned firstClose = static_cast<unsigned>(std::find(run, run + length, L']') - run);
+    if (firstClose == length) {
+        appendPlain(0, length);
+        return true;
+    }
     unsigned piece = 0;
     bool quoted = false;
     for (unsigned i = 0; i < length; ++i) {

@@ -23,9 +23,19 @@ public:
     // fails cleanly instead of exhausting the stack.
     static constexpr int MaxGroupNesting = 4 * MaxDepth;
 
-    // The display is built in scratch, a buffer the caller may keep from line to line.
+    // Working buffers of a layout, which the caller may keep from line to line.
+    struct Scratch {
+        std::wstring display;
+        // Per column of the text: where the number or the built-in name read there ends,
+        // plus one; 0 while not read. The scanner passes over the same text again for every
+        // operator a pass finds and for every nested operand, and reading numbers and looking
+        // up names costs far more than the rest of a scan.
+        std::vector<unsigned> numberEnds;
+        std::vector<unsigned> builtinEnds;
+    };
+
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
-                 bool showAllBrackets, bool markLabels, std::wstring* scratch = nullptr);
+                 bool showAllBrackets, bool markLabels, Scratch* scratch = nullptr);
 
     // Lays out the term that begins at column termStart of the line's text from x; everything
     // before it is the name part, which begins the display string as it is written. Returns the
@@ -83,6 +93,10 @@ private:
     bool ScanOperand(unsigned end, ScanState& s, bool outermost);
     bool ScanName(unsigned end, ScanState& s);
     bool ScanNumber(unsigned end, ScanState& s, bool continuesName);
+    // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
+    unsigned NumberEnd(unsigned pos);
+    // Where the built-in name at column pos ends; pos itself when none begins there.
+    unsigned BuiltinEnd(unsigned pos);
     void EndOperand(unsigned end, ScanState& s);
     bool ScanOperator(unsigned end, ScanState& s, bool previousOperator, bool previousSign);
     // Takes or passes over a '^' or '\\'; false when no operand stands before it.
@@ -132,7 +146,8 @@ private:
     int nesting_ = 0;
     bool failed_ = false;
     std::wstring piece_;  // the piece of a run being laid out
-    std::wstring ownDisplay_;
+    Scratch ownScratch_;
+    Scratch& scratch_;
     std::wstring& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;

@@ -5,12 +5,16 @@
 #include "editor/TextPositions.h"
 #include "expr/TermText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool HoldsMarkerCharacter(const FormatStrObj& text) {
-    for (unsigned i = 0; i < text.Length(); ++i)
-        if (text[i] == DisplayString::ElementMark || text[i] == DisplayString::BarMark) return true;
-    return false;
+    const wchar_t* raw = text.c_str();
+    const wchar_t* end = raw + text.Length();
+    return std::find_if(raw, end, [](wchar_t c) {
+               return c == DisplayString::ElementMark || c == DisplayString::BarMark;
+           }) != end;
 }
 
 }  // namespace
@@ -57,7 +61,7 @@ void LineClassifier::Classify(BruchType& line) {
         const int nameWidth = measurer_.MeasureSegmentedText(line.text.c_str(), name, segments).width;
         if (!line.noLayout) {
             BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels,
-                                &display_);
+                                &scratch_);
             line.width = nameWidth + layout.Layout(name, nameWidth);
         }
     }

@@ -4,6 +4,7 @@
 // dimensions, or plain when the term cannot be laid out. What it finds stays in the line
 // record until the line's text or the settings change.
 
+#include "editor/BruchCalcObj.h"
 #include "editor/BruchType.h"
 #include "editor/TextMeasurer.h"
 #include "expr/ZahlFormatObj.h"
@@ -44,6 +45,6 @@ private:
     TextMeasurer& measurer_;
     LineLayoutSettings settings_;
     ZahlFormatObj format_;
-    std::wstring display_;  // scratch of the layout, kept from line to line
+    BruchCalcObj::Scratch scratch_;  // kept from line to line
     long long layouts_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 template <typename T>
 class FastString {
@@ -80,11 +81,9 @@ public:
         } else if (allocated_ < need) {
             if (!Reallocate(capacity_, source)) return 0;
         }
-        unsigned copied = 0;
-        while (copied < n && source[copied] != 0) {
-            buffer_[length_ + copied] = source[copied];
-            ++copied;
-        }
+        const T* nul = std::char_traits<T>::find(source, n, T(0));
+        const unsigned copied = nul ? static_cast<unsigned>(nul - source) : n;
+        std::char_traits<T>::move(buffer_ + length_, source, copied);
         length_ += copied;
         buffer_[length_] = 0;
         return 1;

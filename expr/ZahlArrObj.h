@@ -24,6 +24,8 @@ public:
     }
 
     std::size_t Size() const { return values_.size(); }
+    // Sets every entry to 0, keeping the size and the buffer.
+    void Zero() { std::fill(values_.begin(), values_.end(), T(0)); }
     void Clear() {
         values_.clear();
         values_.shrink_to_fit();

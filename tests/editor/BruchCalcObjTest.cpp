@@ -117,6 +117,17 @@ TEST(BruchCalcObj, SyntaxErrorsLeaveTheLinePlainWithTheirColumn) {
     }
 }
 
+TEST(BruchCalcObj, LeftOperandNeverLiesBehindItsOperator) {
+    // The scan of the first operator looked ahead to the '(' behind the second '^'; the next
+    // pass must not take that bracket as the second operator's left operand.
+    const std::wstring text = L"8((())^0(y))^()";
+    for (const bool all : {false, true}) {
+        const BruchType line = LayOut(text, Pane(false, all));
+        ASSERT_EQ(line.noLayout, 0);
+        EXPECT_EQ(Columns(line), L"8((()) 0(y))^()");
+    }
+}
+
 TEST(BruchCalcObj, OpenBracketsAtTheEndMakeThePlainLineWithoutError) {
     for (const wchar_t* text : {L"f(x)=(x+1", L"1+(a\\b", L"(x^2"}) {
         const BruchType line = LayOut(text);

@@ -52,7 +52,8 @@ std::vector<std::wstring> Corpus() {
         L"a\\b", L"x^2", L"(a+b)\\c", L"(a+b)*(c+d)\\e", L"a*b\\c", L"x^2\\3", L"a\\-b", L"[v_max]+1",
         L"a\\(b\\c)", L"(a\\b)\\(c\\d)", L"x^(y^2)", L"x^(1\\2)", L"(1\\2)^x", L"e^(-x^2\\2)",
         L"\"note\" a\\b", L"a\\b \"open", L"1\\(1+1\\(1+1\\(1+1\\x)))", L"((a\\b)\\c)\\d",
-        L"[s_1]\\[s_2]+[t_x]^2", L"sin(x)^2+cos(x)^2", L"a\\b\\c", L"2^x^y",
+        L"[s_1]\\[s_2]+[t_x]^2", L"sin(x)^2+cos(x)^2", L"a\\b\\c", L"2^x^y", L"(a^2)2^(b)",
+        L"8((())^0(y))^()",
     };
     std::wstring sum;
     for (int i = 0; i < 40; ++i) sum += (i ? L"+" : L"") + std::wstring(L"a\\(b+1)");
@@ -91,10 +92,11 @@ bool SameRecord(const BruchType& a, const BruchType& b, int count) {
 TEST(LayoutProperties, SuccessfulLayoutsKeepTheDisplayInvariants) {
     int laidOut = 0, large = 0, outOfOrder = 0, outside = 0;
     std::wstring firstOutside;
-    for (const bool labels : {false, true}) {
+    const LineLayoutSettings settings[] = {Pane(false, false), Pane(true, false), Pane(false, true)};
+    for (const LineLayoutSettings& options : settings) {
         for (const std::wstring& term : Corpus()) {
             SCOPED_TRACE(std::string(term.begin(), term.end()));
-            const BruchType line = LayOut(term, Pane(labels));
+            const BruchType line = LayOut(term, options);
             if (line.noLayout) continue;
             ++laidOut;
 
@@ -133,11 +135,11 @@ TEST(LayoutProperties, SuccessfulLayoutsKeepTheDisplayInvariants) {
 
             BruchType again = line;
             MonospaceMeasurer measurer;
-            LineClassifier(measurer, Pane(labels)).Classify(again);
+            LineClassifier(measurer, options).Classify(again);
             ASSERT_TRUE(SameRecord(line, again, count));
         }
     }
-    EXPECT_GT(laidOut, 1500);
+    EXPECT_GT(laidOut, 2000);
     EXPECT_GE(large, 2);
     std::cout << "laid out " << laidOut << ", over 129 elements " << large
               << ", markers out of element order " << outOfOrder << ", element outside the line "

@@ -387,6 +387,8 @@ TEST_F(EditingTest, WideningStepsByCommandAndDoubleClick)
     EXPECT_EQ(Caret(), (TextPos{11, 1}));
     Command("CMD_EXTENDSEL");
     EXPECT_EQ(Anchor(), (TextPos{4, 1}));
+    qmtest::Settle();
+    qmtest::SaveScreenshot(*editor, "widened");
     // Moved outside the range, the widening starts again at the caret.
     Select({0, 1}, {0, 1});
     Command("CMD_EXTENDSEL");

@@ -600,3 +600,37 @@ TEST_F(EditingTest, InsertTextTakesAnyText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditingTest, PageDownMovesTheCaretWithTheTopLine)
+{
+    std::vector<std::wstring> many(200, L"line");
+    SetText(many);
+    Select({2, 3}, {2, 3});
+    Key(WXK_PAGEDOWN);
+    const int moved = editor->TopLine() - 1;
+    ASSERT_GT(moved, 5);
+    EXPECT_EQ(Caret(), (TextPos{2, 3 + moved}));
+    EXPECT_EQ(Anchor(), Caret());
+    Key(WXK_PAGEUP, wxMOD_SHIFT);
+    EXPECT_EQ(editor->TopLine(), 1);
+    EXPECT_EQ(Caret(), (TextPos{2, 3}));
+    EXPECT_EQ(Anchor(), (TextPos{2, 3 + moved}));
+}
+
+TEST_F(EditingTest, TabGivesTheFocusToTheFirstShownPageWindow)
+{
+    Set(L"ab");
+    auto* hidden = new FlatControl(editor, wxRect(10, 100, 50, 50), *wxRED);
+    hidden->Hide();
+    auto* shown = new FlatControl(editor, wxRect(100, 100, 50, 50), *wxBLUE);
+    editor->SetFocus();
+    qmtest::Settle();
+    Key(WXK_TAB);
+    qmtest::Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), shown);
+    EXPECT_EQ(Dump(), L"ab");
+}
+
+} // namespace

@@ -78,6 +78,12 @@ public:
                              ZTPStr& other);
     short TakeSummandWithBracket(const ZTPStr& term, std::vector<ZTPStr>& list, ZTPStr& cofactor);
 
+    // Common-factor elimination: divides both terms by a factor that they share (a product of
+    // factors or a sum of such products) and adds " Elim: <factor> <> 0" to the conditions.
+    // Terms without a common factor, a search too large to start, or a stop request leave
+    // both terms and the conditions as they were. Sets no error code.
+    void EliminateCommonFactor(ZTPStr& left, ZTPStr& right);
+
     ZTPStr searchedLabel;
     ZTPStr keepText;
     ZTPStr keepTogetherText;

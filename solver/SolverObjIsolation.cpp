@@ -260,6 +260,7 @@ void SolverObj::DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extr
     quotient.Append(aux);
     AppendExtraEquation(aux, definition);
     ++auxLabelCount;
+    coefficient = definition;
     TokeniseEquation(coefficient, quotient, false);
     rest = quotient;
 }

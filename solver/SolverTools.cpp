@@ -164,6 +164,17 @@ bool SolverTools::NumberText(ZTPStr& target, double value) const {
         AppendChars(target, text, text + std::strlen(text), point);
         if (exact(target)) return true;
     }
+    // Arithmetic on decimal texts leaves binary noise (5*1.066436 = 5.332179999999999) that
+    // no text of the reader holds. The nearest text it reads is then the one written: a text
+    // it cannot read would end the next rule with a syntax error.
+    for (int precision = 16; precision > 0; --precision) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*G", precision, value);
+        target.Clear();
+        AppendChars(target, text, text + std::strlen(text), point);
+        double back = 0.0;
+        if (ReadWholeNumber(target.c_str(), back)) return true;
+    }
     target = lossless;
     return true;
 }

@@ -46,7 +46,10 @@ bool SolverObj::EliminationStep() {
         label = searchedLabel;
         examined = currentEquation;
         CpxObj& entry = (*equations)[examined];
-        if (!FunctionArrObj::CheckBrackets(entry.Term.c_str())) SetError(SolverParenthesisError);
+        // The left side too: a label holding a round bracket reads alone but not inside a group.
+        if (!FunctionArrObj::CheckBrackets(entry.Term.c_str()) ||
+            !FunctionArrObj::CheckBrackets(entry.Label.c_str()))
+            SetError(SolverParenthesisError);
         if (errorCode == 0) {
             if (!entry.Term.IsEmpty()) {
                 left = entry.Label;
@@ -166,7 +169,8 @@ void SolverObj::SolveForSearchedLabel() {
 bool SolverObj::ApplyToBothSides(const wchar_t* operand, wchar_t op) {
     Init();
     if (!equations || equations->Count() < 2) return errorCode == 0;
-    if (!FunctionArrObj::CheckBrackets((*equations)[equations->Count() - 1].Term.c_str()))
+    if (!FunctionArrObj::CheckBrackets((*equations)[equations->Count() - 1].Term.c_str()) ||
+        !FunctionArrObj::CheckBrackets(operand))
         SetError(SolverParenthesisError);
     const bool arithmetic = op == L'+' || op == L'-' || op == L'*' || op == L'/';
     if (!arithmetic && op != L'=') return false;
@@ -175,6 +179,10 @@ bool SolverObj::ApplyToBothSides(const wchar_t* operand, wchar_t op) {
         ZTPStr left = (*equations)[i].Label;
         ZTPStr right = (*equations)[i].Term;
         if (!Listed(left)) continue;
+        if (!FunctionArrObj::CheckBrackets(left.c_str()) || !FunctionArrObj::CheckBrackets(right.c_str())) {
+            SetError(SolverParenthesisError);
+            break;
+        }
         if (op == L'=') {
             // Each equation is solved for the operand as given, whatever the one before gave.
             ZTPStr label(operand);

@@ -238,7 +238,7 @@ void SolverObj::DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extr
         return;
     }
     if (coefficient.IsEmpty() || Halted()) return;
-    if (!(extract && IsConstantTerm(coefficient))) {
+    if (!(extract && FunctionArrObj::CheckBrackets(searchedLabel.c_str()) && IsConstantTerm(coefficient))) {
         rest.AppendChar(L'/');
         rest.Append(coefficient);
         return;

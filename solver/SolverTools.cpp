@@ -345,6 +345,13 @@ void JoinFactorLists(ZTPStr& target, const ZTPStr& list) {
             StepUnit(list, end);
         }
         if (end > length) end = length;
+        const unsigned next = end;
+        if (afterOperator) --end;  // a truncated list: an operator without its factor is dropped
+        if (end <= pos) {
+            if (sign != 0) target.AppendChar(sign);
+            pos = next;
+            continue;
+        }
         if (list[pos] == L'*') {
             ++pos;
             if (pos < end && TermUnit::IsAdditive(list[pos])) {  // the first factor's own sign
@@ -358,6 +365,6 @@ void JoinFactorLists(ZTPStr& target, const ZTPStr& list) {
             target.AppendChar(TermUnit::OneIndex);
         }
         target.Append(SliceText(list, pos, end));
-        pos = end;
+        pos = next;
     }
 }

@@ -4,9 +4,10 @@
 // same sides.
 // B2: multiply out a product of 8 and of 10 sums of two labels; SymPy expands the same products.
 // With 10 factors a second thread also asks the run to stop and the time until it returns is
-// measured. SymPy runs as one subprocess per batch; the time of a subprocess that only starts
+// measured. B4 (solver_elimination.cpp): the common-factor elimination. SymPy runs as one subprocess per batch; the time of a subprocess that only starts
 // up and imports SymPy is subtracted. Every figure is the best of several interleaved runs.
 
+#include "bench/solver_elimination.h"
 #include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
 
@@ -255,5 +256,6 @@ int main() {
     std::printf("  ratio SymPy / Quarvelmatix: %.1f\n", sympy / ours);
     std::printf("  (sides with an error: %d; checksum %zu)\n", errors, checksum);
     RunB2(parser, folder);
+    RunB4(parser, folder);
     return 0;
 }

@@ -194,6 +194,15 @@ void RunB4(ParserObj& parser, const std::string& folder) {
     }
     std::printf("B4 largest admitted search (5 summands, 7 distinct factors, estimate 78125): "
                 "%.3f ms (limit 3 s)\n", largest * 1e3);
+    // Four labels cubed across five summands: repeated factors give each factor many states.
+    const std::wstring cubesLeft = L"[a]*[a]*[a]*[b]*[b]*[b]+[c]*[c]*[c]*[d]*[d]*[d]";
+    const std::wstring cubesRight = L"[a]*[a]*[b]*[c]*[c]*[c]*[d]+[a]*[b]*[b]*[b]*[d]*[d]+"
+                                    L"[c]*[c]*[a]*[a]*[a]";
+    double cubes = 1e9;
+    for (int round = 0; round < Rounds; ++round)
+        cubes = std::min(cubes, TimeOne(parser, cubesLeft, cubesRight, any));
+    std::printf("B4 four labels cubed across 5 summands, no common factor (estimate 50625): "
+                "%.3f ms\n", cubes * 1e3);
     std::printf("B4 first refused search (8 factors, estimate 390625): %.3f ms\n", refused * 1e3);
 
     // Repeated factors whose search space is far too large to finish: stopped from a second

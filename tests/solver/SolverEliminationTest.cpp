@@ -164,6 +164,9 @@ TEST_F(EliminationTest, CasesTheSearchTakesOrLeaves) {
         {L"-[a]*[x]-[a]*[y]", L"[a]*[z]", L"-[x]-[y]", L"[z]", L"-[a]"},
         {L"2*[x]", L"2*[y]", L"[x]", L"[y]", L"2"},
         {L"[a]*[x]*[a]*[a]", L"[a]*[a]*[y]", L"[a]*[x]", L"[y]", L"[a]*[a]"},
+        // Bracket factors and signed factors are factors like any other.
+        {L"([a]+[b])*[x]", L"([a]+[b])*[y]", L"[x]", L"[y]", L"([a]+[b])"},
+        {L"[x]*-[a]", L"[y]*-[a]", L"[x]", L"[y]", L"-[a]"},
         // Nothing in common, or no subset of groups that splits both sides evenly.
         {L"[a]*[x]+[b]", L"[a]*[y]", L"", L"", L""},
         {L"1*[x]", L"1*[y]", L"", L"", L""},

@@ -6,9 +6,11 @@
 // With 10 factors a second thread also asks the run to stop and the time until it returns is
 // measured.
 // B3: solve the systems of the SymPy comparison corpus by elimination to the end; SymPy's
-// solve does the same systems. SymPy runs as one subprocess per batch; the time of a subprocess that only starts
+// solve does the same systems. B4 (solver_elimination.cpp): the common-factor elimination.
+// SymPy runs as one subprocess per batch; the time of a subprocess that only starts
 // up and imports SymPy is subtracted. Every figure is the best of several interleaved runs.
 
+#include "bench/solver_elimination.h"
 #include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
 
@@ -338,5 +340,6 @@ int main() {
     std::printf("  (sides with an error: %d; checksum %zu)\n", errors, checksum);
     RunB2(parser, folder);
     RunB3(parser);
+    RunB4(parser, folder);
     return 0;
 }

@@ -82,6 +82,7 @@ std::wstring ApplyRule(const SolverDriverInput& input, ParserObj& parser) {
         else if (rule == L"mergefactors") solver.MergeRepeatedFactors(right);
         else if (rule == L"factorout") solver.FactorOut(right);
         else if (rule == L"normalise") solver.NormaliseTerm(right, false);
+        else if (rule == L"eliminate") solver.EliminateCommonFactor(left, right);
         else return L"unknown rule\n";
         out += solver.RenderTerm(left);
         out += L'=';

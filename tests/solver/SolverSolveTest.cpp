@@ -207,6 +207,21 @@ TEST_F(SolveTest, ChooseTakesTheFirstLabelThatIsNeitherKeptNorAuxiliary) {
     EXPECT_EQ(L"", label);
 }
 
+TEST_F(SolveTest, ShortingRemovesACommonFactorOfRestAndCoefficient) {
+    for (bool shorting : {false, true}) {
+        MakeForSolve(L"x", L"a;b;c", shorting ? SolverShorting : 0);
+        std::wstring label = L"[x]";
+        std::wstring result = Solve(L"[a]*[x]+[b]*[x]", L"[a]*[c]+[b]*[c]", label);
+        EXPECT_EQ(L"[x]", label);
+        if (shorting) {
+            EXPECT_EQ(L"[x]=[c]", result);
+            EXPECT_EQ(L" Elim: -[a]-[b] <> 0\r\n", std::wstring(solver_->conditionsText.c_str()));
+        } else {
+            EXPECT_EQ(L"[x]=(([a]+[b])*[c])\\([a]+[b])", result);
+        }
+    }
+}
+
 TEST_F(SolveTest, AKeptLabelIsNeverSolvedFor) {
     MakeForSolve(L"x", L"a");
     std::wstring label = L"[a]";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "expr/ParserBaseObj.h"
+#include "solver/SolverDriver.h"
 #include "solver/TermPieces.h"
 #include "tests/solver/SolverTestSupport.h"
 
@@ -450,6 +451,28 @@ TEST_F(SolveTest, AStopFromAnotherThreadEndsTheStepSoon) {
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(elapsed, std::chrono::milliseconds(5 + 250 * 8));  // generous under sanitizers
     EXPECT_EQ(0, s.errorCode);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolverDriverRuns, EliminatesStepByStepAndAppliesToBothSides) {
+    SolverDriverInput input;
+    input.equations = {L"[x]+[y] = 3", L"[x]-[y] = 1"};
+    input.searchedLabel = L"x";
+    input.eliminate = true;
+    EXPECT_EQ(L"[equations]\n* [x]=2\n"
+              L"[steps]\nstep 1\n[y]\r\nstep 2\nstep 3\n-> [x] :\r\n[x]=2\r\nfinished 1 succeeded 1\n"
+              L"[result]\n-> [x] :\r\n[x]=2\r\n[conditions]\n[description]\n[error]\n0\n",
+              SolverDriver::Run(input));
+    input.eliminate = false;
+    input.searchedLabel.clear();
+    input.applyOperator = L'*';
+    input.applyOperand = L"2";
+    EXPECT_EQ(L"[equations]\n  (([x]+[y])*2)=6\n  (([x]-[y])*2)=2\n[applied]\ntrue\n"
+              L"[result]\n[conditions]\n[description]\n[error]\n0\n",
+              SolverDriver::Run(input));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 // same sides.
 // B2: multiply out a product of 8 and of 10 sums of two labels; SymPy expands the same products.
 // With 10 factors a second thread also asks the run to stop and the time until it returns is
-// measured. SymPy runs as one subprocess per batch; the time of a subprocess that only starts
+// measured.
+// B3: solve the systems of the SymPy comparison corpus by elimination to the end; SymPy's
+// solve does the same systems. B4 (solver_elimination.cpp): the common-factor elimination.
+// SymPy runs as one subprocess per batch; the time of a subprocess that only starts
 // up and imports SymPy is subtracted. Every figure is the best of several interleaved runs.
 
+#include "bench/solver_elimination.h"
 #include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
 
@@ -14,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -206,6 +211,85 @@ void RunB2(ParserObj& parser, const std::string& folder) {
                 stopped, Rounds, worst * 1e3);
 }
 
+struct Block {
+    std::wstring label, keep;
+    std::vector<std::wstring> equations;
+};
+
+std::vector<Block> ReadCorpus(const char* path) {
+    std::vector<Block> blocks;
+    std::ifstream in(path);
+    bool open = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) {
+            open = false;
+        } else if (line[0] == '#') {
+            continue;
+        } else if (line.rfind("solve ", 0) == 0) {
+            char label[64] = {}, keep[64] = {};
+            std::sscanf(line.c_str(), "solve %63s keep %63s", label, keep);
+            blocks.push_back({std::wstring(label, label + std::strlen(label)),
+                              std::wstring(keep, keep + std::strlen(keep)), {}});
+            open = true;
+        } else if (open) {
+            blocks.back().equations.emplace_back(line.begin(), line.end());
+        }
+    }
+    return blocks;
+}
+
+// One pass over the corpus; the number of systems solved comes back.
+double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, int& solved) {
+    solved = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (const Block& block : blocks) {
+        FunctionArrObj list;
+        list.AppendNew();
+        for (const std::wstring& line : block.equations) {
+            std::size_t equals = line.rfind(L'=');
+            list.AppendNew();
+            list.Current().Label = line.substr(0, equals).c_str();
+            list.Current().Term = line.substr(equals + 1).c_str();
+        }
+        SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &parser, nullptr, nullptr);
+        solver.Init();
+        while (solver.EliminationStep() && !solver.finished) {
+        }
+        solved += solver.succeeded;
+    }
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+void RunB3(ParserObj& parser) {
+    const char* corpus = QM_SOLVER_CORPUS;
+    const std::vector<Block> blocks = ReadCorpus(corpus);
+    const std::string checker = std::string(Python) + " " + QM_SOLVER_CHECKER + " --sympy-only ";
+    double ours = 1e9, sympyStart = 1e9, sympyBatch = 1e9;
+    int solved = 0;
+    constexpr int Passes = 20;
+    for (int round = 0; round < Rounds; ++round) {
+        double pass = 0;
+        for (int p = 0; p < Passes; ++p) pass += SolveCorpus(blocks, parser, solved);
+        ours = std::min(ours, pass / Passes);
+        double start = TimeCommand(checker + "/dev/null");
+        double batch = TimeCommand(checker + corpus);
+        if (start < 0 || batch < 0) {
+            std::printf("B3: SymPy did not run\n");
+            return;
+        }
+        sympyStart = std::min(sympyStart, start);
+        sympyBatch = std::min(sympyBatch, batch);
+    }
+    double sympy = sympyBatch - sympyStart;
+    std::printf("B3 solve the %zu systems of the SymPy corpus by elimination (best of %d)\n",
+                blocks.size(), Rounds);
+    std::printf("  Quarvelmatix  %9.3f ms  (%d systems solved; mean of %d passes)\n", ours * 1e3,
+                solved, Passes);
+    std::printf("  SymPy         %9.3f ms  (solve; start-up %.0f ms subtracted)\n", sympy * 1e3,
+                sympyStart * 1e3);
+    std::printf("  ratio Quarvelmatix / SymPy: %.4f (target at most 0.1)\n", ours / sympy);
+}
+
 }  // namespace
 
 int main() {
@@ -255,5 +339,7 @@ int main() {
     std::printf("  ratio SymPy / Quarvelmatix: %.1f\n", sympy / ours);
     std::printf("  (sides with an error: %d; checksum %zu)\n", errors, checksum);
     RunB2(parser, folder);
+    RunB3(parser);
+    RunB4(parser, folder);
     return 0;
 }

@@ -5,7 +5,9 @@
 // A side that tokenises must point only into its symbol table, and its rendered text must
 // tokenise and render to the same text again. Then the rewriting rules run on the sides: they
 // must end (a watchdog reports a call that hangs) and leave term text whose tokens point into
-// the table.
+// the table. The common-factor elimination runs on the tokenised and on the multiplied-out
+// sides; a second watchdog asks it to stop after a budget and reports it when it has not
+// returned soon after.
 
 #include "expr/FunctionArrObj.h"
 #include "expr/ParserObj.h"
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -48,6 +51,65 @@ void StartWatchdog() {
             }
         }
     }).detach();
+}
+
+// The elimination's budget, and how soon after a stop request it must have returned.
+constexpr std::int64_t EliminationBudgetMs = 500;
+constexpr std::int64_t StopGraceMs = 250;
+
+std::mutex eliminationMutex;
+std::atomic<bool>* eliminationStop = nullptr;  // guarded by eliminationMutex
+std::int64_t eliminationStarted = 0;           // guarded by eliminationMutex
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void StartEliminationWatchdog() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    std::thread([] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::lock_guard<std::mutex> lock(eliminationMutex);
+            if (!eliminationStop) continue;
+            std::int64_t elapsed = NowMs() - eliminationStarted;
+            if (elapsed > EliminationBudgetMs) eliminationStop->store(true);
+            if (elapsed > EliminationBudgetMs + StopGraceMs) {
+                std::fprintf(stderr, "solver_terms: the elimination did not stop within %d ms\n",
+                             static_cast<int>(StopGraceMs));
+                std::abort();
+            }
+        }
+    }).detach();
+}
+
+void CheckIndices(SolverTools& tools, const ZTPStr& term);
+
+// Runs the elimination on copies of two sides under the stop watchdog.
+void Eliminate(SolverObj& solver, const ZTPStr& leftSide, const ZTPStr& rightSide) {
+    ZTPStr left = leftSide;
+    ZTPStr right = rightSide;
+    const int error = solver.errorCode;
+    {
+        std::lock_guard<std::mutex> lock(eliminationMutex);
+        solver.stopRequested = false;
+        eliminationStop = &solver.stopRequested;
+        eliminationStarted = NowMs();
+    }
+    solver.EliminateCommonFactor(left, right);
+    {
+        std::lock_guard<std::mutex> lock(eliminationMutex);
+        eliminationStop = nullptr;
+    }
+    if (solver.errorCode != error) std::abort();  // the elimination sets no error code
+    solver.stopRequested = false;
+    CheckIndices(solver, left);
+    CheckIndices(solver, right);
+    solver.RenderTerm(left);
 }
 
 std::wstring Decode(const std::uint8_t* data, std::size_t size, bool wide) {
@@ -107,9 +169,11 @@ void RunRules(ParserObj& parser, const std::wstring& text) {
     solver.TokeniseEquation(left, right, true);
     if (solver.errorCode == 0) {
         ZTPStr copy = right;
+        Eliminate(solver, left, right);
         solver.MultiplyOut(left, right);
         CheckIndices(solver, left);
         CheckIndices(solver, right);
+        Eliminate(solver, left, right);
         solver.CollectTerms(copy);
         solver.MergeEqualSummands(copy);
         solver.FactorOut(copy);
@@ -124,6 +188,7 @@ void RunRules(ParserObj& parser, const std::wstring& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > 4096) return 0;
     StartWatchdog();
+    StartEliminationWatchdog();
     ParserObj parser(ZahlFormatObj::NumListFormat(L";", data[0] & 1 ? L"," : L".", 1));
     std::wstring text = Decode(data + 1, size - 1, (data[0] & 2) != 0);
     CheckRoundTrip(parser, text);

@@ -82,6 +82,7 @@ std::wstring ApplyRule(const SolverDriverInput& input, ParserObj& parser) {
         else if (rule == L"mergefactors") solver.MergeRepeatedFactors(right);
         else if (rule == L"factorout") solver.FactorOut(right);
         else if (rule == L"normalise") solver.NormaliseTerm(right, false);
+        else if (rule == L"eliminate") solver.EliminateCommonFactor(left, right);
         else return L"unknown rule\n";
         out += solver.RenderTerm(left);
         out += L'=';
@@ -93,6 +94,20 @@ std::wstring ApplyRule(const SolverDriverInput& input, ParserObj& parser) {
         out += L"\n";
     }
     return Section(L"rule", out.c_str());
+}
+
+// Steps as the solver dialog does: while a step did work and neither succeeded nor failed.
+std::wstring RunElimination(SolverObj& solver) {
+    std::wstring out;
+    int step = 0;
+    while (solver.EliminationStep()) {
+        out += L"step " + std::to_wstring(++step) + L"\n";
+        out += solver.resultText.c_str();
+        if (solver.finished) break;
+    }
+    out += L"finished " + std::to_wstring(solver.finished) + L" succeeded " +
+           std::to_wstring(solver.succeeded) + L"\n";
+    return out;
 }
 
 }  // namespace
@@ -108,7 +123,14 @@ std::wstring SolverDriver::Run(const SolverDriverInput& input) {
     ZTPStr description;
     SolverObj solver(&list, input.searchedLabel.c_str(), input.keepText.c_str(),
                      input.keepTogetherText.c_str(), input.options, &parser, nullptr, &description);
-    solver.Init();
+    std::wstring steps;
+    bool applied = true;
+    if (input.applyOperator) {
+        applied = solver.ApplyToBothSides(input.applyOperand.c_str(), input.applyOperator);
+    } else {
+        solver.Init();
+        if (input.eliminate) steps = RunElimination(solver);
+    }
 
     std::wstring equations;
     for (int i = 1; i < list.Count(); ++i) {
@@ -121,7 +143,10 @@ std::wstring SolverDriver::Run(const SolverDriverInput& input) {
     }
     std::wstring error = std::to_wstring(solver.errorCode);
     if (solver.errorCode) error += L' ' + std::wstring(SolverErrorTextEnglish(solver.errorCode).c_str());
-    return Section(L"equations", equations.c_str()) + Section(L"result", solver.resultText) +
+    std::wstring report = Section(L"equations", equations.c_str());
+    if (input.eliminate) report += Section(L"steps", steps.c_str());
+    if (input.applyOperator) report += Section(L"applied", applied ? L"true" : L"false");
+    return report + Section(L"result", solver.resultText) +
            Section(L"conditions", solver.conditionsText) + Section(L"description", description) +
            Section(L"error", error.c_str());
 }

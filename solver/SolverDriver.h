@@ -20,6 +20,13 @@ struct SolverDriverInput {
     // side (collect, sumconstants, mergesummands, mergefactors, factorout, normalise), with the
     // trace log.
     std::wstring rule;
+    // Instead of the set-up only: the elimination run step by step to its end, each step's
+    // result lines reported.
+    bool eliminate = false;
+    // Instead of the set-up only: one operator ('=', '+', '-', '*', '/') applied with the
+    // operand to both sides of every equation.
+    wchar_t applyOperator = 0;
+    std::wstring applyOperand;
 };
 
 class SolverDriver {

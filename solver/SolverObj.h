@@ -78,6 +78,39 @@ public:
                              ZTPStr& other);
     short TakeSummandWithBracket(const ZTPStr& term, std::vector<ZTPStr>& list, ZTPStr& cofactor);
 
+    // Common-factor elimination: divides both terms by a factor that they share (a product of
+    // factors or a sum of such products) and adds " Elim: <factor> <> 0" to the conditions.
+    // Terms without a common factor, a search too large to start, or a stop request leave
+    // both terms and the conditions as they were. Sets no error code.
+    void EliminateCommonFactor(ZTPStr& left, ZTPStr& right);
+
+    // --- Isolation, solving for a label, elimination and both-sides operation ---
+    // Brings the label token's symbol alone to the left side; on failure the token is emptied
+    // (or the error is 205) and the sides stay as they were.
+    void IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bool extract);
+    void DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extract);
+    // Readable sides in and out; the label (or operand) solved for comes back, or empty.
+    void SolveForLabel(ZTPStr& left, ZTPStr& right, ZTPStr& label, bool choose, bool extract,
+                       bool nested);
+    bool RemoveExponentByInverse(ZTPStr& rest, const ZTPStr& labelToken, ZTPStr& powerPart,
+                                 int power);
+    void SolveQuadratic(ZTPStr& coefficient, ZTPStr& rest, const ZTPStr& labelToken,
+                        ZTPStr& powerPart);
+    // One elimination step, or the final solve once no equation is left to examine.
+    bool EliminationStep();
+    void SolveForSearchedLabel();
+    bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
+                          ZTPStr& otherRight, bool extract);
+    // '=' solves every equation for the operand; '+', '-', '*', '/' apply it to both sides.
+    bool ApplyToBothSides(const wchar_t* operand, wchar_t op);
+    // Appends an equation the run made (a second solution, an auxiliary label's definition)
+    // with the used mark; nothing once the run halted.
+    void AppendExtraEquation(const ZTPStr& left, const ZTPStr& right);
+    // The equation e = d solved for an operand that holds the requested label, inverted so
+    // that e is what remains around the label; false when the operand cannot be inverted.
+    bool InvertOperand(ZTPStr& e, ZTPStr& d, const ZTPStr& requested, bool extract);
+    bool InvertPower(ZTPStr& e, ZTPStr& d, const ZTPStr& requested, unsigned caret);
+
     ZTPStr searchedLabel;
     ZTPStr keepText;
     ZTPStr keepTogetherText;

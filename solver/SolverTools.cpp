@@ -3,6 +3,7 @@
 #include "solver/SolverTools.h"
 
 #include "expr/WideText.h"
+#include "solver/TermPieces.h"
 
 #include <charconv>
 #include <cstdio>
@@ -163,6 +164,17 @@ bool SolverTools::NumberText(ZTPStr& target, double value) const {
         target.Clear();
         AppendChars(target, text, text + std::strlen(text), point);
         if (exact(target)) return true;
+    }
+    // Arithmetic on decimal texts leaves binary noise (5*1.066436 = 5.332179999999999) that
+    // no text of the reader holds. The nearest text it reads is then the one written: a text
+    // it cannot read would end the next rule with a syntax error.
+    for (int precision = 16; precision > 0; --precision) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*G", precision, value);
+        target.Clear();
+        AppendChars(target, text, text + std::strlen(text), point);
+        double back = 0.0;
+        if (ReadWholeNumber(target.c_str(), back)) return true;
     }
     target = lossless;
     return true;
@@ -325,22 +337,45 @@ void SolverTools::BracketTerm(ZTPStr& term) {
 }
 
 void JoinFactorLists(ZTPStr& target, const ZTPStr& list) {
+    // Factors may be bracket groups and carry signs of their own, so a summand ends only at a
+    // '+' or '-' at depth 0 that does not follow an operator.
     const unsigned length = list.Length();
     unsigned pos = 0;
     while (pos < length) {
-        if (TermUnit::IsAdditive(list[pos])) target.AppendChar(list[pos++]);
+        wchar_t sign = 0;
+        if (TermUnit::IsAdditive(list[pos])) sign = list[pos++];
         unsigned end = pos;
-        while (end + 2 < length && !TermUnit::IsAdditive(list[end])) end += 3;
-        if (end == pos) {  // a malformed list: nothing more to join
-            break;
+        int depth = 0;
+        bool afterOperator = false;
+        while (end < length) {
+            wchar_t c = list[end];
+            if (depth == 0 && end > pos && !afterOperator && TermUnit::IsAdditive(c)) break;
+            if (c == L'(') ++depth;
+            if (c == L')') --depth;
+            afterOperator = TermUnit::IsMultiplicative(c);
+            StepUnit(list, end);
+        }
+        if (end > length) end = length;
+        const unsigned next = end;
+        if (afterOperator) --end;  // a truncated list: an operator without its factor is dropped
+        if (end <= pos) {
+            if (sign != 0) target.AppendChar(sign);
+            pos = next;
+            continue;
         }
         if (list[pos] == L'*') {
             ++pos;
-        } else if (list[pos] == L'/') {
+            if (pos < end && TermUnit::IsAdditive(list[pos])) {  // the first factor's own sign
+                sign = sign == 0 ? list[pos] : TermPieces::MergeSigns(sign, list[pos]);
+                ++pos;
+            }
+        }
+        if (sign != 0) target.AppendChar(sign);
+        if (pos < end && list[pos] == L'/') {
             target.AppendChar(TermUnit::Number);
             target.AppendChar(TermUnit::OneIndex);
         }
         target.Append(SliceText(list, pos, end));
-        pos = end;
+        pos = next;
     }
 }

@@ -129,8 +129,9 @@ private:
     bool allowRescan_ = false;
 };
 
-// Appends the summands of a factor list (a sign, then operator and token, three units each, per
-// summand) to target as term text.
+// Appends the summands of a factor list (per summand a sign, then its factors, each with its
+// operator) to target as term text: a leading '*' is dropped (a sign of the factor's own joins
+// the summand's sign), a leading '/' gets the constant one before it.
 void JoinFactorLists(ZTPStr& target, const ZTPStr& list);
 
 // The units of text from..to as a text of their own.

@@ -1,5 +1,5 @@
 // qm_solver_driver [--label L] [--keep T] [--keep-together T] [--options N] [--render]
-//                  [--rule R] [file]
+//                  [--rule R] [--eliminate] [--apply OP OPERAND] [file]
 // Reads one equation per line (UTF-8, from the file or standard input) and prints the report.
 
 #include "solver/SolverDriver.h"
@@ -33,7 +33,7 @@ std::string ToUtf8(const std::wstring& text) {
 
 int Usage() {
     std::cerr << "usage: qm_solver_driver [--label L] [--keep T] [--keep-together T] "
-                 "[--options N] [--render] [--rule R] [file]\n";
+                 "[--options N] [--render] [--rule R] [--eliminate] [--apply OP OPERAND] [file]\n";
     return 2;
 }
 
@@ -49,6 +49,13 @@ int main(int argc, char** argv) {
             input.renderOnly = true;
         } else if (arg == "--rule" && hasValue) {
             input.rule = FromUtf8(argv[++i]);
+        } else if (arg == "--eliminate") {
+            input.eliminate = true;
+        } else if (arg == "--apply" && i + 2 < argc) {
+            std::wstring op = FromUtf8(argv[++i]);
+            if (op.size() != 1) return Usage();
+            input.applyOperator = op[0];
+            input.applyOperand = FromUtf8(argv[++i]);
         } else if (arg == "--label" && hasValue) {
             input.searchedLabel = FromUtf8(argv[++i]);
         } else if (arg == "--keep" && hasValue) {

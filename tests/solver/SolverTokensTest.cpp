@@ -157,7 +157,8 @@ TEST_F(SolverTest, ATwoHundredFiftySixthSymbolIsAMemoryOverflow) {
 
 TEST_F(SolverTest, NumberTextsKeepEveryDigit) {
     // The compact text where it reads back exactly; else a text that the reader takes back to
-    // the same double (it reads nine digits on each side of the point); else every digit.
+    // the same double (it reads nine digits on each side of the point); else the nearest text
+    // the reader takes, since a text it cannot read would stop the next step.
     struct Case {
         double value;
         const wchar_t* text;
@@ -174,9 +175,10 @@ TEST_F(SolverTest, NumberTextsKeepEveryDigit) {
         {22.0 / 7.0, L"3 1/7", true},
         {1234567.0, L"1234567", true},
         {0.0, L"0", true},
-        {123456789012345678.0, L"123456789012345680", false},
+        {123456789012345678.0, L"1.23456789E+17", false},
         {3.141592653589793, L"3 11080585/78256779", true},
-        {1e-20 / 3.0, L"3.3333333333333333E-21", false},
+        {1e-20 / 3.0, L"3.333333333E-21", false},
+        {5 * 1.066436, L"5.33218", false},
     };
     for (const Case& c : cases) {
         ZTPStr text;

@@ -1,0 +1,216 @@
+// The entry points a window drives: one elimination step over the equation list, the final
+// solve for the searched label, and one operation applied to both sides of every equation.
+
+#include "solver/SolverObj.h"
+#include "solver/TermPieces.h"
+
+#include <cwchar>
+
+using namespace TermPieces;
+
+namespace {
+
+bool Listed(const ZTPStr& left) { return !left.IsEmpty() && left[0] != L' '; }
+
+void AppendEquationLines(ZTPStr& out, FunctionArrObj& list, bool skipControl) {
+    for (int i = 1; i < list.Count(); ++i) {
+        const CpxObj& entry = list[i];
+        if (!Listed(entry.Label) || (skipControl && entry.Label[0] < 32)) continue;
+        out.Append(entry.Label);
+        out.AppendChar(L'=');
+        out.Append(entry.Term);
+        out.Append(L"\r\n");
+    }
+}
+
+}  // namespace
+
+bool SolverObj::EliminationStep() {
+    stepDone = false;
+    resultText.Clear();
+    if (!equations) return false;
+    if (currentEquation >= equations->Count() || finished || errorCode != 0) {
+        if (finished) return false;
+        const bool stopped = stopRequested.load();
+        if (errorCode == 0 && !stopped) SolveForSearchedLabel();
+        succeeded = errorCode == 0 && !stopRequested.load();
+        finished = true;
+        stepDone = true;
+        return true;
+    }
+    if (traceLog) traceLog->Clear();
+    ZTPStr left, right, label;
+    int examined = currentEquation;
+    do {
+        if (stopRequested.load()) return stepDone = true;
+        label = searchedLabel;
+        examined = currentEquation;
+        CpxObj& entry = (*equations)[examined];
+        // The left side too: a label holding a round bracket reads alone but not inside a group.
+        if (!FunctionArrObj::CheckBrackets(entry.Term.c_str()) ||
+            !FunctionArrObj::CheckBrackets(entry.Label.c_str()))
+            SetError(SolverParenthesisError);
+        if (errorCode == 0) {
+            if (!entry.Term.IsEmpty()) {
+                left = entry.Label;
+                right = entry.Term;
+                if (Listed(left))
+                    SolveForLabel(left, right, label, true, extractConstants, false);
+                else
+                    label.Clear();
+            } else {
+                label.Clear();
+            }
+        }
+        if (stopRequested.load()) return stepDone = true;
+        if (errorCode == 0 && !label.IsEmpty()) (*equations)[examined].Flags |= SolverUsedMark;
+        ++currentEquation;
+        if (currentEquation >= equations->Count()) break;
+    } while (label.IsEmpty() && left != searchedLabel.c_str() && errorCode == 0);
+
+    // After an error the step stores nothing: the run has failed, and its lines show the
+    // equations as they stood.
+    bool changed = false;
+    if (errorCode == 0) {
+        if (!label.IsEmpty() && left != searchedLabel.c_str()) {
+            for (int i = 1; i < equations->Count() && errorCode == 0; ++i) {
+                if (i == examined) continue;
+                if (stopRequested.load()) return stepDone = true;
+                ZTPStr otherLeft = (*equations)[i].Label;
+                ZTPStr otherRight = (*equations)[i].Term;
+                if (!Listed(otherLeft)) continue;
+                bool rewritten = SubstituteSolved(left, right, otherLeft, otherRight, extractConstants);
+                if (stopRequested.load()) return stepDone = true;
+                if (errorCode != 0) break;
+                changed = changed || rewritten;
+                CpxObj& other = (*equations)[i];
+                other.Label = otherLeft;
+                other.Term = otherRight;
+            }
+            if (errorCode == 0) keptLabels.insert(left);
+        } else if (left == searchedLabel.c_str()) {
+            CpxObj& entry = (*equations)[examined];
+            entry.Label = left;
+            entry.Term = right;
+            currentEquation = equations->Count();
+        }
+    }
+    if (errorCode == 0) {
+        if (changed) {
+            equations->Select(examined);
+            equations->DeleteCurrent();
+            if (currentEquation > examined) --currentEquation;
+        } else if (!label.IsEmpty()) {
+            CpxObj& entry = (*equations)[examined];
+            entry.Label = left;
+            entry.Term = right;
+        }
+    }
+    SortUniqueLines(conditionsText);
+    if (descriptionLog) SortUniqueLines(*descriptionLog);
+    if (stepProtocol) {
+        if ((changed && !label.IsEmpty()) || errorCode != 0) {
+            resultText.Append(label);
+            resultText.Append(errorCode != 0 ? L" !\r\n" : L" :\r\n");
+            AppendEquationLines(resultText, *equations, false);
+        }
+    } else if (!label.IsEmpty() && errorCode == 0) {
+        resultText.Append(left);
+        resultText.Append(L"\r\n");
+    }
+    stepDone = true;
+    return true;
+}
+
+bool SolverObj::SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
+                                 ZTPStr& otherRight, bool extract) {
+    if (Halted()) return false;
+    Trace(L" FGS");
+    ZTPStr labelCopy = label;
+    const ZTPStr expressionCopy = expression;
+    SolveForLabel(otherLeft, otherRight, labelCopy, false, extract, false);
+    if (labelCopy.IsEmpty() || Halted()) return false;
+    otherLeft = expressionCopy;
+    return true;
+}
+
+void SolverObj::SolveForSearchedLabel() {
+    if (Halted()) return;
+    Trace(L" EUF");
+    bool reached = false;
+    for (int i = 1; i < equations->Count() && errorCode == 0; ++i) {
+        if (stopRequested.load()) return;
+        keptLabels.clear();
+        if ((*equations)[i].Term.IsEmpty()) continue;
+        ZTPStr left = (*equations)[i].Label;
+        ZTPStr right = (*equations)[i].Term;
+        ZTPStr label = searchedLabel;
+        SolveForLabel(left, right, label, false, extractConstants, false);
+        if (stopRequested.load()) return;
+        CpxObj& entry = (*equations)[i];
+        if (label == searchedLabel.c_str() && errorCode == 0) entry.Flags |= SolverUsedMark;
+        // Solved only when the label stands alone on the left and no longer on the right.
+        if (left == searchedLabel.c_str() && !std::wcsstr(right.c_str(), searchedLabel.c_str()))
+            reached = true;
+        if (errorCode == 0 && !left.IsEmpty() && left[0] == L'[') {
+            entry.Label = left;
+            entry.Term = right;
+        }
+    }
+    SortUniqueLines(conditionsText);
+    if (descriptionLog) SortUniqueLines(*descriptionLog);
+    if (errorCode == 0 && !reached) SetError(SolverNotSolved);
+    resultText.Append(L"-> ");
+    resultText.Append(searchedLabel);
+    resultText.Append(errorCode != 0 ? L" !\r\n" : L" :\r\n");
+    AppendEquationLines(resultText, *equations, true);
+}
+
+bool SolverObj::ApplyToBothSides(const wchar_t* operand, wchar_t op) {
+    Init();
+    if (!equations || equations->Count() < 2) return errorCode == 0;
+    if (!FunctionArrObj::CheckBrackets((*equations)[equations->Count() - 1].Term.c_str()) ||
+        !FunctionArrObj::CheckBrackets(operand))
+        SetError(SolverParenthesisError);
+    const bool arithmetic = op == L'+' || op == L'-' || op == L'*' || op == L'/';
+    if (!arithmetic && op != L'=') return false;
+    for (int i = 1; i < equations->Count() && errorCode == 0; ++i) {
+        if (stopRequested.load()) return false;
+        ZTPStr left = (*equations)[i].Label;
+        ZTPStr right = (*equations)[i].Term;
+        if (!Listed(left)) continue;
+        if (!FunctionArrObj::CheckBrackets(left.c_str()) || !FunctionArrObj::CheckBrackets(right.c_str())) {
+            SetError(SolverParenthesisError);
+            break;
+        }
+        if (op == L'=') {
+            // Each equation is solved for the operand as given, whatever the one before gave.
+            ZTPStr label(operand);
+            SolveForLabel(left, right, label, false, false, false);
+        } else {
+            if (right.IsEmpty()) continue;
+            ZTPStr term(operand);
+            TokeniseEquation(left, right, true);
+            TokeniseTerm(term, false);
+            CollectTerms(left);
+            CollectTerms(right);
+            MultiplyOut(left, right);
+            if (errorCode != 0) return false;
+            for (ZTPStr* side : {&left, &right}) {
+                if (op == L'*' || op == L'/')
+                    MultiplyBy(*side, op, term.c_str());
+                else
+                    AppendSummand(*side, op, term.c_str());
+                NormaliseTerm(*side, true);
+                *side = RenderTerm(*side);
+            }
+        }
+        if (stopRequested.load()) return false;
+        if (errorCode == 0) {
+            CpxObj& entry = (*equations)[i];
+            entry.Label = left;
+            entry.Term = right;
+        }
+    }
+    return errorCode == 0 && !stopRequested.load();
+}

@@ -1,0 +1,56 @@
+# Translation catalogues. At build time xgettext collects every translatable text of the program
+# (the code's _() texts and the description's labels, help texts and tool tips, which wxrc -g
+# writes out) into qm5.pot; msgfmt compiles the German catalogue po/qm5de.po.
+# With QM_GERMAN=ON the program speaks German: the catalogue goes into a "de" folder beside it.
+
+option(QM_GERMAN "Build (and install) the program with its German catalogue" OFF)
+
+find_program(XGETTEXT_EXECUTABLE xgettext REQUIRED)
+find_program(MSGFMT_EXECUTABLE msgfmt REQUIRED)
+
+set(QM_PO_DIR ${PROJECT_SOURCE_DIR}/po)
+set(QM_POT ${CMAKE_CURRENT_BINARY_DIR}/qm5.pot)
+set(QM_XRC_TEXTS ${CMAKE_CURRENT_BINARY_DIR}/qm5_xrc_texts.cpp)
+file(GLOB QM_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+
+add_custom_command(
+  OUTPUT ${QM_XRC_TEXTS}
+  COMMAND ${WXRC_EXECUTABLE} -g -o ${QM_XRC_TEXTS} ../res/qm5.xrc
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/app
+  DEPENDS ${QM_RES_DIR}/qm5.xrc
+  COMMENT "Collecting the description's texts"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${QM_POT}
+  COMMAND ${XGETTEXT_EXECUTABLE} --from-code=UTF-8 --language=C++ --keyword=_ --keyword=wxTRANSLATE
+          --keyword=wxPLURAL:1,2 --add-comments=TRANSLATORS: --sort-by-file
+          --package-name=Quarvelmatix -o ${QM_POT} ${QM_APP_SOURCES} ${QM_XRC_TEXTS}
+  DEPENDS ${QM_APP_SOURCES} ${QM_XRC_TEXTS}
+  COMMENT "Extracting the translatable texts"
+  VERBATIM)
+
+set(QM_DE_MO ${CMAKE_CURRENT_BINARY_DIR}/catalogues/de/qm5de.mo)
+add_custom_command(
+  OUTPUT ${QM_DE_MO}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/catalogues/de
+  COMMAND ${MSGFMT_EXECUTABLE} --check-format -o ${QM_DE_MO} ${QM_PO_DIR}/qm5de.po
+  DEPENDS ${QM_PO_DIR}/qm5de.po
+  COMMENT "Compiling the German catalogue"
+  VERBATIM)
+add_custom_target(qm_catalogues ALL DEPENDS ${QM_POT} ${QM_DE_MO})
+add_dependencies(quarvelmatix qm_catalogues)
+# Where tests find the compiled German catalogue.
+set(QM_DE_CATALOGUE ${QM_DE_MO} PARENT_SCOPE)
+set(QM_POT_FILE ${QM_POT} PARENT_SCOPE)
+
+if(QM_GERMAN)
+  add_custom_command(TARGET quarvelmatix POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:quarvelmatix>/de
+    COMMAND ${CMAKE_COMMAND} -E copy ${QM_DE_MO} $<TARGET_FILE_DIR:quarvelmatix>/de/qm5de.mo
+    VERBATIM)
+else()
+  # A "de" folder left from an earlier German build would keep the program German.
+  add_custom_command(TARGET quarvelmatix POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:quarvelmatix>/de
+    VERBATIM)
+endif()

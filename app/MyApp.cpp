@@ -1,0 +1,193 @@
+#include "app/MyApp.h"
+
+#include "app/AppLanguage.h"
+#include "app/MenuFactory.h"
+#include "app/MyFrame.h"
+#include "app/PlainView.h"
+#include "app/QMDocManager.h"
+#include "app/QMXmlResource.h"
+#include "app/RunCheck.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsStore.h"
+#include "app/SplashPicture.h"
+#include "app/ToolImages.h"
+#include "document/gui/TQMDocument.h"
+
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgout.h>
+#include <wx/splash.h>
+#include <wx/statusbr.h>
+#include <wx/stdpaths.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
+
+MyApp::MyApp()
+    : WinFormat(Settings().WinFormat),
+      Winseparators(Settings().Winseparators),
+      Options(Settings().Options),
+      DiagFlags(Settings().DiagFlags) {}
+
+MyApp::~MyApp() = default;
+
+wxArrayString MyApp::Arguments() const {
+    wxArrayString args;
+    for (int i = 0; i < argc; ++i) args.Add(argv[i]);
+    return args;
+}
+
+bool MyApp::OnInit() {
+    RunCheck::ReportAssertsIfAsked();
+    // The command line is the program's own; the toolkit's option parser is not used.
+    const StartRequest request = CommandLine::Decide(Arguments());
+    if (request.IsRegistration()) {
+        exitStatus_ = RunRegistration(request);
+        return true;
+    }
+    ShowSplash();
+    RegisterClipboardFormats();
+    AddHandlers();
+    ProgramDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    DataDir = AppLanguage::DataDir(ProgramDir);
+    InitXmlResource();
+    ChooseLanguage();
+    ReadLocaleSeparators();
+    CreateDocManager();
+    ReadSettings();
+    wxFrame* frame = BuildMainFrame();
+    Zoom = 100;
+    BuildToolBars(*frame);
+    if (Options & OptFrameMaximized) frame->Maximize();
+    frame->Show();
+    SetTopWindow(frame);
+    OpenFirstDocument(request);
+    DeleteSplash();
+    RunCheck::ArmIfAsked(*frame);
+    return true;
+}
+
+int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
+
+int MyApp::OnExit() {
+    if (DocManager) {
+        WriteSettings();
+        delete DocManager;
+        DocManager = nullptr;
+    }
+    return wxApp::OnExit();
+}
+
+int MyApp::RunRegistration(const StartRequest& request) {
+    const char* what = request.kind == StartRequest::Kind::Register ? "/reg" : "/unreg";
+    wxMessageOutputStderr().Printf("%s: registering the file type is not available yet.\n", what);
+    return 1;
+}
+
+void MyApp::ShowSplash() {
+    SplashBitmap = new wxBitmap(SplashPicture::Make());
+    Splash = new wxSplashScreen(*SplashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0,
+                                nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+}
+
+void MyApp::DeleteSplash() {
+    if (Splash) Splash->Destroy();
+    Splash = nullptr;
+    delete SplashBitmap;
+    SplashBitmap = nullptr;
+}
+
+void MyApp::RegisterClipboardFormats() {
+    DiagramClipboardFormat.SetId(DiagramFormatText);
+    GraphClipboardFormat.SetId(GraphFormatText);
+    TextDataClipboardFormat.SetId(TextDataFormatText);
+}
+
+void MyApp::AddHandlers() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM)) wxImage::AddHandler(new wxXPMHandler);
+    QMXmlResource::InstallHandlers();
+}
+
+void MyApp::ChooseLanguage() { German = AppLanguage::Choose(DataDir); }
+
+void MyApp::ReadLocaleSeparators() { Settings().ReadLocaleSeparators(); }
+
+void MyApp::CreateDocManager() {
+    DocManager = new QMDocManager;
+    new wxDocTemplate(DocManager, _("Quarvelmatix File"), "*.mcx", "", "mcx", "", "",
+                      CLASSINFO(TQMDocument), CLASSINFO(PlainView), wxTEMPLATE_VISIBLE);
+}
+
+void MyApp::ReadSettings() {
+    std::unique_ptr<wxFileConfig> config = SettingsFile::Open();
+    SettingsStore::Read(*config, *this, Settings(), DocManager ? DocManager->GetFileHistory() : nullptr);
+}
+
+void MyApp::WriteSettings() {
+    std::unique_ptr<wxFileConfig> config = SettingsFile::Open();
+    SettingsStore::Write(*config, *this, Settings(), DocManager ? DocManager->GetFileHistory() : nullptr);
+    SettingsFile::Save(*config);
+}
+
+wxFrame* MyApp::BuildMainFrame() {
+    auto* frame = new MyFrame(DocManager, nullptr, wxID_ANY, "Quarvelmatix", FrameRect.GetPosition(),
+                              FrameRect.GetSize(), wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL);
+    frame->SetMenuBar(MakeEmptyMenuBar());
+    MenuFactory::DetachFileMenuOnDestroy(*frame, DocManager->GetFileHistory());
+    StatusBar = frame->CreateStatusBar(3, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
+    const wxIcon icon = QMXmlResource::Get()->LoadIcon("app_icon_qm");
+    if (icon.IsOk()) frame->SetIcon(icon);
+    return frame;
+}
+
+void MyApp::BuildToolBars(wxFrame& frame) {
+    QMXmlResource* resource = QMXmlResource::Get();
+    resource->LoadToolBar(&frame, "qmToolBar");
+    MainToolBar = frame.GetToolBar();
+    if (MainToolBar) {
+        ZoomBox = wxDynamicCast(MainToolBar->FindWindow(XRCID("ID_ZOOM")), wxComboBox);
+        ToolImages::AddHighDensity(*MainToolBar, "qmToolBar");
+    }
+    DiagToolBar = wxDynamicCast(resource->LoadObject(&frame, "diagToolBar", "QMToolBar"), wxToolBar);
+    if (DiagToolBar) ToolImages::AddHighDensity(*DiagToolBar, "diagToolBar");
+    frame.SendSizeEvent();
+}
+
+void MyApp::OpenFirstDocument(const StartRequest& request) {
+    if (!request.documentPath.empty()) {
+        if (DocManager->FindTemplateForPath(request.documentPath))
+            DocManager->CreateDocument(request.documentPath, wxDOC_SILENT);
+        return;
+    }
+    DocManager->CreateDocument(wxEmptyString, wxDOC_NEW);
+    if (!request.singleValue) return;
+    // The view opens the single-value panel once the main loop runs.
+    if (wxView* view = DocManager->GetCurrentView()) {
+        wxCommandEvent command(wxEVT_MENU, XRCID("ICM_SINGLEVALUE"));
+        wxPostEvent(view, command);
+    }
+}
+
+wxMenu* MyApp::LoadFileMenu() { return MenuFactory::LoadFileMenu(DocManager ? DocManager->GetFileHistory() : nullptr); }
+wxMenu* MyApp::LoadHelpMenu() { return MenuFactory::LoadHelpMenu(); }
+wxMenu* MyApp::LoadCalcMenu(bool withEditItems) { return MenuFactory::LoadCalcMenu(withEditItems); }
+wxMenu* MyApp::LoadDiagramMenu(bool withEditItems) { return MenuFactory::LoadDiagramMenu(withEditItems); }
+void MyApp::PrependEditItems(wxMenu& target, bool longForm) { MenuFactory::PrependEditItems(target, longForm); }
+
+wxMenuBar* MyApp::MakeDocumentMenuBar() {
+    return MenuFactory::MakeDocumentMenuBar(DocManager ? DocManager->GetFileHistory() : nullptr);
+}
+
+wxMenuBar* MyApp::MakeEmptyMenuBar() {
+    return MenuFactory::MakeEmptyMenuBar(DocManager ? DocManager->GetFileHistory() : nullptr);
+}
+
+bool MyApp::IsZoomInToolChecked() const {
+    return DiagToolBar && DiagToolBar->GetToolState(XRCID("CMD_ZOOMIN"));
+}

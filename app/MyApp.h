@@ -1,0 +1,89 @@
+#pragma once
+// The application object: start-up in a fixed order, the settings (its own fields, see
+// AppSettings.h; options, diagram flags and separators are the process-wide record of
+// expr/QMSettings.h shown here by reference), the language, the document manager, the
+// clipboard formats and the windows many commands need.
+
+#include "app/AppSettings.h"
+#include "app/CommandLine.h"
+#include "expr/QMSettings.h"
+
+#include <wx/app.h>
+#include <wx/dataobj.h>
+
+class QMDocManager;
+class wxBitmap;
+class wxComboBox;
+class wxFrame;
+class wxMenu;
+class wxMenuBar;
+class wxSplashScreen;
+class wxStatusBar;
+class wxToolBar;
+
+class MyApp : public wxApp, public AppSettings {
+public:
+    MyApp();
+    ~MyApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+    void ReadLocaleSeparators();
+    void ReadSettings();
+    void WriteSettings();
+
+    wxMenu* LoadFileMenu();
+    wxMenu* LoadHelpMenu();
+    wxMenu* LoadCalcMenu(bool withEditItems);
+    wxMenu* LoadDiagramMenu(bool withEditItems);
+    void PrependEditItems(wxMenu& target, bool longForm);
+    wxMenuBar* MakeDocumentMenuBar();
+    wxMenuBar* MakeEmptyMenuBar();
+    bool IsZoomInToolChecked() const;
+
+    wxSplashScreen* Splash = nullptr;
+    wxBitmap* SplashBitmap = nullptr;
+    ZahlFormatObj::NumListFormat& WinFormat;
+    wxDataFormat GraphClipboardFormat;
+    wxDataFormat DiagramClipboardFormat;
+    wxDataFormat TextDataClipboardFormat;
+    QMDocManager* DocManager = nullptr;
+    std::int32_t& Winseparators;
+    std::uint32_t& Options;
+    std::uint32_t& DiagFlags;
+    wxStatusBar* StatusBar = nullptr;
+    wxToolBar* MainToolBar = nullptr;
+    wxToolBar* DiagToolBar = nullptr;
+    wxComboBox* ZoomBox = nullptr;
+    std::int32_t Zoom = 100;
+    wxString ProgramDir;
+    // Where resources, catalogues and help live: ProgramDir in the build tree,
+    // <prefix>/share/quarvelmatix for an installed program.
+    wxString DataDir;
+    bool German = false;
+
+    // The names under which the private clipboard formats are registered.
+    static constexpr const char* DiagramFormatText = "Quarvelmatix Diagramm 1.2";
+    static constexpr const char* GraphFormatText = "Quarvelmatix Graph 1.1";
+    static constexpr const char* TextDataFormatText = "Quarvelmatix Text Data 1.0";
+
+private:
+    wxArrayString Arguments() const;
+    void ShowSplash();
+    void RegisterClipboardFormats();
+    void AddHandlers();
+    void ChooseLanguage();
+    void CreateDocManager();
+    wxFrame* BuildMainFrame();
+    void BuildToolBars(wxFrame& frame);
+    void OpenFirstDocument(const StartRequest& request);
+    void DeleteSplash();
+    // File association comes later; until then a registration run only says so.
+    int RunRegistration(const StartRequest& request);
+
+    int exitStatus_ = 0;
+};
+
+wxDECLARE_APP(MyApp);

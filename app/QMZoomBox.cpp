@@ -1,0 +1,42 @@
+#include "app/QMZoomBox.h"
+
+QMZoomBox::QMZoomBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                     const wxString& name)
+    // No wxTE_PROCESS_ENTER: the key handler below posts the one command Enter gives.
+    : wxComboBox(parent, id, wxEmptyString, pos, size, Choices(), wxCB_DROPDOWN,
+                 wxDefaultValidator, name) {}
+
+const wxArrayString& QMZoomBox::Choices() {
+    static const wxArrayString choices = [] {
+        wxArrayString list;
+        for (const char* text : {"200%", "150%", "120%", "100%", "75%", "50%", "25%"})
+            list.Add(text);
+        return list;
+    }();
+    return choices;
+}
+
+void QMZoomBox::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    if (wxWindow* parent = GetParent()) {
+        wxCommandEvent entered(wxEVT_TEXT_ENTER, GetId());
+        entered.SetEventObject(this);
+        entered.SetString(GetValue());
+        wxPostEvent(parent, entered);
+    }
+}
+
+void QMZoomBox::OnChar(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_RETURN && event.GetKeyCode() != WXK_NUMPAD_ENTER) event.Skip();
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(QMZoomBox, wxComboBox)
+    EVT_KEY_DOWN(QMZoomBox::OnKeyDown)
+    EVT_CHAR(QMZoomBox::OnChar)
+wxEND_EVENT_TABLE()
+// clang-format on

@@ -1,0 +1,21 @@
+#pragma once
+// The main tool bar's combo box of zoom percentages. Enter sends one text-entered command to
+// the parent; the main frame turns it (or a chosen entry) into the zoom.
+
+#include <wx/arrstr.h>
+#include <wx/combobox.h>
+
+class QMZoomBox : public wxComboBox {
+public:
+    QMZoomBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+              const wxString& name = "comboBox");
+
+    // "200%" down to "25%".
+    static const wxArrayString& Choices();
+
+private:
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Unattended runs, asked for through the environment, so that scripts and tests can start the
+// real program, see that it works and end it normally:
+//   QM_RUN_CHECK=<file.png>  once the program is idle and drawn, the main window is written to
+//                            the file, then the program closes as if the user closed it;
+//   QM_QUIT_AT_IDLE=1        at the first idle event "first idle" is written to the standard
+//                            output and the program closes at once (start-up timing).
+
+#include <wx/string.h>
+
+class wxFrame;
+class wxWindow;
+
+class RunCheck {
+public:
+    // Whether the environment asks for an unattended run.
+    static bool IsAsked();
+    // In an unattended run a toolkit assert is written to the standard error stream (as
+    // "toolkit assert: ...") instead of opening a box that nobody would close.
+    static void ReportAssertsIfAsked();
+    // Arms the check for the main frame when the environment asks for one.
+    static void ArmIfAsked(wxFrame& frame);
+    // The window as the screen shows it, frame decorations and bars included; false when the
+    // picture could not be written.
+    static bool WriteScreenshot(wxWindow& window, const wxString& path);
+};

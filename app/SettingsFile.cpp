@@ -1,0 +1,90 @@
+#include "app/SettingsFile.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgout.h>
+#include <wx/sstream.h>
+#include <wx/stdpaths.h>
+#include <wx/wfstream.h>
+
+namespace {
+
+// Counts the complaints the configuration parser logs instead of showing them to the user.
+class ComplaintCounter : public wxLog {
+public:
+    ComplaintCounter() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~ComplaintCounter() override { wxLog::SetActiveTarget(previous_); }
+    int Count() const { return count_; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Warning) ++count_;
+    }
+
+private:
+    wxLog* previous_;
+    int count_ = 0;
+};
+
+// Settings problems go to the standard error stream: a message box at start-up or exit would
+// stop an unattended run.
+void Note(const wxString& text) { wxMessageOutputStderr().Output(text); }
+
+std::unique_ptr<wxFileConfig> InMemory() {
+    wxStringInputStream empty(wxString{});
+    return std::make_unique<wxFileConfig>(empty);
+}
+
+}  // namespace
+
+wxString SettingsFile::UserFilePath() {
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    return paths.GetUserConfigDir() + "/" +
+           paths.MakeConfigFileName(AppName, wxStandardPaths::ConfigFileConv_Ext);
+}
+
+wxString SettingsFile::SystemFilePath() { return wxFileConfig::GetGlobalFileName(AppName); }
+
+bool SettingsFile::IsReadable(const wxString& path) {
+    ComplaintCounter complaints;
+    wxFileInputStream stream(path);
+    if (!stream.IsOk()) return false;
+    wxFileConfig parsed(stream);
+    return complaints.Count() == 0;
+}
+
+std::unique_ptr<wxFileConfig> SettingsFile::Open() { return Open(UserFilePath(), SystemFilePath()); }
+
+std::unique_ptr<wxFileConfig> SettingsFile::Open(const wxString& userPath, const wxString& systemPath) {
+    const wxFileName user(userPath);
+    if (!wxFileName::Mkdir(user.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        Note(wxString::Format("The settings folder %s cannot be created; settings are not kept.", user.GetPath()));
+        return InMemory();
+    }
+    if (user.FileExists() && !IsReadable(userPath)) {
+        const wxString aside = userPath + ".damaged";
+        if (!wxRenameFile(userPath, aside, true)) {
+            Note(wxString::Format("The settings file %s cannot be read; the defaults are used.", userPath));
+            return InMemory();
+        }
+        Note(wxString::Format("The settings file %s cannot be read and was moved to %s; the defaults are used.",
+                              userPath, aside));
+    }
+    const bool systemUsable = wxFileExists(systemPath) && IsReadable(systemPath);
+    ComplaintCounter quiet;
+    return std::make_unique<wxFileConfig>(
+        AppName, wxString(), userPath, systemUsable ? systemPath : wxString(),
+        wxCONFIG_USE_LOCAL_FILE | (systemUsable ? wxCONFIG_USE_GLOBAL_FILE : 0));
+}
+
+bool SettingsFile::Save(wxFileConfig& config) {
+    bool saved = false;
+    {
+        ComplaintCounter quiet;
+        saved = config.Flush() && quiet.Count() == 0;
+    }
+    if (!saved) Note("The settings could not be written; the previous settings file is kept.");
+    return saved;
+}

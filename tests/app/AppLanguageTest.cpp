@@ -1,0 +1,50 @@
+#include "app/AppLanguage.h"
+#include "TempFolder.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppLanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { wxTranslations::Set(nullptr); }
+    TempFolder programDir;
+};
+
+TEST_F(AppLanguageTest, EnglishWithoutTheGermanFolder) {
+    EXPECT_FALSE(AppLanguage::Choose(programDir.Path()));
+    EXPECT_EQ(nullptr, wxTranslations::Get());
+    EXPECT_EQ("Quarvelmatix File", wxGetTranslation("Quarvelmatix File"));
+}
+
+TEST_F(AppLanguageTest, AnEmptyGermanFolderChoosesGermanSilently) {
+    ASSERT_TRUE(wxMkdir(AppLanguage::GermanDir(programDir.Path())));
+    EXPECT_TRUE(AppLanguage::Choose(programDir.Path()));
+    // No catalogue of ours there: the texts stay as they are.
+    EXPECT_EQ("Quarvelmatix File", wxGetTranslation("Quarvelmatix File"));
+}
+
+TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheProgramsTexts) {
+    const wxString german = AppLanguage::GermanDir(programDir.Path());
+    ASSERT_TRUE(wxMkdir(german));
+    ASSERT_TRUE(wxCopyFile(QM_DE_CATALOGUE, german + "/qm5de.mo"));
+    ASSERT_TRUE(AppLanguage::Choose(programDir.Path()));
+    ASSERT_TRUE(wxTranslations::Get()->IsLoaded("qm5de"));
+    EXPECT_EQ("Quarvelmatix-Datei", wxGetTranslation("Quarvelmatix File"));
+    EXPECT_EQ("&Datei", wxGetTranslation("&File"));
+    EXPECT_EQ("Dia&gramm", wxGetTranslation("Dia&gram"));
+    EXPECT_EQ("Erzeugt ein neues Dokument", wxGetTranslation("Creates a new document"));
+}
+
+TEST_F(AppLanguageTest, TheDataFolderOfAnInstalledProgramIsItsShareFolder) {
+    EXPECT_EQ(programDir.Path(), AppLanguage::DataDir(programDir.Path()));
+    ASSERT_TRUE(wxFileName::Mkdir(programDir / "bin"));
+    ASSERT_TRUE(wxFileName::Mkdir(programDir / "share/quarvelmatix", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    EXPECT_EQ(programDir / "share/quarvelmatix", AppLanguage::DataDir(programDir / "bin"));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "ProgramRun.h"
+#include "../TempFolder.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const SettingsName = "/Quarvelmatix 5.conf";
+
+wxString ReadText(const wxString& path) {
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+void ExpectCleanRun(const ProgramRun& run) {
+    EXPECT_EQ(0, run.exitCode) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find("toolkit assert")) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find("LeakSanitizer")) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find("runtime error")) << run.errors;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    TempFolder work;
+    TempFolder config;
+};
+
+TEST_F(Startup, StartsWithANewDocumentAndWritesTheSettingsOnExit) {
+    const ProgramRun run = RunProgram({}, work.Path(), config.Path());
+    ExpectCleanRun(run);
+    ASSERT_TRUE(run.screenshot);
+    wxImage shot(work / "shot.png");
+    EXPECT_TRUE(shot.IsOk());
+    EXPECT_GT(shot.GetWidth(), 300);
+
+    const wxString settings = ReadText(config.Path() + SettingsName);
+    EXPECT_TRUE(settings.Contains("Options=1135")) << settings;
+    EXPECT_TRUE(settings.Contains("UndoCount=20")) << settings;
+    EXPECT_FALSE(settings.Contains("DbgOut")) << settings;
+}
+
+TEST_F(Startup, ARegistrationRunOpensNothingAndTouchesNoSettings) {
+    const ProgramRun run = RunProgram({"/reg"}, work.Path(), config.Path(), 30);
+    EXPECT_NE(0, run.exitCode);
+    EXPECT_NE(std::string::npos, run.errors.find("not available yet")) << run.errors;
+    EXPECT_FALSE(run.screenshot);
+    EXPECT_FALSE(wxFileExists(config.Path() + SettingsName));
+}
+
+TEST_F(Startup, ADamagedSettingsFileStartsWithTheDefaults) {
+    {
+        wxFFile file(config.Path() + SettingsName, "wb");
+        file.Write(wxString("[Formats\nOptions=0\n[[[\n"));
+    }
+    const ProgramRun run = RunProgram({"/t"}, work.Path(), config.Path());
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
+    EXPECT_NE(std::string::npos, run.errors.find("cannot be read")) << run.errors;
+    EXPECT_TRUE(wxFileExists(config.Path() + SettingsName + ".damaged"));
+    EXPECT_TRUE(ReadText(config.Path() + SettingsName).Contains("Options=1135"));
+}
+
+TEST_F(Startup, ADocumentArgumentNoTemplateAcceptsOpensNothing) {
+    const ProgramRun run = RunProgram({"notes.txt"}, work.Path(), config.Path());
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
+}
+
+}  // namespace

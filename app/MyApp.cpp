@@ -3,13 +3,14 @@
 #include "app/AppLanguage.h"
 #include "app/MenuFactory.h"
 #include "app/MyFrame.h"
-#include "app/PlainView.h"
+#include "app/QMMDIChildFrame.h"
 #include "app/QMDocManager.h"
 #include "app/QMXmlResource.h"
 #include "app/RunCheck.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsStore.h"
 #include "app/SplashPicture.h"
+#include "app/TQMView.h"
 #include "app/ToolImages.h"
 #include "document/gui/TQMDocument.h"
 
@@ -62,6 +63,7 @@ bool MyApp::OnInit() {
     wxFrame* frame = BuildMainFrame();
     Zoom = 100;
     BuildToolBars(*frame);
+    if (auto* mdi = wxDynamicCast(frame, wxMDIParentFrame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
     frame->Show();
     SetTopWindow(frame);
@@ -121,7 +123,7 @@ void MyApp::ReadLocaleSeparators() { Settings().ReadLocaleSeparators(); }
 void MyApp::CreateDocManager() {
     DocManager = new QMDocManager;
     new wxDocTemplate(DocManager, _("Quarvelmatix File"), "*.mcx", "", "mcx", "", "",
-                      CLASSINFO(TQMDocument), CLASSINFO(PlainView), wxTEMPLATE_VISIBLE);
+                      CLASSINFO(TQMDocument), CLASSINFO(TQMView), wxTEMPLATE_VISIBLE);
 }
 
 void MyApp::ReadSettings() {
@@ -172,6 +174,16 @@ void MyApp::OpenFirstDocument(const StartRequest& request) {
         wxCommandEvent command(wxEVT_MENU, XRCID("ICM_SINGLEVALUE"));
         wxPostEvent(view, command);
     }
+}
+
+QMMDIChildFrame* MyApp::MakeChildFrame(wxDocument* document, wxView* view) {
+    auto* frame = new QMMDIChildFrame(document, view, wxDynamicCast(GetTopWindow(), wxMDIParentFrame));
+    const wxIcon icon = QMXmlResource::Get()->LoadIcon("doc_icon_qm");
+    if (icon.IsOk()) frame->SetIcon(icon);
+    frame->SetMenuBar(MakeDocumentMenuBar());
+    if (Options & OptChildMaximized) frame->Maximize();
+    frame->Show();
+    return frame;
 }
 
 wxMenu* MyApp::LoadFileMenu() { return MenuFactory::LoadFileMenu(DocManager ? DocManager->GetFileHistory() : nullptr); }

@@ -10,8 +10,12 @@
 
 #include <wx/app.h>
 #include <wx/dataobj.h>
+#include <wx/html/helpctrl.h>
 
 class QMDocManager;
+class QMMDIChildFrame;
+class wxDocument;
+class wxView;
 class wxBitmap;
 class wxComboBox;
 class wxFrame;
@@ -40,6 +44,8 @@ public:
     wxMenu* LoadDiagramMenu(bool withEditItems);
     void PrependEditItems(wxMenu& target, bool longForm);
     wxMenuBar* MakeDocumentMenuBar();
+    // The frame of a new document's view, shown (maximised when the last one was).
+    QMMDIChildFrame* MakeChildFrame(wxDocument* document, wxView* view);
     wxMenuBar* MakeEmptyMenuBar();
     bool IsZoomInToolChecked() const;
 
@@ -63,6 +69,8 @@ public:
     // <prefix>/share/quarvelmatix for an installed program.
     wxString DataDir;
     bool German = false;
+    // Initialised with the help file by the main frame.
+    wxHtmlHelpController HelpController;
 
     // The names under which the private clipboard formats are registered.
     static constexpr const char* DiagramFormatText = "Quarvelmatix Diagramm 1.2";

@@ -26,6 +26,8 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
 
 MyApp::MyApp()
@@ -67,7 +69,7 @@ bool MyApp::OnInit() {
     if (Options & OptFrameMaximized) frame->Maximize();
     frame->Show();
     SetTopWindow(frame);
-    OpenFirstDocument(request);
+    OpenFirstDocument(*DocManager, request);
     DeleteSplash();
     RunCheck::ArmIfAsked(*frame);
     return true;
@@ -138,8 +140,12 @@ void MyApp::WriteSettings() {
 }
 
 wxFrame* MyApp::BuildMainFrame() {
+    // Stored edges are used as they are, except sizes no screen can show: the window system
+    // refuses them (the setting itself keeps its value).
+    constexpr int Largest = 32000;
+    const wxSize size(std::min(FrameRect.width, Largest), std::min(FrameRect.height, Largest));
     auto* frame = new MyFrame(DocManager, nullptr, wxID_ANY, "Quarvelmatix", FrameRect.GetPosition(),
-                              FrameRect.GetSize(), wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL);
+                              size, wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL);
     frame->SetMenuBar(MakeEmptyMenuBar());
     MenuFactory::DetachFileMenuOnDestroy(*frame, DocManager->GetFileHistory());
     StatusBar = frame->CreateStatusBar(3, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
@@ -161,16 +167,16 @@ void MyApp::BuildToolBars(wxFrame& frame) {
     frame.SendSizeEvent();
 }
 
-void MyApp::OpenFirstDocument(const StartRequest& request) {
+void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request) {
     if (!request.documentPath.empty()) {
-        if (DocManager->FindTemplateForPath(request.documentPath))
-            DocManager->CreateDocument(request.documentPath, wxDOC_SILENT);
+        if (manager.FindTemplateForPath(request.documentPath))
+            manager.CreateDocument(request.documentPath, wxDOC_SILENT);
         return;
     }
-    DocManager->CreateDocument(wxEmptyString, wxDOC_NEW);
+    manager.CreateDocument(wxEmptyString, wxDOC_NEW);
     if (!request.singleValue) return;
     // The view opens the single-value panel once the main loop runs.
-    if (wxView* view = DocManager->GetCurrentView()) {
+    if (wxView* view = manager.GetCurrentView()) {
         wxCommandEvent command(wxEVT_MENU, XRCID("ICM_SINGLEVALUE"));
         wxPostEvent(view, command);
     }

@@ -16,6 +16,7 @@ class QMDocManager;
 class QMMDIChildFrame;
 class wxDocument;
 class wxView;
+class wxDocManager;
 class wxBitmap;
 class wxComboBox;
 class wxFrame;
@@ -48,6 +49,10 @@ public:
     QMMDIChildFrame* MakeChildFrame(wxDocument* document, wxView* view);
     wxMenuBar* MakeEmptyMenuBar();
     bool IsZoomInToolChecked() const;
+
+    // The document a start opens: the named one when a template accepts it (silently), else
+    // nothing; without a name a new one, which "/t" asks to show the single-value panel.
+    static void OpenFirstDocument(wxDocManager& manager, const StartRequest& request);
 
     wxSplashScreen* Splash = nullptr;
     wxBitmap* SplashBitmap = nullptr;
@@ -86,7 +91,6 @@ private:
     void CreateDocManager();
     wxFrame* BuildMainFrame();
     void BuildToolBars(wxFrame& frame);
-    void OpenFirstDocument(const StartRequest& request);
     void DeleteSplash();
     // File association comes later; until then a registration run only says so.
     int RunRegistration(const StartRequest& request);

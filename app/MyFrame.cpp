@@ -1,7 +1,7 @@
 #include "app/MyFrame.h"
 
 #include "app/MyApp.h"
-#include "app/ZoomValue.h"
+#include "app/QMZoomBox.h"
 
 #include "app/QMDocManager.h"
 
@@ -50,13 +50,8 @@ void MyFrame::OnZoom(wxCommandEvent&) {
     MyApp& app = wxGetApp();
     wxComboBox* box = app.ZoomBox;
     if (!box) return;
-    const int selection = box->GetSelection();
-    const wxString chosen = selection >= 0 ? box->GetString(selection) : wxString();
-    const ZoomValue zoom = ZoomValue::Parse(box->GetValue(), selection >= 0 ? &chosen : nullptr);
-    if (zoom.fellBack) {
-        box->SetValue("100%");
-        wxBell();
-    }
+    const ZoomValue zoom = QMZoomBox::Read(*box);
+    if (zoom.fellBack) wxBell();
     app.Zoom = zoom.percent;
     wxCommandEvent command(wxEVT_MENU, XRCID("ICM_ZOOM"));
     wxPostEvent(this, command);

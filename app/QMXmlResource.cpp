@@ -16,6 +16,9 @@ QMXmlResource* QMXmlResource::Get() {
 }
 
 void QMXmlResource::InstallHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     QMXmlResource* resource = Get();
     resource->AddHandler(new QMZoomBoxXmlHandler);
     resource->AddHandler(new QMToolBarXmlHandler);

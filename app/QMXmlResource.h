@@ -9,7 +9,7 @@ public:
     // Made on first use; installed as the toolkit's global resource object on every call.
     static QMXmlResource* Get();
     // Adds the program's handlers (zoom box, "QMToolBar") and then the toolkit's standard ones,
-    // so the program's are asked first.
+    // so the program's are asked first. Only the first call does anything.
     static void InstallHandlers();
 
     // The memory file of a compiled-in file of the description's folder, e.g. "gif_new.gif".

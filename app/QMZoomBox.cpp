@@ -16,6 +16,14 @@ const wxArrayString& QMZoomBox::Choices() {
     return choices;
 }
 
+ZoomValue QMZoomBox::Read(wxComboBox& box) {
+    const int selection = box.GetSelection();
+    const wxString chosen = selection >= 0 ? box.GetString(selection) : wxString();
+    const ZoomValue zoom = ZoomValue::Parse(box.GetValue(), selection >= 0 ? &chosen : nullptr);
+    if (zoom.fellBack) box.SetValue("100%");
+    return zoom;
+}
+
 void QMZoomBox::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {

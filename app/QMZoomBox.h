@@ -2,6 +2,8 @@
 // The main tool bar's combo box of zoom percentages. Enter sends one text-entered command to
 // the parent; the main frame turns it (or a chosen entry) into the zoom.
 
+#include "app/ZoomValue.h"
+
 #include <wx/arrstr.h>
 #include <wx/combobox.h>
 
@@ -12,6 +14,10 @@ public:
 
     // "200%" down to "25%".
     static const wxArrayString& Choices();
+
+    // The zoom the box stands for: the chosen entry when there is one, else the typed text.
+    // A value outside the allowed range is replaced by 100 and the box then shows "100%".
+    static ZoomValue Read(wxComboBox& box);
 
 private:
     void OnKeyDown(wxKeyEvent& event);

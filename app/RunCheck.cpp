@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@ void CloseAfterScreenshot(wxFrame* frame, const wxString& path) {
     std::fprintf(stderr, written ? "Screenshot written to %s\n" : "Could not write %s\n",
                  static_cast<const char*>(path.utf8_str()));
     frame->Close();
+    wxWakeUpIdle();
 }
 
 }  // namespace
@@ -66,6 +68,7 @@ void RunCheck::ArmIfAsked(wxFrame& frame) {
             std::printf("first idle\n");
             std::fflush(stdout);
             target->Close();
+            wxWakeUpIdle();  // the deferred destruction needs another idle pass
             return;
         }
         // Waiting through idle events rather than a timer: nothing to clean up afterwards.

@@ -27,6 +27,21 @@ private:
     int count_ = 0;
 };
 
+// Counts the toolkit's asserts meanwhile: its parser asserts on some damaged lines (a line
+// that starts with "="), which would otherwise open an assert box at start-up.
+class AssertCounter {
+public:
+    AssertCounter() : previous_(wxSetAssertHandler(&Count)) { count_ = 0; }
+    ~AssertCounter() { wxSetAssertHandler(previous_); }
+    int Count() const { return count_; }
+
+private:
+    static void Count(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++count_; }
+
+    static inline int count_ = 0;
+    wxAssertHandler_t previous_;
+};
+
 // Settings problems go to the standard error stream: a message box at start-up or exit would
 // stop an unattended run.
 void Note(const wxString& text) { wxMessageOutputStderr().Output(text); }
@@ -48,11 +63,17 @@ wxString SettingsFile::UserFilePath() {
 wxString SettingsFile::SystemFilePath() { return wxFileConfig::GetGlobalFileName(AppName); }
 
 bool SettingsFile::IsReadable(const wxString& path) {
-    ComplaintCounter complaints;
+    ComplaintCounter quiet;
     wxFileInputStream stream(path);
-    if (!stream.IsOk()) return false;
-    wxFileConfig parsed(stream);
-    return complaints.Count() == 0;
+    return stream.IsOk() && Parse(stream);
+}
+
+std::unique_ptr<wxFileConfig> SettingsFile::Parse(wxInputStream& stream) {
+    ComplaintCounter complaints;
+    AssertCounter asserts;
+    auto parsed = std::make_unique<wxFileConfig>(stream);
+    if (complaints.Count() || asserts.Count()) return nullptr;
+    return parsed;
 }
 
 std::unique_ptr<wxFileConfig> SettingsFile::Open() { return Open(UserFilePath(), SystemFilePath()); }

@@ -25,8 +25,13 @@ wxString ReadText(wxConfigBase& config, const char* key, const char* fallback) {
     return value;
 }
 
+// 32-bit arithmetic that wraps like the stored values do, instead of overflowing.
+std::int32_t Wrapped(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
 void WriteInt(wxConfigBase& config, const char* key, std::int64_t value) {
-    config.Write(key, static_cast<long>(static_cast<std::int32_t>(value)));
+    config.Write(key, static_cast<long>(Wrapped(value)));
 }
 
 }  // namespace
@@ -64,7 +69,7 @@ void SettingsStore::Read(wxConfigBase& config, AppSettings& app, QMSettings& sha
     const std::int32_t y = ReadInt(config, "/Window/YMin", 0);
     const std::int32_t right = ReadInt(config, "/Window/XMax", 639);
     const std::int32_t bottom = ReadInt(config, "/Window/YMax", 479);
-    app.FrameRect = wxRect(x, y, right - x, bottom - y);
+    app.FrameRect = wxRect(x, y, Wrapped(std::int64_t(right) - x), Wrapped(std::int64_t(bottom) - y));
     app.UndoCount = ReadInt(config, "/Diagram/UndoCount", defaults.UndoCount);
     app.DbgOut = ReadInt(config, "/Solver/DbgOut", defaults.DbgOut);
     if (history) {

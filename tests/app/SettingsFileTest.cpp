@@ -63,7 +63,8 @@ TEST(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
         "[Formats\nOptions=12\n",          // unclosed group
         "[Formats] trailing\nOptions=12\n",  // text after a group header
         "Options\n",                        // no "="
-        "\xff\xfe\x00O\x00p\x00=\x001\x00\n",  // not UTF-8
+        "[Formats]\n=12\n",                 // no name (the toolkit's parser asserts)
+        "[Formats]\nOptions=12\n[Win",  // cut off inside a group header
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -71,7 +72,7 @@ TEST(SettingsFile, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
         const wxString user = temp / "user.conf";
         {
             wxFFile file(user, "wb");
-            file.Write(text, std::char_traits<char>::length(text) + (text[0] == '\xff' ? 12 : 0));
+            file.Write(text, std::char_traits<char>::length(text));
         }
         auto config = SettingsFile::Open(user, temp / "none.conf");
         ASSERT_TRUE(config);

@@ -163,6 +163,19 @@ TEST(SettingsStore, StoredEdgesAreUsedUnchecked) {
     EXPECT_EQ(wxRect(500, 10, -400, 290), app.FrameRect);
 }
 
+TEST(SettingsStore, ExtremeEdgesWrapInsteadOfOverflowing) {
+    auto config = Store("[Window]\nXMin=2147483647\nYMin=-2147483648\nXMax=-2147483648\nYMax=2147483647\n");
+    AppSettings app;
+    QMSettings shared;
+    SettingsStore::Read(*config, app, shared, nullptr);
+    EXPECT_EQ(1, app.FrameRect.width);
+    EXPECT_EQ(-1, app.FrameRect.height);
+    // Written back as the same edges.
+    SettingsStore::Write(*config, app, shared, nullptr);
+    EXPECT_EQ(-2147483648L, config->ReadLong("/Window/XMax", 0));
+    EXPECT_EQ(2147483647L, config->ReadLong("/Window/YMax", 0));
+}
+
 TEST(SettingsStore, FontStylesAreOneCharacterTexts) {
     auto config = Store("[Formats]\nLabelFontStyle=\nCommentFontStyle=7abc\n");
     AppSettings app;

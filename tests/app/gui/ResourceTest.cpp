@@ -219,8 +219,20 @@ TEST_F(Resource, TheDescriptionAndItsImagesAreMemoryFiles) {
     ASSERT_TRUE(description);
     const wxXmlNode* bar = QMXmlResource::Get()->GetResourceNode("diagToolBar");
     ASSERT_TRUE(bar);
-    for (const char* image : {"gif_new.gif", "gif_help.gif", "gif_zoomin.gif", "gif_graphopt.gif",
-                              "gif_zoomin@2x.gif", "app_qm.gif"}) {
+    const char* const images[] = {
+        "gif_qm5sm.gif", "gif_wxwin.gif", "gif_new.gif", "gif_open.gif", "gif_save.gif",
+        "gif_print.gif", "gif_setup.gif", "gif_preview.gif", "gif_cut.gif", "gif_copy.gif",
+        "gif_paste.gif", "gif_undo.gif", "gif_redo.gif", "gif_find.gif", "gif_editfont.gif",
+        "gif_fontbold.gif", "gif_italic.gif", "gif_undrline.gif", "gif_fheight.gif",
+        "gif_labelentry.gif", "gif_macro.gif", "gif_help.gif", "gif_funktion.gif",
+        "gif_einzwert.gif", "gif_solveinteract.gif", "gif_umformen.gif", "gif_naeher.gif",
+        "gif_berechn.gif", "gif_aktualis.gif", "gif_aktualal.gif", "gif_darstell.gif",
+        "gif_fourier.gif", "gif_diag2.gif", "gif_legoben.gif", "gif_autox.gif", "gif_autoy.gif",
+        "gif_increase.gif", "gif_decrease.gif", "gif_zoomin.gif", "gif_postproc.gif",
+        "gif_marke.gif", "gif_min.gif", "gif_max.gif", "gif_spitze.gif", "gif_links.gif",
+        "gif_rechts.gif", "gif_graphopt.gif", "gif_sm_help_panel.gif", "gif_sm_close_panel.gif",
+        "gif_zoomin@2x.gif", "app_qm.gif", "doc_qm.gif"};
+    for (const char* image : images) {
         std::unique_ptr<wxFSFile> file(files.OpenFile(QMXmlResource::MemoryPath(image)));
         ASSERT_TRUE(file) << image;
         EXPECT_TRUE(wxImage(*file->GetStream()).IsOk()) << image;
@@ -288,12 +300,30 @@ TEST_F(Resource, DialogsAndPanelsHoldTheControlsTheirCodeLooksFor) {
             auto* made = new wxStaticText(window, wxID_ANY, placeholder);
             EXPECT_TRUE(QMXmlResource::Get()->AttachUnknownControl(placeholder, made, window)) << placeholder;
         }
+        if (std::getenv("QM_TEST_SCREENSHOTS")) {
+            if (window->IsTopLevel()) {
+                window->Fit();
+                window->Show();
+                window->Raise();
+                qmtest::PumpUntil([&] { return window->IsShownOnScreen(); });
+                qmtest::Settle();
+                qmtest::SaveScreenshot(*window, layout.name);
+                window->Hide();
+            } else {
+                // A panel is shown on the test page at its own best size.
+                window->SetSize(window->GetBestSize());
+                window->Show();
+                qmtest::Settle();
+                qmtest::SaveScreenshot(Page(), layout.name);
+            }
+        }
         if (std::string(layout.name) == "pnlEinzelwert") {
             auto* fraction = wxDynamicCast(window->FindWindow(XRCID("ID_BRUCH")), wxButton);
             ASSERT_TRUE(fraction);
             EXPECT_EQ("\\", fraction->GetLabel());
         }
         window->Destroy();
+        qmtest::Settle();
     }
 }
 
@@ -408,6 +438,19 @@ TEST_F(Resource, TheFileMenuShowsTheHistory) {
     EXPECT_EQ(before + 1, menu->GetMenuItemCount());
 }
 
+TEST_F(Resource, AFramesFileMenuLeavesTheHistoryWithTheFrame) {
+    wxFileHistory history;
+    auto* frame = new wxFrame(&Frame(), wxID_ANY, "history");
+    frame->SetMenuBar(MenuFactory::MakeEmptyMenuBar(&history));
+    MenuFactory::DetachFileMenuOnDestroy(*frame, &history);
+    EXPECT_EQ(1u, history.GetMenus().GetCount());
+    frame->Destroy();
+    qmtest::PumpUntil([&] { return history.GetMenus().IsEmpty(); });
+    EXPECT_TRUE(history.GetMenus().IsEmpty());
+    // Would write into the destroyed menu if it were still attached.
+    history.AddFileToHistory("/docs/after.mcx");
+}
+
 TEST_F(Resource, ContextMenusStartWithCopiesOfTheEditingItems) {
     struct Expected {
         wxMenu* menu;
@@ -510,6 +553,25 @@ TEST_F(Resource, ZoomInToolStateIsReadFromTheDiagramToolBar) {
     diagram->ToggleTool(XRCID("CMD_ZOOMIN"), true);
     EXPECT_TRUE(app.IsZoomInToolChecked());
     diagram->Destroy();
+}
+
+TEST_F(Resource, TheZoomBoxReadsTheChosenEntryOrTheTypedText) {
+    auto* box = new QMZoomBox(&Page(), wxID_ANY, wxPoint(10, 10), wxSize(120, -1));
+    box->SetSelection(6);
+    EXPECT_EQ(25, QMZoomBox::Read(*box).percent);
+    struct Case {
+        const char* typed;
+        int percent;
+        const char* shown;
+    } cases[] = {{"250", 250, "250"}, {"1000", 1000, "1000"}, {"1001", 100, "100%"}, {"5", 100, "100%"},
+                 {"abc", 100, "100%"}};
+    for (const Case& c : cases) {
+        box->SetValue(c.typed);  // typing clears the chosen entry
+        const ZoomValue zoom = QMZoomBox::Read(*box);
+        EXPECT_EQ(c.percent, zoom.percent) << c.typed;
+        EXPECT_EQ(c.shown, box->GetValue()) << c.typed;
+    }
+    box->Destroy();
 }
 
 TEST_F(Resource, EnterInTheZoomBoxGivesExactlyOneCommand) {

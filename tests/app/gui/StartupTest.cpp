@@ -66,6 +66,24 @@ TEST_F(Startup, ADamagedSettingsFileStartsWithTheDefaults) {
     EXPECT_TRUE(ReadText(config.Path() + SettingsName).Contains("Options=1135"));
 }
 
+TEST_F(Startup, StoredFrameEdgesOfAnySizeStartTheProgram) {
+    {
+        wxFFile file(config.Path() + SettingsName, "wb");
+        file.Write(wxString("[Formats]\nOptions=1129\n[Window]\nXMin=-5000\nYMin=3\nXMax=2147483647\nYMax=-7\n"));
+    }
+    const ProgramRun run = RunProgram({}, work.Path(), config.Path());
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
+}
+
+TEST_F(Startup, ADocumentNameWithoutExtensionOpensTheMcxFile) {
+    { wxFFile empty(work / "data.mcx", "wb"); }
+    const ProgramRun run = RunProgram({"data"}, work.Path(), config.Path());
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
+    EXPECT_TRUE(ReadText(config.Path() + SettingsName).Contains("data.mcx"));
+}
+
 TEST_F(Startup, ADocumentArgumentNoTemplateAcceptsOpensNothing) {
     const ProgramRun run = RunProgram({"notes.txt"}, work.Path(), config.Path());
     ExpectCleanRun(run);

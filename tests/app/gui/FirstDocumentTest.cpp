@@ -1,0 +1,72 @@
+#include "app/CommandLine.h"
+#include "app/MyApp.h"
+#include "app/PlainView.h"
+#include "app/QMXmlResource.h"
+#include "document/gui/TQMDocument.h"
+
+#include <gtest/gtest.h>
+#include <tests/gui_support/GuiTest.h>
+
+#include <wx/docmdi.h>
+
+#include <memory>
+
+namespace {
+
+class FirstDocument : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
+        QMXmlResource::InstallHandlers();
+        InitXmlResource();
+    }
+
+    void SetUp() override {
+        manager_ = std::make_unique<wxDocManager>(0, true);
+        new wxDocTemplate(manager_.get(), "Quarvelmatix File", "*.mcx", "", "mcx", "", "",
+                          CLASSINFO(TQMDocument), CLASSINFO(PlainView), wxTEMPLATE_VISIBLE);
+        frame_ = new wxDocMDIParentFrame(manager_.get(), nullptr, wxID_ANY, "main");
+        frame_->Show();
+        wxTheApp->SetTopWindow(frame_);
+    }
+
+    void TearDown() override {
+        manager_->CloseDocuments(true);
+        frame_->Destroy();
+        qmtest::Settle();
+        manager_.reset();
+    }
+
+    PlainView* CurrentView() { return wxDynamicCast(manager_->GetCurrentView(), PlainView); }
+
+    std::unique_ptr<wxDocManager> manager_;
+    wxDocMDIParentFrame* frame_ = nullptr;
+};
+
+TEST_F(FirstDocument, SingleValueStartPostsTheCommandToTheNewView) {
+    StartRequest request;
+    request.singleValue = true;
+    MyApp::OpenFirstDocument(*manager_, request);
+    ASSERT_EQ(1u, manager_->GetDocumentsVector().size());
+    PlainView* view = CurrentView();
+    ASSERT_TRUE(view);
+    // Posted, not sent: it arrives once events are processed.
+    EXPECT_EQ(0, view->SingleValueRequests());
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return view->SingleValueRequests() == 1; }));
+}
+
+TEST_F(FirstDocument, APlainStartMakesOneNewDocumentWithoutTheCommand) {
+    MyApp::OpenFirstDocument(*manager_, StartRequest{});
+    ASSERT_EQ(1u, manager_->GetDocumentsVector().size());
+    qmtest::Pump(100);
+    EXPECT_EQ(0, CurrentView()->SingleValueRequests());
+}
+
+TEST_F(FirstDocument, ANameNoTemplateAcceptsOpensNothing) {
+    StartRequest request;
+    request.documentPath = "notes.txt";
+    MyApp::OpenFirstDocument(*manager_, request);
+    EXPECT_TRUE(manager_->GetDocumentsVector().empty());
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 // changed, laid out and repainted, the scroll bars set. A document of 20,000 lines against one
 // of 100, the caret in the middle of each; the ratio shows whether the cost grows with the
 // document. Counters show how many lines were laid out and drawn per change.
+// The typing case does the same through the key handlers: a character typed and then taken
+// back with Backspace, each delivered as the toolkit does (a character or key event processed
+// by the editor), with the undo record, layout and repaint that follow.
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
 //   editor_window [large lines] [small lines] [changes]   (defaults 20000 100 400)
@@ -72,7 +75,7 @@ struct Result {
     bool synchronous = true;  // every repaint happened inside Update
 };
 
-Result Measure(wxFrame& frame, int lines, int changes)
+Result Measure(wxFrame& frame, int lines, int changes, bool typing)
 {
     auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), frame.GetClientSize(),
                                wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "QM_Edit", nullptr,
@@ -103,7 +106,25 @@ Result Measure(wxFrame& frame, int lines, int changes)
         const long long laidOut = editor->LinesLaidOut();
         const long long drawn = editor->LinesDrawn();
         const auto start = Clock::now();
-        for (int i = 0; i < changes; ++i) {
+        if (typing) {
+            list.Select(line);
+            list.Current().text = Kinds[4];
+            editor->Selection().Set(TextPos{1, line}, TextPos{1, line}, false);
+        }
+        for (int i = 0; i < changes && typing; ++i) {
+            // A character typed, then taken back with Backspace, so the line stays alike.
+            wxKeyEvent typed(i % 2 == 0 ? wxEVT_CHAR : wxEVT_KEY_DOWN);
+            typed.m_keyCode = i % 2 == 0 ? 'z' : WXK_BACK;
+            typed.m_uniChar = i % 2 == 0 ? 'z' : WXK_BACK;
+            typed.SetEventObject(editor);
+            const long long paints = editor->Paints();
+            editor->GetEventHandler()->ProcessEvent(typed);
+            if (editor->Paints() == paints) {
+                result.synchronous = false;
+                while (editor->Paints() == paints) RunPending();
+            }
+        }
+        for (int i = 0; i < changes && !typing; ++i) {
             list.Select(line);
             FormatStrObj& text = list.Current().text;
             // Type a character and take it back on alternate changes, so the line stays alike.
@@ -158,18 +179,23 @@ int main(int argc, char** argv)
         frame->SetClientSize(800, 600);
         frame->Show();
         Settle();
-        const Result big = Measure(*frame, large, changes);
-        const Result little = Measure(*frame, small, changes);
-        std::printf("one-character change, laid out, repainted, scroll bars set (best of 5 x %d)\n",
-                    changes);
-        std::printf("  %6d lines: %9.1f us per change, %.2f lines laid out, %.2f lines drawn%s\n",
-                    large, big.microseconds, big.laidOut, big.drawn,
-                    big.synchronous ? "" : " (repaint waited for)");
-        std::printf("  %6d lines: %9.1f us per change, %.2f lines laid out, %.2f lines drawn%s\n",
-                    small, little.microseconds, little.laidOut, little.drawn,
-                    little.synchronous ? "" : " (repaint waited for)");
-        std::printf("  ratio large / small: %.2f (target <= 1.5)\n",
-                    big.microseconds / little.microseconds);
+        for (const bool typing : {false, true}) {
+            const Result big = Measure(*frame, large, changes, typing);
+            const Result little = Measure(*frame, small, changes, typing);
+            if (typing)
+                std::printf("keystrokes through the key handlers, typed character and Backspace (best of 5 x %d)\n", changes);
+            else
+                std::printf("one-character change, laid out, repainted, scroll bars set "
+                            "(best of 5 x %d)\n", changes);
+            std::printf("  %6d lines: %9.1f us per change, %.2f lines laid out, %.2f lines drawn%s\n",
+                        large, big.microseconds, big.laidOut, big.drawn,
+                        big.synchronous ? "" : " (repaint waited for)");
+            std::printf("  %6d lines: %9.1f us per change, %.2f lines laid out, %.2f lines drawn%s\n",
+                        small, little.microseconds, little.laidOut, little.drawn,
+                        little.synchronous ? "" : " (repaint waited for)");
+            std::printf("  ratio large / small: %.2f (target <= 1.5)\n",
+                        big.microseconds / little.microseconds);
+        }
         frame->Destroy();
         Settle();
         status = 0;

@@ -90,6 +90,22 @@ public:
         return !items_.empty();
     }
 
+    // Deletes count elements from n on without walking back from the start: the cursor
+    // stands on the element that followed them (same index), or on the last element.
+    void DeleteRange(int n, int count) {
+        if (count <= 0 || !Select(n)) return;
+        Restructured();
+        auto last = cursor_;
+        for (int k = 0; k < count && last != items_.end(); ++k) ++last;
+        cursor_ = items_.erase(cursor_, last);
+        if (cursor_ == items_.end() && !items_.empty()) {
+            cursor_ = std::prev(items_.end());
+            index_ = Count() - 1;
+        } else if (items_.empty()) {
+            index_ = 0;
+        }
+    }
+
     void DeleteAll() {
         Restructured();
         items_.clear();

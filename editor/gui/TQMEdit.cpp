@@ -17,6 +17,13 @@ wxIMPLEMENT_DYNAMIC_CLASS(TQMEdit, TQMTextCalc);
 wxBEGIN_EVENT_TABLE(TQMEdit, TQMTextCalc)
     EVT_PAINT(TQMEdit::OnPaint)
     EVT_SIZE(TQMEdit::OnSize)
+    EVT_KEY_DOWN(TQMEdit::OnKeyDown)
+    EVT_CHAR(TQMEdit::OnChar)
+    EVT_LEFT_DCLICK(TQMEdit::OnLeftDClick)
+    EVT_MENU(XRCID("CMD_EXTENDSEL"), TQMEdit::OnExtendSelection)
+    EVT_MENU(XRCID("CMD_EDITBACKSPACE"), TQMEdit::PlayBackspace)
+    EVT_MENU(XRCID("CMD_EDITDELETE"), TQMEdit::PlayDelete)
+    EVT_MENU(XRCID("CMD_EDITRETURN"), TQMEdit::PlayReturn)
 wxEND_EVENT_TABLE()
 
 namespace {

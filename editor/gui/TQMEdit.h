@@ -15,6 +15,7 @@
 #include "expr/ZahlFormatObj.h"
 
 #include <wx/cursor.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -230,6 +231,57 @@ private:
     long long linesLaidOut_ = 0;
     long long linesDrawn_ = 0;
     long long paints_ = 0;
+
+    // ---- Editing interface, undo and keyboard (TQMEditText.cpp, TQMEditKeys.cpp) ----
+public:
+    // Absolute positions count visible characters and 2 for each line end; lines from 0.
+    bool SetSelection(unsigned start, unsigned end, bool scroll);
+    void GetSelection(unsigned& start, unsigned& end);
+    unsigned GetLineStart(int line);
+    int GetLineOfPosition(int position);
+    unsigned GetTextLength();
+    FormatStrObj& GetLineText(int line);
+    void InsertText(const wchar_t* text, bool scroll, bool recordUndo, bool recordMacro);
+    bool ExtractSelection(ZTPStr& text, bool remove, bool recordUndo);
+    bool DeleteSelection();
+    void FormatSelection(unsigned char code, int pointSize);
+    void InsertPageBreak();
+    void WidenToEnclosingTerm(unsigned& start, unsigned& end);
+    void ClearChangedMarks();
+    bool AutoScrollToPoint(int x, int y);
+    // Restarted by every auto-scroll step; callers wait 50 ms on it between steps.
+    wxStopWatch& AutoScrollClock() { return autoScrollClock_; }
+    void UndoRedo(bool redo);
+    void ExtendSelection(bool fromDoubleClick);
+
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnExtendSelection(wxCommandEvent& event);
+    void PlayBackspace(wxCommandEvent& event);
+    void PlayDelete(wxCommandEvent& event);
+    void PlayReturn(wxCommandEvent& event);
+
+private:
+    // Whether edits of this editor become macro commands now.
+    bool MacroRecording() const;
+    void RecordCommand(const wchar_t* name);
+    void KeyBackspace(TextPos& caret, bool& edited);
+    void KeyDelete(TextPos& caret, bool& edited);
+    void KeyReturn(TextPos& caret);
+    void KeyPage(bool down, bool shift, TextPos& anchor, TextPos& caret);
+    void DeleteSelectionForKey();
+    void FinishKey(const TextPos& anchor, const TextPos& caret, bool edited, bool paged);
+    void SetBarsAfterKey();
+    void KeepPaneCaretVisible();
+    bool LineLevelsChanged(int line, int above, int below);
+
+    wxStopWatch autoScrollClock_;
+    int lastFormatSize_ = 0;
+    // The last widening step, shared by all editors: start and end column and line.
+    static int widenStart_;
+    static int widenEnd_;
+    static int widenLine_;
 
     wxDECLARE_DYNAMIC_CLASS(TQMEdit);
     wxDECLARE_EVENT_TABLE();

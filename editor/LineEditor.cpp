@@ -1,0 +1,351 @@
+#include "editor/LineEditor.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr int StyleBits = 0x47;  // bold, italic, underline and the size flag
+
+bool IsSizedCode(int code) { return FormatStrObj::FlagHasSize(static_cast<wchar_t>(code & 0xFF)); }
+
+// Removes every code among the visible characters first..last (codes standing at first and at
+// last + 1 stay).
+void RemoveCodesInside(FormatStrObj& text, unsigned first, unsigned last)
+{
+    for (unsigned c = first + 1; c <= last; ++c) text.RemoveCodes(c);
+}
+
+void StripAllCodes(FormatStrObj& text)
+{
+    if (!text.HasCodes()) return;
+    FastString<wchar_t> plain;
+    text.StripCodes(plain);
+    text = plain.c_str();
+}
+
+bool BeginsWithBlank(const FormatStrObj& text)
+{
+    const unsigned i = text.RawCharIndex(0);
+    return i < text.Length() && text[i] == L' ';
+}
+
+// Inserts the code, a size taken from sizeFrom when the code has none of its own given.
+void PutCode(FormatStrObj& text, unsigned column, int code, int size)
+{
+    text.InsertCode(column, static_cast<wchar_t>(code & 0xFF), size);
+}
+
+} // namespace
+
+bool LineEditor::IsPageBreak(const FormatStrObj& text)
+{
+    return text.Length() >= 2 && text[0] == FormatStrObj::CodeMark &&
+           text[1] == FormatStrObj::PageBreakFlag;
+}
+
+void LineEditor::InsertLineAfter(int line)
+{
+    if (line >= LineCount()) {
+        lines_.AppendNew();
+    } else {
+        lines_.Select(line + 1);
+        lines_.InsertNew();
+    }
+}
+
+void LineEditor::DeleteLine(int line)
+{
+    lines_.DeleteRange(line, 1);
+}
+
+LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
+{
+    if (!text) text = L"";
+    const unsigned length = static_cast<unsigned>(std::wcslen(text));
+    Pos pos = at;
+    if (length == 2 && text[0] == L'\r' && text[1] == L'\n' && IsPageBreak(Text(pos.Line))) {
+        InsertLineAfter(pos.Line);
+        return Pos{0, pos.Line + 1};
+    }
+    if (length > 0 && IsPageBreak(Text(pos.Line))) Text(pos.Line).Remove(0, 2);
+
+    unsigned piece = 0;
+    const wchar_t* found = std::wcsstr(text, L"\r\n");
+    if (found) {
+        FormatStrObj& first = Text(pos.Line);
+        const unsigned cut = first.RawIndex(static_cast<unsigned>(pos.Column));
+        const FormatStrObj rest(first.c_str() + first.RawCharIndex(static_cast<unsigned>(pos.Column)));
+        first.Truncate(cut);
+        while (found) {
+            const unsigned end = static_cast<unsigned>(found - text);
+            Text(pos.Line).Append(text + piece, end - piece);
+            InsertLineAfter(pos.Line);
+            pos = Pos{0, pos.Line + 1};
+            piece = end + 2;
+            found = std::wcsstr(text + piece, L"\r\n");
+        }
+        Text(pos.Line) = rest.c_str();
+    }
+    FormatStrObj& line = Text(pos.Line);
+    const FormatStrObj inserted(text + piece);
+    line.Insert(line.RawIndex(static_cast<unsigned>(pos.Column)), inserted.c_str());
+    pos.Column += static_cast<int>(inserted.VisibleLength());
+    return pos;
+}
+
+void LineEditor::Extract(Pos from, Pos to, ZTPStr& out, bool remove)
+{
+    out.Clear();
+    const unsigned c1 = static_cast<unsigned>(from.Column);
+    const unsigned c2 = static_cast<unsigned>(to.Column);
+    if (from.Line == to.Line) {
+        FormatStrObj& line = Text(from.Line);
+        const unsigned begin = line.RawCharIndex(c1);
+        const unsigned span = c2 > c1 ? line.RawSpan(begin, c2 - c1) : 0;
+        out.Append(line.c_str() + begin, span);
+        if (remove) {
+            const unsigned cut = line.RawIndex(c1);
+            line.Remove(cut, begin + span - cut);
+        }
+        return;
+    }
+    {
+        const FormatStrObj& first = Text(from.Line);
+        out.Append(first.c_str() + first.RawIndex(c1));
+    }
+    for (int l = from.Line + 1; l < to.Line; ++l) {
+        out.Append(L"\r\n");
+        out.Append(Text(l));
+    }
+    out.Append(L"\r\n");
+    const unsigned lastEnd = Text(to.Line).RawCharIndex(c2);
+    out.Append(Text(to.Line).c_str(), lastEnd);
+    if (!remove) return;
+
+    Text(to.Line).Remove(0, lastEnd);
+    const FormatStrObj rest = Text(to.Line);
+    lines_.DeleteRange(from.Line + 1, to.Line - from.Line);
+    if (c1 == 0) {
+        Text(from.Line) = rest.c_str();
+    } else {
+        FormatStrObj& first = Text(from.Line);
+        first.Truncate(first.RawIndex(c1));
+        first.Append(rest);
+    }
+}
+
+LineEditor::KeyEdit LineEditor::Backspace(Pos& caret, ZTPStr& deleted)
+{
+    deleted.Clear();
+    if (caret.Column > 0) {
+        FormatStrObj& line = Text(caret.Line);
+        const unsigned column = static_cast<unsigned>(caret.Column - 1);
+        const unsigned cut = line.RawIndex(column);
+        const unsigned at = line.RawCharIndex(column);
+        if (at >= line.Length()) return KeyEdit::None;
+        deleted.AppendChar(line[at]);
+        line.Remove(cut, at + 1 - cut);
+        caret.Column = static_cast<int>(column);
+        return KeyEdit::InLine;
+    }
+    if (caret.Line <= 1) return KeyEdit::None;
+    const int above = caret.Line - 1;
+    if (IsPageBreak(Text(above))) {
+        // The page break goes with the line end and comes back with it on undo.
+        deleted.Append(Text(above));
+        Text(above).Clear();
+    }
+    deleted.Append(L"\r\n");
+    const FormatStrObj moved = Text(caret.Line);
+    FormatStrObj& target = Text(above);
+    const int column = static_cast<int>(target.VisibleLength());
+    // A page break joined onto the line above would hide there as a stray code and be lost
+    // to undo; it goes with the line end instead, as Delete drops a following one.
+    if (IsPageBreak(moved))
+        deleted.Append(moved);
+    else
+        target.Append(moved);
+    DeleteLine(caret.Line);
+    caret = Pos{column, above};
+    return KeyEdit::Join;
+}
+
+LineEditor::KeyEdit LineEditor::Delete(Pos caret, ZTPStr& deleted)
+{
+    deleted.Clear();
+    FormatStrObj& line = Text(caret.Line);
+    const unsigned column = static_cast<unsigned>(caret.Column);
+    if (column < line.VisibleLength()) {
+        const unsigned cut = line.RawIndex(column);
+        const unsigned at = line.RawCharIndex(column);
+        deleted.AppendChar(line[at]);
+        line.Remove(cut, at + 1 - cut);
+        return KeyEdit::InLine;
+    }
+    if (caret.Line >= LineCount()) return KeyEdit::None;
+    if (IsPageBreak(line)) {
+        deleted.Append(line);
+        line.Clear();
+    }
+    deleted.Append(L"\r\n");
+    const FormatStrObj next = Text(caret.Line + 1);
+    if (IsPageBreak(next))
+        deleted.Append(next);  // dropped with the line end, put back by undo
+    else
+        Text(caret.Line).Append(next);
+    DeleteLine(caret.Line + 1);
+    return KeyEdit::Join;
+}
+
+void LineEditor::Return(Pos& caret)
+{
+    InsertLineAfter(caret.Line);
+    FormatStrObj& line = Text(caret.Line);
+    const unsigned column = static_cast<unsigned>(caret.Column);
+    const unsigned at = line.RawCharIndex(column);
+    if (at < line.Length()) {
+        const FormatStrObj moved(line.c_str() + at);
+        line.Truncate(line.RawIndex(column));
+        Text(caret.Line + 1) = moved.c_str();
+    }
+    caret = Pos{0, caret.Line + 1};
+}
+
+bool LineEditor::Type(Pos caret, wchar_t c, bool insert, wchar_t& overwritten)
+{
+    overwritten = 0;
+    FormatStrObj& line = Text(caret.Line);
+    if (IsPageBreak(line)) return false;
+    const unsigned at = line.RawCharIndex(static_cast<unsigned>(caret.Column));
+    if (!insert && at < line.Length()) {
+        overwritten = line[at];
+        line.SetAt(at, c);
+    } else {
+        line.InsertChar(at, c);
+    }
+    return true;
+}
+
+int LineEditor::ToggleFormatCode(int last, int code)
+{
+    if (code & ~last & StyleBits) return last | code;
+    return L'0' + ((last & StyleBits) & ~(code & StyleBits));
+}
+
+int LineEditor::CodeBefore(const FormatStrObj& text, unsigned rawEnd)
+{
+    int code = L'0';
+    const wchar_t* raw = text.c_str();
+    const unsigned length = text.Length();
+    for (unsigned i = 0; i < rawEnd && i < length;) {
+        const unsigned n = FormatStrObj::CodeLengthAt(raw, length, i);
+        if (!n) {
+            ++i;
+            continue;
+        }
+        if (n >= 2 && i + n <= rawEnd) {
+            code = raw[i + 1] & 0xFF;
+            if (n == 3) code |= (raw[i + 2] & 0xFF) << 8;
+        }
+        i += n;
+    }
+    return code;
+}
+
+// Formats the visible characters first..last - 1 of a line that begins with a blank; with
+// wholeRest the selection runs on past the line's end.
+void LineEditor::FormatLinePart(FormatStrObj& text, unsigned first, unsigned last, bool wholeRest,
+                                int code, int size)
+{
+    const unsigned visible = text.VisibleLength();
+    const int before = first == 0 ? L'0' : CodeBefore(text, text.RawIndex(first));
+    const int atEnd = CodeBefore(text, text.RawCharIndex(last));
+    const bool sized = IsSizedCode(code);
+    if (!IsSizedCode(before) && (before & 0xFF) == (code & 0xFF)) {
+        text.RemoveCodes(first);
+    } else if (!sized && IsSizedCode(before)) {
+        PutCode(text, first, code | 0x40, before >> 8);
+    } else {
+        PutCode(text, first, code, size);
+    }
+    RemoveCodesInside(text, first, wholeRest ? visible : last - 1);
+    if (!wholeRest && last < visible) {
+        const bool same = (atEnd & 0xFF) == (code & 0xFF) && (!sized || (atEnd >> 8) == (size & 0xFF));
+        if (!same) PutCode(text, last, atEnd, atEnd >> 8);
+    }
+}
+
+void LineEditor::Format(Pos from, Pos to, int code, int size)
+{
+    const unsigned c1 = static_cast<unsigned>(from.Column);
+    const unsigned c2 = static_cast<unsigned>(to.Column);
+    {
+        FormatStrObj& first = Text(from.Line);
+        if (!IsPageBreak(first)) {
+            if (!BeginsWithBlank(first))
+                StripAllCodes(first);
+            else if (c1 < first.VisibleLength())
+                FormatLinePart(first, c1, from.Line == to.Line ? c2 : 0, from.Line != to.Line,
+                               code, size);
+        }
+    }
+    if (from.Line == to.Line) return;
+    for (int l = from.Line + 1; l < to.Line; ++l) {
+        FormatStrObj& text = Text(l);
+        if (IsPageBreak(text)) continue;  // the page break is no format and stays
+        const int held = CodeBefore(text, text.Length());
+        StripAllCodes(text);
+        if (!BeginsWithBlank(text) || (code & 0xFF) == L'0') continue;
+        if (!IsSizedCode(code) && IsSizedCode(held))
+            PutCode(text, 0, code | 0x40, held >> 8);
+        else
+            PutCode(text, 0, code, size);
+    }
+    FormatStrObj& last = Text(to.Line);
+    if (c2 == 0 || IsPageBreak(last)) return;
+    if (!BeginsWithBlank(last)) {
+        StripAllCodes(last);
+        return;
+    }
+    const int atEnd = CodeBefore(last, last.RawCharIndex(c2));
+    for (unsigned c = 0; c < c2; ++c) last.RemoveCodes(c);
+    const bool same = (atEnd & 0xFF) == (code & 0xFF) && (!IsSizedCode(code) || (atEnd >> 8) == (size & 0xFF));
+    if (c2 < last.VisibleLength() && !same) PutCode(last, c2, atEnd, atEnd >> 8);
+    if ((code & 0xFF) != L'0') PutCode(last, 0, code, size);
+}
+
+void LineEditor::WidenToEnclosingTerm(const FastString<wchar_t>& text, unsigned& start,
+                                      unsigned& end)
+{
+    const unsigned n = text.Length();
+    const wchar_t* t = text.c_str();
+    if (end > n) end = n;
+    if (start > end) start = end;
+    int depth = 0;
+    for (; end < n; ++end) {
+        const wchar_t ch = t[end];
+        if (depth == 0 && (ch == L')' || ch == L']' || ch == L'=')) break;
+        if (ch == L'(' || ch == L'[') ++depth;
+        if (ch == L')' || ch == L']') --depth;
+    }
+    const wchar_t atEnd = end < n ? t[end] : 0;
+    if (start > 0) --start;
+    depth = 0;
+    for (; start > 0; --start) {
+        const wchar_t ch = t[start];
+        if (depth == 0 && ((ch == L'[' && atEnd == L']') || (ch == L'(' && atEnd == L')') ||
+                           ch == L'='))
+            break;
+        if (ch == L')' || ch == L']') ++depth;
+        if (ch == L'(' || ch == L'[') --depth;
+    }
+    if (atEnd == L'=') {
+        while (end > 0 && end > start && t[end - 1] == L' ') --end;
+    }
+    if (end < n && (t[end] == L')' || t[end] == L']')) ++end;
+    if (start < n && t[start] == L'=') {
+        ++start;
+        while (start < n && t[start] == L' ') ++start;
+        if (start > end) end = start;
+    }
+}

@@ -14,14 +14,6 @@ bool IsOpen(wxDocManager& manager, wxDocument* document) {
     return std::find(documents.begin(), documents.end(), document) != documents.end();
 }
 
-wxView* ViewOfWindow(wxObject* object) {
-    for (auto* window = wxDynamicCast(object, wxWindow); window; window = window->GetParent()) {
-        if (auto* frame = wxDynamicCast(window, QMMDIChildFrame)) return frame->GetView();
-        if (window->IsTopLevel()) break;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool QMDocManager::WantsDefaultDiagram(long flags, bool emptyFile, bool diagramsAvailable) {
@@ -42,7 +34,7 @@ wxDocument* QMDocManager::CreateDocument(const wxString& path, long flags) {
 }
 
 bool QMDocManager::TryBefore(wxEvent& event) {
-    wxView* view = ViewOfWindow(event.GetEventObject());
-    if (!view) view = GetAnyUsableView();
+    QMMDIChildFrame* frame = QMMDIChildFrame::Dispatching();
+    wxView* view = frame && frame->GetView() ? frame->GetView() : GetAnyUsableView();
     return view && view->ProcessEventLocally(event);
 }

@@ -20,7 +20,7 @@ public:
     static bool WantsDefaultDiagram(long flags, bool emptyFile, bool diagramsAvailable);
 
 protected:
-    // An event whose object is a window of a document goes to that document's view; others go
-    // to the current view, as the toolkit does.
+    // An event that a document's child frame hands over goes to that document's view; others
+    // go to the current view, as the toolkit does.
     bool TryBefore(wxEvent& event) override;
 };

@@ -7,6 +7,25 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+namespace {
+
+QMMDIChildFrame* dispatching = nullptr;
+
+}  // namespace
+
+QMMDIChildFrame* QMMDIChildFrame::Dispatching() { return dispatching; }
+
+// The toolkit hands every event of the frame to the document manager, which gives it to the
+// current view; an event of a frame that is not the active one (a notification of its editor)
+// must reach the frame's own view instead.
+bool QMMDIChildFrame::TryBefore(wxEvent& event) {
+    QMMDIChildFrame* previous = dispatching;
+    dispatching = this;
+    const bool handled = wxDocMDIChildFrame::TryBefore(event);
+    dispatching = previous;
+    return handled;
+}
+
 QMMDIChildFrame::QMMDIChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent)
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                          wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {}

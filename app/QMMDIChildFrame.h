@@ -21,11 +21,18 @@ public:
     // keeps the panel named last.
     void LayoutPanes(wxPanel* newPanel);
 
+    // The child frame whose event the toolkit is handing to the document manager right now
+    // (innermost), so that the manager offers it to this frame's own view; null otherwise.
+    static QMMDIChildFrame* Dispatching();
+
     wxWindow* strip = nullptr;
     TQMEdit* editor = nullptr;
     // Once the panel is destroyed this is only compared, never used.
     wxWindow* panel = nullptr;
     size_t childCount = 0;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
 
 private:
     void OnSize(wxSizeEvent& event);

@@ -64,6 +64,9 @@ TEST_F(Routing, ToolBarMenuAndAcceleratorEachReachTheViewOnce) {
     edit->SendEvent(wxID_COPY);
     EXPECT_EQ(2, copies.count) << "menu";
 
+    // The editor keeps its own keys; a window that leaves them lets the accelerator work.
+    auto* picture = new StandInWindow(&Editor(), 4001);
+    FocusOn(*picture);
     ui.Key('C', wxMOD_CONTROL);
     EXPECT_TRUE(qmtest::PumpUntil([&] { return copies.count >= 3; }));
     qmtest::Settle();
@@ -72,6 +75,7 @@ TEST_F(Routing, ToolBarMenuAndAcceleratorEachReachTheViewOnce) {
     wxCommandEvent posted(wxEVT_MENU, wxID_COPY);
     View()->ProcessEvent(posted);
     EXPECT_EQ(4, copies.count) << "sent to the view";
+    picture->Destroy();
 }
 
 TEST_F(Routing, TheMainFramesOwnCommandsStillReachIt) {

@@ -18,6 +18,8 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <deque>
 #include <string>
@@ -47,21 +49,62 @@ protected:
             answers_.pop_front();
             return answer;
         }
-        if (auto* files = wxDynamicCast(dialog, wxFileDialog)) {
+        if (wxDynamicCast(dialog, wxFileDialog)) {
+            // The file dialog passes the hook twice on its way to showing.
+            if (typist_.IsFor(dialog)) return wxID_NONE;
             if (paths_.empty()) {
                 ADD_FAILURE() << "unexpected file dialog";
                 return wxID_CANCEL;
             }
-            files->SetPath(paths_.front());
+            // The toolkit's file chooser takes its path only from its own window: the path is
+            // typed into the shown dialog.
+            typist_.Start(dialog, paths_.front());
             paths_.pop_front();
-            return wxID_OK;
+            return wxID_NONE;
         }
         ADD_FAILURE() << "unexpected dialog";
         return wxID_CANCEL;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override { typist_.Done(dialog); }
 
 private:
+    // Types a path into a shown file dialog's name field, then Enter.
+    class Typist : public wxTimer {
+    public:
+        void Start(wxDialog* dialog, const wxString& path) {
+            dialog_ = dialog;
+            path_ = path;
+            tries_ = 0;
+            wxTimer::Start(300, wxTIMER_ONE_SHOT);
+        }
+        bool IsFor(wxDialog* dialog) const { return dialog_ == dialog; }
+        void Done(wxDialog* dialog) {
+            if (dialog != dialog_) return;
+            Stop();
+            dialog_ = nullptr;
+        }
+        void Notify() override {
+            if (!dialog_) return;
+            if (!dialog_->IsShown() && ++tries_ < 20) {
+                wxTimer::Start(200, wxTIMER_ONE_SHOT);
+                return;
+            }
+            wxUIActionSimulator sim;
+            const wxRect rect = dialog_->GetScreenRect();
+            sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+            wxYield();
+            sim.Char('A', wxMOD_CONTROL);
+            sim.Text(path_.utf8_str());
+            sim.Char(WXK_RETURN);
+        }
+
+    private:
+        wxDialog* dialog_ = nullptr;
+        wxString path_;
+        int tries_ = 0;
+    };
+
+    Typist typist_;
     std::deque<int> answers_;
     std::deque<wxString> paths_;
     std::vector<wxString> messages_;

@@ -4,6 +4,7 @@
 
 #include "FramesFixture.h"
 #include "../gui/ProgramRun.h"
+#include "app/RunCheck.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -11,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -81,6 +83,9 @@ TEST_F(EndToEnd, TypeSaveCloseAndOpenAgainFromRecentFilesAndTheCommandLine) {
     ASSERT_EQ(Typed, EditorLines());
     EXPECT_TRUE(Document().IsModified());
     qmtest::SaveScreenshot(Main(), "typed");
+    // The whole main window with its menu and tool bars, as the user sees it.
+    if (const char* shots = std::getenv("QM_TEST_SCREENSHOTS"))
+        EXPECT_TRUE(RunCheck::WriteScreenshot(Main(), wxString(shots) + "/EndToEnd-main-window.png"));
 
     const wxString path = folder_ / "typed.mcx";
     dialogs_.ChoosePath(path);

@@ -18,16 +18,16 @@ MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wx
                  const wxPoint& pos, const wxSize& size, long style)
     : wxDocMDIParentFrame(manager, parent, id, title, pos, size, style, "frame") {
     MyApp& app = wxGetApp();
-    app.HelpController.Initialize(HelpFilePath(app.ProgramDir));
+    app.HelpController.Initialize(HelpFilePath(app.DataDir));
     SetDropTarget(new QMFileDropTarget);
     SetAutoLayout(true);
 }
 
 MyFrame::~MyFrame() { wxGetApp().HelpController.Quit(); }
 
-wxString MyFrame::HelpFilePath(const wxString& programDir) {
-    const wxString german = programDir + "/de";
-    return wxDirExists(german) ? german + "/qm5.hhp" : programDir + "/qm5.hhp";
+wxString MyFrame::HelpFilePath(const wxString& dataDir) {
+    const wxString german = dataDir + "/de";
+    return wxDirExists(german) ? german + "/qm5.hhp" : dataDir + "/qm5.hhp";
 }
 
 void MyFrame::OnSize(wxSizeEvent& event) {

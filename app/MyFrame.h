@@ -12,8 +12,9 @@ public:
             const wxPoint& pos, const wxSize& size, long style);
     ~MyFrame() override;
 
-    // The help project beside the program: the German one when the German folder exists.
-    static wxString HelpFilePath(const wxString& programDir);
+    // The help project in the program's data folder (beside the program in the build tree):
+    // the German one when the German folder exists.
+    static wxString HelpFilePath(const wxString& dataDir);
 
 private:
     void OnSize(wxSizeEvent& event);

@@ -94,6 +94,13 @@ TEST_F(Frames, TheOptionsCommandAsksToCloseOpenDocuments) {
     EXPECT_TRUE(dialogs.Messages()[0].StartsWith("Options dialog can only be opened"));
 }
 
+TEST(HelpFile, IsTheGermanOneWhenTheGermanFolderExists) {
+    TempFolder data;
+    EXPECT_EQ(data / "qm5.hhp", MyFrame::HelpFilePath(data.Path()));
+    ASSERT_TRUE(wxMkdir(data / "de"));
+    EXPECT_EQ(data / "de/qm5.hhp", MyFrame::HelpFilePath(data.Path()));
+}
+
 class StoredDocuments : public AppFrames {
 protected:
     void SetUp() override {

@@ -65,7 +65,7 @@ bool MyApp::OnInit() {
     wxFrame* frame = BuildMainFrame();
     Zoom = 100;
     BuildToolBars(*frame);
-    if (auto* mdi = wxDynamicCast(frame, wxMDIParentFrame)) BuildWindowMenu(*mdi);
+    if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(frame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
     frame->Show();
     SetTopWindow(frame);
@@ -183,7 +183,7 @@ void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request
 }
 
 QMMDIChildFrame* MyApp::MakeChildFrame(wxDocument* document, wxView* view) {
-    auto* frame = new QMMDIChildFrame(document, view, wxDynamicCast(GetTopWindow(), wxMDIParentFrame));
+    auto* frame = new QMMDIChildFrame(document, view, dynamic_cast<wxMDIParentFrame*>(GetTopWindow()));
     const wxIcon icon = QMXmlResource::Get()->LoadIcon("doc_icon_qm");
     if (icon.IsOk()) frame->SetIcon(icon);
     frame->SetMenuBar(MakeDocumentMenuBar());

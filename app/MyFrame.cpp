@@ -80,7 +80,7 @@ void MyFrame::OnWindowNext(wxCommandEvent&) {
     ActivateNext();
     if (GetActiveChild() != before || !GetClientWindow()) return;
     for (wxWindow* child : GetClientWindow()->GetChildren()) {
-        if (auto* first = wxDynamicCast(child, wxMDIChildFrame)) {
+        if (auto* first = dynamic_cast<wxMDIChildFrame*>(child)) {
             if (first != before) first->Activate();
             return;
         }

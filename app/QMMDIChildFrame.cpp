@@ -47,7 +47,7 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
     if (newPanel) panel = newPanel;
     wxWindow* chosen = nullptr;
     for (wxWindow* child : GetChildren()) {
-        if (!wxDynamicCast(child, wxPanel)) continue;
+        if (!dynamic_cast<wxPanel*>(child)) continue;
         if (newPanel) {
             if (child == newPanel) chosen = child;
             else child->Hide();

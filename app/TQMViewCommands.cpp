@@ -28,7 +28,7 @@ void TQMView::OnSetActiveDiagram(wxCommandEvent& event) {
 }
 
 void TQMView::OnEditSetFocus(wxCommandEvent& event) {
-    currentEditor = wxDynamicCast(event.GetEventObject(), TQMEdit);
+    currentEditor = dynamic_cast<TQMEdit*>(event.GetEventObject());
 }
 
 // The calculation commands fill the function list from the editor; until they exist the list

@@ -86,7 +86,7 @@ bool TQMView::PassOn(wxEvent& event) {
     if (!document || !functionEditor) return false;
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* target = functionEditor;
-    if (auto* editor = wxDynamicCast(focus, TQMEdit); editor && editor != functionEditor)
+    if (auto* editor = dynamic_cast<TQMEdit*>(focus); editor && editor != functionEditor)
         target = editor;
     else if (wxWindow* child = DirectChildOfEditor(focus))
         target = child;

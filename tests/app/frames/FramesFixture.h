@@ -39,7 +39,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (auto* box = wxDynamicCast(dialog, wxMessageDialog)) {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages_.push_back(box->GetMessage());
             if (answers_.empty()) {
                 ADD_FAILURE() << "unexpected message: " << box->GetMessage().utf8_str().data();
@@ -49,7 +49,7 @@ protected:
             answers_.pop_front();
             return answer;
         }
-        if (wxDynamicCast(dialog, wxFileDialog)) {
+        if (dynamic_cast<wxFileDialog*>(dialog)) {
             // The file dialog passes the hook twice on its way to showing.
             if (typist_.IsFor(dialog)) return wxID_NONE;
             if (paths_.empty()) {

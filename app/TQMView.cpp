@@ -10,6 +10,8 @@
 #include <wx/combobox.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_DYNAMIC_CLASS(TQMView, wxView);
 
 // The records of the embedded windows (diagrams, pictures, equations windows) as the document
@@ -51,7 +53,10 @@ bool TQMView::OnCreate(wxDocument* doc, long) {
 
 TQMEdit* TQMView::CreateFunctionEditor(QMMDIChildFrame& frame) {
     MyApp& app = wxGetApp();
-    auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), frame.GetClientSize(),
+    // A new child frame is still a small square until its tab is laid out; an editor with
+    // scroll bars starts no smaller than the toolkit can lay those out in.
+    const wxSize size = frame.GetClientSize();
+    auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), wxSize(std::max(size.x, 100), std::max(size.y, 100)),
                                wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER | wxCLIP_CHILDREN | wxWANTS_CHARS,
                                "QM_Edit_Search", app.Winseparators ? &app.WinFormat : nullptr,
                                EditMode::FunctionEditor);

@@ -94,6 +94,21 @@ TEST_F(Frames, TheOptionsCommandAsksToCloseOpenDocuments) {
     EXPECT_TRUE(dialogs.Messages()[0].StartsWith("Options dialog can only be opened"));
 }
 
+TEST_F(Frames, NextDocumentWrapsAroundTheTabs) {
+    wxDocument* first = View()->GetDocument();
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    wxDocument* second = View()->GetDocument();
+    ASSERT_NE(first, second);
+    wxCommandEvent next(wxEVT_MENU, wxID_MDI_WINDOW_NEXT);
+    Main().ProcessWindowEvent(next);
+    qmtest::Settle();
+    EXPECT_EQ(first, View()->GetDocument()) << "after the last tab comes the first";
+    Main().ProcessWindowEvent(next);
+    qmtest::Settle();
+    EXPECT_EQ(second, View()->GetDocument());
+}
+
 TEST(HelpFile, IsTheGermanOneWhenTheGermanFolderExists) {
     TempFolder data;
     EXPECT_EQ(data / "qm5.hhp", MyFrame::HelpFilePath(data.Path()));

@@ -3,13 +3,14 @@
 #include "app/AppLanguage.h"
 #include "app/MenuFactory.h"
 #include "app/MyFrame.h"
-#include "app/PlainView.h"
+#include "app/QMMDIChildFrame.h"
 #include "app/QMDocManager.h"
 #include "app/QMXmlResource.h"
 #include "app/RunCheck.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsStore.h"
 #include "app/SplashPicture.h"
+#include "app/TQMView.h"
 #include "app/ToolImages.h"
 #include "controls/HelpSectionDisplay.h"
 #include "document/gui/TQMDocument.h"
@@ -66,6 +67,7 @@ bool MyApp::OnInit() {
     wxFrame* frame = BuildMainFrame();
     Zoom = 100;
     BuildToolBars(*frame);
+    if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(frame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
     frame->Show();
     SetTopWindow(frame);
@@ -138,7 +140,7 @@ void MyApp::ReadLocaleSeparators() { Settings().ReadLocaleSeparators(); }
 void MyApp::CreateDocManager() {
     DocManager = new QMDocManager;
     new wxDocTemplate(DocManager, _("Quarvelmatix File"), "*.mcx", "", "mcx", "", "",
-                      CLASSINFO(TQMDocument), CLASSINFO(PlainView), wxTEMPLATE_VISIBLE);
+                      CLASSINFO(TQMDocument), CLASSINFO(TQMView), wxTEMPLATE_VISIBLE);
 }
 
 void MyApp::ReadSettings() {
@@ -193,6 +195,16 @@ void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request
         wxCommandEvent command(wxEVT_MENU, XRCID("ICM_SINGLEVALUE"));
         wxPostEvent(view, command);
     }
+}
+
+QMMDIChildFrame* MyApp::MakeChildFrame(wxDocument* document, wxView* view) {
+    auto* frame = new QMMDIChildFrame(document, view, dynamic_cast<wxMDIParentFrame*>(GetTopWindow()));
+    const wxIcon icon = QMXmlResource::Get()->LoadIcon("doc_icon_qm");
+    if (icon.IsOk()) frame->SetIcon(icon);
+    frame->SetMenuBar(MakeDocumentMenuBar());
+    if (Options & OptChildMaximized) frame->Maximize();
+    frame->Show();
+    return frame;
 }
 
 wxMenu* MyApp::LoadFileMenu() { return MenuFactory::LoadFileMenu(DocManager ? DocManager->GetFileHistory() : nullptr); }

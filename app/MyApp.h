@@ -11,8 +11,12 @@
 
 #include <wx/app.h>
 #include <wx/dataobj.h>
+#include <wx/html/helpctrl.h>
 
 class QMDocManager;
+class QMMDIChildFrame;
+class wxDocument;
+class wxView;
 class wxDocManager;
 class wxBitmap;
 class wxComboBox;
@@ -42,6 +46,8 @@ public:
     wxMenu* LoadDiagramMenu(bool withEditItems);
     void PrependEditItems(wxMenu& target, bool longForm);
     wxMenuBar* MakeDocumentMenuBar();
+    // The frame of a new document's view, shown (maximised when the last one was).
+    QMMDIChildFrame* MakeChildFrame(wxDocument* document, wxView* view);
     wxMenuBar* MakeEmptyMenuBar();
     bool IsZoomInToolChecked() const;
 

@@ -3,14 +3,27 @@
 #include "app/MyApp.h"
 #include "app/QMZoomBox.h"
 
+#include "app/QMDocManager.h"
+
 #include <wx/combobox.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                  const wxPoint& pos, const wxSize& size, long style)
-    : wxDocMDIParentFrame(manager, parent, id, title, pos, size, style, "frame") {}
+    : wxDocMDIParentFrame(manager, parent, id, title, pos, size, style, "frame") {
+    SetDropTarget(new QMFileDropTarget);
+    SetAutoLayout(true);
+}
+
+MyFrame::~MyFrame() { wxGetApp().CloseHelp(); }
+
+wxString MyFrame::HelpFilePath(const wxString& dataDir) { return AppHelp::BookFor(dataDir); }
 
 void MyFrame::OnSize(wxSizeEvent& event) {
     wxToolBar* diagram = wxGetApp().DiagToolBar;
@@ -19,6 +32,7 @@ void MyFrame::OnSize(wxSizeEvent& event) {
         event.Skip();
         return;
     }
+    // The main tool bar is the frame's own and lies outside the client area.
     const wxSize area = GetClientSize();
     // A tool bar that is not the frame's own keeps the size it was created with; its best
     // height is the height of its tools.
@@ -38,6 +52,38 @@ void MyFrame::OnZoom(wxCommandEvent&) {
     wxPostEvent(this, command);
 }
 
+// The about dialog comes with its own stage of the program.
+void MyFrame::OnAbout(wxCommandEvent&) {}
+
+void MyFrame::OnOptions(wxCommandEvent&) {
+    wxDocManager* manager = GetDocumentManager();
+    if (manager && !manager->GetDocumentsVector().empty()) {
+        const int answer = wxMessageBox(
+            _("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
+            "Quarvelmatix", wxYES_NO | wxICON_INFORMATION, this);
+        if (answer != wxYES || !manager->CloseDocuments(false)) return;
+    }
+    SetFocus();
+    // The options dialog comes with its own stage of the program.
+}
+
+void MyFrame::OnHelpContents(wxCommandEvent&) { wxGetApp().ShowHelpContents(); }
+
+// The tabs wrap: after the last document comes the first.
+void MyFrame::OnWindowNext(wxCommandEvent&) {
+    wxMDIChildFrame* before = GetActiveChild();
+    ActivateNext();
+    if (GetActiveChild() != before || !GetClientWindow()) return;
+    for (wxWindow* child : GetClientWindow()->GetChildren()) {
+        if (auto* first = dynamic_cast<wxMDIChildFrame*>(child)) {
+            if (first != before) first->Activate();
+            return;
+        }
+    }
+}
+
+void MyFrame::OnUpdateWindowArrange(wxUpdateUIEvent& event) { event.Enable(false); }
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event) {
     MyApp& app = wxGetApp();
     const bool maximized = IsMaximized();
@@ -55,6 +101,33 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_SIZE(MyFrame::OnSize)
     EVT_COMBOBOX(XRCID("ID_ZOOM"), MyFrame::OnZoom)
     EVT_TEXT_ENTER(XRCID("ID_ZOOM"), MyFrame::OnZoom)
+    EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
+    EVT_MENU(XRCID("CMD_OPTIONEN"), MyFrame::OnOptions)
     EVT_CLOSE(MyFrame::OnCloseWindow)
+    EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
+    EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnWindowNext)
+    EVT_UPDATE_UI(wxID_MDI_WINDOW_CASCADE, MyFrame::OnUpdateWindowArrange)
+    EVT_UPDATE_UI(wxID_MDI_WINDOW_TILE_HORZ, MyFrame::OnUpdateWindowArrange)
+    EVT_UPDATE_UI(wxID_MDI_WINDOW_TILE_VERT, MyFrame::OnUpdateWindowArrange)
+    EVT_UPDATE_UI(wxID_MDI_WINDOW_ARRANGE_ICONS, MyFrame::OnUpdateWindowArrange)
 wxEND_EVENT_TABLE()
 // clang-format on
+
+bool QMFileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager) return true;
+    for (const wxString& file : files)
+        if (manager->FindTemplateForPath(file)) manager->CreateDocument(file, wxDOC_SILENT);
+    return true;
+}
+
+void BuildWindowMenu(wxMDIParentFrame& frame) {
+    auto* menu = new wxMenu;
+    menu->Append(wxID_MDI_WINDOW_CASCADE, _("&Cascade"));
+    menu->Append(wxID_MDI_WINDOW_TILE_HORZ, _("Tile &Horizontally"));
+    menu->Append(wxID_MDI_WINDOW_TILE_VERT, _("Tile &Vertically"));
+    menu->AppendSeparator();
+    menu->Append(wxID_MDI_WINDOW_ARRANGE_ICONS, _("&Arrange Icons"));
+    menu->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
+    frame.SetWindowMenu(menu);
+}

@@ -1,19 +1,40 @@
 #pragma once
-// The main window: the document manager's MDI parent frame with the main tool bar, the
-// diagram tool bar below it and the zoom box. Dialogs, help and file drops come with the
-// frames of a later stage; this frame already keeps the geometry the settings store.
+// The main window: the document manager's MDI parent frame (tabbed on GTK) with the main tool
+// bar, the diagram tool bar below it placed by hand, the zoom box, the about and options
+// commands, help, dropped documents and the geometry the settings store.
 
+#include <wx/dnd.h>
 #include <wx/docmdi.h>
 
 class MyFrame : public wxDocMDIParentFrame {
 public:
     MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
             const wxPoint& pos, const wxSize& size, long style);
+    ~MyFrame() override;
+
+    // The help project in the program's data folder (beside the program in the build tree):
+    // the German one when the German folder exists.
+    static wxString HelpFilePath(const wxString& dataDir);
 
 private:
     void OnSize(wxSizeEvent& event);
     void OnZoom(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnWindowNext(wxCommandEvent& event);
+    void OnUpdateWindowArrange(wxUpdateUIEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Dropped document files open as from the command line; other files are ignored.
+class QMFileDropTarget : public wxFileDropTarget {
+public:
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
+};
+
+// Replaces the main frame's Window menu: cascade, tile, arrange and next. GTK's tabbed frame
+// can only step to the next document; the others are disabled there.
+void BuildWindowMenu(wxMDIParentFrame& frame);

@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in view until the document view with its editor exists: it gives each document a
-// child frame with the document menu bar and handles the start command of "/t", so start-up,
-// the menus and the document manager can be used and tested already.
+// A plain view without editor or routing: it gives each document a child frame with the
+// document menu bar and counts the start command of "/t", so start-up can be tested with a
+// document manager of its own, apart from the program's application object (which the
+// program's view, TQMView, needs).
 
 #include <wx/docview.h>
 

@@ -1,12 +1,26 @@
 #pragma once
 // The program's document manager: one template for ".mcx" documents, with the toolkit's file
 // history of nine entries. (The multiple-document interface comes from the frame classes; the
-// manager's old MDI flag means nothing to the toolkit any more.) The hook that builds a
-// document's windows after it was opened comes with the document view.
+// manager's old MDI flag means nothing to the toolkit any more.) After a document is made or
+// opened, its view builds the document's windows.
 
 #include <wx/docview.h>
 
 class QMDocManager : public wxDocManager {
 public:
     QMDocManager() : wxDocManager(0, true) {}
+
+    // An already open document is only brought to the front: its windows exist. A default
+    // diagram comes only with a new document or an empty file, so a stored document opens with
+    // the same windows whichever way it is opened.
+    wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
+
+    // Whether a document made with these flags (and with this empty-file mark) gets the
+    // default diagram, given the diagram setting.
+    static bool WantsDefaultDiagram(long flags, bool emptyFile, bool diagramsAvailable);
+
+protected:
+    // An event that a document's child frame hands over goes to that document's view; others
+    // go to the current view, as the toolkit does.
+    bool TryBefore(wxEvent& event) override;
 };

@@ -1,0 +1,98 @@
+#include "app/QMMDIChildFrame.h"
+
+#include "app/MyApp.h"
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+namespace {
+
+QMMDIChildFrame* dispatching = nullptr;
+
+}  // namespace
+
+QMMDIChildFrame* QMMDIChildFrame::Dispatching() { return dispatching; }
+
+// The toolkit hands every event of the frame to the document manager, which gives it to the
+// current view; an event of a frame that is not the active one (a notification of its editor)
+// must reach the frame's own view instead.
+bool QMMDIChildFrame::TryBefore(wxEvent& event) {
+    QMMDIChildFrame* previous = dispatching;
+    dispatching = this;
+    const bool handled = wxDocMDIChildFrame::TryBefore(event);
+    dispatching = previous;
+    return handled;
+}
+
+QMMDIChildFrame::QMMDIChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent)
+    : wxDocMDIChildFrame(document, view, parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                         wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {}
+
+// The file history keeps a pointer to each File menu it fills.
+QMMDIChildFrame::~QMMDIChildFrame() {
+    wxMenuBar* bar = GetMenuBar();
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (bar && bar->GetMenuCount() > 0 && manager && manager->GetFileHistory())
+        manager->GetFileHistory()->RemoveMenu(bar->GetMenu(0));
+}
+
+void QMMDIChildFrame::AttachEditor(TQMEdit* functionEditor) {
+    editor = functionEditor;
+    LayoutPanes(nullptr);
+}
+
+void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
+    if (newPanel) panel = newPanel;
+    wxWindow* chosen = nullptr;
+    for (wxWindow* child : GetChildren()) {
+        if (!dynamic_cast<wxPanel*>(child)) continue;
+        if (newPanel) {
+            if (child == newPanel) chosen = child;
+            else child->Hide();
+        } else if (child == panel) {
+            chosen = child;
+        }
+    }
+    int w = 0;
+    if (chosen) {
+        w = chosen->GetSize().x;
+        chosen->Hide();
+    }
+    const wxSize client = GetClientSize();
+    int h = 0;
+    if (strip) {
+        strip->SetSize(client.x, strip->GetSize().y);
+        strip->Move(0, 0);
+        h = strip->GetSize().y;
+    }
+    if (editor) editor->SetSize(w, h, client.x - w, client.y - h);
+    if (chosen) {
+        chosen->Move(0, h);
+        chosen->Show();
+    }
+}
+
+void QMMDIChildFrame::OnSize(wxSizeEvent& event) {
+    MyApp& app = wxGetApp();
+    app.Options = IsMaximized() ? (app.Options | OptChildMaximized) : (app.Options & ~OptChildMaximized);
+    // Without the text strip the editor alone fills the frame.
+    if (editor) LayoutPanes(nullptr);
+    else event.Skip();
+}
+
+void QMMDIChildFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    const size_t count = GetChildren().GetCount();
+    if (count == childCount) return;
+    childCount = count;
+    LayoutPanes(nullptr);
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(QMMDIChildFrame, wxDocMDIChildFrame)
+    EVT_SIZE(QMMDIChildFrame::OnSize)
+    EVT_IDLE(QMMDIChildFrame::OnIdle)
+wxEND_EVENT_TABLE()
+// clang-format on

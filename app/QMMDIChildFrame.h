@@ -1,0 +1,42 @@
+#pragma once
+// The frame of one open document inside the main window: from top to bottom and left to
+// right the one-line text strip, at most one tool panel and the function editor, placed by
+// the frame itself. The toolkit's document child frame already offers every event to the
+// document's view first (see TQMView.h for how routing runs once per event).
+
+#include <wx/docmdi.h>
+
+class TQMEdit;
+class wxPanel;
+
+class QMMDIChildFrame : public wxDocMDIChildFrame {
+public:
+    QMMDIChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent);
+    ~QMMDIChildFrame() override;
+
+    // Keeps the function editor and lays the panes out. The text strip comes with the
+    // editor's search interface; its place stays empty until then.
+    void AttachEditor(TQMEdit* functionEditor);
+    // panel: the tool panel to show at the left below the strip (others are hidden); none
+    // keeps the panel named last.
+    void LayoutPanes(wxPanel* newPanel);
+
+    // The child frame whose event the toolkit is handing to the document manager right now
+    // (innermost), so that the manager offers it to this frame's own view; null otherwise.
+    static QMMDIChildFrame* Dispatching();
+
+    wxWindow* strip = nullptr;
+    TQMEdit* editor = nullptr;
+    // Once the panel is destroyed this is only compared, never used.
+    wxWindow* panel = nullptr;
+    size_t childCount = 0;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

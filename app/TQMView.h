@@ -1,0 +1,112 @@
+#pragma once
+// The view of one document: it makes the document's child frame and function editor, routes
+// every command of the document's windows, and keeps what the windows know for saving.
+//
+// The class spans several files: life cycle and the document's windows here (TQMView.cpp);
+// the routing entry point in TQMViewRouting.cpp; the event table with its macro command names
+// and the internal-command handlers in TQMViewCommands.cpp.
+//
+// Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
+// sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
+// the child frame, the main frame and the document manager alike), and the view's own table is
+// searched only there, never again by the toolkit's search that follows.
+
+#include "document/FontRec.h"
+#include "document/gui/DocumentViewServices.h"
+
+#include <wx/docview.h>
+
+#include <memory>
+
+class FunctionArrObj;
+class QMMDIChildFrame;
+class TQMDocument;
+class TQMEdit;
+class wxDialog;
+class wxPageSetupDialogData;
+class wxPrintData;
+
+class TQMView : public wxView, public DocumentViewServices {
+public:
+    TQMView();
+    ~TQMView() override;
+
+    // Toolkit overrides.
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnDraw(wxDC* dc) override;
+
+    // The document's windows (DocumentViewServices).
+    void StoreViewState(DiagDataPtArrObj& diagrams) override;
+    void ResetUndo() override;
+    bool IsEditorModified() const override;
+    void BuildDocumentWindows(bool newDiagram) override;
+
+    // The routing rule: recording window, own dispatch with the recorder suppressed, recording,
+    // Alt keys, update-UI to the active diagram, then the focused editor, a direct child of the
+    // function editor or the function editor. True when a handler took the event.
+    bool Route(wxEvent& event);
+
+    TQMEdit* CreateFunctionEditor(QMMDIChildFrame& frame);
+    // The diagram window that takes the commands the view leaves (null: none).
+    void SetActiveDiagram(wxWindow* diagram);
+    // The recorded window id for the focus window: the function editor's or its direct child's
+    // id, else 0.
+    int RecordingWindowId() const;
+    // The embedded windows' records kept for saving until their windows are built.
+    int KeptDiagramCount() const;
+    // How many entries the view's own event table has.
+    static int EventTableSize();
+
+    wxPrintData* printData = nullptr;
+    wxPageSetupDialogData* pageSetupData = nullptr;
+    FontRec editorFont{L"Arial", 12, 0, 0};
+    wxDialog* calcDlg = nullptr;        // the calculation progress dialog while it runs
+    wxDialog* labelEntryDlg = nullptr;  // owned; made on first use
+    FunctionArrObj* functionList = nullptr;
+    TQMDocument* document = nullptr;
+    TQMEdit* functionEditor = nullptr;
+    wxWindow* activeDiagram = nullptr;
+    TQMEdit* currentEditor = nullptr;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    bool Dispatch(wxEvent& event);
+    bool PassOn(wxEvent& event);
+    wxWindow* DirectChildOfEditor(wxWindow* window) const;
+    wxWindow* ChildOfEditor(wxObject* object) const;
+    void FillEditorFromDocument();
+    void FillDocumentFromEditor();
+    void KeepEmbeddedRecords(bool newDiagram);
+
+    // Internal commands and the commands of later stages (TQMViewCommands.cpp).
+    void OnSetModified(wxCommandEvent& event);
+    void OnSetDiagramModified(wxCommandEvent& event);
+    void OnSetActiveDiagram(wxCommandEvent& event);
+    void OnEditSetFocus(wxCommandEvent& event);
+    void OnGetFunctions(wxCommandEvent& event);
+    void OnRenumberChildren(wxCommandEvent& event);
+    void OnClearModified(wxCommandEvent& event);
+    void OnDeleteWindow(wxCommandEvent& event);
+    void OnPassToFocus(wxCommandEvent& event);
+    void OnUpdatePassToFocus(wxUpdateUIEvent& event);
+    void OnUpdateSave(wxUpdateUIEvent& event);
+    void OnLater(wxCommandEvent& event);
+    void OnUpdateLater(wxUpdateUIEvent& event);
+    void OnEditorChildModified(wxCommandEvent& event);
+
+    struct KeptRecords;
+    std::unique_ptr<KeptRecords> kept_;
+
+    // The view's own table is searched only by Dispatch (see above), so it is declared by hand
+    // without the hash table through which the toolkit would search it a second time.
+    static const wxEventTableEntry sm_eventTableEntries[];
+    static const wxEventTable sm_eventTable;
+    const wxEventTable* GetEventTable() const override;
+
+    wxDECLARE_DYNAMIC_CLASS(TQMView);
+};

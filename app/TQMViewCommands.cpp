@@ -1,0 +1,168 @@
+// The view's event table and its handlers of internal commands (the class's other files: see
+// TQMView.h). Commands whose handlers belong to later stages of the program point at OnLater
+// and OnUpdateLater, which leave the event unhandled, so that routing passes it on to the
+// focused window as it does every command the view does not take.
+
+#include "app/TQMView.h"
+
+#include "app/InternalCommands.h"
+#include "app/MyApp.h"
+#include "controls/MyMacroRecorder.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
+
+void TQMView::OnSetModified(wxCommandEvent&) {
+    if (document) document->Modify(true);
+}
+
+// A diagram's own notification ends here; its ICM_SETMODIFIED has marked the change already.
+void TQMView::OnSetDiagramModified(wxCommandEvent&) {}
+
+void TQMView::OnSetActiveDiagram(wxCommandEvent& event) {
+    wxWindow* window = ChildOfEditor(event.GetEventObject());
+    SetActiveDiagram(window && window->IsKindOf(wxClassInfo::FindClass("TQMGraphControl")) ? window
+                                                                                            : nullptr);
+}
+
+void TQMView::OnEditSetFocus(wxCommandEvent& event) {
+    currentEditor = dynamic_cast<TQMEdit*>(event.GetEventObject());
+}
+
+// The calculation commands fill the function list from the editor; until they exist the list
+// is the document's as the editor shows it.
+void TQMView::OnGetFunctions(wxCommandEvent&) {
+    if (functionEditor) FillDocumentFromEditor();
+}
+
+// The embedded windows are renumbered when the document's windows are built from its records.
+void TQMView::OnRenumberChildren(wxCommandEvent&) {}
+
+void TQMView::OnClearModified(wxCommandEvent&) {
+    if (functionEditor) {
+        functionEditor->SetModified(false);
+        functionEditor->Undo().Reset();
+    }
+    if (document) document->Modify(false);
+}
+
+void TQMView::OnDeleteWindow(wxCommandEvent& event) {
+    // A posted request may arrive after its window is gone: only a live child counts.
+    wxWindow* window = ChildOfEditor(event.GetEventObject());
+    if (!window) return;
+    MyApp& app = wxGetApp();
+    if ((app.Options & OptWarnDelete) && !CurrentMacroRecorder().Playing()) {
+        const int answer = wxMessageBox(_("Delete active window ?\n\nThis command cannot be undone !"),
+                                        "Quarvelmatix", wxYES_NO | wxICON_QUESTION | wxCENTRE,
+                                        app.GetTopWindow());
+        if (answer != wxYES) return;
+    }
+    window->Destroy();
+    if (activeDiagram == window) activeDiagram = nullptr;
+    if (currentEditor && (currentEditor == window || currentEditor->GetParent() == window))
+        currentEditor = nullptr;
+    if (document) document->Modify(true);
+}
+
+// Copy, cut, undo and redo belong to the focused editor or window.
+// The view takes them either way, so that routing does not offer them to the window twice.
+void TQMView::OnPassToFocus(wxCommandEvent& event) { PassOn(event); }
+void TQMView::OnUpdatePassToFocus(wxUpdateUIEvent& event) { PassOn(event); }
+
+void TQMView::OnUpdateSave(wxUpdateUIEvent& event) {
+    event.Enable(document && document->IsModified());
+}
+
+void TQMView::OnLater(wxCommandEvent& event) { event.Skip(); }
+void TQMView::OnUpdateLater(wxUpdateUIEvent& event) { event.Skip(); }
+
+// A change inside the function editor (a diagram, an equations pane) marks only the editor;
+// the editor's own notification goes on to the view.
+void TQMView::OnEditorChildModified(wxCommandEvent& event) {
+    if (!functionEditor || event.GetEventObject() == functionEditor) {
+        event.Skip();
+        return;
+    }
+    functionEditor->SetModified(true);
+}
+
+// clang-format off
+const wxEventTable TQMView::sm_eventTable = {&wxView::sm_eventTable, &TQMView::sm_eventTableEntries[0]};
+const wxEventTable* TQMView::GetEventTable() const { return &TQMView::sm_eventTable; }
+
+// Rows marked "recorded" are the view's macro commands.
+const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
+    EVT_MENU(XRCID("ICM_MACRO"), TQMView::OnLater)                          // 1  macro step
+    EVT_MENU(XRCID("CMD_DELWINDOW"), TQMView::OnDeleteWindow)               // 2  recorded
+    EVT_MENU(XRCID("CMD_EDITFONT"), TQMView::OnLater)                       // 3  recorded
+    EVT_MENU(wxID_PASTE, TQMView::OnPassToFocus)                            // 4  recorded
+    EVT_UPDATE_UI(wxID_PASTE, TQMView::OnUpdatePassToFocus)                 // 5
+    EVT_MENU(wxID_COPY, TQMView::OnPassToFocus)                             // 6  recorded
+    EVT_UPDATE_UI(wxID_COPY, TQMView::OnUpdatePassToFocus)                  // 7
+    EVT_MENU(wxID_CUT, TQMView::OnPassToFocus)                              // 8  recorded
+    EVT_UPDATE_UI(wxID_CUT, TQMView::OnUpdatePassToFocus)                   // 9
+    EVT_MENU(XRCID("CMD_COPYBRACKETS"), TQMView::OnPassToFocus)             // 10 recorded
+    EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TQMView::OnUpdatePassToFocus)  // 11
+    EVT_MENU(XRCID("ICM_DELWINDOW"), TQMView::OnDeleteWindow)               // 12
+    EVT_MENU(XRCID("ICM_SETMODIFIED"), TQMView::OnSetModified)              // 13
+    EVT_MENU(XRCID("ICM_RENUMBERCHILDREN"), TQMView::OnRenumberChildren)    // 14
+    EVT_MENU(XRCID("ICM_EDITSETFOCUS"), TQMView::OnEditSetFocus)            // 15
+    EVT_MENU(XRCID("ICM_GETFUNKTIONS"), TQMView::OnGetFunctions)            // 16
+    EVT_MENU(XRCID("ICM_SETDIAGMODIFIED"), TQMView::OnSetDiagramModified)   // 17
+    EVT_MENU(XRCID("ICM_SETAKDIAG"), TQMView::OnSetActiveDiagram)           // 18
+    EVT_MENU(wxID_PREVIEW, TQMView::OnLater)                                // 19 print preview
+    EVT_MENU(wxID_PRINT, TQMView::OnLater)                                  // 20 print
+    EVT_MENU(wxID_PRINT_SETUP, TQMView::OnLater)                            // 21 page setup
+    EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TQMView::OnUpdateLater)             // 22
+    EVT_MENU(XRCID("CMD_PAGEBREAK"), TQMView::OnLater)                      // 23 recorded
+    EVT_UPDATE_UI(XRCID("CMD_PAGEBREAK"), TQMView::OnUpdateLater)           // 24
+    EVT_MENU(XRCID("CMD_UPDATEALLGRAPHS"), TQMView::OnLater)                // 25 recorded
+    EVT_MENU(XRCID("CMD_NEWDIAGRAM"), TQMView::OnLater)                     // 26 recorded
+    EVT_UPDATE_UI(XRCID("CMD_NEWDIAGRAM"), TQMView::OnUpdateLater)          // 27
+    EVT_MENU(XRCID("CMD_NEWEQUATIONS"), TQMView::OnLater)                   // 28 recorded
+    EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateLater)        // 29
+    EVT_MENU(XRCID("CMD_NEWGRAPH"), TQMView::OnLater)                       // 30 recorded
+    EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateLater)            // 31
+    EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnLater)                    // 32 recorded
+    EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateLater)         // 33
+    EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TQMView::OnClearModified)          // 34
+    EVT_MENU(XRCID("ICM_LABELENTRY"), TQMView::OnLater)                     // 35
+    EVT_UPDATE_UI(XRCID("ICM_LABELENTRY"), TQMView::OnUpdateLater)          // 36
+    EVT_MENU(XRCID("ICM_EDITFONT"), TQMView::OnLater)                       // 37
+    EVT_UPDATE_UI(XRCID("ICM_EDITFONT"), TQMView::OnUpdateLater)            // 38
+    EVT_MENU(XRCID("ICM_ZOOM"), TQMView::OnLater)                           // 39 apply the zoom
+    EVT_MENU(XRCID("ICM_SELECTFUNCTION"), TQMView::OnLater)                 // 40
+    EVT_UPDATE_UI(XRCID("ICM_SELECTFUNCTION"), TQMView::OnUpdateLater)      // 41
+    EVT_MENU(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnLater)              // 42
+    EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateLater)   // 43
+    EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnLater)                         // 44
+    EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateLater)              // 45
+    EVT_MENU(XRCID("ICM_APPROXIMATIONFUNCTION"), TQMView::OnLater)          // 46
+    EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnLater)                    // 47
+    EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TQMView::OnUpdateLater)         // 48
+    EVT_UPDATE_UI(wxID_SAVE, TQMView::OnUpdateSave)                         // 49
+    EVT_MENU(wxID_DUPLICATE, TQMView::OnLater)                              // 50 send by e-mail
+    EVT_MENU(XRCID("ICM_FEEDBACK"), TQMView::OnLater)                       // 51
+    EVT_MENU(XRCID("ICM_HOMEPAGE"), TQMView::OnLater)                       // 52
+    EVT_MENU(XRCID("ICM_FORUM"), TQMView::OnLater)                          // 53
+    EVT_MENU(XRCID("ICM_WERTBERECHNEN"), TQMView::OnLater)                  // 54 hover value
+    EVT_MENU(XRCID("ICM_RECORDMACRO"), TQMView::OnLater)                    // 55
+    EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), TQMView::OnUpdateLater)         // 56
+    EVT_MENU(XRCID("ICM_ENDMACRO"), TQMView::OnLater)                       // 57
+    EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), TQMView::OnUpdateLater)            // 58
+    EVT_MENU(XRCID("ICM_PLAYMACRO"), TQMView::OnLater)                      // 59
+    EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), TQMView::OnUpdateLater)           // 60
+    EVT_MENU(wxID_UNDO, TQMView::OnPassToFocus)                             // 61 recorded
+    EVT_UPDATE_UI(wxID_UNDO, TQMView::OnUpdatePassToFocus)                  // 62
+    EVT_MENU(wxID_REDO, TQMView::OnPassToFocus)                             // 63 recorded
+    EVT_UPDATE_UI(wxID_REDO, TQMView::OnUpdatePassToFocus)                  // 64
+wxEND_EVENT_TABLE()
+// clang-format on
+
+int TQMView::EventTableSize() {
+    int n = 0;
+    while (sm_eventTableEntries[n].m_fn) ++n;
+    return n;
+}

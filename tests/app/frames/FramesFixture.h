@@ -1,0 +1,172 @@
+#pragma once
+// The running program's main frame with one fresh new document per test, stand-ins for the
+// embedded windows that later stages build, and scripted answers to message boxes and file
+// dialogs.
+
+#include "../TempFolder.h"
+#include "app/InternalCommands.h"
+#include "app/MyApp.h"
+#include "app/MyFrame.h"
+#include "app/QMDocManager.h"
+#include "app/QMMDIChildFrame.h"
+#include "app/TQMView.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEdit.h"
+#include "tests/gui_support/GuiTest.h"
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Answers modal dialogs without showing them: message boxes with the next scripted answer, file
+// dialogs with the next scripted path. A dialog nobody scripted is cancelled and fails the test.
+class ScriptedDialogs : public wxModalDialogHook {
+public:
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override { Unregister(); }
+
+    void Answer(int id) { answers_.push_back(id); }
+    void ChoosePath(const wxString& path) { paths_.push_back(path); }
+    const std::vector<wxString>& Messages() const { return messages_; }
+    bool AllUsed() const { return answers_.empty() && paths_.empty(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages_.push_back(box->GetMessage());
+            if (answers_.empty()) {
+                ADD_FAILURE() << "unexpected message: " << box->GetMessage().utf8_str().data();
+                return wxID_CANCEL;
+            }
+            const int answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        }
+        if (dynamic_cast<wxFileDialog*>(dialog)) {
+            // The file dialog passes the hook twice on its way to showing.
+            if (typist_.IsFor(dialog)) return wxID_NONE;
+            if (paths_.empty()) {
+                ADD_FAILURE() << "unexpected file dialog";
+                return wxID_CANCEL;
+            }
+            // The toolkit's file chooser takes its path only from its own window: the path is
+            // typed into the shown dialog.
+            typist_.Start(dialog, paths_.front());
+            paths_.pop_front();
+            return wxID_NONE;
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* dialog) override { typist_.Done(dialog); }
+
+private:
+    // Types a path into a shown file dialog's name field, then Enter.
+    class Typist : public wxTimer {
+    public:
+        void Start(wxDialog* dialog, const wxString& path) {
+            dialog_ = dialog;
+            path_ = path;
+            tries_ = 0;
+            wxTimer::Start(300, wxTIMER_ONE_SHOT);
+        }
+        bool IsFor(wxDialog* dialog) const { return dialog_ == dialog; }
+        void Done(wxDialog* dialog) {
+            if (dialog != dialog_) return;
+            Stop();
+            dialog_ = nullptr;
+        }
+        void Notify() override {
+            if (!dialog_) return;
+            if (!dialog_->IsShown() && ++tries_ < 20) {
+                wxTimer::Start(200, wxTIMER_ONE_SHOT);
+                return;
+            }
+            wxUIActionSimulator sim;
+            const wxRect rect = dialog_->GetScreenRect();
+            sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+            wxYield();
+            sim.Char('A', wxMOD_CONTROL);
+            sim.Text(path_.utf8_str());
+            sim.Char(WXK_RETURN);
+        }
+
+    private:
+        wxDialog* dialog_ = nullptr;
+        wxString path_;
+        int tries_ = 0;
+    };
+
+    Typist typist_;
+    std::deque<int> answers_;
+    std::deque<wxString> paths_;
+    std::vector<wxString> messages_;
+};
+
+class AppFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CloseAll();
+        ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+        qmtest::Settle();
+        ASSERT_NE(nullptr, View());
+    }
+    void TearDown() override {
+        CloseAll();
+        qmtest::Settle();
+    }
+
+    static MyApp& App() { return wxGetApp(); }
+    static QMDocManager& Manager() { return *App().DocManager; }
+    static MyFrame& Main() { return *static_cast<MyFrame*>(App().GetTopWindow()); }
+    static TQMView* View() { return dynamic_cast<TQMView*>(Manager().GetCurrentView()); }
+    static TQMDocument& Document() { return *View()->document; }
+    static TQMEdit& Editor() { return *View()->functionEditor; }
+    static QMMDIChildFrame& ChildFrame() {
+        return *static_cast<QMMDIChildFrame*>(View()->GetFrame());
+    }
+    static int OpenDocuments() { return static_cast<int>(Manager().GetDocumentsVector().size()); }
+
+    // Throws away unsaved changes (closing would ask about them).
+    static void CloseAll() {
+        for (wxDocument* document : Manager().GetDocumentsVector()) document->Modify(false);
+        Manager().CloseDocuments(true);
+        qmtest::Settle();
+    }
+
+    // Gives the window the keyboard focus, the pointer in it first (Xvfb's focus follows it).
+    void FocusOn(wxWindow& window) {
+        ui.MoveTo(window, wxPoint(5, 5));
+        window.SetFocus();
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == &window; }))
+            << "the focus did not arrive";
+    }
+
+    // The function editor's lines as plain text.
+    static std::vector<std::wstring> EditorLines() {
+        std::vector<std::wstring> text;
+        BruchArrObj& lines = Editor().Lines();
+        for (int n = 1; n <= Editor().LineCount(); ++n) {
+            lines.Select(n);
+            text.emplace_back(lines.Current().text.c_str());
+        }
+        return text;
+    }
+
+    qmtest::UiDriver ui;
+};
+
+// A window the function editor holds as a diagram would: a direct child with a diagram's id.
+class StandInWindow : public wxWindow {
+public:
+    StandInWindow(wxWindow* parent, int id)
+        : wxWindow(parent, id, wxPoint(20, 60), wxSize(120, 80), wxWANTS_CHARS) {}
+    bool AcceptsFocus() const override { return true; }
+};

@@ -1,0 +1,210 @@
+// The main frame and the document frames: pane layout, zoom box on activation, file drops, the
+// options question, documents opened however often and by whatever road.
+
+#include "FramesFixture.h"
+
+#include <wx/combobox.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/panel.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+using Frames = AppFrames;
+
+int Count(const wxString& text, const wxString& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+wxString ReadFile(const wxString& path) {
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+// Function lines put into the function editor.
+void SetLines(TQMEdit& editor, const std::vector<std::wstring>& text) {
+    BruchArrObj& lines = editor.Lines();
+    lines.Reset();
+    lines.Select(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0) lines.AppendNew();
+        lines.Current().text = text[i].c_str();
+    }
+    editor.SetModified(true);
+}
+
+TEST_F(Frames, TheDiagramToolBarSpansTheMainFrameAboveTheDocuments) {
+    Main().SetSize(900, 640);
+    qmtest::Settle();
+    const wxRect bar = App().DiagToolBar->GetRect();
+    EXPECT_EQ(0, bar.x);
+    EXPECT_EQ(0, bar.y);
+    EXPECT_EQ(Main().GetClientSize().x, bar.width);
+    const wxRect client = Main().GetClientWindow()->GetRect();
+    EXPECT_EQ(bar.GetBottom() + 1, client.y);
+    EXPECT_EQ(Main().GetClientSize().y, client.GetBottom() + 1);
+    qmtest::SaveScreenshot(Main(), "main-window-with-document");
+}
+
+TEST_F(Frames, ATallPanelSitsLeftOfTheEditor) {
+    QMMDIChildFrame& frame = ChildFrame();
+    auto* panel = new wxPanel(&frame, wxID_ANY, wxDefaultPosition, wxSize(150, 90));
+    auto* other = new wxPanel(&frame, wxID_ANY, wxDefaultPosition, wxSize(80, 40));
+    frame.LayoutPanes(panel);
+    qmtest::Settle();
+    const wxSize client = frame.GetClientSize();
+    EXPECT_EQ(wxRect(150, 0, client.x - 150, client.y), Editor().GetRect());
+    EXPECT_EQ(wxPoint(0, 0), panel->GetPosition());
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_FALSE(other->IsShown());
+
+    // A panel that closes gives its width back at the next idle time.
+    panel->Destroy();
+    other->Destroy();
+    qmtest::Settle();
+    EXPECT_EQ(wxRect(0, 0, client.x, client.y), Editor().GetRect());
+}
+
+TEST_F(Frames, ActivatingADocumentShowsItsZoomWhenTheBoxListsIt) {
+    wxComboBox& box = *App().ZoomBox;
+    Document().Zoom = 150;
+    View()->OnActivateView(true, View(), nullptr);
+    EXPECT_EQ("150%", box.GetValue());
+    Document().Zoom = 137;
+    View()->OnActivateView(true, View(), nullptr);
+    EXPECT_EQ("150%", box.GetValue());
+}
+
+TEST_F(Frames, TheOptionsCommandAsksToCloseOpenDocuments) {
+    ScriptedDialogs dialogs;
+    wxCommandEvent options(wxEVT_MENU, XRCID("CMD_OPTIONEN"));
+    dialogs.Answer(wxID_NO);
+    Main().ProcessWindowEvent(options);
+    EXPECT_EQ(1, OpenDocuments());
+    dialogs.Answer(wxID_YES);
+    Main().ProcessWindowEvent(options);
+    EXPECT_EQ(0, OpenDocuments());
+    EXPECT_EQ(2u, dialogs.Messages().size());
+    EXPECT_TRUE(dialogs.Messages()[0].StartsWith("Options dialog can only be opened"));
+}
+
+TEST_F(Frames, NextDocumentWrapsAroundTheTabs) {
+    wxDocument* first = View()->GetDocument();
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    wxDocument* second = View()->GetDocument();
+    ASSERT_NE(first, second);
+    wxCommandEvent next(wxEVT_MENU, wxID_MDI_WINDOW_NEXT);
+    Main().ProcessWindowEvent(next);
+    qmtest::Settle();
+    EXPECT_EQ(first, View()->GetDocument()) << "after the last tab comes the first";
+    Main().ProcessWindowEvent(next);
+    qmtest::Settle();
+    EXPECT_EQ(second, View()->GetDocument());
+}
+
+TEST(HelpFile, IsTheGermanOneWhenTheGermanFolderExists) {
+    TempFolder data;
+    EXPECT_EQ(data / "qm5.hhp", MyFrame::HelpFilePath(data.Path()));
+    ASSERT_TRUE(wxMkdir(data / "de"));
+    EXPECT_EQ(data / "de/qm5.hhp", MyFrame::HelpFilePath(data.Path()));
+}
+
+class StoredDocuments : public AppFrames {
+protected:
+    void SetUp() override {
+        flags_ = App().DiagFlags;
+        App().DiagFlags |= DiagAvail;
+        AppFrames::SetUp();
+    }
+    void TearDown() override {
+        AppFrames::TearDown();
+        App().DiagFlags = flags_;
+    }
+    // A saved document with two function lines and the new document's default diagram.
+    wxString Stored(const wxString& name) {
+        const wxString path = folder_ / name;
+        SetLines(Editor(), {L"f(x) = x^2", L"g(x) = sin(x)"});
+        EXPECT_TRUE(Document().OnSaveDocument(path));
+        CloseAll();
+        return path;
+    }
+    TempFolder folder_;
+
+private:
+    std::uint32_t flags_ = 0;
+};
+
+TEST_F(StoredDocuments, ANewDocumentGetsTheDefaultDiagram) {
+    EXPECT_EQ(1, View()->KeptDiagramCount());
+}
+
+TEST_F(StoredDocuments, AStoredDocumentOpensWithItsOwnWindowsWhicheverWayItIsOpened) {
+    const wxString path = Stored("functions.mcx");
+    EXPECT_EQ(1, Count(ReadFile(path), "<Diagram"));
+    const struct {
+        const char* road;
+        long flags;
+    } roads[] = {{"command line, drop, recent files", wxDOC_SILENT}, {"open dialog", 0}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ASSERT_TRUE(Manager().CreateDocument(path, road.flags));
+        qmtest::Settle();
+        EXPECT_EQ(1, View()->KeptDiagramCount());
+        EXPECT_EQ((std::vector<std::wstring>{L"f(x) = x^2", L"g(x) = sin(x)"}), EditorLines());
+        EXPECT_FALSE(Document().IsModified());
+        ASSERT_TRUE(Document().OnSaveDocument(path));
+        EXPECT_EQ(1, Count(ReadFile(path), "<Diagram")) << "no extra diagram was saved";
+        CloseAll();
+    }
+}
+
+TEST_F(StoredDocuments, AnOpenDocumentIsOnlyBroughtToTheFront) {
+    const wxString path = Stored("once.mcx");
+    wxDocument* first = Manager().CreateDocument(path, wxDOC_SILENT);
+    Manager().CreateDocument(wxEmptyString, wxDOC_NEW);
+    qmtest::Settle();
+    EXPECT_EQ(first, Manager().CreateDocument(path, wxDOC_SILENT));
+    qmtest::Settle();
+    EXPECT_EQ(2, OpenDocuments());
+    EXPECT_EQ(first, View()->GetDocument());
+    EXPECT_EQ(2, Editor().LineCount());
+    EXPECT_EQ(1, View()->KeptDiagramCount());
+}
+
+TEST_F(StoredDocuments, AnEmptyFileOpensLikeANewDocument) {
+    const wxString path = folder_ / "empty.mcx";
+    wxFFile(path, "wb").Close();
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
+    qmtest::Settle();
+    EXPECT_EQ(1, View()->KeptDiagramCount());
+}
+
+TEST_F(StoredDocuments, DroppedDocumentsOpenAndOtherFilesAreIgnored) {
+    const wxString first = Stored("first.mcx");
+    const wxString notes = folder_ / "notes.txt";
+    wxFFile(notes, "wb").Write(wxString("f(x) = 1"));
+    const wxString second = folder_ / "second.mcx";
+    ASSERT_TRUE(wxCopyFile(first, second));
+    QMFileDropTarget target;
+    wxArrayString files;
+    files.Add(first);
+    files.Add(notes);
+    files.Add(second);
+    EXPECT_TRUE(target.OnDropFiles(10, 10, files));
+    qmtest::Settle();
+    EXPECT_EQ(2, OpenDocuments());
+    for (wxDocument* document : Manager().GetDocumentsVector()) {
+        EXPECT_TRUE(document->GetFilename().EndsWith(".mcx"));
+        EXPECT_EQ(1, static_cast<TQMView*>(document->GetFirstView())->KeptDiagramCount());
+    }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "diagram/QMDiagObj.h"
 #include "diagram/TQMGraphControlData.h"
 #include "diagram/GraphDrawingCache.h"
+#include "diagram/gui/ScreenPaintCache.h"
 #include "expr/ParserBaseObj.h"
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/InvertLayer.h"
@@ -109,6 +110,7 @@ public:
     // How often the cached drawing of a graph was made anew, and how often the content.
     unsigned long GraphDrawingRebuilds() const { return graphCache_.Rebuilds(); }
     unsigned long ContentRenderings() const { return contentRenderings_; }
+    const ScreenPaintCache& PaintCache() const { return paintCache_; }
     // Draws what the screen shows of the rectangles into dc (the paint handler's work).
     void RenderAreas(wxDC& dc, const std::vector<wxRect>& areas);
     // Tests compare pixels without the toolkit's anti-aliasing.
@@ -164,6 +166,8 @@ private:
 
     DiagramLabels labels_{DiagData.Labels, Diagram1, Diagram2};
     GraphDrawingCache graphCache_;
+    // Fonts, text extents and dotted lines of the window's own rendering.
+    ScreenPaintCache paintCache_;
     InvertLayer markerLayer_;
     // Marker and focus frame shapes go to a fresh layer while the content is rendered, to
     // markerLayer_ (with a repaint of their pixels) between paints, nowhere on output.

@@ -31,7 +31,8 @@ void TQMGraphControl::WithOverlayPainter(const std::function<void(DCPainter&)>& 
     InvertLayer* previous = shapeTarget_;
     shapeTarget_ = &markerLayer_;
     {
-        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DCPainter painter(
+            dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); }, &paintCache_);
         fn(painter);
     }
     shapeTarget_ = previous;
@@ -113,7 +114,8 @@ void TQMGraphControl::RenderBackground(const wxSize& size) {
     shapeTarget_ = &ignored;
     stage_ = Stage::Background;
     {
-        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DCPainter painter(
+            dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); }, &paintCache_);
         DrawContentOn(painter, false, size);
     }
     stage_ = Stage::All;
@@ -134,7 +136,8 @@ void TQMGraphControl::RenderContent(const wxSize& size) {
     shapeTarget_ = &fresh;
     stage_ = Stage::OverBackground;
     {
-        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DCPainter painter(
+            dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); }, &paintCache_);
         DrawContentOn(painter, false, size);
     }
     stage_ = Stage::All;

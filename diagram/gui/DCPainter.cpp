@@ -87,8 +87,38 @@ bool DCPainter::LayText(const wchar_t* text, int x, int y, bool vertical) {
 
 void DCPainter::DrawLines(const std::vector<PaintPoint>& points) {
     if (points.size() < 2) return;
-    const std::vector<wxPoint>& p = ToPoints(points);
+    const std::vector<wxPoint>& p =
+        gc_ && GetPen().Style == PenStyle::Solid ? StraightenedPoints(points) : ToPoints(points);
     dc_.DrawLines(static_cast<int>(p.size()), p.data());
+}
+
+// A point where the line goes straight on in the same direction adds a join the stroke
+// covers anyway: without it the toolkit strokes the same pixels with fewer segments. A
+// graph's pixel polyline runs straight up or down for many points where it is steep.
+const std::vector<wxPoint>& DCPainter::StraightenedPoints(const std::vector<PaintPoint>& points) {
+    points_.clear();
+    points_.reserve(points.size());
+    for (const PaintPoint& q : points) {
+        const std::size_t n = points_.size();
+        if (n >= 2) {
+            const wxPoint& a = points_[n - 2];
+            const wxPoint& b = points_[n - 1];
+            const long long ux = b.x - static_cast<long long>(a.x);
+            const long long uy = b.y - static_cast<long long>(a.y);
+            const long long vx = q.x - static_cast<long long>(b.x);
+            const long long vy = q.y - static_cast<long long>(b.y);
+            // Steps beyond 2^30 are kept: their products could overflow.
+            const long long limit = 1LL << 30;
+            const bool small = std::max({std::llabs(ux), std::llabs(uy), std::llabs(vx),
+                                         std::llabs(vy)}) < limit;
+            if (small && ux * vy == uy * vx && ux * vx + uy * vy > 0) {
+                points_[n - 1] = wxPoint(q.x, q.y);
+                continue;
+            }
+        }
+        points_.emplace_back(q.x, q.y);
+    }
+    return points_;
 }
 
 void DCPainter::DrawSpline(const std::vector<PaintPoint>& points) {

@@ -11,7 +11,8 @@
 // A painter of the window's own rendering gets the window's ScreenPaintCache: it then keeps
 // fonts and text extents from paint to paint, lays dotted lines over as images, and draws
 // text straight on the graphics context, skipping the DC's measuring of every drawn text
-// for its bounding box. The pixels are those of the plain DC calls.
+// for its bounding box; solid polylines lose the points where they go straight on. The
+// pixels are those of the plain DC calls.
 
 #include "diagram/Painter.h"
 #include "platform/gui/InvertLayer.h"
@@ -61,6 +62,7 @@ protected:
 private:
     bool ToSink() const { return sink_ && GetLogicalFunction() == LogicalFunction::Equiv; }
     const std::vector<wxPoint>& ToPoints(const std::vector<PaintPoint>& points);
+    const std::vector<wxPoint>& StraightenedPoints(const std::vector<PaintPoint>& points);
     bool UnitScale() const { return GetUserScaleX() == 1.0 && GetUserScaleY() == 1.0; }
     bool LayDottedLine(int x1, int y1, int x2, int y2);
     bool LayText(const wchar_t* text, int x, int y, bool vertical);

@@ -6,9 +6,11 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,45 @@ TEST_F(ScreenPaintCacheTest, KeptExtentsFollowFontAndScale) {
                 EXPECT_EQ(measured, painter.GetTextExtent(text));
                 EXPECT_EQ(measured, painter.GetTextExtent(text)) << "kept";
             }
+        }
+    }
+}
+
+// Graph polylines run straight for many pixels where they are steep; the screen painter
+// leaves out the points where they go straight on, and the toolkit strokes the same pixels.
+TEST_F(ScreenPaintCacheTest, PolylinesWithoutStraightThroughPointsGiveTheSamePixels) {
+    std::vector<PaintPoint> steep;
+    for (int i = 0; i < 20000; ++i) {
+        const PaintPoint p{10 + 240 * i / 20000,
+                           100 - static_cast<int>(80 * std::sin(i * 0.0031))};
+        if (steep.empty() || steep.back() != p) steep.push_back(p);
+    }
+    std::vector<PaintPoint> walk{{130, 100}};
+    unsigned seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int d = static_cast<int>((seed >> 16) % 9);
+        PaintPoint p{walk.back().x + d % 3 - 1, walk.back().y + d / 3 - 1};
+        p.x = std::clamp(p.x, 5, 255);
+        p.y = std::clamp(p.y, 5, 195);
+        walk.push_back(p);  // repeats and reversals included
+    }
+    const std::vector<PaintPoint> back{{20, 20}, {60, 20}, {40, 20}, {40, 60}, {40, 30},
+                                       {40, 30}, {80, 70}, {120, 110}, {2000000000, 20}};
+    const auto scene = [&](Painter& p) {
+        for (const int width : {0, 1, 2, 3, 5}) {
+            p.SetPen({0xFF0000u + 40u * width, width, PenStyle::Solid});
+            p.DrawLines(steep);
+            p.DrawLines(walk);
+            p.DrawLines(back);
+        }
+    };
+    for (const bool antialias : {false, true}) {
+        for (const wxBitmap& background : {White(), Gradient()}) {
+            ScreenPaintCache cache;
+            EXPECT_EQ(0, LargestDifference(Draw(background, antialias, nullptr, scene),
+                                           Draw(background, antialias, &cache, scene)))
+                << antialias;
         }
     }
 }

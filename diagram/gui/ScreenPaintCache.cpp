@@ -135,8 +135,10 @@ std::unique_ptr<ScreenPaintCache::Image> ScreenPaintCache::Make(wxGraphicsContex
     wxImage coverage;
     if (!onBlack.IsOk() || !onWhite.IsOk() || !CoverageImage(onBlack, onWhite, coverage))
         return image;
-    // Only the covered part is laid over: the cost goes with the area.
+    // Only the covered part is laid over: the cost goes with the area. A drawing that
+    // reaches the trial's border may have lost pixels there and is not kept as an image.
     const wxRect part = CoveredPart(coverage);
+    if (!part.IsEmpty() && !wxRect(1, 1, width - 2, height - 2).Contains(part)) return image;
     if (part.IsEmpty()) {
         // Nothing to lay over (a blank): the drawing changes no pixel.
         image->usable = true;

@@ -14,6 +14,8 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>

@@ -41,7 +41,9 @@ public:
                const wchar_t* title, int diagramIndex);
     void MoveTraceCursor(unsigned step, int x, Painter& dc);
     void SetReferenceMark(Painter& dc, bool on);
-    bool SelectGraph(int n, uint32_t textColour, Painter& dc);
+    // loaded: the working graph already holds the graph this selects, post-processed (the
+    // caller knows nothing changed since), so only the list's cursor moves.
+    bool SelectGraph(int n, uint32_t textColour, Painter& dc, bool loaded = false);
     bool DeleteCurrentGraph();
     void UpdateReadout(bool clear);
 

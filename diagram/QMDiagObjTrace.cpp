@@ -142,20 +142,28 @@ void QMDiagObj::SetReferenceMark(Painter& dc, bool on) {
     UpdateReadout(false);
 }
 
-bool QMDiagObj::SelectGraph(int n, uint32_t textColour, Painter& dc) {
+bool QMDiagObj::SelectGraph(int n, uint32_t textColour, Painter& dc, bool loaded) {
     if (!Graphs || !Graphs->HasGraphs()) return false;
+    DatFeldObj& list = Graphs->Graphs();
+    const auto select = [&](int k) {
+        if (!loaded) return Graphs->SelectGraph(k);
+        return k == -1 ? list.Next() : k >= 1 && list.Select(k - 1);
+    };
     bool result = true;
     if (n == -1) {
-        if (!Graphs->SelectGraph(-1)) {
-            Graphs->SelectFirst();
+        if (!select(-1)) {
+            if (loaded)
+                list.Select(0);
+            else
+                Graphs->SelectFirst();
             result = false;
         }
-        if (Menu) Menu->ShowCurrentItem(Graphs->Graphs().Index() + 1, textColour, dc);
+        if (Menu) Menu->ShowCurrentItem(list.Index() + 1, textColour, dc);
     } else {
         n = std::max(n, 1);
-        if (Graphs->SelectGraph(n) && Menu) Menu->ShowCurrentItem(n, textColour, dc);
+        if (select(n) && Menu) Menu->ShowCurrentItem(n, textColour, dc);
     }
-    if (WindowParser) Graphs->ApplyPostProcessor(*WindowParser);
+    if (WindowParser && !loaded) Graphs->ApplyPostProcessor(*WindowParser);
     if (TraceMarker.IsVisible()) MoveTraceCursor(StepRedraw, 0, dc);
     return result;
 }

@@ -1,9 +1,17 @@
 #include "diagram/gui/DCPainter.h"
 
+#include "diagram/gui/ScreenPaintCache.h"
+
+#include <wx/graphics.h>
+#include <wx/math.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
-DCPainter::DCPainter(wxDC& dc, EquivSink sink) : dc_(dc), sink_(std::move(sink)) {
+DCPainter::DCPainter(wxDC& dc, EquivSink sink, ScreenPaintCache* cache)
+    : dc_(dc), sink_(std::move(sink)), cache_(cache) {
+    if (cache_) gc_ = dc_.GetGraphicsContext();
     double x = 1.0;
     double y = 1.0;
     dc_.GetUserScale(&x, &y);
@@ -46,13 +54,71 @@ void DCPainter::DrawLine(int x1, int y1, int x2, int y2) {
         sink_(InvertLayer::EquivLine(from, to, pen.Colour, width));
         return;
     }
+    if (LayDottedLine(x1, y1, x2, y2)) return;
     dc_.DrawLine(x1, y1, x2, y2);
+}
+
+// Grid lines are dotted, horizontal or vertical, and of a few lengths per layout.
+bool DCPainter::LayDottedLine(int x1, int y1, int x2, int y2) {
+    if (!gc_ || GetPen().Style != PenStyle::Dot || !UnitScale()) return false;
+    if ((x1 != x2 && y1 != y2) || (x1 == x2 && y1 == y2)) return false;
+    const ScreenPaintCache::Image* image =
+        cache_->DottedLine(*gc_, dc_.GetPen(), x2 - x1, y2 - y1);
+    if (!image) return false;
+    image->LayOver(*gc_, x1, y1);
+    return true;
+}
+
+// Tick labels and legends are drawn in a few fonts from a few characters.
+bool DCPainter::LayText(const wchar_t* text, int x, int y, bool vertical) {
+    if (!UnitScale() || dc_.GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT) return false;
+    const FontDesc& font = GetFont();
+    // Underlines are filled shapes, which do not blend like glyphs.
+    if (font.PointSize == 0 || font.Underlined ||
+        std::wcslen(text) > ScreenPaintCache::MaxTextLength)
+        return false;
+    const PaintSize extent = GetTextExtent(text);
+    const ScreenPaintCache::Image* image =
+        cache_->Text(*gc_, font, dc_.GetTextForeground(), text, vertical, extent);
+    if (!image) return false;
+    image->LayOver(*gc_, x, y);
+    return true;
 }
 
 void DCPainter::DrawLines(const std::vector<PaintPoint>& points) {
     if (points.size() < 2) return;
-    const std::vector<wxPoint>& p = ToPoints(points);
+    const std::vector<wxPoint>& p =
+        gc_ && GetPen().Style == PenStyle::Solid ? StraightenedPoints(points) : ToPoints(points);
     dc_.DrawLines(static_cast<int>(p.size()), p.data());
+}
+
+// A point where the line goes straight on in the same direction adds a join the stroke
+// covers anyway: without it the toolkit strokes the same pixels with fewer segments. A
+// graph's pixel polyline runs straight up or down for many points where it is steep.
+const std::vector<wxPoint>& DCPainter::StraightenedPoints(const std::vector<PaintPoint>& points) {
+    points_.clear();
+    points_.reserve(points.size());
+    for (const PaintPoint& q : points) {
+        const std::size_t n = points_.size();
+        if (n >= 2) {
+            const wxPoint& a = points_[n - 2];
+            const wxPoint& b = points_[n - 1];
+            const long long ux = b.x - static_cast<long long>(a.x);
+            const long long uy = b.y - static_cast<long long>(a.y);
+            const long long vx = q.x - static_cast<long long>(b.x);
+            const long long vy = q.y - static_cast<long long>(b.y);
+            // Steps beyond 2^30 are kept: their products could overflow.
+            const long long limit = 1LL << 30;
+            const bool small = std::max({std::llabs(ux), std::llabs(uy), std::llabs(vx),
+                                         std::llabs(vy)}) < limit;
+            if (small && ux * vy == uy * vx && ux * vx + uy * vy > 0) {
+                points_[n - 1] = wxPoint(q.x, q.y);
+                continue;
+            }
+        }
+        points_.emplace_back(q.x, q.y);
+    }
+    return points_;
 }
 
 void DCPainter::DrawSpline(const std::vector<PaintPoint>& points) {
@@ -71,24 +137,54 @@ void DCPainter::DrawPolygon(const std::vector<PaintPoint>& points) {
     dc_.DrawPolygon(static_cast<int>(p.size()), p.data(), 0, 0, wxODDEVEN_RULE);
 }
 
+// The DC draws multi-line text as a label; other text goes to the context as the DC would
+// send it, without the DC's measuring for its bounding box.
+wxGraphicsContext* DCPainter::TextContext(const wchar_t* text) const {
+    return gc_ && !std::wcschr(text, L'\n') ? gc_ : nullptr;
+}
+
 void DCPainter::DrawText(const wchar_t* text, int x, int y) {
-    if (text && *text) dc_.DrawText(wxString(text), x, y);
+    if (!text || !*text) return;
+    wxGraphicsContext* gc = TextContext(text);
+    if (!gc) {
+        dc_.DrawText(wxString(text), x, y);
+    } else if (!LayText(text, x, y, false)) {
+        if (dc_.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT)
+            gc->DrawText(wxString(text), x, y);
+        else
+            gc->DrawText(wxString(text), x, y, gc->CreateBrush(wxBrush(dc_.GetTextBackground())));
+    }
 }
 
 void DCPainter::DrawRotatedText(const wchar_t* text, int x, int y, double angle) {
-    if (text && *text) dc_.DrawRotatedText(wxString(text), x, y, angle);
+    if (!text || !*text) return;
+    wxGraphicsContext* gc = TextContext(text);
+    if (!gc) {
+        dc_.DrawRotatedText(wxString(text), x, y, angle);
+    } else if (angle != 90.0 || !LayText(text, x, y, true)) {
+        if (dc_.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT)
+            gc->DrawText(wxString(text), x, y, wxDegToRad(angle));
+        else
+            gc->DrawText(wxString(text), x, y, wxDegToRad(angle),
+                         gc->CreateBrush(wxBrush(dc_.GetTextBackground())));
+    }
 }
 
 PaintSize DCPainter::GetTextExtent(const wchar_t* text) {
-    if (!text || !*text) {
-        // The height of an empty text is still the line height.
-        wxCoord w = 0, h = 0;
-        dc_.GetTextExtent(wxString(L"M"), &w, &h);
-        return {0, h};
+    if (!text) text = L"";
+    // The null font is whatever the DC starts with, so its extents are not kept.
+    const bool keep = cache_ && GetFont().PointSize != 0;
+    if (keep) {
+        if (const PaintSize* kept =
+                cache_->FindExtent(GetFont(), GetUserScaleX(), GetUserScaleY(), text))
+            return *kept;
     }
     wxCoord w = 0, h = 0;
-    dc_.GetTextExtent(wxString(text), &w, &h);
-    return {w, h};
+    // The height of an empty text is still the line height.
+    dc_.GetTextExtent(wxString(*text ? text : L"M"), &w, &h);
+    const PaintSize extent{*text ? w : 0, h};
+    if (keep) cache_->KeepExtent(GetFont(), GetUserScaleX(), GetUserScaleY(), text, extent);
+    return extent;
 }
 
 void DCPainter::ApplyPen(const PenRec& pen) {
@@ -109,6 +205,10 @@ void DCPainter::ApplyBrush(const BrushRec& brush) {
 }
 
 void DCPainter::ApplyFont(const FontDesc& font) {
+    if (cache_) {
+        dc_.SetFont(cache_->Font(font));
+        return;
+    }
     const FontKey key{font.FaceName, font.PointSize, font.Bold, font.Italic, font.Underlined};
     auto found = fonts_.find(key);
     if (found == fonts_.end()) found = fonts_.emplace(key, MakeFont(font)).first;

@@ -7,6 +7,12 @@
 // set, each line drawn with the Equiv function becomes an InvertLayer shape handed to the sink
 // and no pixels are drawn; without one (printer and picture output) the line is drawn in its
 // colour with the copy function.
+//
+// A painter of the window's own rendering gets the window's ScreenPaintCache: it then keeps
+// fonts and text extents from paint to paint, lays dotted lines over as images, and draws
+// text straight on the graphics context, skipping the DC's measuring of every drawn text
+// for its bounding box; solid polylines lose the points where they go straight on. The
+// pixels are those of the plain DC calls.
 
 #include "diagram/Painter.h"
 #include "platform/gui/InvertLayer.h"
@@ -18,12 +24,15 @@
 #include <map>
 #include <tuple>
 
+class ScreenPaintCache;
+class wxGraphicsContext;
+
 class DCPainter : public Painter {
 public:
     using EquivSink = std::function<void(const InvertLayer::Shape&)>;
 
     // Takes over the DC's user scale and device origin.
-    explicit DCPainter(wxDC& dc, EquivSink sink = {});
+    explicit DCPainter(wxDC& dc, EquivSink sink = {}, ScreenPaintCache* cache = nullptr);
 
     wxDC& DC() { return dc_; }
 
@@ -53,9 +62,17 @@ protected:
 private:
     bool ToSink() const { return sink_ && GetLogicalFunction() == LogicalFunction::Equiv; }
     const std::vector<wxPoint>& ToPoints(const std::vector<PaintPoint>& points);
+    const std::vector<wxPoint>& StraightenedPoints(const std::vector<PaintPoint>& points);
+    bool UnitScale() const { return GetUserScaleX() == 1.0 && GetUserScaleY() == 1.0; }
+    bool LayDottedLine(int x1, int y1, int x2, int y2);
+    bool LayText(const wchar_t* text, int x, int y, bool vertical);
+    // The graphics context text can go to directly, or nullptr.
+    wxGraphicsContext* TextContext(const wchar_t* text) const;
 
     wxDC& dc_;
     EquivSink sink_;
+    ScreenPaintCache* cache_;
+    wxGraphicsContext* gc_ = nullptr;
     std::vector<wxPoint> points_;
     using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;
     std::map<FontKey, wxFont> fonts_;

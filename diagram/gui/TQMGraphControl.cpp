@@ -7,8 +7,12 @@
 #include "diagram/gui/QMGraphDropTarget.h"
 #include "diagram/gui/DiagramServices.h"
 
+#include "expr/FunctionArrObj.h"
+
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+
+#include <cwchar>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMGraphControl, TQMTabControl);
 
@@ -145,6 +149,7 @@ void TQMGraphControl::DrawGraphs(Painter& dc) {
                 DiagData.PostProcTerm, DiagData.Colour, graphGeneration_);
             graphCache_.Draw(key, dc, [&](Painter& p) {
                 if (!loaded) {
+                    workingGraph_.valid = false;
                     graphs.SelectGraph(index + 1);
                     graphs.ApplyPostProcessor(Parser);
                     loaded = true;
@@ -184,15 +189,66 @@ void TQMGraphControl::ShowMarkers(bool show, Painter& dc) {
     Diagram2.RefMarker.SetShown(show, dc);
 }
 
-void TQMGraphControl::SelectGraphNumber(int n, Painter& dc) {
-    DiagData.Graphs.SelectFirst();
-    ShowMarkers(false, dc);
-    SelectGraph(n <= 0 ? -1 : n, dc);
-    ShowMarkers(true, dc);
+bool TQMGraphControl::WorkingGraphRecord::operator==(const WorkingGraphRecord& o) const {
+    return valid == o.valid && index == o.index && generation == o.generation &&
+           structure == o.structure && stored == o.stored && x == o.x && y == o.y &&
+           count == o.count && options == o.options && postProcMode == o.postProcMode &&
+           term == o.term;
 }
 
-bool TQMGraphControl::SelectGraph(int n, Painter& dc) {
-    const bool result = SelectedDiag().SelectGraph(n, DiagData.FontLegend.Color, dc);
+TQMGraphControl::WorkingGraphRecord TQMGraphControl::DescribeWorkingGraph(int index) const {
+    WorkingGraphRecord r;
+    const GraphManagerObj& graphs = DiagData.Graphs;
+    const DatFeldObj& list = graphs.Graphs();
+    if (index < 0 || index >= list.Count() || list.Index() != index) return r;
+    const GraphDataObj& g = list.Current();
+    const GraphDataObj& working = graphs.WorkingGraph();
+    // The working graph must still look like a copy of it (another graph loaded from outside
+    // would show another name or size).
+    if (working.PointCount != g.PointCount || std::wcscmp(working.Name, g.Name) != 0) return r;
+    r.valid = true;
+    r.index = index;
+    r.generation = graphGeneration_;
+    r.structure = list.StructureVersion();
+    r.stored = &g;
+    r.x = g.X.data();
+    r.y = g.Y.data();
+    r.count = g.PointCount;
+    r.options = g.Options;
+    r.postProcMode = graphs.PostProcMode;
+    const ParserObj* parser = (SelectedDiagram == 1 ? Diagram2 : Diagram1).WindowParser;
+    const FunctionArrObj* terms = parser ? parser->FunctionList() : nullptr;
+    if (terms && terms->Count() > 0) r.term = terms->Current().Term.c_str();
+    return r;
+}
+
+int TQMGraphControl::GraphSelectedBy(int n) const {
+    const int count = DiagData.Graphs.Graphs().Count();
+    if (n <= 0) return count > 1 ? 1 : 0;
+    return n <= count ? n - 1 : 0;
+}
+
+void TQMGraphControl::SelectGraphNumber(int n, Painter& dc) {
+    GraphManagerObj& graphs = DiagData.Graphs;
+    const int target = GraphSelectedBy(n);
+    const bool selectorLoads = SelectedDiag().Graphs == &graphs && graphs.HasGraphs() &&
+                               (n <= 0 || n <= graphs.Graphs().Count());
+    const bool loaded = selectorLoads && workingGraph_.valid &&
+                        workingGraph_ == DescribeWorkingGraph(target);
+    // The first graph's copy only stays when the selection that follows loads nothing.
+    if (selectorLoads)
+        graphs.Graphs().Select(0);
+    else
+        graphs.SelectFirst();
+    ShowMarkers(false, dc);
+    SelectGraph(n <= 0 ? -1 : n, dc, loaded);
+    ShowMarkers(true, dc);
+    if (selectorLoads && !loaded) workingGraph_ = DescribeWorkingGraph(target);
+}
+
+bool TQMGraphControl::SelectGraph(int n, Painter& dc, bool loaded) {
+    if (!loaded) workingGraph_.valid = false;
+    const bool result = SelectedDiag().SelectGraph(n, DiagData.FontLegend.Color, dc, loaded);
     MyMacroRecorder& recorder = CurrentMacroRecorder();
     if (n != -1 && n != DiagData.AkGraph) {
         if (QMXmlNode* command = recorder.AddCommand(L"CMD_SELECTGRAPH", GetId()))

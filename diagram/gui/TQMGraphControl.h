@@ -20,6 +20,7 @@
 #include "diagram/QMDiagObj.h"
 #include "diagram/TQMGraphControlData.h"
 #include "diagram/GraphDrawingCache.h"
+#include "diagram/gui/ScreenPaintCache.h"
 #include "expr/ParserBaseObj.h"
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/InvertLayer.h"
@@ -28,9 +29,11 @@
 #include <wx/cursor.h>
 #include <wx/image.h>
 
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class DCPainter;
 
@@ -58,7 +61,8 @@ public:
     void SelectGraphNumber(int n, Painter& dc);
     void DrawDiagramFocusFrame(Painter& dc);
     // The selected diagram's SelectGraph, recorded as a macro command when it changes graphs.
-    bool SelectGraph(int n, Painter& dc);
+    // loaded as for QMDiagObj::SelectGraph.
+    bool SelectGraph(int n, Painter& dc, bool loaded = false);
 
     // Page and layout.
     PaintSize GetPageSize(bool reference) const;
@@ -99,7 +103,9 @@ public:
     // Only what is drawn over the frame and axes changed (graphs, legend, labels, selection):
     // the next paint starts from the kept rendering of frame and axes.
     void InvalidateGraphs();
-    // The points of some graph changed (calculation, paste, undo): their cached drawing goes.
+    // The points of some graph changed (calculation, paste, undo), or a graph was loaded into
+    // the working graph from outside the window: cached drawings and the record of what the
+    // working graph holds go.
     void GraphsChanged();
 
     bool SecondDiagramOn() const { return DiagData.Plot[1].Conversion != 8; }
@@ -109,6 +115,7 @@ public:
     // How often the cached drawing of a graph was made anew, and how often the content.
     unsigned long GraphDrawingRebuilds() const { return graphCache_.Rebuilds(); }
     unsigned long ContentRenderings() const { return contentRenderings_; }
+    const ScreenPaintCache& PaintCache() const { return paintCache_; }
     // Draws what the screen shows of the rectangles into dc (the paint handler's work).
     void RenderAreas(wxDC& dc, const std::vector<wxRect>& areas);
     // Tests compare pixels without the toolkit's anti-aliasing.
@@ -162,8 +169,32 @@ private:
     void RestoreScreenLayout(const MarkerState& state);
     void PrintReadouts(DCPainter& dc, int pageWidth, int pageHeight);
 
+    // What SelectGraphNumber last loaded into the working graph: the stored graph at index,
+    // post-processed, with what that depended on. A selected window selects its graph on
+    // every rendering; while this holds, the points are not copied (and post-processed) again.
+    struct WorkingGraphRecord {
+        bool valid = false;
+        int index = 0;
+        uint64_t generation = 0;
+        uint64_t structure = 0;
+        const GraphDataObj* stored = nullptr;
+        const double* x = nullptr;
+        const std::complex<double>* y = nullptr;
+        unsigned count = 0;
+        int16_t options = 0;
+        uint32_t postProcMode = 0;
+        std::wstring term;
+        bool operator==(const WorkingGraphRecord& o) const;
+    };
+    WorkingGraphRecord DescribeWorkingGraph(int index) const;
+    // The stored graph SelectGraphNumber(n) makes current.
+    int GraphSelectedBy(int n) const;
+    WorkingGraphRecord workingGraph_;
+
     DiagramLabels labels_{DiagData.Labels, Diagram1, Diagram2};
     GraphDrawingCache graphCache_;
+    // Fonts, text extents and dotted lines of the window's own rendering.
+    ScreenPaintCache paintCache_;
     InvertLayer markerLayer_;
     // Marker and focus frame shapes go to a fresh layer while the content is rendered, to
     // markerLayer_ (with a repaint of their pixels) between paints, nowhere on output.

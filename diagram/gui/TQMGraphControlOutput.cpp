@@ -51,7 +51,7 @@ void TQMGraphControl::RestoreMarkers(const MarkerState& state) {
 void TQMGraphControl::RestoreScreenLayout(const MarkerState& state) {
     wxBitmap scratch(1, 1);
     wxMemoryDC dc(scratch);
-    DCPainter painter(dc);
+    DCPainter painter(dc, {}, &paintCache_);
     ComputeLayoutMetrics(painter, 0, 0);
     RecalculateLayout(painter, false);
     RestoreMarkers(state);

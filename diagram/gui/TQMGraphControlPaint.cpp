@@ -10,6 +10,11 @@
 #include <wx/graphics.h>
 #include <wx/region.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 bool screenAntialiasing = true;
@@ -31,7 +36,8 @@ void TQMGraphControl::WithOverlayPainter(const std::function<void(DCPainter&)>& 
     InvertLayer* previous = shapeTarget_;
     shapeTarget_ = &markerLayer_;
     {
-        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DCPainter painter(
+            dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); }, &paintCache_);
         fn(painter);
     }
     shapeTarget_ = previous;
@@ -96,6 +102,46 @@ void PrepareScreenDC(wxMemoryDC& dc) {
         gc->SetAntialiasMode(screenAntialiasing ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
 }
 
+// Dashes in a row (a marker line) lie in one strip: one rectangle for the row costs one
+// trip through an image instead of one per dash. Pixels between the dashes are left as
+// they are, so the merged rectangles apply the same changes.
+constexpr int DashGap = 64;
+
+// Rectangles of one column (vertical) or one row that follow each other closely become one.
+std::vector<wxRect> MergeRuns(std::vector<wxRect> rects, bool vertical) {
+    const auto key = [vertical](const wxRect& r) {
+        return vertical ? std::make_tuple(r.x, r.width, r.y, r.height)
+                        : std::make_tuple(r.y, r.height, r.x, r.width);
+    };
+    std::sort(rects.begin(), rects.end(),
+              [&](const wxRect& a, const wxRect& b) { return key(a) < key(b); });
+    std::vector<wxRect> merged;
+    for (const wxRect& r : rects) {
+        if (!merged.empty()) {
+            wxRect& last = merged.back();
+            const bool sameStrip = vertical ? last.x == r.x && last.width == r.width
+                                            : last.y == r.y && last.height == r.height;
+            const int gap = vertical ? r.y - last.GetBottom() : r.x - last.GetRight();
+            if (sameStrip && gap <= DashGap) {
+                last.Union(r);
+                continue;
+            }
+        }
+        merged.push_back(r);
+    }
+    return merged;
+}
+
+wxRegion ShapedRegion(std::initializer_list<const InvertLayer*> layers) {
+    std::vector<wxRect> bounds;
+    for (const InvertLayer* layer : layers)
+        for (const InvertLayer::Shape& shape : layer->Shapes())
+            bounds.push_back(InvertLayer::Bounds(shape));
+    wxRegion region;
+    for (const wxRect& r : MergeRuns(MergeRuns(std::move(bounds), true), false)) region.Union(r);
+    return region;
+}
+
 }  // namespace
 
 // Window frame, layout, plot backgrounds, axes and texts: kept until the layout or the
@@ -113,7 +159,8 @@ void TQMGraphControl::RenderBackground(const wxSize& size) {
     shapeTarget_ = &ignored;
     stage_ = Stage::Background;
     {
-        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DCPainter painter(
+            dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); }, &paintCache_);
         DrawContentOn(painter, false, size);
     }
     stage_ = Stage::All;
@@ -134,7 +181,8 @@ void TQMGraphControl::RenderContent(const wxSize& size) {
     shapeTarget_ = &fresh;
     stage_ = Stage::OverBackground;
     {
-        DCPainter painter(dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); });
+        DCPainter painter(
+            dc, [this](const InvertLayer::Shape& s) { ToggleShape(s); }, &paintCache_);
         DrawContentOn(painter, false, size);
     }
     stage_ = Stage::All;
@@ -152,11 +200,7 @@ void TQMGraphControl::RenderAreas(wxDC& dc, const std::vector<wxRect>& areas) {
     if (!contentValid_ || !content_.IsOk() || content_.GetSize() != size) RenderContent(size);
     // Only the pixels under layer shapes go through an image; the region's rectangles are
     // disjoint, so each pixel is changed once.
-    wxRegion shaped;
-    const InvertLayer* layers[] = {&markerLayer_, &GetInvertLayer()};
-    for (const InvertLayer* layer : layers)
-        for (const InvertLayer::Shape& shape : layer->Shapes())
-            shaped.Union(InvertLayer::Bounds(shape));
+    const wxRegion shaped = ShapedRegion({&markerLayer_, &GetInvertLayer()});
     for (const wxRect& area : areas) {
         const wxRect part = area.Intersect(wxRect(size));
         if (part.IsEmpty()) continue;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <functional>
 
 namespace {
 
@@ -164,6 +166,60 @@ TEST_F(DiagramTraceTest, SelectingTheWindowShowsTheCurrentGraphAndTheFocusFrame)
     const wxImage kept = Rendered();
     w.InvalidateContent();
     EXPECT_TRUE(SameImage(kept, Rendered()));
+}
+
+// A selected window selects its current graph on every rendering; the points are copied into
+// the working graph (and post-processed) only when something they depend on changed.
+TEST_F(DiagramTraceTest, SelectedWindowLoadsItsGraphAgainOnlyAfterAChange) {
+    stored.PostProc = 1;
+    std::wcsncpy(stored.PostProcTerm, L"Y+10", 5);
+    TQMGraphControl& w = BuildThreeGraphs();
+    w.DiagData.AkGraph = 3;
+    ui.Click(w, wxPoint(w.GetClientSize().x / 3, w.GetClientSize().y / 3));
+    qmtest::PumpUntil([&] { return w.IsSelected(); });
+    ASSERT_TRUE(w.IsSelected());
+    Rendered();
+    GraphManagerObj& graphs = w.DiagData.Graphs;
+    const GraphDataObj& working = graphs.WorkingGraph();
+    ASSERT_TRUE(graphs.Graphs().Select(2));
+    GraphDataObj& para = graphs.Graphs().Current();
+    const double y0 = para.Y[0].real();
+    auto render = [&] {
+        w.InvalidateGraphs();
+        Rendered();
+        EXPECT_EQ(2, graphs.Graphs().Index());
+        EXPECT_STREQ(L"para", working.Name);
+    };
+    render();
+    EXPECT_DOUBLE_EQ(y0 + 10, working.Y[0].real());
+
+    // Unchanged: a mark left in the working graph shows that nothing was copied, and the
+    // post processor was not applied twice.
+    graphs.WorkingGraph().Y[1] = {1234.5, 0};
+    render();
+    EXPECT_EQ(1234.5, working.Y[1].real());
+    EXPECT_DOUBLE_EQ(y0 + 10, working.Y[0].real());
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        double expected;  // working y[0] afterwards
+    };
+    const Change changes[] = {
+        {"points", [&] { para.Y[0] = {7, 0}; w.GraphsChanged(); }, 17},
+        {"another graph loaded from outside", [&] { graphs.SelectGraph(1); }, 17},
+        {"cursor moved", [&] { graphs.Graphs().Select(0); }, 17},
+        {"term", [&] { w.Functions.Current().Term = L"Y+20"; }, 27},
+        {"post processor off", [&] { graphs.PostProcMode = 0; }, 7},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        graphs.WorkingGraph().Y[1] = {1234.5, 0};
+        c.make();
+        render();
+        EXPECT_DOUBLE_EQ(c.expected, working.Y[0].real());
+        EXPECT_NE(1234.5, working.Y[1].real());
+    }
 }
 
 }  // namespace

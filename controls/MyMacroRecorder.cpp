@@ -1,6 +1,7 @@
 #include "controls/MyMacroRecorder.h"
 
 #include "controls/MacroCommandLists.h"
+#include "document/AtomicFileWriter.h"
 #include "expr/WideText.h"
 #include "platform/FileSystemName.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -323,13 +325,16 @@ QMXmlNode* MyMacroRecorder::FirstCommand() const
 
 bool MyMacroRecorder::Save(const wxString& path)
 {
-    std::ofstream output(FileName(path), std::ios::binary | std::ios::trunc);
-    if (!output)
+    const std::string name = FileName(path);
+    if (name.empty())
         return false;
+    // The old file stays until the new one is complete on disk.
+    AtomicFileWriter file(name);
+    if (!file.Open())
+        return false;
+    std::ostringstream output;
     // Binary data stays in the tree, so that a save that fails can be repeated elsewhere.
-    bool written = m_macro.Save(output, false);
-    output.close();
-    return written && !output.fail();
+    return m_macro.Save(output, false) && file.Commit(output.str());
 }
 
 MyMacroRecorder& CurrentMacroRecorder()

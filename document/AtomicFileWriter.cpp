@@ -51,10 +51,15 @@ bool FollowLinks(const std::string& path, std::string& target) {
 
 // An existing file that nobody may write, or that this user may not, is refused: replacing it
 // through the folder would silently overrule its permissions. The superuser may write any file,
-// so for it a file without any write bit counts as protected too.
+// so for it a file without any write bit counts as protected too. Only a regular file is
+// replaced: renaming over a device, a pipe or a folder would remove it, not write to it.
 bool MayReplace(const std::string& target) {
     struct stat info;
     if (::stat(target.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     if ((info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         errno = EACCES;
         return false;

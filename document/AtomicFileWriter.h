@@ -17,7 +17,7 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Creates the temporary file; false when the target may not be written (no write
-    // permission, a loop of links) or the folder does not allow a new file.
+    // permission, a loop of links, not a regular file) or the folder does not allow a new file.
     bool Open();
     // Writes the bytes, syncs them, gives the file the target's permissions (a new file those
     // of the user's file-creation mask) and renames it over the target.

@@ -420,8 +420,11 @@ std::size_t QMXmlParsingContext::Decode(const char* text, std::size_t length, wc
 }
 
 // A long text is decoded straight into the string the node keeps, and its bytes are let go
-// before the node is made, so the text never stands three times in memory.
+// before the node is made, so the text never stands three times in memory. The bytes grew by
+// doubling and may hold nearly as much again unused; that room goes before the wide text is
+// claimed, so the bytes and the wide text stand together at their own sizes only.
 QMXmlNode* QMXmlParsingContext::MakeLongTextNode() {
+    pendingText_.shrink_to_fit();
     ZTPStr text;
     if (!text.Append(L"", static_cast<unsigned>(std::min<std::size_t>(pendingText_.size(), UINT_MAX))) ||
         text.Capacity() < pendingText_.size())

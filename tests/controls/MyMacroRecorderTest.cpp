@@ -7,6 +7,11 @@
 #include <wx/event.h>
 #include <wx/xrc/xmlres.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -400,11 +405,12 @@ TEST_F(MacroPlaybackTest, FailedSaveKeepsRecordingWithItsData)
     EXPECT_FALSE(recorder.FinishMacro(PathOf("no-such-folder/macro.xml")));
     EXPECT_TRUE(recorder.Recording());
     EXPECT_FALSE(log.messages.empty());
-    // A device that takes no bytes: the file opens, the writing fails.
-    if (std::filesystem::exists("/dev/full")) {
-        EXPECT_FALSE(recorder.FinishMacro(wxString("/dev/full")));
-        EXPECT_TRUE(recorder.Recording());
-    }
+    // A pipe is no file to replace.
+    const wxString pipe = PathOf("pipe");
+    ASSERT_EQ(0, ::mkfifo(pipe.utf8_string().c_str(), 0600));
+    EXPECT_FALSE(recorder.FinishMacro(pipe));
+    EXPECT_TRUE(recorder.Recording());
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe.utf8_string()));
     // Recording goes on, and the next path gets everything.
     recorder.AddCommand(L"CMD_MARK", 5);
     const wxString path = PathOf("macro.xml");
@@ -413,6 +419,55 @@ TEST_F(MacroPlaybackTest, FailedSaveKeepsRecordingWithItsData)
     const std::string file = ReadFile(path);
     EXPECT_NE(std::string::npos, file.find("<![CDATA[AAEC]]>")) << file;
     EXPECT_NE(std::string::npos, file.find("<CMD_MARK window=\"5\"/>")) << file;
+}
+
+// A save that fails part-way, or may not make its new file, leaves the old file byte for byte
+// and no other file beside it.
+TEST_F(MacroPlaybackTest, FailedSaveKeepsTheOldFile)
+{
+    const std::string old = "<Quarvelmatix_Macro><CMD_MARK window=\"1\"/></Quarvelmatix_Macro>";
+    const wxString path = WriteFile("old.xml", old);
+    const std::string folder = PathOf("").utf8_string();
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
+    recorder.RecordInsertText(std::wstring(500, L'x').c_str(), 1000, 0, 0);
+    LogCapture log;
+    const auto expectOldFileAlone = [&](const char* what) {
+        EXPECT_TRUE(recorder.Recording()) << what;
+        EXPECT_EQ(old, ReadFile(path)) << what;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::vector<std::string>{"old.xml"}, names) << what;
+    };
+
+    // A file-size limit makes the write fail as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &limit));
+    rlimit small = limit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+    const bool savedWhenFull = recorder.FinishMacro(path);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+    EXPECT_FALSE(savedWhenFull);
+    expectOldFileAlone("write fails");
+
+    // A folder that takes no new file; the superuser writes into any folder, so save as an
+    // ordinary user.
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+    const uid_t user = ::geteuid();
+    if (user == 0)
+        ASSERT_EQ(0, ::seteuid(65534));
+    const bool savedReadOnly = recorder.FinishMacro(path);
+    if (user == 0)
+        ASSERT_EQ(0, ::seteuid(0));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0755));
+    EXPECT_FALSE(savedReadOnly);
+    expectOldFileAlone("read-only folder");
+
+    EXPECT_TRUE(recorder.FinishMacro(path));
+    EXPECT_NE(std::string::npos, ReadFile(path).find(std::string(500, 'x')));
 }
 
 TEST_F(MacroPlaybackTest, EndingWithoutPathDiscardsTheRecording)

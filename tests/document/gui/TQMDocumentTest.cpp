@@ -372,6 +372,19 @@ TEST_F(FailedSave, LinkLoop) {
     EXPECT_EQ(oldBytes, Contents(path));
 }
 
+// Renaming over a pipe or a device would remove it: only regular files are replaced.
+TEST_F(FailedSave, NotARegularFile) {
+    const std::string pipe = dir.Path() + "/pipe.mcx";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    EXPECT_FALSE(attached.document.OnSaveDocument(pipe));
+    ASSERT_EQ(1u, attached.document.messages.size());
+    EXPECT_EQ("Sorry, could not save this file.", attached.document.messages[0]);
+    struct stat info;
+    ASSERT_EQ(0, lstat(pipe.c_str(), &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(2u, dir.Names().size());
+}
+
 // Saving onto a link writes the file it points to, and makes it when it is missing.
 TEST(TQMDocument, SavingThroughALinkWritesItsTarget) {
     TempDir dir;

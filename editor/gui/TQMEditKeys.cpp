@@ -348,7 +348,12 @@ void TQMEdit::OnChar(wxKeyEvent& event)
     }
     const wxChar typed = event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey()
                                                            : static_cast<wxChar>(event.GetKeyCode());
-    if (typed < 32 || typed > 255) return;
+    // Not typed into the text; left to the toolkit, so that menu accelerators such as Ctrl+S
+    // still work while the editor has the focus.
+    if (typed < 32 || typed > 255) {
+        event.Skip();
+        return;
+    }
     TextPos caret = selection_.end;
     lines_.Select(caret.line);
     const int above = lines_.Current().extentAbove[1];

@@ -64,17 +64,22 @@ TEST_F(Routing, ToolBarMenuAndAcceleratorEachReachTheViewOnce) {
     edit->SendEvent(wxID_COPY);
     EXPECT_EQ(2, copies.count) << "menu";
 
-    // The editor keeps its own keys; a window that leaves them lets the accelerator work.
-    auto* picture = new StandInWindow(&Editor(), 4001);
-    FocusOn(*picture);
+    // The accelerator works with the focus in the function editor and in another page window.
+    FocusOn(Editor());
     ui.Key('C', wxMOD_CONTROL);
     EXPECT_TRUE(qmtest::PumpUntil([&] { return copies.count >= 3; }));
     qmtest::Settle();
-    EXPECT_EQ(3, copies.count) << "accelerator";
+    EXPECT_EQ(3, copies.count) << "accelerator, focus in the editor";
+    auto* picture = new StandInWindow(&Editor(), 4001);
+    FocusOn(*picture);
+    ui.Key('C', wxMOD_CONTROL);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return copies.count >= 4; }));
+    qmtest::Settle();
+    EXPECT_EQ(4, copies.count) << "accelerator, focus in a page window";
 
     wxCommandEvent posted(wxEVT_MENU, wxID_COPY);
     View()->ProcessEvent(posted);
-    EXPECT_EQ(4, copies.count) << "sent to the view";
+    EXPECT_EQ(5, copies.count) << "sent to the view";
     picture->Destroy();
 }
 

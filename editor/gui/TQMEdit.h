@@ -271,6 +271,10 @@ private:
     void KeyReturn(TextPos& caret);
     void KeyPage(bool down, bool shift, TextPos& anchor, TextPos& caret);
     void DeleteSelectionForKey();
+    // After a backspace or delete changed one line: lays it out again and asks for a full
+    // repaint where lines were joined or the line's height changed.
+    void RelayoutAfterKeyEdit(int line, bool joined, int above, int below);
+    void FinishKeyDeletion(const TextPos& caret, const wchar_t* command);
     void FinishKey(const TextPos& anchor, const TextPos& caret, bool edited, bool paged);
     void SetBarsAfterKey();
     void KeepPaneCaretVisible();

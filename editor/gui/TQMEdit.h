@@ -149,6 +149,16 @@ private:
     int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
     int PixelsY(int mm) const { return mm * ppiY_ * 10 / 254; }
     int PrintUnit() const;
+    // The screen's zoom and font measures, kept while a pass lays out or draws at print size.
+    struct ScreenScale {
+        FontMetricStruct metrics;
+        float fontScale;
+        float achievedScale;
+        int unit;
+        int charWidth;
+    };
+    ScreenScale SaveScreenScale() const;
+    void RestoreScreenScale(const ScreenScale& saved);
     bool IsPageBreakText(const FormatStrObj& text) const;
     bool IsLaidOut(const BruchType& line) const;
 

@@ -11,6 +11,7 @@
 // up and imports SymPy is subtracted. Every figure is the best of several interleaved runs.
 
 #include "bench/solver_elimination.h"
+#include "bench/solver_timing.h"
 #include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
 
@@ -30,7 +31,6 @@ namespace {
 constexpr int Sides = 1000;
 constexpr int MaxTokens = 50;
 constexpr int Rounds = 5;
-const char* const Python = "/usr/bin/python3";
 
 struct Side {
     std::wstring ours;
@@ -94,10 +94,6 @@ Side MakeSide(std::mt19937& random) {
     return side;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 double TimeOurs(const std::vector<Side>& sides, ParserObj& parser, std::size_t& checksum,
                 int& errors) {
     errors = 0;
@@ -111,13 +107,6 @@ double TimeOurs(const std::vector<Side>& sides, ParserObj& parser, std::size_t& 
         errors += tools.errorCode != 0;
     }
     return Seconds(std::chrono::steady_clock::now() - start);
-}
-
-double TimeCommand(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    double elapsed = Seconds(std::chrono::steady_clock::now() - start);
-    return status == 0 ? elapsed : -1.0;
 }
 
 std::wstring Product(int factors) {

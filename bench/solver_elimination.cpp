@@ -6,6 +6,7 @@
 // search that would run for a very long time.
 
 #include "bench/solver_elimination.h"
+#include "bench/solver_timing.h"
 
 #include "solver/SolverObj.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int Pairs = 500;
 constexpr int Rounds = 5;
-const char* const Python = "/usr/bin/python3";
-
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
 
 struct Pair {
     std::wstring left, right;
@@ -110,13 +106,6 @@ double TimeOurs(ParserObj& parser, const std::vector<Pair>& pairs, int& eliminat
         eliminated += !solver.conditionsText.IsEmpty();
     }
     return Seconds(std::chrono::steady_clock::now() - start);
-}
-
-double TimeCommand(const std::string& command) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    double elapsed = Seconds(std::chrono::steady_clock::now() - start);
-    return status == 0 ? elapsed : -1.0;
 }
 
 // One elimination of a readable pair; the time, and whether it wrote a condition.

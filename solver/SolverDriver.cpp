@@ -23,6 +23,17 @@ void AddEquation(FunctionArrObj& list, const std::wstring& line) {
     entry.Label = left.c_str();
 }
 
+// A list holding the line as its equation behind the placeholder entry 0, and the line's sides:
+// the label with its parameter list, and the term.
+void SplitSides(FunctionArrObj& list, const std::wstring& line, ZTPStr& left, ZTPStr& right) {
+    list.AppendNew();
+    AddEquation(list, line);
+    const CpxObj& entry = list.Current();
+    left = entry.Label;
+    left.Append(entry.Parameters);
+    right = entry.Term;
+}
+
 std::wstring Section(const wchar_t* name, const wchar_t* text) {
     std::wstring out = L"[";
     out += name;
@@ -37,12 +48,8 @@ std::wstring RenderSides(const SolverDriverInput& input, ParserObj& parser) {
     std::wstring out;
     for (const std::wstring& line : input.equations) {
         FunctionArrObj list;
-        list.AppendNew();
-        AddEquation(list, line);
-        CpxObj& entry = list.Current();
-        ZTPStr left = entry.Label;
-        left.Append(entry.Parameters);
-        ZTPStr right = entry.Term;
+        ZTPStr left, right;
+        SplitSides(list, line, left, right);
         tools.errorCode = 0;
         tools.TokeniseEquation(left, right, true);
         if (tools.errorCode == 0) {
@@ -61,12 +68,8 @@ std::wstring ApplyRule(const SolverDriverInput& input, ParserObj& parser) {
     std::wstring out;
     for (const std::wstring& line : input.equations) {
         FunctionArrObj list;
-        list.AppendNew();
-        AddEquation(list, line);
-        CpxObj& entry = list.Current();
-        ZTPStr left = entry.Label;
-        left.Append(entry.Parameters);
-        ZTPStr right = entry.Term;
+        ZTPStr left, right;
+        SplitSides(list, line, left, right);
         ZTPStr trace;
         ZTPStr description;
         SolverObj solver(&list, input.searchedLabel.c_str(), input.keepText.c_str(),

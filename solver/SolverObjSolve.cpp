@@ -55,6 +55,16 @@ static ZTPStr NegatedText(SolverObj& solver, const ZTPStr& text) {
     return ZTPStr(solver.RenderTerm(term));
 }
 
+// "(a+b)" or "(a-b)".
+static ZTPStr BracketedSum(const ZTPStr& a, wchar_t sign, const ZTPStr& b) {
+    ZTPStr sum(L"(");
+    sum.Append(a);
+    sum.AppendChar(sign);
+    sum.Append(b);
+    sum.AppendChar(L')');
+    return sum;
+}
+
 void SolverObj::SolveForLabel(ZTPStr& left, ZTPStr& right, ZTPStr& label, bool choose,
                               bool extract, bool nested) {
     if (Halted()) {
@@ -303,17 +313,9 @@ void SolverObj::SolveQuadratic(ZTPStr& coefficient, ZTPStr& rest, const ZTPStr& 
     root.Append(L"^2-");
     root.Append(four);
     root.AppendChar(L')');
-    ZTPStr first(L"(");
-    first.Append(g);
-    first.AppendChar(L'+');
-    first.Append(root);
-    first.AppendChar(L')');
-    first = NormalisedText(*this, first, true);
-    ZTPStr second(L"(");
-    second.Append(g);
-    second.AppendChar(L'-');
-    second.Append(root);
-    second.Append(L")\\");
+    const ZTPStr first = NormalisedText(*this, BracketedSum(g, L'+', root), true);
+    ZTPStr second = BracketedSum(g, L'-', root);
+    second.AppendChar(L'\\');
     second.Append(two);
     if (Halted()) return;
     unsigned firstIndex = 0, twoIndex = 0;

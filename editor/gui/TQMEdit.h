@@ -149,6 +149,16 @@ private:
     int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
     int PixelsY(int mm) const { return mm * ppiY_ * 10 / 254; }
     int PrintUnit() const;
+    // The screen's zoom and font measures, kept while a pass lays out or draws at print size.
+    struct ScreenScale {
+        FontMetricStruct metrics;
+        float fontScale;
+        float achievedScale;
+        int unit;
+        int charWidth;
+    };
+    ScreenScale SaveScreenScale() const;
+    void RestoreScreenScale(const ScreenScale& saved);
     bool IsPageBreakText(const FormatStrObj& text) const;
     bool IsLaidOut(const BruchType& line) const;
 
@@ -271,6 +281,10 @@ private:
     void KeyReturn(TextPos& caret);
     void KeyPage(bool down, bool shift, TextPos& anchor, TextPos& caret);
     void DeleteSelectionForKey();
+    // After a backspace or delete changed one line: lays it out again and asks for a full
+    // repaint where lines were joined or the line's height changed.
+    void RelayoutAfterKeyEdit(int line, bool joined, int above, int below);
+    void FinishKeyDeletion(const TextPos& caret, const wchar_t* command);
     void FinishKey(const TextPos& anchor, const TextPos& caret, bool edited, bool paged);
     void SetBarsAfterKey();
     void KeepPaneCaretVisible();

@@ -654,12 +654,10 @@ void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
         selection_.recording = false;
         selection_.Set(past, past, false);
     }
-    const FontMetricStruct savedMetrics = metrics_;
-    const float savedFontScale = fontScale_, savedAchieved = achievedScale_;
-    const int savedUnit = unit_, savedCharWidth = scaledCharWidth_;
+    const ScreenScale saved = SaveScreenScale();
     fontScale_ = achievedScale_ = 1.0f;
     GetFontMetrics(metrics_, MakeFont(L'0', 0), &dc);
-    metrics_.pointSize = savedMetrics.pointSize;
+    metrics_.pointSize = saved.metrics.pointSize;
     unit_ = HalfLineUnit(metrics_.charHeight, 1.0);
     scaledCharWidth_ = metrics_.charWidth;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -668,11 +666,7 @@ void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
     DrawLines(dc, wxRect(wxPoint(0, 0), size), true);
     outputDC_ = nullptr;
     selection_ = savedSelection;
-    fontScale_ = savedFontScale;
-    achievedScale_ = savedAchieved;
-    unit_ = savedUnit;
-    scaledCharWidth_ = savedCharWidth;
-    metrics_ = savedMetrics;
+    RestoreScreenScale(saved);
     RestoreScreenLayout();
 }
 
@@ -722,31 +716,39 @@ int TQMEdit::PrintUnit() const
     return HalfLineUnit(metrics_.charHeight, 1.0);
 }
 
+TQMEdit::ScreenScale TQMEdit::SaveScreenScale() const
+{
+    return ScreenScale{metrics_, fontScale_, achievedScale_, unit_, scaledCharWidth_};
+}
+
+void TQMEdit::RestoreScreenScale(const ScreenScale& saved)
+{
+    metrics_ = saved.metrics;
+    fontScale_ = saved.fontScale;
+    achievedScale_ = saved.achievedScale;
+    unit_ = saved.unit;
+    scaledCharWidth_ = saved.charWidth;
+}
+
 int TQMEdit::LayoutForPrinting(wxDC& dc)
 {
-    const float savedFontScale = fontScale_, savedAchieved = achievedScale_;
-    const int savedUnit = unit_, savedCharWidth = scaledCharWidth_;
+    const ScreenScale saved = SaveScreenScale();
     fontScale_ = achievedScale_ = 1.0f;
     wxDC* previous = UseMeasuringDC(dc);
     SelectFormatFont(L'0', 0, true);
-    const FontMetricStruct savedMetrics = metrics_;
     GetFontMetrics(metrics_, *plainFont_, &dc);
-    metrics_.pointSize = savedMetrics.pointSize;
+    metrics_.pointSize = saved.metrics.pointSize;
     const int printUnit = PrintUnit();
     unit_ = printUnit;
     scaledCharWidth_ = metrics_.charWidth;
     SelectFormatFont(L'0', 0, true);
     ++layoutGeneration_;
     LayoutLines(1, LineCount(), false);
-    ComputeExtent(savedUnit, savedAchieved);
+    ComputeExtent(saved.unit, saved.achievedScale);
     dc.SetFont(wxNullFont);
     measuringDC_ = previous;
     outputDC_ = nullptr;
-    fontScale_ = savedFontScale;
-    achievedScale_ = savedAchieved;
-    unit_ = savedUnit;
-    scaledCharWidth_ = savedCharWidth;
-    metrics_ = savedMetrics;
+    RestoreScreenScale(saved);
     printLayout_ = true;
     return printUnit;
 }

@@ -173,6 +173,28 @@ void TQMEdit::DeleteSelectionForKey()
     fullRepaint_ = true;
 }
 
+void TQMEdit::RelayoutAfterKeyEdit(int line, bool joined, int above, int below)
+{
+    BeginMeasuring();
+    LayoutLines(line, line, true);
+    EndMeasuring();
+    if (joined || LineLevelsChanged(line, above, below))
+        fullRepaint_ = true;
+}
+
+void TQMEdit::FinishKeyDeletion(const TextPos& caret, const wchar_t* command)
+{
+    modified_ = true;
+    NotifyModified();
+    lines_.Select(caret.line);
+    if (!fullRepaint_) {
+        selection_.Set(caret, caret, false);
+        RedrawCaretLine();
+        fullRepaint_ = false;  // the paint leaves its own mode set
+    }
+    RecordCommand(command);
+}
+
 void TQMEdit::KeyBackspace(TextPos& caret, bool& edited)
 {
     if (!selection_.IsEmpty()) {
@@ -191,22 +213,10 @@ void TQMEdit::KeyBackspace(TextPos& caret, bool& edited)
             edited = true;
             undo_.RecordDeletion(at.Column, at.Line, caret.column, caret.line, deleted);
             caret = TextPos{at.Column, at.Line};
-            BeginMeasuring();
-            LayoutLines(caret.line, caret.line, true);
-            EndMeasuring();
-            if (kind == LineEditor::KeyEdit::Join || LineLevelsChanged(caret.line, above, below))
-                fullRepaint_ = true;
+            RelayoutAfterKeyEdit(caret.line, kind == LineEditor::KeyEdit::Join, above, below);
         }
     }
-    modified_ = true;
-    NotifyModified();
-    lines_.Select(caret.line);
-    if (!fullRepaint_) {
-        selection_.Set(caret, caret, false);
-        RedrawCaretLine();
-        fullRepaint_ = false;  // the paint leaves its own mode set
-    }
-    RecordCommand(L"CMD_EDITBACKSPACE");
+    FinishKeyDeletion(caret, L"CMD_EDITBACKSPACE");
 }
 
 void TQMEdit::KeyDelete(TextPos& caret, bool& edited)
@@ -225,22 +235,10 @@ void TQMEdit::KeyDelete(TextPos& caret, bool& edited)
         if (kind != LineEditor::KeyEdit::None) {
             edited = true;
             undo_.RecordDeletion(caret.column, caret.line, caret.column, caret.line, deleted);
-            BeginMeasuring();
-            LayoutLines(caret.line, caret.line, true);
-            EndMeasuring();
-            if (kind == LineEditor::KeyEdit::Join || LineLevelsChanged(caret.line, above, below))
-                fullRepaint_ = true;
+            RelayoutAfterKeyEdit(caret.line, kind == LineEditor::KeyEdit::Join, above, below);
         }
     }
-    modified_ = true;
-    NotifyModified();
-    lines_.Select(caret.line);
-    if (!fullRepaint_) {
-        selection_.Set(caret, caret, false);
-        RedrawCaretLine();
-        fullRepaint_ = false;  // the paint leaves its own mode set
-    }
-    RecordCommand(L"CMD_EDITDELETE");
+    FinishKeyDeletion(caret, L"CMD_EDITDELETE");
 }
 
 void TQMEdit::KeyReturn(TextPos& caret)

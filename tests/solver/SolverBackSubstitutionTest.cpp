@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "expr/ParserBaseObj.h"
 #include "tests/solver/SolverTestSupport.h"
+#include "tests/solver/TermEvaluator.h"
 
 #include <cmath>
 #include <map>
@@ -100,34 +100,6 @@ private:
     std::mt19937 random_;
 };
 
-class Checker {
-public:
-    // The value of text with the given definitions; false when it cannot be evaluated there.
-    bool Evaluate(const std::wstring& text, const std::vector<std::pair<std::wstring, std::wstring> >& definitions,
-                  double& value) {
-        FunctionArrObj list;
-        list.AppendNew();
-        for (const auto& [label, term] : definitions) {
-            list.AppendNew();
-            list.Current().Label = label.c_str();
-            list.Current().Term = term.c_str();
-        }
-        list.AppendNew();
-        list.Current().Term = text.c_str();
-        evaluator_.SetFunctionList(&list);
-        list.Select(list.Count() - 1);
-        std::complex<double> result;
-        ParserObj::FehlerRec status;
-        evaluator_.Calculate(result, 0.0, 0.0, &status, 0.0, true, nullptr);
-        evaluator_.SetFunctionList(nullptr);
-        value = result.real();
-        return status.Code == 0 && std::isfinite(value);
-    }
-
-private:
-    ParserBaseObj<double> evaluator_;
-};
-
 bool Close(double a, double b) { return std::fabs(a - b) <= 1e-6 * (1.0 + std::fabs(a) + std::fabs(b)); }
 
 struct Outcome {
@@ -164,13 +136,13 @@ Outcome RunElimination(const std::vector<Equation>& system, unsigned options) {
 
 // Whether the solution, with the eliminated labels at the point, satisfies every equation at
 // several random values of [a] and [b]; points where it cannot be evaluated are skipped.
-int CheckSolution(Checker& checker, Generator& random, const std::vector<Equation>& system,
+int CheckSolution(TermEvaluator& checker, Generator& random, const std::vector<Equation>& system,
                   const Outcome& outcome, const std::wstring& solution,
                   const std::map<std::wstring, double>& point, bool& holds) {
     int checked = 0;
     holds = true;
     for (int p = 0; p < 4; ++p) {
-        std::vector<std::pair<std::wstring, std::wstring> > definitions;
+        LabelTerms definitions;
         definitions.emplace_back(L"[a]", Number(random.Value(0.6, 2.4)));
         definitions.emplace_back(L"[b]", Number(random.Value(0.6, 2.4)));
         for (const auto& [name, value] : point)
@@ -190,7 +162,7 @@ int CheckSolution(Checker& checker, Generator& random, const std::vector<Equatio
 
 TEST(SolverBackSubstitution, LinearSystemsAreSolvedExactly) {
     Generator random(2026);
-    Checker checker;
+    TermEvaluator checker;
     int solved = 0, checked = 0;
     const int systems = 120;
     for (int n = 0; n < systems; ++n) {
@@ -213,7 +185,7 @@ TEST(SolverBackSubstitution, LinearSystemsAreSolvedExactly) {
 
 TEST(SolverBackSubstitution, EveryRootOfASingleEquationHolds) {
     Generator random(35);
-    Checker checker;
+    TermEvaluator checker;
     int solved = 0, checked = 0, roots = 0;
     const int equations = 200;
     for (int n = 0; n < equations; ++n) {

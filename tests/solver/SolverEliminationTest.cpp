@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "expr/ParserBaseObj.h"
 #include "solver/BitArrObj.h"
 #include "solver/FaktorenVar.h"
 #include "tests/solver/SolverTestSupport.h"
+#include "tests/solver/TermEvaluator.h"
 
 #include <chrono>
 #include <cmath>
@@ -249,32 +249,8 @@ TEST(FaktorVarTest, WeightsStepInTheirOrder) {
 const wchar_t* const FactorLabels[] = {L"a", L"b", L"c"};
 const wchar_t* const OtherLabels[] = {L"p", L"q", L"r", L"s"};
 
-class Evaluator {
-public:
-    bool Evaluate(const std::wstring& text, const std::vector<double>& point, double& value) {
-        FunctionArrObj list;
-        list.AppendNew();
-        const wchar_t* names[] = {L"a", L"b", L"c", L"p", L"q", L"r", L"s"};
-        for (std::size_t i = 0; i < point.size(); ++i) {
-            list.AppendNew();
-            list.Current().Label = names[i];
-            list.Current().Term = std::to_wstring(point[i]).c_str();
-        }
-        list.AppendNew();
-        list.Current().Term = text.empty() ? L"0" : text.c_str();
-        evaluator_.SetFunctionList(&list);
-        list.Select(list.Count() - 1);
-        std::complex<double> result;
-        ParserObj::FehlerRec status;
-        evaluator_.Calculate(result, 0.0, 0.0, &status, 0.0, true, nullptr);
-        evaluator_.SetFunctionList(nullptr);
-        value = result.real();
-        return status.Code == 0 && std::isfinite(value);
-    }
-
-private:
-    ParserBaseObj<double> evaluator_;
-};
+// The labels a point's values stand for, in order.
+const wchar_t* const PointLabels[] = {L"a", L"b", L"c", L"p", L"q", L"r", L"s"};
 
 struct Summand {
     bool negative = false;
@@ -316,7 +292,7 @@ private:
 
 TEST_F(EliminationTest, EachOldSideIsTheFactorTimesTheNewSide) {
     PairMaker maker(20261214);
-    Evaluator evaluator;
+    TermEvaluator evaluator;
     std::mt19937 random(7);
     int eliminated = 0;
     int compared = 0;
@@ -351,12 +327,12 @@ TEST_F(EliminationTest, EachOldSideIsTheFactorTimesTheNewSide) {
             std::vector<double> point;
             for (int i = 0; i < 7; ++i) point.push_back(std::uniform_real_distribution<double>(0.6, 2.4)(random));
             double f, a, b, c, d;
-            ASSERT_TRUE(evaluator.Evaluate(common, point, f)) << common;
+            ASSERT_TRUE(evaluator.EvaluateAt(common, PointLabels, point, f)) << common;
             if (std::fabs(f) < 1e-3) continue;
-            ASSERT_TRUE(evaluator.Evaluate(oldLeft, point, a));
-            ASSERT_TRUE(evaluator.Evaluate(oldRight, point, b));
-            ASSERT_TRUE(evaluator.Evaluate(newLeft, point, c));
-            ASSERT_TRUE(evaluator.Evaluate(newRight, point, d));
+            ASSERT_TRUE(evaluator.EvaluateAt(oldLeft, PointLabels, point, a));
+            ASSERT_TRUE(evaluator.EvaluateAt(oldRight, PointLabels, point, b));
+            ASSERT_TRUE(evaluator.EvaluateAt(newLeft, PointLabels, point, c));
+            ASSERT_TRUE(evaluator.EvaluateAt(newRight, PointLabels, point, d));
             // Both sides are divided by the factor; when the factor's first term is negative
             // both keep their summands' signs, so both are off by the same sign and the
             // relation between them holds.

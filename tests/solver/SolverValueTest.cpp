@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "expr/ParserBaseObj.h"
 #include "tests/solver/SolverTestSupport.h"
+#include "tests/solver/TermEvaluator.h"
 
 #include <cmath>
 #include <functional>
@@ -54,23 +54,7 @@ public:
     explicit Values(unsigned seed) : random_(seed) {}
     // Values of the labels at one point; false when the text cannot be evaluated there.
     bool Evaluate(const std::wstring& text, const std::vector<double>& point, double& value) {
-        FunctionArrObj list;
-        list.AppendNew();
-        for (std::size_t i = 0; i < point.size(); ++i) {
-            list.AppendNew();
-            list.Current().Label = Labels[i];
-            list.Current().Term = std::to_wstring(point[i]).c_str();
-        }
-        list.AppendNew();
-        list.Current().Term = text.empty() ? L"0" : text.c_str();
-        evaluator_.SetFunctionList(&list);
-        list.Select(list.Count() - 1);
-        std::complex<double> result;
-        ParserObj::FehlerRec status;
-        evaluator_.Calculate(result, 0.0, 0.0, &status, 0.0, true, nullptr);
-        evaluator_.SetFunctionList(nullptr);
-        value = result.real();
-        return status.Code == 0 && std::isfinite(value);
+        return evaluator_.EvaluateAt(text, Labels, point, value);
     }
     std::vector<double> Point() {
         std::vector<double> point;
@@ -79,7 +63,7 @@ public:
     }
 
 private:
-    ParserBaseObj<double> evaluator_;
+    TermEvaluator evaluator_;
     std::mt19937 random_;
 };
 

@@ -133,3 +133,9 @@ ZTPStr FunctionNameOfGraph(const wchar_t* graphName, const HiParamRec& hi,
     }
     return ZTPStr(name.c_str());
 }
+
+int FindFunctionOfGraph(ParserObj& parser, const wchar_t* graphName, const HiParamRec& hi) {
+    const ZTPStr name = FunctionNameOfGraph(graphName, hi, parser);
+    if (name.Length() == 0) return 0;
+    return parser.FindLabel(name.c_str());
+}

@@ -7,6 +7,7 @@
 #include "expr/FunctionArrObj.h"
 #include "expr/HiParamRec.h"
 
+class ParserObj;
 class ZahlFormatObj;
 
 // Which lines of an editor a collection takes. Lines are counted from 0 as the editor counts
@@ -45,3 +46,6 @@ ZTPStr GraphNameOfCurrentFunction(const FunctionArrObj& list, HiParamRec hi,
 // text, so a curve of a family finds its definition.
 ZTPStr FunctionNameOfGraph(const wchar_t* graphName, const HiParamRec& hi,
                            const ZahlFormatObj& notation);
+// The entry of parser's function list whose function drew graphName (the last definition of
+// that name), 0 when none.
+int FindFunctionOfGraph(ParserObj& parser, const wchar_t* graphName, const HiParamRec& hi);

@@ -234,6 +234,28 @@ TEST_F(GraphNaming, EveryCurveOfAFamilyLeadsBackToItsFunction) {
     for (const auto& c : cases) EXPECT_EQ(Text(FunctionNameOfGraph(c.graph, hi, notation_)), c.function);
 }
 
+TEST_F(GraphNaming, TheCurrentCurveOfAFamilyFindsTheLastDefinitionOfItsFunction) {
+    BruchArrObj lines;
+    Fill(lines, {{L"f = X"}, {L"g = 1"}, {L"f(x) = X^2"}});
+    FunctionArrObj list;
+    CollectFunctions(list, lines, CollectScope());
+    ParserObj parser(ZahlFormatObj::NumListFormat(L";", L".", 1));
+    parser.SetFunctionList(&list);
+    const HiParamRec hi = Helper(HiParamRec::Parameter, L"a");
+    struct Case {
+        const wchar_t* graph;
+        int entry;
+    } cases[] = {
+        {L"f a= 2.00 ", 3},
+        {L"f a= 1.00 ", 3},
+        {L"g a=7", 2},
+        {L"f", 3},
+        {L"h a= 1.00 ", 0},
+        {L"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindFunctionOfGraph(parser, c.graph, hi), c.entry);
+}
+
 TEST_F(GraphNaming, AnUnnamedEntryHasNoGraphName) {
     FunctionArrObj list;
     list.AppendNew();

@@ -1,4 +1,9 @@
+#include "app/AppLanguage.h"
 #include "app/CalcErrorReport.h"
+#include "TempFolder.h"
+
+#include <wx/filefn.h>
+#include <wx/translation.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,23 @@ TEST(CalcErrorText, AddsTheLastXValueAndOffersThePositionOnlyForAnEntry) {
         EXPECT_EQ(Utf8(CalcErrorText(error, notation, c.numberFormat, c.offer)), c.text);
         EXPECT_EQ(OffersErrorPosition(error, c.offer), c.offered);
     }
+}
+
+TEST(CalcErrorText, IsTranslatedWithTheGermanCatalogue) {
+    TempFolder programDir;
+    const wxString german = AppLanguage::GermanDir(programDir.Path());
+    ASSERT_TRUE(wxMkdir(german));
+    ASSERT_TRUE(wxCopyFile(QM_DE_CATALOGUE, german + "/qm5de.mo"));
+    ASSERT_TRUE(AppLanguage::Choose(programDir.Path()));
+    const ParserObj notation(ZahlFormatObj::NumListFormat(L";", L".", 1));
+    ParserObj::FehlerRec error;
+    error.Code = 103;
+    error.Function = 1;
+    EXPECT_EQ(Utf8(CalcErrorText(error, notation, 0, true)),
+              "Division durch Null !\n\nFehlerposition anzeigen ?");
+    error.Code = 999;
+    EXPECT_EQ(Utf8(CalcErrorMessage(error.Code)), "Unbekannter Fehler !");
+    wxTranslations::Set(nullptr);
 }
 
 // The caret lands on the failing character of the term however the line is written around

@@ -1,0 +1,65 @@
+#include "app/GraphBatchUpdate.h"
+
+#include "app/FunctionCollector.h"
+
+#include <string>
+
+namespace {
+
+std::wstring Unbracketed(const ZTPStr& label) {
+    std::wstring name(label.c_str());
+    if (name.size() >= 2 && name.front() == L'[' && name.back() == L']')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+// The entries of one diagram; returns whether anything was computed in it.
+bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagram, bool activeOnly,
+                   std::vector<bool>& allUsed) {
+    const int count = list.Count();
+    std::vector<bool> handled(static_cast<size_t>(count), false);
+    std::vector<bool> used(static_cast<size_t>(count), false);
+    const HiParamRec hi = diagram.Helper();
+    bool calculated = false;
+    bool goOn = true;
+    for (int i = 1; i < count && goOn; ++i) {
+        if (list[i].Label.Length() == 0 || handled[static_cast<size_t>(i)]) continue;
+        const ZTPStr label(list[i].Label);
+        const int last = parser.FindLabel(label.c_str());
+        list.Select(last);
+        const ZTPStr graph = GraphNameOfCurrentFunction(list, hi, parser);
+        // Only a graph the diagram already holds is recomputed: the batch never creates graphs.
+        if (graph.Length() > 0 && diagram.HasGraph(graph.c_str())) {
+            list.Select(last);
+            const bool passed = diagram.Probe(used);
+            if (passed || activeOnly) {
+                if (!calculated) diagram.PushUndo();
+                list.Select(last);
+                goOn = diagram.Calculate();
+                calculated = true;
+            }
+        }
+        handled[static_cast<size_t>(last)] = true;
+        const std::wstring name = Unbracketed(list[last].Label);
+        for (int k = i; k < last; ++k)
+            if (Unbracketed(list[k].Label) == name) handled[static_cast<size_t>(k)] = true;
+    }
+    for (int k = 0; k < count; ++k)
+        if (used[static_cast<size_t>(k)]) allUsed[static_cast<size_t>(k)] = true;
+    if (calculated) diagram.AutoAdjustRanges();
+    return calculated;
+}
+
+}  // namespace
+
+bool UpdateGraphs(FunctionArrObj& list, ParserObj& parser, const std::vector<BatchDiagram*>& diagrams,
+                  bool activeOnly, BruchArrObj& editorLines) {
+    const int current = list.Index();
+    std::vector<bool> allUsed(static_cast<size_t>(list.Count()), false);
+    bool changed = false;
+    for (BatchDiagram* diagram : diagrams)
+        if (UpdateDiagram(list, parser, *diagram, activeOnly, allUsed)) changed = true;
+    if (changed) editorLines.SetChangedMarks(0, allUsed);
+    list.Select(current);
+    return changed;
+}

@@ -1,0 +1,91 @@
+#include "app/PictureXpm.h"
+
+#include "document/PictureObj.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Many colours, so that a pixel takes more than one character.
+wxImage Gradient(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 13),
+                         static_cast<unsigned char>((x + y) * 3));
+    return image;
+}
+
+void ExpectSamePixels(const wxImage& expected, const wxImage& actual)
+{
+    ASSERT_TRUE(actual.IsOk());
+    ASSERT_EQ(expected.GetWidth(), actual.GetWidth());
+    ASSERT_EQ(expected.GetHeight(), actual.GetHeight());
+    EXPECT_EQ(0, std::memcmp(expected.GetData(), actual.GetData(),
+                             3u * expected.GetWidth() * expected.GetHeight()));
+}
+
+TEST(PictureXpm, AnImageComesBackPixelForPixel)
+{
+    const wxImage images[] = {Gradient(1, 1), Gradient(3, 2), Gradient(37, 19)};
+    for (const wxImage& image : images) {
+        SCOPED_TRACE(image.GetWidth());
+        const std::vector<unsigned char> bytes = PictureXpm::Encode(image);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(0, std::memcmp(bytes.data(), "/* XPM */", 9));
+        ExpectSamePixels(image, PictureXpm::Decode(bytes.data(), bytes.size()));
+    }
+}
+
+TEST(PictureXpm, AMaskedColourComesBackAsItsColour)
+{
+    wxImage image = Gradient(8, 4);
+    image.SetMaskColour(0, 0, 0);  // the gradient's first pixel is black
+    const std::vector<unsigned char> bytes = PictureXpm::Encode(image);
+    ExpectSamePixels(image, PictureXpm::Decode(bytes.data(), bytes.size()));
+}
+
+TEST(PictureXpm, StoresAnXpmEntryWhoseSizeFollowsItsData)
+{
+    PictureObj entry;
+    entry.Type = L"Dib";
+    ASSERT_TRUE(PictureXpm::Store(entry, Gradient(5, 5)));
+    EXPECT_EQ(std::wstring(L"XPM"), entry.Type.c_str());
+    EXPECT_EQ(entry.Data.size(), entry.Size);
+    ExpectSamePixels(Gradient(5, 5), PictureXpm::Decode(entry.Data.data(), entry.Size));
+
+    PictureObj untouched;
+    EXPECT_FALSE(PictureXpm::Store(untouched, wxImage()));
+    EXPECT_EQ(0u, untouched.Size);
+}
+
+TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
+{
+    const std::vector<unsigned char> good = PictureXpm::Encode(Gradient(6, 6));
+    const std::string oversized =
+        "/* XPM */\nstatic const char *p[] = {\n\"60000 60000 1 1\",\n\"a c #FF0000\",\n\"aa\"};\n";
+    const std::string noHeader = "/* XPM */\nstatic const char *p[] = {\n};\n";
+    const std::string notXpm = "BM this is no picture";
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"truncated", {good.begin(), good.begin() + good.size() / 2}},
+        {"header only", {good.begin(), good.begin() + 40}},
+        {"oversized", {oversized.begin(), oversized.end()}},
+        {"no header", {noHeader.begin(), noHeader.end()}},
+        {"not xpm", {notXpm.begin(), notXpm.end()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(PictureXpm::Decode(c.bytes.data(), c.bytes.size()).IsOk());
+    }
+    EXPECT_FALSE(PictureXpm::Decode(nullptr, 10).IsOk());
+}
+
+}  // namespace

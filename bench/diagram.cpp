@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     const int pen = d.GraphPenWidth;
 
     double paint = 1e9, bareMerged = 1e9, bareAll = 1e9, step = 1e9, blit = 1e9, empty = 1e9;
-    double over = 1e9;
+    double over = 1e9, overKept = 1e9;
     window->MoveTraceCursor(QMDiagObj::StepFirst);
     window->MoveTraceCursor(QMDiagObj::StepRedraw);
     window->RenderAreas(dc, whole);
@@ -124,7 +124,13 @@ int main(int argc, char** argv) {
             window->InvalidateContent();
             window->RenderAreas(dc, whole);
         }));
+        // The first graph repaint after a full paint draws frame and axes once more and keeps
+        // them; later ones draw over the kept copy.
         over = std::min(over, Seconds([&] {
+            window->InvalidateGraphs();
+            window->RenderAreas(dc, whole);
+        }));
+        overKept = std::min(overKept, Seconds([&] {
             window->InvalidateGraphs();
             window->RenderAreas(dc, whole);
         }));
@@ -145,8 +151,10 @@ int main(int argc, char** argv) {
                 bareMerged * 1e3, paint / bareMerged);
     std::printf("bare DrawLines, all points          %9.3f ms   paint / this = %.3f (limit 0.25)\n",
                 bareAll * 1e3, paint / bareAll);
-    std::printf("repaint over kept frame and axes    %9.3f ms   / merged = %.2f, / all = %.3f\n",
+    std::printf("first graph repaint after full      %9.3f ms   / merged = %.2f, / all = %.3f\n",
                 over * 1e3, over / bareMerged, over / bareAll);
+    std::printf("repaint over kept frame and axes    %9.3f ms   / merged = %.2f, / all = %.3f\n",
+                overKept * 1e3, overKept / bareMerged, overKept / bareAll);
     std::printf("trace step (marker, readout, damage) %8.3f ms   step / paint = %.4f (limit 0.05)\n",
                 step * 1e3, step / paint);
     std::printf("showing the kept rendering          %9.3f ms\n", blit * 1e3);

@@ -162,7 +162,7 @@ private:
     void DrawContentOn(DCPainter& dc, bool scaled, const wxSize& size);
     void DrawSelection(DCPainter& dc);
     void RenderContent(const wxSize& size);
-    void RenderBackground(const wxSize& size);
+    void RenderBackground(wxBitmap& target, const wxSize& size);
     // Markers that were visible stay at their points through an output layout.
     MarkerState KeepMarkers() const;
     void RestoreMarkers(const MarkerState& state);
@@ -205,6 +205,9 @@ private:
     bool contentValid_ = false;
     wxBitmap background_;
     bool backgroundValid_ = false;
+    // A rendering that draws frame and axes anew draws them straight into content_ and keeps
+    // no copy; background_ is filled only once a rendering over the kept frame needs it.
+    bool backgroundKept_ = false;
     bool backgroundOk_ = true;
     Stage stage_ = Stage::All;
     // While set, CalculateDiagrams leaves its result here instead of reporting it.

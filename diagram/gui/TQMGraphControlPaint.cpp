@@ -146,9 +146,9 @@ wxRegion ShapedRegion(std::initializer_list<const InvertLayer*> layers) {
 
 // Window frame, layout, plot backgrounds, axes and texts: kept until the layout or the
 // appearance changes.
-void TQMGraphControl::RenderBackground(const wxSize& size) {
-    if (!background_.IsOk() || background_.GetSize() != size) background_ = wxBitmap(size, 24);
-    wxMemoryDC dc(background_);
+void TQMGraphControl::RenderBackground(wxBitmap& target, const wxSize& size) {
+    if (!target.IsOk() || target.GetSize() != size) target = wxBitmap(size, 24);
+    wxMemoryDC dc(target);
     PrepareScreenDC(dc);
     // The filled window frame covers the whole bitmap; a hidden window draws nothing.
     if (!IsShown()) {
@@ -171,12 +171,20 @@ void TQMGraphControl::RenderBackground(const wxSize& size) {
 
 void TQMGraphControl::RenderContent(const wxSize& size) {
     deferReport_ = true;
-    if (!backgroundValid_ || !LayoutValid || !background_.IsOk() || background_.GetSize() != size)
-        RenderBackground(size);
-    if (!content_.IsOk() || content_.GetSize() != size) content_ = wxBitmap(size, 24);
+    const bool overKept =
+        backgroundValid_ && LayoutValid && content_.IsOk() && content_.GetSize() == size;
+    if (!overKept) {
+        // Frame and axes change: drawn where they are shown, which saves a full-bitmap copy.
+        RenderBackground(content_, size);
+        backgroundKept_ = false;
+    } else if (!backgroundKept_ || !background_.IsOk() || background_.GetSize() != size) {
+        // Graphs change over a frame that stays: it is kept from now on.
+        RenderBackground(background_, size);
+        backgroundKept_ = true;
+    }
     wxMemoryDC dc(content_);
     PrepareScreenDC(dc);
-    dc.DrawBitmap(background_, 0, 0);
+    if (overKept) dc.DrawBitmap(background_, 0, 0);
     InvertLayer fresh;
     shapeTarget_ = &fresh;
     stage_ = Stage::OverBackground;

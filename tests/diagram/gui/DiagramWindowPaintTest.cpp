@@ -165,6 +165,38 @@ TEST_F(DiagramWindowTest, ChangedRangesOrGraphsRebuildTheCachedDrawingOnly) {
     EXPECT_EQ(4u, w.GraphDrawingRebuilds());
 }
 
+bool SameImage(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), a.GetWidth() * a.GetHeight() * 3) == 0;
+}
+
+// Frame and axes drawn anew go straight into the shown rendering; graph changes after that
+// keep a copy of them. Whichever way a rendering is made, it shows the current frame.
+TEST_F(DiagramWindowTest, GraphRepaintsShowTheCurrentFrameAndAxes) {
+    AddGraph(MakeCurve(L"f", 500, 0.5, 0.018, [](double x) { return std::cos(x); }, Blue));
+    TQMGraphControl& w = Build();
+    GraphDataObj& g = w.DiagData.Graphs.Graphs().Current();
+    const wxImage blue = Rendered();
+    g.Color = Red;
+    w.InvalidateGraphs();
+    EXPECT_FALSE(SameImage(blue, Rendered()));
+    g.Color = Blue;
+    w.InvalidateGraphs();
+    EXPECT_TRUE(SameImage(blue, Rendered()));
+
+    // New axes while a copy of the old ones is kept: the next graph repaint must not use it.
+    w.DiagData.Plot[0].YAxis.Skal[0].Max = 3;
+    w.InvalidateLayout();
+    const wxImage wider = Rendered();
+    EXPECT_FALSE(SameImage(blue, wider));
+    w.InvalidateGraphs();
+    EXPECT_TRUE(SameImage(wider, Rendered()));
+    w.InvalidateGraphs();
+    EXPECT_TRUE(SameImage(wider, Rendered()));
+    w.InvalidateContent();
+    EXPECT_TRUE(SameImage(wider, Rendered()));
+}
+
 }  // namespace
 
 namespace {

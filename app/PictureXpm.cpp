@@ -8,6 +8,7 @@
 #include <wx/mstream.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace PictureXpm {
@@ -54,8 +55,12 @@ bool Complete(const std::vector<std::string>& strings)
     if (width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0 || perPixel > 8) return false;
     const auto count = static_cast<long long>(strings.size());
     if (colours >= count || height >= count || 1 + colours + height > count) return false;
-    for (long long i = 1; i <= colours; ++i)
+    // Each colour line starts with its own key: the decoder asserts on a key given twice.
+    std::set<std::string> keys;
+    for (long long i = 1; i <= colours; ++i) {
         if (static_cast<long long>(strings[i].size()) < perPixel) return false;
+        if (!keys.insert(strings[i].substr(0, static_cast<std::size_t>(perPixel))).second) return false;
+    }
     for (long long row = 0; row < height; ++row)
         if (static_cast<long long>(strings[1 + colours + row].size()) < width * perPixel)
             return false;

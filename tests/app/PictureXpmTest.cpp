@@ -70,6 +70,8 @@ TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
         "/* XPM */\nstatic const char *p[] = {\n\"60000 60000 1 1\",\n\"a c #FF0000\",\n\"aa\"};\n";
     const std::string noHeader = "/* XPM */\nstatic const char *p[] = {\n};\n";
     const std::string notXpm = "BM this is no picture";
+    const std::string keyTwice =
+        "/* XPM */\nstatic const char *p[] = {\n\"2 1 2 1\",\n\"a c #FF0000\",\n\"a c #00FF00\",\n\"aa\"};\n";
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
@@ -80,6 +82,7 @@ TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
         {"oversized", {oversized.begin(), oversized.end()}},
         {"no header", {noHeader.begin(), noHeader.end()}},
         {"not xpm", {notXpm.begin(), notXpm.end()}},
+        {"a colour key given twice", {keyTwice.begin(), keyTwice.end()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // conversion and decimal numbers.
 
 #include "expr/FastString.h"
+#include "platform/Utf8.h"
 
 #include <string>
 
@@ -28,8 +29,8 @@ ZTPStr MultiByteToWide(const char* text);
 unsigned WideToMultiByte(const wchar_t* text, char* target);
 std::string WideToMultiByte(const wchar_t* text);
 
-// UTF-8 for file names and XML; code points beyond U+10FFFF and surrogates become U+FFFD.
-void AppendUtf8(std::string& out, unsigned long c);
+// UTF-8 for file names and XML; code points beyond U+10FFFF and surrogates become U+FFFD
+// (AppendUtf8 is in platform/Utf8.h).
 std::string WideToUtf8(const wchar_t* text);
 
 void AppendUnsigned(ZTPStr& s, unsigned long value);

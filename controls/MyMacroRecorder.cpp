@@ -1,6 +1,7 @@
 #include "controls/MyMacroRecorder.h"
 
 #include "controls/MacroCommandLists.h"
+#include "controls/MacroText.h"
 #include "document/AtomicFileWriter.h"
 #include "expr/WideText.h"
 #include "platform/FileSystemName.h"
@@ -98,12 +99,36 @@ bool IsRegularFile(const std::string& name)
     return std::filesystem::is_regular_file(std::filesystem::path(name), error);
 }
 
+// Reports the first recorded insertion whose escaped text is damaged; false when there is one.
+bool InsertedTextsReadable(const QMXmlNode& root, const wxString& path)
+{
+    std::size_t number = 0;
+    for (const QMXmlNode* command = root.GetChildren(); command; command = command->GetNext()) {
+        if (command->GetType() != QMXmlElementNode)
+            continue;
+        ++number;
+        std::wstring text;
+        std::size_t at = 0;
+        if (command->GetName() == InsertName &&
+            MacroText::Get(*command, text, &at) == MacroText::Read::Damaged) {
+            wxLogError(_("The macro \"%s\" cannot be played: the text of its command %zu "
+                         "(\"%s\") holds a damaged escape at character %zu."),
+                       path, number, InsertName, at + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 MyMacroRecorder::MyMacroRecorder() = default;
 
 void MyMacroRecorder::StartRecording()
 {
+    // A file played before may have left its own declaration behind.
+    m_macro.SetVersion(L"1.0");
+    m_macro.SetEncoding(L"utf-8");
     m_macro.SetRoot(new QMXmlNode(QMXmlElementNode, MacroRootName));
     m_macro.GetRoot()->AddProperty(L"version", L"1.0");
     m_currentCommand = nullptr;
@@ -143,18 +168,18 @@ void MyMacroRecorder::RecordInsertText(const wchar_t* text, int windowId, int co
     const std::wstring_view all(text ? text : L"");
     std::size_t start = 0;
     do {
-        const std::size_t end = std::min(all.find_first_of(L"\r\n", start), all.size());
+        // The editor breaks lines only at CR LF; a lone CR or LF stays inside the line.
+        const std::size_t end = std::min(all.find(L"\r\n", start), all.size());
         const auto room = static_cast<std::size_t>(std::max(0LL, INT_MAX - 1LL * column));
         const std::size_t length = std::min(end - start, room);
         if (!AddCommand(InsertName, windowId))
             return;
         AddRangeAttributes(column, line, column + static_cast<int>(length), line);
-        new QMXmlNode(m_currentCommand, QMXmlTextNode, L"text",
-                      std::wstring(all.substr(start, end - start)).c_str());
+        MacroText::Set(*m_currentCommand, all.substr(start, end - start));
         start = end;
         if (end < all.size()) {
             AddCommand(L"CMD_EDITRETURN", windowId);
-            start += all.compare(end, 2, L"\r\n") == 0 ? 2 : 1;
+            start += 2;
             column = 0;
             line = std::min(line, INT_MAX - 1) + 1;
         }
@@ -184,12 +209,7 @@ void MyMacroRecorder::RecordTypedChar(wchar_t c, int windowId, int column, int l
             return;
         AddRangeAttributes(typedAt, line, column, line);
     }
-    QMXmlNode* textNode = command->GetChildren();
-    if (!textNode || textNode->GetType() != QMXmlTextNode)
-        textNode = new QMXmlNode(command, QMXmlTextNode, L"text");
-    std::wstring typed(textNode->GetContent().c_str());
-    typed += c;
-    textNode->SetContent(typed.c_str());
+    MacroText::Append(*command, c);
 }
 
 void MyMacroRecorder::AddRangeAttributes(int startx, int starty, int endx, int endy)
@@ -247,6 +267,9 @@ bool MyMacroRecorder::LoadMacro(const wxString& path)
         std::ifstream input(name, std::ios::binary);
         m_macro.Load(input);
     }
+    // A damaged text would insert something the recording never did: nothing plays.
+    if (m_macro.GetRoot() && !InsertedTextsReadable(*m_macro.GetRoot(), path))
+        m_macro.SetRoot(nullptr);
     m_repeatCount = 0;
     m_stepping = false;
     if (const QMXmlNode* root = m_macro.GetRoot()) {

@@ -47,8 +47,9 @@ public:
     // belongs to a macro command: "window" unless windowId is 0, "checked" when the event's
     // integer is not 0. Nothing while Suppress is set.
     void RecordMenuEvent(wxEvent& event, int windowId);
-    // One "CMD_EDITINSERT" per line of the text, "CMD_EDITRETURN" between lines (CR LF counts
-    // once); the text starts at (column, line).
+    // One "CMD_EDITINSERT" per line of the text, "CMD_EDITRETURN" between lines (only CR LF
+    // breaks a line, as in the editor); the text starts at (column, line). A text that XML
+    // cannot hold as it is is written escaped (MacroText).
     void RecordInsertText(const wchar_t* text, int windowId, int column, int line);
     // One typed character; (column, line) is the caret behind it. Typing that goes on directly
     // behind the last recorded insertion in the same window and line extends it.
@@ -72,7 +73,7 @@ public:
     // Playback
 
     // Loads the file (a regular file only) and goes to its first command; false when it cannot
-    // be read or holds no command. Reads the root's "repeatcount" (kept to
+    // be read, holds no command or an insertion whose escaped text is damaged (reported). Reads the root's "repeatcount" (kept to
     // 0..MaxMacroRepeatCount) and "stepping".
     bool LoadMacro(const wxString& path);
     // The command to play next. When a sub-macro has run out, it is deleted, the outer

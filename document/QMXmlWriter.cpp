@@ -9,14 +9,6 @@ namespace {
 
 constexpr std::size_t FlushSize = 1 << 16;
 
-bool IsXmlChar(std::uint32_t c) {
-    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
-    if (c < 0xD800) return true;
-    if (c < 0xE000) return false;
-    if (c < 0x10000) return c != 0xFFFE && c != 0xFFFF;
-    return c <= 0x10FFFF;
-}
-
 void AppendReference(std::string& out, std::uint32_t c) {
     out += "&#";
     out += std::to_string(c);
@@ -26,6 +18,14 @@ void AppendReference(std::string& out, std::uint32_t c) {
 bool IsUtf8Name(const ZTPStr& encoding) { return CompareNoCase(encoding, L"utf-8") == 0; }
 
 }  // namespace
+
+bool QMXmlWriter::IsXmlChar(std::uint32_t c) {
+    if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
+    if (c < 0xD800) return true;
+    if (c < 0xE000) return false;
+    if (c < 0x10000) return c != 0xFFFE && c != 0xFFFF;
+    return c <= 0x10FFFF;
+}
 
 void QMXmlWriter::AppendEscaped(std::string& out, const wchar_t* text, bool attribute) {
     for (const wchar_t* p = text; *p; ++p) {

@@ -6,6 +6,7 @@
 #include "document/QMXmlNode.h"
 #include "expr/FastString.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     // attribute values) as references, CR and U+0080 to U+009F as character references,
     // characters that XML 1.0 does not allow left out, everything else as UTF-8.
     static void AppendEscaped(std::string& out, const wchar_t* text, bool attribute);
+    // Whether XML 1.0 can hold the character at all, as text or as a reference.
+    static bool IsXmlChar(std::uint32_t c);
 
 private:
     void Element(QMXmlNode& element, int depth);

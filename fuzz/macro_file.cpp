@@ -1,9 +1,10 @@
 // Arbitrary bytes as a macro file: loaded and played through to the end as the player does,
-// every command's attributes and dialog results read as their handlers read them, sub-macros
-// started (the same file again, so that one nests inside the other and is refused), passes
-// repeated.
+// every command's attributes, dialog results and inserted texts read as their handlers read
+// them, sub-macros started (the same file again, so that one nests inside the other and is
+// refused), passes repeated.
 
 #include "controls/MacroCommandData.h"
+#include "controls/MacroText.h"
 #include "controls/MyMacroRecorder.h"
 
 #include <wx/log.h>
@@ -51,6 +52,11 @@ void ReadData(QMXmlNode& command)
     } else if (name == L"CMD_EDITFONT") {
         FontRec font;
         ReadFontCommand(command, font);
+    } else if (name == L"CMD_EDITINSERT") {
+        // A file that loads holds no damaged text.
+        std::wstring text;
+        if (MacroText::Get(command, text) == MacroText::Read::Damaged)
+            std::abort();
     }
 }
 

@@ -36,17 +36,16 @@ protected:
 TEST_F(RecordingTest, InsertedTextBecomesOneInsertPerLine)
 {
     recorder.RecordInsertText(L"ab\r\ncd", 1000, 3, 5);
-    recorder.RecordInsertText(L"x\ny\rz\n", 7, 0, 0);
+    // As in the editor, a lone LF or CR stays inside its line.
+    recorder.RecordInsertText(L"x\ny\rz\r\n\r\n", 7, 0, 0);
     recorder.RecordInsertText(L"", 7, 4, 4);
     EXPECT_EQ((Commands{
                   "CMD_EDITINSERT window=1000 startx=3 starty=5 endx=5 endy=5 [ab]",
                   "CMD_EDITRETURN window=1000",
                   "CMD_EDITINSERT window=1000 startx=0 starty=6 endx=2 endy=6 [cd]",
-                  "CMD_EDITINSERT window=7 startx=0 starty=0 endx=1 endy=0 [x]",
+                  "CMD_EDITINSERT window=7 startx=0 starty=0 endx=5 endy=0 [x\ny\rz]",
                   "CMD_EDITRETURN window=7",
-                  "CMD_EDITINSERT window=7 startx=0 starty=1 endx=1 endy=1 [y]",
-                  "CMD_EDITRETURN window=7",
-                  "CMD_EDITINSERT window=7 startx=0 starty=2 endx=1 endy=2 [z]",
+                  "CMD_EDITINSERT window=7 startx=0 starty=1 endx=0 endy=1 []",
                   "CMD_EDITRETURN window=7",
                   "CMD_EDITINSERT window=7 startx=4 starty=4 endx=4 endy=4 []",
               }),
@@ -245,6 +244,20 @@ TEST_F(MacroPlaybackTest, RecordedMacroIsSavedLoadedAndSteppedThrough)
     // A blank typed alone keeps its text.
     EXPECT_EQ(recorded, PlayAll());
     EXPECT_FALSE(recorder.Playing());
+}
+
+// A file played before leaves its own declaration behind in the recorder's document.
+TEST_F(MacroPlaybackTest, RecordingWritesItsOwnDeclarationAfterPlaying)
+{
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    ASSERT_TRUE(recorder.LoadMacro(WriteFile("played.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                                           "<m><wxID_COPY/></m>")));
+    ResetMacroRecorders();
+    recorder.StartRecording();
+    const wxString path = PathOf("recorded.xml");
+    ASSERT_TRUE(recorder.FinishMacro(path));
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Macro version=\"1.0\"/>\n",
+              ReadFile(path));
 }
 
 TEST_F(MacroPlaybackTest, RepeatCountPlaysFurtherPassesAndSteppingIsRead)

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "tests/controls/MacroTestSupport.h"
+#include "controls/MacroText.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -322,25 +323,43 @@ TEST_F(EditingTest, KeysOverASelectionRecordNoCollapseBeforeThemselves)
     EXPECT_EQ(Dump(), L"a|d");
 }
 
+// A recorded insertion carries every character the editor keeps: references for what XML
+// writes that way, escapes for what XML cannot hold at all, and a lone LF kept inside its line.
 TEST_F(EditingTest, InsertTextRecordsAndEscapesControlCharacters)
 {
     Set(L"ab");
     Select({0, 1}, {1, 1});
     CurrentMacroRecorder().StartRecording();
-    editor->InsertText(L"<\x85&\r\nz", true, true, true);
+    const std::wstring inserted = Raw(L"<\x85&\x01~B\\\ny\r\nz");
+    editor->InsertText(inserted.c_str(), true, true, true);
     const std::vector<std::string> expected = {
         "CMD_EDITDELETE window=1000",
         "CMD_SETEDITSELECTION window=1000 startx=0 starty=1 endx=0 endy=1",
-        "CMD_EDITINSERT window=1000 startx=0 starty=1 endx=3 endy=1 [<\xC2\x85&]",
+        "CMD_EDITINSERT window=1000 startx=0 starty=1 endx=9 endy=1 escaped=1 "
+        "[<\xC2\x85&\\1;\\C;B\\5C;\ny]",
         "CMD_EDITRETURN window=1000",
         "CMD_EDITINSERT window=1000 startx=0 starty=2 endx=1 endy=2 [z]",
         "CMD_SETEDITSELECTION window=1000 startx=1 starty=2 endx=1 endy=2",
     };
     EXPECT_EQ(RecordedCommands(CurrentMacroRecorder()), expected);
-    EXPECT_EQ(Dump(), L"<\x85&|zb");
+    EXPECT_EQ(Dump(), L"<\x85&\x01~B\\\ny|zb");
     std::ostringstream xml;
     ASSERT_TRUE(CurrentMacroRecorder().Macro().Save(xml));
     EXPECT_NE(xml.str().find("&lt;&#133;&amp;"), std::string::npos) << xml.str();
+    // Read back, each recorded insertion is what the editor's line holds.
+    QMXmlDocument loaded;
+    std::istringstream in(xml.str());
+    ASSERT_TRUE(loaded.Load(in));
+    std::vector<std::wstring> texts;
+    for (const QMXmlNode* c = loaded.GetRoot()->GetChildren(); c; c = c->GetNext()) {
+        std::wstring text;
+        if (c->GetName() == L"CMD_EDITINSERT" &&
+            MacroText::Get(*c, text) == MacroText::Read::Text)
+            texts.push_back(text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{
+                         std::wstring(editor->GetLineText(0).c_str()),
+                         L"z"}));
     // Undo and redo record nothing.
     ResetMacroRecorders();
     CurrentMacroRecorder().StartRecording();

@@ -3,10 +3,14 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/convauto.h>
+#include <wx/mstream.h>
 #include <wx/msgout.h>
 #include <wx/sstream.h>
 #include <wx/stdpaths.h>
 #include <wx/wfstream.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -42,6 +46,23 @@ private:
     wxAssertHandler_t previous_;
 };
 
+// The parser decodes the bytes as their byte-order mark says, and its UTF-16 and UTF-32
+// decoders pass on code units that are no characters (lone surrogates, values beyond
+// U+10FFFF). No text can hold those: writing the settings back would assert in the toolkit.
+// The bytes are decoded here the same way first, and such a file counts as damaged.
+bool HoldsOnlyCharacters(const char* data, std::size_t size) {
+    if (size == 0) return true;
+    wxConvAuto conversion;
+    std::size_t length = 0;
+    const wxWCharBuffer text = conversion.cMB2WC(data, size, &length);
+    if (!text.data()) return false;  // not even text in the encoding it claims
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<std::uint32_t>(text[i]);
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    }
+    return true;
+}
+
 // Settings problems go to the standard error stream: a message box at start-up or exit would
 // stop an unattended run.
 void Note(const wxString& text) { wxMessageOutputStderr().Output(text); }
@@ -69,9 +90,16 @@ bool SettingsFile::IsReadable(const wxString& path) {
 }
 
 std::unique_ptr<wxFileConfig> SettingsFile::Parse(wxInputStream& stream) {
+    wxMemoryOutputStream bytes;
+    stream.Read(bytes);
+    const wxStreamBuffer& buffer = *bytes.GetOutputStreamBuffer();
+    const char* data = static_cast<const char*>(buffer.GetBufferStart());
+    const std::size_t size = bytes.GetLength();
+    if (!HoldsOnlyCharacters(data, size)) return nullptr;
+    wxMemoryInputStream text(data, size);
     ComplaintCounter complaints;
     AssertCounter asserts;
-    auto parsed = std::make_unique<wxFileConfig>(stream);
+    auto parsed = std::make_unique<wxFileConfig>(text);
     if (complaints.Count() || asserts.Count()) return nullptr;
     return parsed;
 }

@@ -27,7 +27,8 @@ public:
     // could not be replaced, in which case the old one stays as it was.
     static bool Save(wxFileConfig& config);
 
-    // The settings of a text, or null when the toolkit's parser complains about any line.
+    // The settings of a text, or null when the toolkit's parser complains about any line or
+    // the text, decoded as its byte-order mark says, holds code units that are no characters.
     static std::unique_ptr<wxFileConfig> Parse(wxInputStream& stream);
     // True when the file exists and parses without a complaint.
     static bool IsReadable(const wxString& path);

@@ -16,12 +16,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static wxInitializer* toolkit = [] {
         wxApp::SetInstance(new wxAppConsole);
-        return new wxInitializer;
+        auto* initializer = new wxInitializer;
+        // A toolkit assert is a fault found: the reader must refuse or repair what causes it.
+        wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&,
+                              const wxString&) { std::abort(); });
+        return initializer;
     }();
     (void)toolkit;
     wxLogNull quiet;

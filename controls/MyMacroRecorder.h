@@ -12,8 +12,9 @@
 // "ICM_SUBMACRO": anything else in a file is stepped over.
 //
 // Command elements are outside input: read their numbers with the bounded attribute helpers
-// below, and their document-format children with the readers set not to consume binary data
-// (a pass that repeats plays the same elements again).
+// below, the text of a "CMD_EDITINSERT" with MacroText::Get (it may be escaped), and their
+// document-format children with the readers set not to consume binary data (a pass that
+// repeats plays the same elements again).
 
 #include "document/QMXmlDocument.h"
 #include "document/QMXmlNode.h"

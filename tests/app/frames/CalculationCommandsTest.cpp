@@ -108,6 +108,7 @@ protected:
         Type(text);
     }
     void NewGraph() { ui.Key('G', wxMOD_CONTROL); }
+    void UpdateGraph() { ui.Key('K', wxMOD_CONTROL); }
     void UpdateAllGraphs() { ui.Key('L', wxMOD_CONTROL); }
 
     static wxImage Shot(TQMGraphControl& diagram) {
@@ -201,6 +202,79 @@ TEST_F(CalculationCommands, AFamilyOverTheHelperVariableGivesOneCurveForEachValu
     EXPECT_NEAR(-std::sin(first->X[50]) / 2, first->Y[50].real(), 1e-12);
 }
 
+TEST_F(CalculationCommands, UpdatingTheCurrentCurveOfAFamilyFromTheDiagramUpdatesTheFamily) {
+    stored_.Hi.Mode = HiParamRec::Parameter;
+    stored_.Hi.Start = 1;
+    stored_.Hi.End = 2;
+    stored_.Hi.Step = 1;
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"[g] = HI*SIN(X)/2", "[h] = X/5"});
+    ui.Key(WXK_UP);
+    NewGraph();
+    ASSERT_EQ(2u, GraphNames(diagram).size());
+    RetypeLine("[g] = -HI*SIN(X)/2");
+    ui.Key(WXK_DOWN);
+
+    FocusOn(diagram);
+    ASSERT_NE(nullptr, diagram.GetCurrentGraphName());
+    EXPECT_NE(std::wstring::npos, std::wstring(diagram.GetCurrentGraphName()).find(L"g Hi="));
+    UpdateGraph();
+    EXPECT_TRUE(dialogs_.messages.empty());
+    ASSERT_EQ(2u, GraphNames(diagram).size());
+    for (const GraphDataObj& curve : diagram.DiagData.Graphs.Graphs())
+        EXPECT_GT(0.0, curve.Y[20].real()) << curve.Name;
+    unsigned start = 0;
+    unsigned end = 0;
+    Editor().GetSelection(start, end);
+    EXPECT_EQ(0u, start) << "the caret at the start of the function's line";
+}
+
+TEST_F(CalculationCommands, UpdatingAFunctionWithoutAGraphAsksBeforeCreatingIt) {
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"[f] = SIN(X)"});
+    dialogs_.Answer(wxID_NO);
+    UpdateGraph();
+    ASSERT_EQ(1u, dialogs_.messages.size());
+    EXPECT_EQ("Graph with name 'f' not found, create new graph ?", dialogs_.messages[0]);
+    EXPECT_TRUE(GraphNames(diagram).empty());
+    dialogs_.Answer(wxID_YES);
+    UpdateGraph();
+    EXPECT_EQ(std::vector<std::wstring>{L"f"}, GraphNames(diagram));
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+TEST_F(CalculationCommands, AnErrorInTheMiddleOfACurveKeepsThePointsBeforeItAndIsReported) {
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"[r] = ASIN(X/4-1)"});
+    dialogs_.Answer(wxID_NO);
+    NewGraph();
+    ASSERT_EQ(1u, dialogs_.messages.size());
+    EXPECT_EQ("Parameter out of valid range !\n\nShow error position ?", dialogs_.messages[0]);
+    ASSERT_EQ(std::vector<std::wstring>{L"r"}, GraphNames(diagram));
+    GraphDataObj* graph = diagram.FindGraphByName(L"r");
+    EXPECT_LE(graph->X[graph->PointCount - 1], 8.0);
+    EXPECT_GT(graph->X[graph->PointCount - 1], 7.9);
+    qmtest::SaveScreenshot(Main(), "error");
+}
+
+TEST_F(CalculationCommands, TheBatchVisitsOnlyDiagramsThatUpdateThemselves) {
+    TQMGraphControl& first = AddDiagram();
+    stored_.AutoUpdate = 0;
+    TQMGraphControl& manual = AddDiagram();
+    manual.Move(wxPoint(540, 70));
+    View()->SetActiveDiagram(&first);
+    TypeLines({"[f] = SIN(X)"});
+    NewGraph();
+    View()->SetActiveDiagram(&manual);
+    NewGraph();
+    RetypeLine("[f] = COS(X)");
+    View()->UpdateGraphs(false);
+    EXPECT_NEAR(1.0, first.FindGraphByName(L"f")->Y[0].real(), 1e-12) << "recomputed";
+    EXPECT_NEAR(0.0, manual.FindGraphByName(L"f")->Y[0].real(), 1e-12) << "left as it was";
+    EXPECT_EQ(&manual, View()->activeDiagram) << "the active diagram stays";
+    EXPECT_FALSE(Editor().Lines().IsLineChanged(1));
+}
+
 TEST_F(CalculationCommands, UpdatingAllGraphsAfterAChangeRedrawsTheCurveInItsPlace) {
     TQMGraphControl& diagram = AddDiagram();
     TypeLines({"[f] = SIN(X)", "[h] = X/5"});
@@ -222,6 +296,30 @@ TEST_F(CalculationCommands, UpdatingAllGraphsAfterAChangeRedrawsTheCurveInItsPla
     EXPECT_GE(PointsDrawn(diagram, image, diagram.FindGraphByName(L"h")->Color, [](double x) { return x / 5; }, 20), 19);
     qmtest::SaveScreenshot(Main(), "updated");
     EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+TEST_F(CalculationCommands, TheProgressDialogRunsNothingBeforeItIsStartedAndReplacesTheFirstOfTwoNamesakes) {
+    TQMGraphControl& diagram = AddDiagram();
+    TQMBerechnenDlg idle(&Main(), 3007, "Calculate", Document().Parser.get());
+    EXPECT_EQ(3007, idle.GetId());
+    EXPECT_EQ(wxID_CANCEL, idle.ShowModal());
+    idle.Hide();
+
+    TypeLines({"[f] = X/5"});
+    NewGraph();
+    dialogs_.Answer(wxID_OK, "f");  // the name question of the second graph: kept
+    dialogs_.Answer(wxID_CANCEL, "f");
+    NewGraph();
+    ASSERT_EQ(std::vector<std::wstring>{L"f"}, GraphNames(diagram)) << "cancelled: nothing added";
+    GraphDataObj twin = *diagram.FindGraphByName(L"f");
+    diagram.DiagData.Graphs.AppendGraph(twin, false);
+    RetypeLine("[f] = -X/5");
+    UpdateGraph();
+    std::vector<double> slopes;
+    for (const GraphDataObj& graph : diagram.DiagData.Graphs.Graphs()) slopes.push_back(graph.Y[10].real() / graph.X[10]);
+    ASSERT_EQ(2u, slopes.size());
+    EXPECT_NEAR(-0.2, slopes[0], 1e-12) << "the first of the two receives the result";
+    EXPECT_NEAR(0.2, slopes[1], 1e-12);
 }
 
 TEST_F(CalculationCommands, AnUnnamedLineIsNamedBeforeItsGraphIsDrawn) {

@@ -9,6 +9,8 @@
 #include "document/PlotScales.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/textdlg.h>
 
 #include <cmath>
@@ -52,6 +54,22 @@ protected:
 private:
     std::deque<Reply> replies_;
 };
+
+// What the window shows now, without pumping events (for a window inside a running loop).
+void SaveWindowNow(wxWindow& window, const std::string& label) {
+    const char* dir = std::getenv("QM_TEST_SCREENSHOTS");
+    if (!dir || !*dir) return;
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+    {
+        wxClientDC source(&window);
+        wxMemoryDC target(bitmap);
+        target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    bitmap.ConvertToImage().SaveFile(
+        wxString::Format("%s/%s.%s-%s.png", dir, info->test_suite_name(), info->name(), label), wxBITMAP_TYPE_PNG);
+}
 
 class CalculationCommands : public AppFrames {
 protected:
@@ -352,6 +370,7 @@ TEST_F(CalculationCommands, CancellingALongCalculationHalfWayKeepsThePartialCurv
         auto* dialog = dynamic_cast<TQMBerechnenDlg*>(View()->calcDlg);
         if (!dialog || progressAtClick >= 0 || dialog->GetValue() < 3) return;
         progressAtClick = dialog->GetValue();
+        SaveWindowNow(*dialog, "progress");
         wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
         if (!cancel) return;
         wxUIActionSimulator sim;

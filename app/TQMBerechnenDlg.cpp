@@ -61,12 +61,15 @@ int TQMBerechnenDlg::ShowModal() {
     TQMFunktionCalc& calc = *calculation_;
     double helperValue = calc.HelperValue();
     if (calc.IsFinished()) return wxID_OK;
+    // The progress after one step is the progress before the next: read once per step.
+    int progress = calc.GetProgress();
     bool more = true;
     while (more) {
         const int pass = calc.Pass();
         const bool sampling = calc.IsSampling();
-        const int progress = calc.GetProgress();
+        const int before = progress;
         more = calc.Step();
+        progress = calc.GetProgress();
         bool goOn = true;
         if (calc.Pass() != pass) {
             // A curve of the family is complete; the helper still holds its value.
@@ -74,11 +77,11 @@ int TQMBerechnenDlg::ShowModal() {
             ZTPStr title;
             calc.GetCurveTitle(title, helperValue);
             StoreResult(title.c_str());
-            goOn = Report(calc.GetProgress(), ParameterMessage());
+            goOn = Report(progress, ParameterMessage());
         } else if (calc.IsSampling() != sampling) {
-            goOn = Report(calc.GetProgress(), _("Value calculation"));
-        } else if (calc.GetProgress() != progress) {
-            goOn = Report(calc.GetProgress(), wxEmptyString);
+            goOn = Report(progress, _("Value calculation"));
+        } else if (progress != before) {
+            goOn = Report(progress, wxEmptyString);
         }
         if (!goOn) {
             StoreResult(nullptr);

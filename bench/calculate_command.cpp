@@ -89,6 +89,27 @@ double BareSeconds(TQMView& view, TQMGraphControl& diagram) {
     return Since(start);
 }
 
+// The parts of the command's time beyond the calculation: a progress dialog shown, updated ten
+// times and destroyed with nothing computed; and the automatic ranges over the stored graph.
+double DialogAloneSeconds(TQMView& view, wxEventLoopBase& loop) {
+    Pump(loop, 50);
+    const auto start = Clock::now();
+    {
+        TQMBerechnenDlg dialog(wxGetApp().GetTopWindow(), 3007, "Calculate 's'", view.document->Parser.get());
+        dialog.Update(0, "Value calculation");
+        for (int progress = 0; progress < TQMFunktionCalc::ProgressRange; ++progress) dialog.Update(progress);
+        dialog.Hide();
+    }
+    return Since(start);
+}
+
+double RangesSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& loop) {
+    CommandSeconds(view, diagram, loop);
+    const auto start = Clock::now();
+    diagram.AutoAdjustRanges();
+    return Since(start);
+}
+
 // Clicks Cancel once the dialog shows a third of the progress, with the time of the click and
 // of the button's handler.
 struct CancelTrace {
@@ -164,6 +185,17 @@ int Run(wxEventLoopBase& loop, int points, const std::wstring& term) {
     std::printf("  new-graph command with the progress dialog: %8.2f ms\n", bestCommand * 1e3);
     std::printf("  bare calculation loop:                      %8.2f ms\n", bestBare * 1e3);
     std::printf("  ratio: %.3f (goal <= 1.10)\n", bestCommand / bestBare);
+
+    std::vector<double> dialog;
+    std::vector<double> ranges;
+    for (int round = 0; round < Rounds; ++round) {
+        dialog.push_back(DialogAloneSeconds(*view, loop));
+        ranges.push_back(RangesSeconds(*view, *diagram, loop));
+    }
+    std::printf("  of which the dialog alone (shown, 10 updates, closed): %6.2f ms\n",
+                *std::min_element(dialog.begin(), dialog.end()) * 1e3);
+    std::printf("  of which the automatic ranges over the new graph:      %6.2f ms\n",
+                *std::min_element(ranges.begin(), ranges.end()) * 1e3);
 
     std::vector<double> latency;
     for (int round = 0; round < Rounds; ++round) latency.push_back(CancelLatencyMs(*view, *diagram, loop));

@@ -247,6 +247,23 @@ TEST_F(CalculationCommands, UpdatingTheCurrentCurveOfAFamilyFromTheDiagramUpdate
     EXPECT_EQ(0u, start) << "the caret at the start of the function's line";
 }
 
+TEST_F(CalculationCommands, UpdatingAGraphThatNoFunctionDrewFromTheDiagramComputesNothing) {
+    GraphDataObj loaded;
+    loaded.SetName(L"measured");
+    loaded.SetPointCount(2);
+    loaded.X[1] = 1;
+    stored_.Graphs.AppendGraph(loaded, false);
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"[f] = SIN(X)"});
+    FocusOn(diagram);
+    ASSERT_EQ(std::wstring(L"measured"), diagram.GetCurrentGraphName());
+    dialogs_.Answer(wxID_OK);
+    UpdateGraph();
+    ASSERT_EQ(1u, dialogs_.messages.size());
+    EXPECT_EQ("Graph specified as function parameter not found in current diagram !", dialogs_.messages[0]);
+    EXPECT_EQ(std::vector<std::wstring>{L"measured"}, GraphNames(diagram));
+}
+
 TEST_F(CalculationCommands, UpdatingAFunctionWithoutAGraphAsksBeforeCreatingIt) {
     TQMGraphControl& diagram = AddDiagram();
     TypeLines({"[f] = SIN(X)"});

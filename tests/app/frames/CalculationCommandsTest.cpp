@@ -220,6 +220,29 @@ TEST_F(CalculationCommands, AFamilyOverTheHelperVariableGivesOneCurveForEachValu
     EXPECT_NEAR(-std::sin(first->X[50]) / 2, first->Y[50].real(), 1e-12);
 }
 
+TEST_F(CalculationCommands, TheDialogNamesTheRoundOfTheFamilyItComputes) {
+    stored_.Hi.Mode = HiParamRec::Parameter;
+    stored_.Hi.Start = 1;
+    stored_.Hi.End = 3;
+    stored_.Hi.Step = 1;
+    stored_.Points = 300000;
+    AddDiagram();
+    TypeLines({"[g] = HI*SIN(X)/2"});
+    std::vector<wxString> shown;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        auto* dialog = dynamic_cast<TQMBerechnenDlg*>(View()->calcDlg);
+        if (!dialog || dialog->GetMessage().empty()) return;  // not started yet
+        if (shown.empty() || shown.back() != dialog->GetMessage()) shown.push_back(dialog->GetMessage());
+    });
+    timer.Start(2);
+    NewGraph();
+    timer.Stop();
+    EXPECT_EQ((std::vector<wxString>{"Value calculation - parameter 1", "Value calculation - parameter 2",
+                                     "Value calculation - parameter 3"}),
+              shown);
+}
+
 TEST_F(CalculationCommands, UpdatingTheCurrentCurveOfAFamilyFromTheDiagramUpdatesTheFamily) {
     stored_.Hi.Mode = HiParamRec::Parameter;
     stored_.Hi.Start = 1;

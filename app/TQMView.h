@@ -4,7 +4,8 @@
 //
 // The class spans several files: life cycle and the document's windows here (TQMView.cpp);
 // the routing entry point in TQMViewRouting.cpp; the event table with its macro command names
-// and the internal-command handlers in TQMViewCommands.cpp.
+// and the internal-command handlers in TQMViewCommands.cpp; the graph calculation commands in
+// TQMViewCalc.cpp.
 //
 // Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
 // sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
@@ -13,6 +14,8 @@
 
 #include "document/FontRec.h"
 #include "document/gui/DocumentViewServices.h"
+#include "expr/FastString.h"
+#include "expr/ParserObj.h"
 
 #include <wx/docview.h>
 
@@ -22,6 +25,7 @@ class FunctionArrObj;
 class QMMDIChildFrame;
 class TQMDocument;
 class TQMEdit;
+class TQMGraphControl;
 class wxDialog;
 class wxPageSetupDialogData;
 class wxPrintData;
@@ -101,6 +105,29 @@ private:
 
     struct KeptRecords;
     std::unique_ptr<KeptRecords> kept_;
+
+    // ---- Graph calculation commands (TQMViewCalc.cpp) ----
+public:
+    // Fills list (null: the view's own, then attached to the parser) from all lines of editor
+    // (null: the function editor) or its selected lines; the caret line's entry is current.
+    bool CollectFunctions(FunctionArrObj* list, bool allLines, TQMEdit* editor);
+    // Appends the current entry's name without its brackets.
+    void GetCurrentFunctionName(ZTPStr& target);
+    // Computes the current entry into diagram (null: the active one) through the progress
+    // dialog; false after an error or a cancel.
+    bool CalculateFunction(bool replace, bool inBatch, TQMGraphControl* diagram);
+    // Recomputes the graphs of the active diagram, or of every diagram that updates itself.
+    void UpdateGraphs(bool activeOnly);
+    // Tells the user about a failed calculation and offers to show where it failed in editor
+    // (null: the function editor).
+    void ReportCalcError(const ParserObj::FehlerRec& error, bool offerPosition, TQMEdit* editor);
+
+private:
+    void OnUpdateAllGraphs(wxCommandEvent& event);
+    void OnUpdateGraph(wxCommandEvent& event);
+    void OnNewGraph(wxCommandEvent& event);
+    TQMGraphControl* ActiveGraphControl() const;
+    void DestroyCalcDialog();
 
     // The view's own table is searched only by Dispatch (see above), so it is declared by hand
     // without the hash table through which the toolkit would search it a second time.

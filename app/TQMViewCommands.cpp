@@ -31,10 +31,8 @@ void TQMView::OnEditSetFocus(wxCommandEvent& event) {
     currentEditor = dynamic_cast<TQMEdit*>(event.GetEventObject());
 }
 
-// The calculation commands fill the function list from the editor; until they exist the list
-// is the document's as the editor shows it.
 void TQMView::OnGetFunctions(wxCommandEvent&) {
-    if (functionEditor) FillDocumentFromEditor();
+    if (functionEditor) CollectFunctions(nullptr, true, nullptr);
 }
 
 // The embedded windows are renumbered when the document's windows are built from its records.
@@ -118,14 +116,14 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TQMView::OnUpdateLater)             // 22
     EVT_MENU(XRCID("CMD_PAGEBREAK"), TQMView::OnLater)                      // 23 recorded
     EVT_UPDATE_UI(XRCID("CMD_PAGEBREAK"), TQMView::OnUpdateLater)           // 24
-    EVT_MENU(XRCID("CMD_UPDATEALLGRAPHS"), TQMView::OnLater)                // 25 recorded
+    EVT_MENU(XRCID("CMD_UPDATEALLGRAPHS"), TQMView::OnUpdateAllGraphs)      // 25 recorded
     EVT_MENU(XRCID("CMD_NEWDIAGRAM"), TQMView::OnLater)                     // 26 recorded
     EVT_UPDATE_UI(XRCID("CMD_NEWDIAGRAM"), TQMView::OnUpdateLater)          // 27
     EVT_MENU(XRCID("CMD_NEWEQUATIONS"), TQMView::OnLater)                   // 28 recorded
     EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateLater)        // 29
-    EVT_MENU(XRCID("CMD_NEWGRAPH"), TQMView::OnLater)                       // 30 recorded
+    EVT_MENU(XRCID("CMD_NEWGRAPH"), TQMView::OnNewGraph)                    // 30 recorded
     EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateLater)            // 31
-    EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnLater)                    // 32 recorded
+    EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateGraph)              // 32 recorded
     EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateLater)         // 33
     EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TQMView::OnClearModified)          // 34
     EVT_MENU(XRCID("ICM_LABELENTRY"), TQMView::OnLater)                     // 35

@@ -2,18 +2,19 @@
 
 #include "expr/QMSettings.h"
 
-void DiagramUndo::PushDiagramUndo(int kind) {
+void PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData& source) {
     const int depth = Settings().UndoCount;
     if (depth <= 0) return;
-    while (UndoList.Count() > UndoIndex && UndoList.Select(UndoList.Count() - 1))
-        UndoList.DeleteCurrent();
-    while (UndoList.Count() >= depth && UndoList.Select(0)) UndoList.DeleteCurrent();
-    UndoList.AppendNew();
-    DiagUndoItem& state = UndoList.Current();
+    while (list.Count() > index && list.Select(list.Count() - 1)) list.DeleteCurrent();
+    while (list.Count() >= depth && list.Select(0)) list.DeleteCurrent();
+    list.AppendNew();
+    DiagUndoItem& state = list.Current();
     state.Kind = kind;
-    CopyData(state.Data, kind, window_, false);
-    UndoIndex = UndoList.Count();
+    CopyData(state.Data, kind, source, false);
+    index = list.Count();
 }
+
+void DiagramUndo::PushDiagramUndo(int kind) { PushUndoState(UndoList, UndoIndex, kind, window_); }
 
 void DiagramUndo::UndoRedo(bool redo) {
     if (redo ? !CanRedo() : !CanUndo()) return;

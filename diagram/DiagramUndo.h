@@ -8,6 +8,10 @@
 
 #include <functional>
 
+// Pushes a state of source's parts in kind onto list, whose states below index can be undone:
+// the redo states go, the oldest go beyond the UndoCount depth, and index ends past the new one.
+void PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData& source);
+
 class DiagramUndo {
 public:
     explicit DiagramUndo(TQMGraphControlData& window) : window_(window) {}

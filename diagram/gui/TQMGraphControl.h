@@ -7,7 +7,8 @@
 // (TQMGraphControl.cpp); the layout and drawing pass in TQMGraphControlCalculate.cpp; the
 // painting, content cache and marker layer in TQMGraphControlPaint.cpp; printing and the
 // picture copies in TQMGraphControlOutput.cpp; diagram selection and the trace readout in
-// TQMGraphControlTrace.cpp.
+// TQMGraphControlTrace.cpp; what the calculation commands ask of the window's graphs in
+// TQMGraphControlGraphs.cpp.
 //
 // Markers, the focus frame and the base's handles are shapes of invert layers over the last
 // full rendering of the content: moving a marker changes the layer and repaints only its
@@ -120,6 +121,16 @@ public:
     void RenderAreas(wxDC& dc, const std::vector<wxRect>& areas);
     // Tests compare pixels without the toolkit's anti-aliasing.
     static void SetScreenAntialiasing(bool on);
+
+    // Before the graphs or settings change: one undo state of the parts in kind
+    // (DiagUndoPart bits).
+    void PushDiagramUndo(int kind);
+    // After the graph list changed: asks the view for the current functions, fits the axes set
+    // to automatic ranges and lays the window out anew. False (reported) when a range failed.
+    bool AutoAdjustRanges();
+    // Asks for another name while name is empty or a graph of the window bears it; wxID_OK
+    // with the name to use, or wxID_CANCEL. parent null: the top window.
+    int AskUniqueGraphName(ZTPStr& name, wxWindow* parent);
 
     FontDesc LegendFont;
     ParserBaseObj<double> Parser;

@@ -1,0 +1,140 @@
+#include "app/TQMBerechnenDlg.h"
+
+#include "app/MyApp.h"
+#include "diagram/gui/TQMGraphControl.h"
+
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <cwchar>
+
+TQMBerechnenDlg::TQMBerechnenDlg(wxWindow* parent, wxWindowID id, const wxString& title,
+                                 ParserObj* parser)
+    : wxProgressDialog(title, wxEmptyString, TQMFunktionCalc::ProgressRange, parent,
+                       wxPD_CAN_ABORT | wxPD_APP_MODAL),
+      parser_(parser) {
+    SetId(id);
+    CentreOnParent(wxBOTH);
+}
+
+TQMBerechnenDlg::~TQMBerechnenDlg() {
+    calculation_.reset();
+    input_.reset();
+}
+
+void TQMBerechnenDlg::StartCalculation(BerechnenData* request) {
+    request_ = request;
+    calculation_.reset();
+    input_ = std::make_unique<TQMFunktionCalcData>(&request->Diagram->DiagData, request->Name.c_str(),
+                                                   &request->Status);
+    input_->TargetGraph = request->TargetGraph;
+    input_->ComputedBits = request->Used;
+    calculation_ = std::make_unique<TQMFunktionCalc>(parser_, input_.get());
+    wxString message;
+    switch (request->Diagram->DiagData.Hi.Mode) {
+    case HiParamRec::FourierCounter:
+        message = _("Calculate coefficients");
+        break;
+    case HiParamRec::Parameter:
+    case HiParamRec::ParameterList:
+        message = ParameterMessage();
+        break;
+    case HiParamRec::SumCounter:
+        message = _("Value calculation with summing");
+        break;
+    default:
+        message = _("Value calculation");
+    }
+    Update(0, message);
+}
+
+wxString TQMBerechnenDlg::ParameterMessage() const {
+    return wxString::Format(_("Value calculation - parameter %i"), calculation_->Pass());
+}
+
+bool TQMBerechnenDlg::Report(int progress, const wxString& message) {
+    return Update(std::clamp(progress, 0, TQMFunktionCalc::ProgressRange - 1), message);
+}
+
+int TQMBerechnenDlg::ShowModal() {
+    if (!request_ || !calculation_) return wxID_CANCEL;
+    TQMFunktionCalc& calc = *calculation_;
+    double helperValue = calc.HelperValue();
+    if (calc.IsFinished()) return wxID_OK;
+    // The progress after one step is the progress before the next: read once per step.
+    int progress = calc.GetProgress();
+    bool more = true;
+    while (more) {
+        const int pass = calc.Pass();
+        const bool sampling = calc.IsSampling();
+        const int before = progress;
+        more = calc.Step();
+        progress = calc.GetProgress();
+        bool goOn = true;
+        if (calc.Pass() != pass) {
+            // A curve of the family is complete; the helper still holds its value.
+            helperValue = calc.HelperValue();
+            ZTPStr title;
+            calc.GetCurveTitle(title, helperValue);
+            StoreResult(title.c_str());
+            goOn = Report(progress, ParameterMessage());
+        } else if (calc.IsSampling() != sampling) {
+            goOn = Report(progress, _("Value calculation"));
+        } else if (progress != before) {
+            goOn = Report(progress, wxEmptyString);
+        }
+        if (!goOn) {
+            StoreResult(nullptr);
+            request_ = nullptr;
+            return wxID_CANCEL;
+        }
+        if (calc.IsFinished()) return Finish();
+    }
+    return wxID_OK;
+}
+
+int TQMBerechnenDlg::Finish() {
+    StoreResult(nullptr);
+    const int code = request_->Status.Code;
+    request_ = nullptr;
+    return code != 0 ? wxID_CANCEL : wxID_OK;
+}
+
+void TQMBerechnenDlg::StoreResult(const wchar_t* title) {
+    TQMFunktionCalc& calc = *calculation_;
+    ZTPStr name;
+    if (title)
+        name = title;
+    else
+        calc.GetCurveTitle(name);
+    if (std::min(calc.PointIndex(), calc.Result().PointCount) < 2) return;
+    MyApp& app = wxGetApp();
+    calc.SetResultAttributes(name.c_str(), static_cast<int16_t>(app.GraphSymb),
+                             static_cast<int16_t>(app.GraphOpt), static_cast<uint16_t>(app.GraphDarst));
+    TQMGraphControl& diagram = *request_->Diagram;
+    GraphManagerObj& graphs = diagram.DiagData.Graphs;
+    if (request_->Replace) {
+        // The first graph of that name in the diagram's order takes the points.
+        int found = 0;
+        int n = 0;
+        for (const GraphDataObj& graph : graphs.Graphs()) {
+            ++n;
+            if (std::wcscmp(graph.Name, name.c_str()) == 0) {
+                found = n;
+                break;
+            }
+        }
+        if (found && graphs.SelectGraph(found)) {
+            calc.ReplaceCurrentGraph();
+            diagram.GraphsChanged();
+            return;
+        }
+        const int answer = wxMessageBox(
+            wxString::Format(_("Graph with name '%s' not found, create new graph ?"), wxString(name.c_str())),
+            "Quarvelmatix", wxYES_NO | wxICON_EXCLAMATION, this);
+        if (answer != wxYES) return;
+    }
+    if (diagram.AskUniqueGraphName(name, this) != wxID_OK) return;
+    calc.AppendNewGraph(name.c_str());
+    diagram.GraphsChanged();
+}

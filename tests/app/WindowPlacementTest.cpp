@@ -35,11 +35,11 @@ TEST(WindowPlacement, ConvertsByTheResolutionRoundingToTheNearestUnit)
 // second save must write the same numbers as the first.
 TEST(WindowPlacement, SaveAndReopenKeepEveryWindowOnAScrolledPage)
 {
-    const ScreenResolution screens[] = {{96, 96}, {120, 72}, {72, 144}, {144, 120}, {150, 101}};
+    const PixelDensity screens[] = {{96, 96}, {120, 72}, {72, 144}, {144, 120}, {150, 101}};
     const int32_t lineTops[] = {0, 337, 1001};
     const PlaceRect stored[] = {
         {10, 20, 300, 200}, {0, 0, 1, 1}, {7, 333, 421, 97}, {-15, -40, 250, 3}, {95, 1, 2, 1001}};
-    for (const ScreenResolution screen : screens) {
+    for (const PixelDensity screen : screens) {
         for (const int32_t lineTop : lineTops) {
             const int32_t scrollPosY = StoredScrollPosY(lineTop, screen);
             for (const PlaceRect& rect : stored) {

@@ -1,0 +1,391 @@
+// A document's diagram and picture windows as the user meets them: built from the file at their
+// places, saved and opened again unchanged (also scrolled, also on screens whose horizontal and
+// vertical resolutions differ), numbered for macros, kept modified after adding windows; the
+// equations windows' records come back unchanged.
+
+#include "FramesFixture.h"
+#include "app/PictureXpm.h"
+#include "controls/MacroCommandData.h"
+#include "controls/MyMacroRecorder.h"
+#include "controls/TQMBitmapControl.h"
+#include "diagram/gui/TQMGraphControl.h"
+#include "document/DocumentXml.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include <fstream>
+
+namespace {
+
+struct Place {
+    wxRect rect;
+    int id;
+    bool operator==(const Place& o) const { return rect == o.rect && id == o.id; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& p) {
+    return out << p.id << " at (" << p.rect.x << ", " << p.rect.y << ") " << p.rect.width << "x"
+               << p.rect.height;
+}
+
+wxImage Checkerboard(int width, int height) {
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool dark = ((x / 4) + (y / 4)) % 2 == 0;
+            image.SetRGB(x, y, dark ? 30 : 220, static_cast<unsigned char>(x * 5), 90);
+        }
+    return image;
+}
+
+// A document file made from the data model alone: 80 function lines, two diagrams, two
+// pictures and two equations windows at given places in 1/96 inch.
+void WriteSample(const wxString& path) {
+    TQMDocument model;
+    FunctionArrObj& functions = *model.Functions;
+    functions.DeleteAll();
+    functions.AppendNew();
+    for (int n = 1; n <= 80; ++n) {
+        functions.AppendNew();
+        functions.Current().Label = wxString::Format("f%d(x)", n).wc_str();
+        functions.Current().Term = wxString::Format("x^2 + %d*x + a_long_constant_name_%d", n, n).wc_str();
+    }
+    const PlaceRect diagramPlaces[] = {{250, 20, 378, 267}, {40, 700, 301, 199}};
+    for (const PlaceRect& p : diagramPlaces) {
+        model.Diagrams->AppendNew();
+        DiagDataObj& d = model.Diagrams->Current();
+        d.WinXPos = p.x;
+        d.WinYPos = p.y;
+        d.WinWidth = p.width;
+        d.WinHeight = p.height;
+    }
+    const PlaceRect picturePlaces[] = {{700, 50, 97, 61}, {333, 1201, 150, 75}};
+    for (const PlaceRect& p : picturePlaces) {
+        model.Pictures->AppendNew();
+        PictureObj& picture = model.Pictures->Current();
+        ASSERT_TRUE(PictureXpm::Store(picture, Checkerboard(37, 19)));
+        picture.WinXPos = p.x;
+        picture.WinYPos = p.y;
+        picture.WinWidth = p.width;
+        picture.WinHeight = p.height;
+    }
+    for (int n = 0; n < 2; ++n) {
+        model.EquationsWindows->AppendNew();
+        EquationsObj& e = model.EquationsWindows->Current();
+        e.Equations = wxString::Format("x + %d = y\r\ny = 2", n).wc_str();
+        e.WinXPos = 500 + n;
+        e.WinYPos = 900 + n;
+        e.WinWidth = 211;
+        e.WinHeight = 113;
+        e.SelStart = 3;
+        e.SelEnd = 5;
+        e.ScrollPosY = 1;
+    }
+    // Saving through a document would gather windows it does not have: the writer alone.
+    DiagDataPtArrObj diagrams;
+    for (DiagDataObj& d : *model.Diagrams) {
+        diagrams.AppendNew();
+        diagrams.Current() = &d;
+    }
+    std::ofstream out(path.fn_str().data(), std::ios::binary);
+    ASSERT_TRUE(WriteDocumentXml(model, out, diagrams));
+}
+
+// The data model of a stored file, read without a view.
+std::unique_ptr<TQMDocument> ReadModel(const wxString& path) {
+    auto model = std::make_unique<TQMDocument>();
+    EXPECT_TRUE(model->ReadDocumentFile(path));
+    return model;
+}
+
+class DocumentWindows : public AppFrames {
+protected:
+    void SetUp() override {
+        flags_ = App().DiagFlags;
+        options_ = App().Options;
+        App().DiagFlags |= DiagAvail;
+        AppFrames::SetUp();
+    }
+    void TearDown() override {
+        TQMView::OverrideResolution(nullptr);
+        AppFrames::TearDown();
+        App().DiagFlags = flags_;
+        App().Options = options_;
+    }
+
+    void Open(const wxString& path) {
+        CloseAll();
+        ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
+        qmtest::Settle();
+        ASSERT_NE(nullptr, View());
+    }
+
+    // Every embedded window's place inside the scrolled editor, in child order.
+    static std::vector<Place> Places() {
+        std::vector<Place> places;
+        for (wxWindow* child : Editor().GetChildren())
+            places.push_back({child->GetRect(), child->GetId()});
+        return places;
+    }
+
+    template <class T>
+    static std::vector<T*> Children() {
+        std::vector<T*> found;
+        for (wxWindow* child : Editor().GetChildren())
+            if (auto* window = dynamic_cast<T*>(child)) found.push_back(window);
+        return found;
+    }
+
+    TempFolder folder_;
+
+private:
+    std::uint32_t flags_ = 0;
+    std::uint32_t options_ = 0;
+};
+
+TEST_F(DocumentWindows, AreBuiltAtTheirStoredPlacesWithTheirIds) {
+    const wxString path = folder_ / "sample.mcx";
+    WriteSample(path);
+    Open(path);
+    EXPECT_EQ(1000, Editor().GetId());
+    const std::vector<Place> places = Places();
+    ASSERT_EQ(4u, places.size()) << "two diagrams and two pictures; equations windows are kept";
+    const PixelDensity density = View()->Resolution();
+    const auto px = [&](int32_t v, bool x) { return WindowPlacement::ToPixels(v, x ? density.x : density.y); };
+    EXPECT_EQ((Place{wxRect(px(250, true), px(20, false), px(378, true), px(267, false)), 2001}), places[0]);
+    EXPECT_EQ((Place{wxRect(px(40, true), px(700, false), px(301, true), px(199, false)), 2002}), places[1]);
+    EXPECT_EQ((Place{wxRect(px(700, true), px(50, false), px(97, true), px(61, false)), 4001}), places[2]);
+    EXPECT_EQ(4002, places[3].id);
+    EXPECT_EQ(2, View()->KeptEquationsCount());
+    EXPECT_EQ(2, View()->DiagramWindowCount());
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(0, Document().Diagrams->Count()) << "the windows hold the diagrams now";
+
+    // The pictures show the stored pixels.
+    const auto pictures = Children<TQMBitmapControl>();
+    ASSERT_EQ(2u, pictures.size());
+    const wxImage shown = pictures[0]->GetBitmap()->ConvertToImage();
+    const wxImage stored = Checkerboard(37, 19);
+    ASSERT_EQ(stored.GetSize(), shown.GetSize());
+    EXPECT_EQ(0, memcmp(stored.GetData(), shown.GetData(), 37 * 19 * 3));
+    qmtest::SaveScreenshot(ChildFrame(), "document-windows-built");
+}
+
+TEST_F(DocumentWindows, SaveAndReopenKeepEveryPlaceAlsoScrolledAndWithUnequalResolutions) {
+    const wxString sample = folder_ / "sample.mcx";
+    WriteSample(sample);
+    const PixelDensity densities[] = {{96, 96}, {120, 72}, {72, 144}, {144, 120}};
+    for (const PixelDensity& density : densities) {
+        SCOPED_TRACE(testing::Message() << density.x << "x" << density.y << " dpi");
+        TQMView::OverrideResolution(&density);
+        Open(sample);
+        // Scrolled down and a little to the right, then saved: the saved places are what the
+        // screen showed.
+        Editor().ScrollBy(30, 25);
+        qmtest::Settle();
+        const wxString first = folder_ / "first.mcx";
+        ASSERT_TRUE(Document().OnSaveDocument(first));
+        Open(first);
+        const std::vector<Place> opened = Places();
+        const int top = Editor().TopLine();
+        const int left = Editor().HorizontalOffset();
+        EXPECT_EQ(26, top);
+        const wxString second = folder_ / "second.mcx";
+        ASSERT_TRUE(Document().OnSaveDocument(second));
+        Open(second);
+        EXPECT_EQ(opened, Places());
+        EXPECT_EQ(top, Editor().TopLine());
+        EXPECT_EQ(left, Editor().HorizontalOffset());
+        if (density.x == 96 && density.y == 96) qmtest::SaveScreenshot(ChildFrame(), "document-windows-reopened-scrolled");
+
+        // Saved again unchanged, the file holds the same numbers.
+        auto a = ReadModel(first);
+        auto b = ReadModel(second);
+        ASSERT_EQ(a->Diagrams->Count(), b->Diagrams->Count());
+        for (int n = 0; n < a->Diagrams->Count(); ++n) {
+            const DiagDataObj& x = (*a->Diagrams)[n];
+            const DiagDataObj& y = (*b->Diagrams)[n];
+            EXPECT_EQ((PlaceRect{x.WinXPos, x.WinYPos, x.WinWidth, x.WinHeight}),
+                      (PlaceRect{y.WinXPos, y.WinYPos, y.WinWidth, y.WinHeight}));
+        }
+        ASSERT_EQ(a->Pictures->Count(), b->Pictures->Count());
+        for (int n = 0; n < a->Pictures->Count(); ++n) {
+            const PictureObj& x = (*a->Pictures)[n];
+            const PictureObj& y = (*b->Pictures)[n];
+            EXPECT_EQ((PlaceRect{x.WinXPos, x.WinYPos, x.WinWidth, x.WinHeight}),
+                      (PlaceRect{y.WinXPos, y.WinYPos, y.WinWidth, y.WinHeight}));
+            EXPECT_EQ(x.Data, y.Data);
+        }
+        EXPECT_EQ(a->ScrollPosY, b->ScrollPosY);
+        EXPECT_EQ(a->ScrollPosX, b->ScrollPosX);
+        EXPECT_EQ(a->ScrollLine, b->ScrollLine);
+        CloseAll();
+    }
+}
+
+TEST_F(DocumentWindows, EquationsWindowsRecordsComeBackUnchanged) {
+    const wxString sample = folder_ / "sample.mcx";
+    WriteSample(sample);
+    Open(sample);
+    const wxString saved = folder_ / "saved.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(saved));
+    auto before = ReadModel(sample);
+    auto after = ReadModel(saved);
+    ASSERT_EQ(2, after->EquationsWindows->Count());
+    for (int n = 0; n < 2; ++n) {
+        const EquationsObj& x = (*before->EquationsWindows)[n];
+        const EquationsObj& y = (*after->EquationsWindows)[n];
+        EXPECT_STREQ(x.Equations.c_str(), y.Equations.c_str());
+        EXPECT_EQ((PlaceRect{x.WinXPos, x.WinYPos, x.WinWidth, x.WinHeight}),
+                  (PlaceRect{y.WinXPos, y.WinYPos, y.WinWidth, y.WinHeight}));
+        EXPECT_EQ(x.Options, y.Options);
+        EXPECT_EQ(x.SelStart, y.SelStart);
+        EXPECT_EQ(x.SelEnd, y.SelEnd);
+        EXPECT_EQ(x.ScrollPosY, y.ScrollPosY);
+        EXPECT_STREQ(x.Font.FaceName, y.Font.FaceName);
+    }
+}
+
+TEST_F(DocumentWindows, ANewDocumentHasItsActiveDefaultDiagramAndIsNotModified) {
+    ASSERT_EQ(1, View()->DiagramWindowCount());
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    EXPECT_EQ(2001, diagram->GetId());
+    EXPECT_TRUE(diagram->IsActive());
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+}
+
+TEST_F(DocumentWindows, ANewDiagramOrAPictureThenCloseAsksToSave) {
+    ScriptedDialogs dialogs;
+    const struct {
+        const char* what;
+        std::function<void()> add;
+    } cases[] = {
+        {"new diagram command",
+         [] {
+             wxCommandEvent event(wxEVT_MENU, XRCID("CMD_NEWDIAGRAM"));
+             View()->ProcessEventLocally(event);
+         }},
+        {"picture",
+         [] {
+             auto* picture = new TQMBitmapControl(&Editor(), 0, wxBitmap(Checkerboard(20, 10)),
+                                                  wxPoint(30, 40), wxSize(20, 10));
+             View()->AddPictureWindow(*picture);
+         }},
+    };
+    size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseAll();
+        ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+        qmtest::Settle();
+        ASSERT_FALSE(Document().IsModified());
+        c.add();
+        qmtest::Settle();  // the posted renumbering runs
+        EXPECT_TRUE(Document().IsModified()) << "renumbering keeps the change";
+        dialogs.Answer(wxID_CANCEL);
+        EXPECT_FALSE(Document().Close()) << "closing asked and was cancelled";
+        EXPECT_EQ(++asked, dialogs.Messages().size());
+        CloseAll();
+    }
+}
+
+TEST_F(DocumentWindows, ZoomAppliesToTheDocumentAndTheEditorAndMarksItModified) {
+    const int zoom = App().Zoom;
+    for (int percent : {150, 150}) {
+        App().Zoom = percent;
+        Document().Modify(false);
+        wxCommandEvent event(wxEVT_MENU, XRCID("ICM_ZOOM"));
+        View()->ProcessEventLocally(event);
+        EXPECT_EQ(150, Document().Zoom);
+        EXPECT_FLOAT_EQ(1.5f, Editor().Zoom());
+        EXPECT_TRUE(Document().IsModified()) << "also when the value did not change";
+    }
+    App().Zoom = zoom;
+}
+
+TEST_F(DocumentWindows, CommandsFollowTheFocus) {
+    const auto enabled = [](const char* name) {
+        wxUpdateUIEvent event(XRCID(name));
+        View()->ProcessEventLocally(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    };
+    FocusOn(Editor());
+    EXPECT_TRUE(enabled("CMD_NEWDIAGRAM"));
+    EXPECT_TRUE(enabled("CMD_PAGEBREAK"));
+    EXPECT_TRUE(enabled("ICM_EDITFONT"));
+    EXPECT_TRUE(enabled("CMD_DELDIAG"));
+    EXPECT_FALSE(enabled("CMD_NEWEQUATIONS")) << "until the equations window exists";
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    FocusOn(*diagram);
+    EXPECT_FALSE(enabled("CMD_NEWDIAGRAM"));
+    EXPECT_FALSE(enabled("ICM_EDITFONT"));
+    EXPECT_FALSE(enabled("CMD_UPDATEGRAPH"));
+
+    // A page break always goes to the function editor.
+    const int lines = Editor().LineCount();
+    wxCommandEvent pageBreak(wxEVT_MENU, XRCID("CMD_PAGEBREAK"));
+    View()->ProcessEventLocally(pageBreak);
+    EXPECT_EQ(lines + 1, Editor().LineCount());
+
+    // The font command does nothing without an editor in the focus.
+    Document().Modify(false);
+    wxCommandEvent font(wxEVT_MENU, XRCID("ICM_EDITFONT"));
+    View()->ProcessEventLocally(font);
+    EXPECT_FALSE(Document().IsModified());
+
+    diagram->Destroy();
+    qmtest::Settle();
+    EXPECT_FALSE(enabled("CMD_DELDIAG"));
+}
+
+TEST_F(DocumentWindows, AFontPlayedBackForTheFunctionEditorSurvivesSaveAndReopen) {
+    MyMacroRecorder recorder;
+    recorder.StartRecording();
+    const FontRec chosen{L"Liberation Serif", 17, 1 | 2, 0x123456};
+    QMXmlNode* command = RecordFontCommand(recorder, 1000, chosen);
+    ASSERT_NE(nullptr, command);
+    FocusOn(Editor());
+    wxCommandEvent event(wxEVT_MENU, XRCID("CMD_EDITFONT"));
+    event.SetClientData(command);
+    View()->ProcessEventLocally(event);
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(17, Editor().GetFont().GetPointSize());
+
+    const wxString path = folder_ / "font.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(path));
+    Open(path);
+    const wxFont font = Editor().GetFont();
+    EXPECT_EQ(17, font.GetPointSize());
+    EXPECT_EQ(wxFONTWEIGHT_BOLD, font.GetWeight());
+    EXPECT_EQ(wxFONTSTYLE_ITALIC, font.GetStyle());
+    EXPECT_EQ("Liberation Serif", font.GetFaceName());
+    EXPECT_STREQ(L"Liberation Serif", View()->editorFont.FaceName);
+    EXPECT_EQ(0x123456u, View()->editorFont.Color);
+}
+
+TEST_F(DocumentWindows, DeletingAPictureRenumbersTheOthersFrom4001) {
+    App().Options &= ~OptWarnDelete;
+    std::vector<TQMBitmapControl*> pictures;
+    for (int n = 0; n < 3; ++n) {
+        auto* picture = new TQMBitmapControl(&Editor(), 0, wxBitmap(Checkerboard(20, 10)),
+                                             wxPoint(30 + 40 * n, 300), wxSize(20, 10));
+        View()->AddPictureWindow(*picture);
+        pictures.push_back(picture);
+    }
+    EXPECT_EQ(4001, pictures[0]->GetId());
+    EXPECT_EQ(4003, pictures[2]->GetId());
+    Document().Modify(false);
+    FocusOn(*pictures[0]);
+    ui.Key(WXK_DELETE);
+    qmtest::Settle();
+    const auto left = Children<TQMBitmapControl>();
+    ASSERT_EQ(2u, left.size());
+    EXPECT_EQ(4001, left[0]->GetId());
+    EXPECT_EQ(4002, left[1]->GetId());
+    EXPECT_TRUE(Document().IsModified());
+}
+
+}  // namespace

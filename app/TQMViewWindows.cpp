@@ -303,6 +303,9 @@ void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
     set(QMDaten::FractionDisplay, options & FractionView);
     set(QMDaten::HideDiags, options & HideDiags);
     set(QMDaten::MarkLabels, options & MarkLabels);
+    // The editor's flag goes before the file is written; the document keeps the change until
+    // the save succeeded, so a failed write still leaves it modified.
+    if (editor.IsModified()) document->Modify(true);
     const EditorReset reset = EditorReset::For(EditorResetCause::StoringViewState);
     editor.SetModified(reset.ModifiedAfter(editor.IsModified()));
     if (reset.restartUndo) editor.Undo().Reset();

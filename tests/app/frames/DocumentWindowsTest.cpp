@@ -8,6 +8,8 @@
 #include "controls/MacroCommandData.h"
 #include "controls/MyMacroRecorder.h"
 #include "controls/TQMBitmapControl.h"
+#include "controls/TQMMetafileControl.h"
+#include "platform/gui/EmfDC.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/DocumentXml.h"
 
@@ -40,8 +42,10 @@ wxImage Checkerboard(int width, int height) {
 
 // A document file made from the data model alone: 80 function lines, two diagrams, two
 // pictures and two equations windows at given places in 1/96 inch.
-void WriteSample(const wxString& path) {
+void WriteSample(const wxString& path, int32_t selStart = 0, int32_t selEnd = 0) {
     TQMDocument model;
+    model.SelStart = selStart;
+    model.SelEnd = selEnd;
     FunctionArrObj& functions = *model.Functions;
     functions.DeleteAll();
     functions.AppendNew();
@@ -386,6 +390,140 @@ TEST_F(DocumentWindows, DeletingAPictureRenumbersTheOthersFrom4001) {
     EXPECT_EQ(4001, left[0]->GetId());
     EXPECT_EQ(4002, left[1]->GetId());
     EXPECT_TRUE(Document().IsModified());
+}
+
+TEST_F(DocumentWindows, TheFontCommandAppliesTheFontEvenWhenCancelledAndRecordsIt) {
+    ScriptedDialogs dialogs;
+    dialogs.CancelFontDialogs();
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
+    FocusOn(Editor());
+    const wxString face = Editor().GetFont().GetFaceName();
+    Document().Modify(false);
+    wxCommandEvent event(wxEVT_MENU, XRCID("ICM_EDITFONT"));
+    View()->ProcessEventLocally(event);
+    ASSERT_EQ(1u, dialogs.FontDialogTitles().size());
+    EXPECT_EQ("Function editor", dialogs.FontDialogTitles()[0]);
+    EXPECT_EQ(face, Editor().GetFont().GetFaceName());
+    EXPECT_TRUE(Document().IsModified()) << "the unchanged font was applied";
+    EXPECT_STREQ(face.wc_str(), Document().EditorFont.FaceName);
+
+    QMXmlNode* command = recorder.Macro().GetRoot() ? recorder.Macro().GetRoot()->GetLastChild() : nullptr;
+    ASSERT_NE(nullptr, command);
+    EXPECT_STREQ(L"CMD_EDITFONT", command->GetName().c_str());
+    int window = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntAttribute(command->GetProperties(), L"window", window));
+    EXPECT_EQ(1000, window);
+    FontRec played{L"Arial", 12};
+    ReadFontCommand(*command, played);
+    EXPECT_STREQ(face.wc_str(), played.FaceName);
+    recorder.FinishMacro(wxEmptyString);
+}
+
+// Numbering the windows anew (after a paste, a Cut or a delete) restarts the editor's undo list
+// but keeps its modified flag, the only record of a change inside a diagram.
+TEST_F(DocumentWindows, RenumberingKeepsAChangeMadeInADiagram) {
+    ASSERT_NE(nullptr, View()->ActiveGraphControl());
+    Icm::SendToParent(*View()->ActiveGraphControl(), Icm::SetModified());
+    ASSERT_TRUE(Document().IsModified());
+    Icm::Post(Editor(), Icm::RenumberChildren());
+    qmtest::Settle();
+    EXPECT_TRUE(Editor().IsModified());
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(2001, View()->ActiveGraphControl()->GetId());
+}
+
+// Saving asks the function editor's modified flag to be cleared before the file is written; a
+// write that then fails must not leave the document claiming to be saved.
+TEST_F(DocumentWindows, GatheringTheWindowsKeepsTheDocumentModified) {
+    // A change in a diagram marks only the function editor.
+    ASSERT_NE(nullptr, View()->ActiveGraphControl());
+    Icm::SendToParent(*View()->ActiveGraphControl(), Icm::SetModified());
+    ASSERT_TRUE(Editor().IsModified());
+    ASSERT_FALSE(Document().wxDocument::IsModified());
+    DiagDataPtArrObj diagrams;
+    View()->StoreViewState(diagrams);
+    EXPECT_FALSE(Editor().IsModified());
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(1, diagrams.Count());
+    Document().Pictures->DeleteAll();
+    Document().EquationsWindows->DeleteAll();
+}
+
+TEST_F(DocumentWindows, AReversedSelectionPutsTheCaretAtTheLineOfTheCurrentFunction) {
+    const struct {
+        int32_t start, end;
+        bool reversed;
+    } cases[] = {{3, 17, false}, {17, 3, true}, {-1, 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end);
+        const wxString sample = folder_ / "selection.mcx";
+        WriteSample(sample, c.start, c.end);
+        Open(sample);
+        unsigned start = 0, end = 0;
+        Editor().GetSelection(start, end);
+        if (!c.reversed) {
+            EXPECT_EQ(static_cast<unsigned>(c.start), start);
+            EXPECT_EQ(static_cast<unsigned>(c.end), end);
+            continue;
+        }
+        const int current = Document().Functions->Index();
+        ASSERT_GT(current, 1) << "the list's current entry is one of the functions";
+        EXPECT_EQ(start, end);
+        EXPECT_EQ(Editor().GetLineStart(current - 1), start);
+    }
+}
+
+TEST_F(DocumentWindows, AMetafileIsStoredAsItIsOrAsAnXpmPictureOnWhite) {
+    EmfDC recorder(wxSize(40, 30));
+    recorder.SetBrush(*wxRED_BRUSH);
+    recorder.SetPen(*wxRED_PEN);
+    recorder.DrawRectangle(10, 10, 10, 10);
+    const EnhMetaFile metafile = recorder.Finish();
+    ASSERT_FALSE(metafile.GetBits().empty());
+    auto* window = new TQMMetafileControl(&Editor(), 0, metafile, wxPoint(20, 300));
+    View()->AddPictureWindow(*window);
+    const wxSize natural = window->GetOriginalSize();
+    for (bool asBitmap : {false, true}) {
+        SCOPED_TRACE(asBitmap ? "as a bitmap" : "as it is");
+        if (asBitmap) App().Options |= OptEmfFormat;
+        else App().Options &= ~OptEmfFormat;
+        DiagDataPtArrObj diagrams;
+        View()->StoreViewState(diagrams);
+        ASSERT_EQ(1, Document().Pictures->Count());
+        const PictureObj& stored = (*Document().Pictures)[0];
+        if (!asBitmap) {
+            EXPECT_STREQ(L"EnhMetaFile", stored.Type.c_str());
+            EXPECT_EQ(metafile.GetBits(), std::vector<uint8_t>(stored.Data.begin(), stored.Data.end()));
+        } else {
+            EXPECT_STREQ(L"XPM", stored.Type.c_str());
+            const wxImage image = PictureXpm::Decode(stored.Data.data(), stored.Data.size());
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(natural, image.GetSize());
+            EXPECT_EQ(255, image.GetRed(1, 1));
+            EXPECT_EQ(255, image.GetGreen(1, 1)) << "white where nothing was drawn";
+        }
+        Document().Pictures->DeleteAll();
+        Document().EquationsWindows->DeleteAll();
+    }
+}
+
+TEST_F(DocumentWindows, PicturesAreStoredAsXpmAndMetafilesKeepTheirBytesUnlessAskedOtherwise) {
+    // A picture built from a packed bitmap comes back as an XPM picture of the same pixels.
+    const wxImage image = Checkerboard(23, 11);
+    auto* bitmap = new TQMBitmapControl(&Editor(), 0, wxBitmap(image), wxPoint(10, 200), wxSize(46, 22));
+    View()->AddPictureWindow(*bitmap);
+    DiagDataPtArrObj diagrams;
+    View()->StoreViewState(diagrams);
+    ASSERT_EQ(1, Document().Pictures->Count());
+    const PictureObj& stored = (*Document().Pictures)[0];
+    EXPECT_STREQ(L"XPM", stored.Type.c_str());
+    const wxImage back = PictureXpm::Decode(stored.Data.data(), stored.Data.size());
+    ASSERT_TRUE(back.IsOk());
+    EXPECT_EQ(0, memcmp(image.GetData(), back.GetData(), 23 * 11 * 3));
+    EXPECT_EQ(46, stored.WinWidth);
+    Document().Pictures->DeleteAll();
+    Document().EquationsWindows->DeleteAll();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/DocumentXml.h"
 
+#include <wx/panel.h>
 #include <wx/xrc/xmlres.h>
 
 #include <fstream>
@@ -297,6 +298,8 @@ TEST_F(DocumentWindows, ANewDiagramOrAPictureThenCloseAsksToSave) {
 
 TEST_F(DocumentWindows, ZoomAppliesToTheDocumentAndTheEditorAndMarksItModified) {
     const int zoom = App().Zoom;
+    ASSERT_NE(nullptr, View()->ActiveGraphControl());
+    const wxSize before = View()->ActiveGraphControl()->GetSize();
     for (int percent : {150, 150}) {
         App().Zoom = percent;
         Document().Modify(false);
@@ -306,7 +309,28 @@ TEST_F(DocumentWindows, ZoomAppliesToTheDocumentAndTheEditorAndMarksItModified) 
         EXPECT_FLOAT_EQ(1.5f, Editor().Zoom());
         EXPECT_TRUE(Document().IsModified()) << "also when the value did not change";
     }
+    // The diagram scales with the text by the zoom the editor's font reached.
+    const wxSize after = View()->ActiveGraphControl()->GetSize();
+    EXPECT_NEAR(before.x * Editor().AchievedScale(), after.x, 1.0);
+    EXPECT_NEAR(before.y * Editor().AchievedScale(), after.y, 1.0);
+    EXPECT_GT(after.x, before.x);
     App().Zoom = zoom;
+}
+
+TEST_F(DocumentWindows, APanelCommandIsCheckedWhileItsWindowExistsEvenHidden) {
+    const auto checked = [](const char* name) {
+        wxUpdateUIEvent event(XRCID(name));
+        View()->ProcessEventLocally(event);
+        return event.GetSetChecked() && event.GetChecked();
+    };
+    EXPECT_FALSE(checked("ICM_SINGLEVALUE"));
+    auto* panel = new wxPanel(&ChildFrame(), XRCID("pnlEinzelwert"));
+    panel->Hide();
+    EXPECT_TRUE(checked("ICM_SINGLEVALUE"));
+    EXPECT_FALSE(checked("ICM_SELECTFUNCTION"));
+    EXPECT_FALSE(checked("ICM_INTERACTIVESOLVER"));
+    panel->Destroy();
+    EXPECT_FALSE(checked("ICM_SINGLEVALUE"));
 }
 
 TEST_F(DocumentWindows, CommandsFollowTheFocus) {

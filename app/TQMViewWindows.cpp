@@ -57,15 +57,9 @@ ChildKind KindOf(wxWindow& child) {
     return ChildKind::Other;
 }
 
-// Where the window stands in 1/96 inch inside the scrolled editor. Document files do not
-// bring the vertical offset of the first visible line back (the editor is scrolled to the
-// stored line before the windows are placed), so the place is converted on its own: counted
-// from the text's top, it would come back off by the rounding of that offset.
 PlaceRect StoredPlaceOf(wxWindow& window, PixelDensity density) {
     const wxRect r = window.GetRect();
-    return PlaceRect{WindowPlacement::ToUnits(r.x, density.x), WindowPlacement::ToUnits(r.y, density.y),
-                     WindowPlacement::ToUnits(r.width, density.x),
-                     WindowPlacement::ToUnits(r.height, density.y)};
+    return WindowPlacement::ToStored(PlaceRect{r.x, r.y, r.width, r.height}, density);
 }
 
 }  // namespace

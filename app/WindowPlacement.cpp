@@ -42,11 +42,9 @@ PlaceRect ToScreen(const PlaceRect& stored, int32_t scrollPosY, bool addScrollOf
             ToPixels(stored.width, resolution.x), ToPixels(stored.height, resolution.y)};
 }
 
-PlaceRect ToStored(const PlaceRect& onScreen, int32_t lineTopPixels, PixelDensity resolution)
+PlaceRect ToStored(const PlaceRect& onScreen, PixelDensity resolution)
 {
-    const int32_t inText =
-        Scale(static_cast<double>(onScreen.y) + lineTopPixels, 96.0 / Valid(resolution.y));
-    return {ToUnits(onScreen.x, resolution.x), inText - StoredScrollPosY(lineTopPixels, resolution),
+    return {ToUnits(onScreen.x, resolution.x), ToUnits(onScreen.y, resolution.y),
             ToUnits(onScreen.width, resolution.x), ToUnits(onScreen.height, resolution.y)};
 }
 

@@ -36,11 +36,12 @@ int32_t ToUnits(int32_t pixels, int pixelsPerInch);
 PlaceRect ToScreen(const PlaceRect& stored, int32_t scrollPosY, bool addScrollOffset,
                    PixelDensity resolution);
 
-// The stored rectangle of a window at the given pixel place inside the scrolled editor, whose
-// first visible line starts lineTopPixels down its text. The stored y is chosen so that y +
-// StoredScrollPosY(lineTopPixels) is the window's place in the whole text: reopening adds the
-// two before converting and so meets the same pixel.
-PlaceRect ToStored(const PlaceRect& onScreen, int32_t lineTopPixels, PixelDensity resolution);
+// The stored rectangle of a window at the given pixel place inside the scrolled editor. It is
+// relative to the editor's first visible line: a document file brings back the line the editor
+// showed but not the offset of that line, so a reopened document scrolls first and then places
+// its windows.
+PlaceRect ToStored(const PlaceRect& onScreen, PixelDensity resolution);
+// The vertical offset of the first visible line, as the document stores it.
 int32_t StoredScrollPosY(int32_t lineTopPixels, PixelDensity resolution);
 
 }  // namespace WindowPlacement

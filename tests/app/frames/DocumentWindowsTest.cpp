@@ -10,6 +10,7 @@
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
 #include "platform/gui/EmfDC.h"
+#include "platform/gui/PackedDib.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/DocumentXml.h"
 
@@ -548,6 +549,65 @@ TEST_F(DocumentWindows, PicturesAreStoredAsXpmAndMetafilesKeepTheirBytesUnlessAs
     EXPECT_EQ(46, stored.WinWidth);
     Document().Pictures->DeleteAll();
     Document().EquationsWindows->DeleteAll();
+}
+
+TEST_F(DocumentWindows, ADibPictureComesBackAsAnXpmPictureOfTheSamePixels) {
+    const wxImage image = Checkerboard(13, 9);
+    std::vector<unsigned char> dib(BuildPackedDib(nullptr, wxBitmap(image)));
+    ASSERT_FALSE(dib.empty());
+    BuildPackedDib(dib.data(), wxBitmap(image));
+    TQMDocument model;
+    model.Pictures->AppendNew();
+    PictureObj& entry = model.Pictures->Current();
+    entry.Type = L"Dib";
+    entry.SetData(dib);
+    entry.WinXPos = 40;
+    entry.WinYPos = 50;
+    entry.WinWidth = 26;
+    entry.WinHeight = 18;
+    const wxString path = folder_ / "dib.mcx";
+    {
+        std::ofstream out(path.fn_str().data(), std::ios::binary);
+        ASSERT_TRUE(WriteDocumentXml(model, out, DiagDataPtArrObj()));
+    }
+    Open(path);
+    ASSERT_EQ(1u, Children<TQMBitmapControl>().size());
+    const wxString saved = folder_ / "dib-saved.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(saved));
+    auto back = ReadModel(saved);
+    ASSERT_EQ(1, back->Pictures->Count());
+    const PictureObj& picture = (*back->Pictures)[0];
+    EXPECT_STREQ(L"XPM", picture.Type.c_str());
+    const wxImage shown = PictureXpm::Decode(picture.Data.data(), picture.Data.size());
+    ASSERT_TRUE(shown.IsOk());
+    ASSERT_EQ(image.GetSize(), shown.GetSize());
+    EXPECT_EQ(0, memcmp(image.GetData(), shown.GetData(), 13 * 9 * 3));
+    EXPECT_EQ((PlaceRect{40, 50, 26, 18}),
+              (PlaceRect{picture.WinXPos, picture.WinYPos, picture.WinWidth, picture.WinHeight}));
+}
+
+TEST_F(DocumentWindows, WhileAMacroPlaysDeletingNeverAsks) {
+    App().Options |= OptWarnDelete;
+    const wxString macro = folder_ / "macro.xml";
+    {
+        std::ofstream out(macro.fn_str().data(), std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<Quarvelmatix_Macro version=\"1.0\">\n  <CMD_DELWINDOW window=\"2001\"/>\n"
+               "</Quarvelmatix_Macro>\n";
+    }
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    ASSERT_TRUE(recorder.LoadMacro(macro));
+    ASSERT_TRUE(recorder.Playing());
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    ScriptedDialogs dialogs;  // any question fails the test
+    Icm::Post(Editor(), Icm::DelWindow(), diagram);
+    qmtest::Settle();
+    EXPECT_EQ(0, View()->DiagramWindowCount());
+    EXPECT_EQ(nullptr, View()->activeDiagram) << "the active diagram went with its window";
+    EXPECT_TRUE(dialogs.Messages().empty());
+    recorder.FinishMacro(wxEmptyString);
+    EXPECT_FALSE(recorder.Playing());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // windows and 5 pictures. Opening through the view reads the file and builds the function
 // editor's text and every window; the yardstick reads the same file into the data model only.
 // Saving through the view gathers the windows back and writes; the yardstick writes the data
-// model it read. Each figure is the best of several interleaved runs. Needs a display:
-//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs]
+// model it read. Each figure is the best of several interleaved runs. With "comments" every
+// function line ends in a comment, which the editor lays out in a font of its own. Needs a
+// display:
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
 
 #include "app/MyApp.h"
 #include "app/PictureXpm.h"
@@ -30,6 +32,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,13 +67,22 @@ GraphDataObj Wave(int k) {
     return g;
 }
 
-void WriteLargeDocument(const std::string& path) {
+// A picture with as many colours as pixels, the hardest case for its XPM form.
+wxImage SamplePicture() {
+    wxImage image(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) image.SetRGB(x, y, x % 256, y, (x * y) % 256);
+    return image;
+}
+
+void WriteLargeDocument(const std::string& path, bool comments) {
     QMDaten data(DefaultNumListFormat);
     for (int n = 0; n < FunctionLines; ++n) {
         data.Functions->AppendNew();
         data.Functions->Current().Label = L"f";
         data.Functions->Current().Parameters = L"(x)";
-        data.Functions->Current().Term = L"sin(a*x) + x^2/3 \"a comment\"";
+        data.Functions->Current().Term =
+            comments ? L"sin(a*x) + x^2/3 \"a comment\"" : L"sin(a*x) + x^2/3";
     }
     DiagDataPtArrObj diagrams;
     for (int n = 0; n < Diagrams; ++n) {
@@ -86,9 +98,7 @@ void WriteLargeDocument(const std::string& path) {
         data.EquationsWindows->Current().Equations = L"x + y = 3\r\nx - y = 1";
         data.EquationsWindows->Current().WinYPos = 250 * n;
     }
-    wxImage image(320, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) image.SetRGB(x, y, x % 256, y, (x * y) % 256);
+    const wxImage image = SamplePicture();
     for (int n = 0; n < Pictures; ++n) {
         data.Pictures->AppendNew();
         PictureObj& picture = data.Pictures->Current();
@@ -126,6 +136,7 @@ void WriteModel(TQMDocument& model, const std::string& path) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool comments = argc > 2 && std::string(argv[2]) == "comments";
     std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-open-XXXXXX";
     if (!mkdtemp(folder.data())) return 1;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -141,10 +152,14 @@ int main(int argc, char** argv) {
     CloseAll(loop);
 
     const std::string path = folder + "/large.mcx";
-    WriteLargeDocument(path);
-    double modelOpen = 1e9, viewOpen = 1e9, modelSave = 1e9, viewSave = 1e9;
+    WriteLargeDocument(path, comments);
+    double modelOpen = 1e9, viewOpen = 1e9, modelSave = 1e9, viewSave = 1e9, encode = 1e9, decode = 1e9;
+    const wxImage picture = SamplePicture();
     int windows = 0;
     for (int run = 0; run < runs; ++run) {
+        std::vector<unsigned char> xpm;
+        encode = std::min(encode, Seconds([&] { xpm = PictureXpm::Encode(picture); }));
+        decode = std::min(decode, Seconds([&] { PictureXpm::Decode(xpm.data(), xpm.size()); }));
         TQMDocument model;
         modelOpen = std::min(modelOpen, Seconds([&] { model.ReadDocumentFile(path); }));
         modelSave = std::min(modelSave, Seconds([&] { WriteModel(model, folder + "/model.mcx"); }));
@@ -162,11 +177,14 @@ int main(int argc, char** argv) {
         viewSave = std::min(viewSave, Seconds([&] { view->document->OnSaveDocument(folder + "/view.mcx"); }));
         CloseAll(loop);
     }
-    std::printf("document: %d function lines, %d diagrams of %u points, %d equations windows, %d pictures\n",
-                FunctionLines, Diagrams, PointsPerGraph, EquationsWindows, Pictures);
+    std::printf("document: %d function lines%s, %d diagrams of %u points, %d equations windows, %d pictures\n",
+                FunctionLines, comments ? " with comments" : "", Diagrams, PointsPerGraph, EquationsWindows,
+                Pictures);
     std::printf("embedded windows built: %d (equations windows are kept as records)\n", windows);
     std::printf("open:  data model %.1f ms, through the view %.1f ms, ratio %.2f (at most 1.5)\n",
                 modelOpen * 1e3, viewOpen * 1e3, viewOpen / modelOpen);
+    std::printf("one picture of 320x200 pixels in as many colours: XPM written %.1f ms, read %.1f ms\n",
+                encode * 1e3, decode * 1e3);
     std::printf("save:  data model %.1f ms, through the view %.1f ms, ratio %.2f (at most 1.5)\n",
                 modelSave * 1e3, viewSave * 1e3, viewSave / modelSave);
 

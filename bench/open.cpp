@@ -126,10 +126,17 @@ void WriteModel(TQMDocument& model, const std::string& path) {
         diagrams.AppendNew();
         diagrams.Current() = &d;
     }
+    // What the document's own save does around the writer: texts to the file's notation and back.
+    model.FunctionsToFileNotation();
+    model.EquationsToFileNotation();
+    model.PostProcTermsToFileNotation(diagrams);
     std::ostringstream out;
     WriteDocumentXml(model, out, diagrams);
     AtomicFileWriter file(path);
     if (!file.Open() || !file.Commit(out.str())) std::fprintf(stderr, "the model was not written\n");
+    model.FunctionsFromFileNotation();
+    model.EquationsFromFileNotation();
+    model.PostProcTermsFromFileNotation(diagrams);
 }
 
 }  // namespace

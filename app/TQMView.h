@@ -2,7 +2,7 @@
 // The view of one document: it makes the document's child frame and function editor, routes
 // every command of the document's windows, and keeps what the windows know for saving.
 //
-// The class spans several files: life cycle and the document's windows here (TQMView.cpp);
+// The class spans several files: life cycle here (TQMView.cpp);
 // the routing entry point in TQMViewRouting.cpp; the event table with its macro command names
 // and the internal-command handlers in TQMViewCommands.cpp; building and storing the embedded
 // windows in TQMViewWindows.cpp; the window and editor-font commands in

@@ -14,17 +14,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMView, wxView);
 
-// The records of the embedded windows (diagrams, pictures, equations windows) as the document
-// brought them. The windows themselves are built from these once their classes exist; until
-// then the records are kept here unchanged and handed back when the document is saved, so a
-// stored document keeps its diagrams and pictures.
-struct TQMView::KeptRecords {
-    std::unique_ptr<DiagDataArrObj> diagrams;
-    PictureArrObj pictures;
-    EquationsArrObj equations;
-};
-
-TQMView::TQMView() : kept_(std::make_unique<KeptRecords>()) {}
+TQMView::TQMView() = default;
 
 TQMView::~TQMView() {
     if (labelEntryDlg) labelEntryDlg->Destroy();
@@ -104,10 +94,6 @@ void TQMView::OnDraw(wxDC* dc) {
     functionEditor->RestoreScreenLayout();
 }
 
-void TQMView::SetActiveDiagram(wxWindow* diagram) { activeDiagram = diagram; }
-
-int TQMView::KeptDiagramCount() const { return kept_->diagrams ? kept_->diagrams->Count() : 0; }
-
 wxWindow* TQMView::ChildOfEditor(wxObject* object) const {
     if (!functionEditor || !object) return nullptr;
     for (wxWindow* child : functionEditor->GetChildren())
@@ -115,67 +101,7 @@ wxWindow* TQMView::ChildOfEditor(wxObject* object) const {
     return nullptr;
 }
 
-void TQMView::BuildDocumentWindows(bool newDiagram) {
-    if (!document) return;
-    KeepEmbeddedRecords(newDiagram);
-    FillEditorFromDocument();
-    Icm::Post(*this, Icm::ClearModified());
-    if (wxGetApp().Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction());
-}
-
-// Where the diagram, picture and equations windows will be built: the model's diagram list is
-// emptied as building does, and every record is kept for saving.
-void TQMView::KeepEmbeddedRecords(bool newDiagram) {
-    kept_->diagrams = std::make_unique<DiagDataArrObj>(*document->Diagrams);
-    document->Diagrams->DeleteAll();
-    if (newDiagram) kept_->diagrams->AppendNew();
-    kept_->pictures = *document->Pictures;
-    kept_->equations = *document->EquationsWindows;
-}
-
-void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
-    if (!document) return;
-    FillDocumentFromEditor();
-    if (kept_->diagrams) {
-        for (DiagDataObj& diagram : *kept_->diagrams) {
-            diagrams.AppendNew();
-            diagrams.Current() = &diagram;
-        }
-    }
-    *document->Pictures = kept_->pictures;
-    *document->EquationsWindows = kept_->equations;
-}
-
-void TQMView::ResetUndo() {
-    if (!functionEditor) return;
-    functionEditor->Undo().Reset();
-    functionEditor->SetModified(false);
-}
-
 bool TQMView::IsEditorModified() const { return functionEditor && functionEditor->IsModified(); }
-
-// One editor line per function entry; entry 0 is the list's placeholder.
-void TQMView::FillEditorFromDocument() {
-    if (!functionEditor) return;
-    BruchArrObj& lines = functionEditor->Lines();
-    lines.Reset();
-    lines.Select(1);
-    int n = 0;
-    for (const CpxObj& function : *document->Functions) {
-        if (n++ == 0) continue;
-        if (n > 2) lines.AppendNew();
-        ZTPStr text(function.Label);
-        text.Append(function.Parameters);
-        if (text.Length() > 0 && function.Term.Length() > 0) text.Append(L" = ");
-        text.Append(function.Term);
-        lines.Current().text = text.c_str();
-    }
-    functionEditor->BeginMeasuring();
-    functionEditor->LayoutLines(1, functionEditor->LineCount(), false);
-    functionEditor->EndMeasuring();
-    functionEditor->UpdateScrollbars(true, 0, true);
-    functionEditor->RefreshAll(true);
-}
 
 void TQMView::FillDocumentFromEditor() {
     if (!functionEditor || !document) return;
@@ -183,7 +109,10 @@ void TQMView::FillDocumentFromEditor() {
     functions.DeleteAll();
     functions.AppendNew();
     BruchArrObj& lines = functionEditor->Lines();
-    for (int line = 1; line <= functionEditor->LineCount(); ++line) {
+    int count = functionEditor->LineCount();
+    // The text ends with a line end, after which the editor shows an empty last line.
+    if (count > 0 && lines.Select(count) && lines.Current().text.Length() == 0) --count;
+    for (int line = 1; line <= count; ++line) {
         lines.Select(line);
         functions.AppendNew();
         functions.Current().Term = lines.Current().text.c_str();

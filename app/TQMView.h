@@ -2,16 +2,19 @@
 // The view of one document: it makes the document's child frame and function editor, routes
 // every command of the document's windows, and keeps what the windows know for saving.
 //
-// The class spans several files: life cycle and the document's windows here (TQMView.cpp);
+// The class spans several files: life cycle here (TQMView.cpp);
 // the routing entry point in TQMViewRouting.cpp; the event table with its macro command names
-// and the internal-command handlers in TQMViewCommands.cpp; the graph calculation commands in
-// TQMViewCalc.cpp.
+// and the internal-command handlers in TQMViewCommands.cpp; building and storing the embedded
+// windows in TQMViewWindows.cpp; the window and editor-font commands in
+// TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp.
 //
 // Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
 // sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
 // the child frame, the main frame and the document manager alike), and the view's own table is
 // searched only there, never again by the toolkit's search that follows.
 
+#include "app/WindowPlacement.h"
+#include "document/EquationsObj.h"
 #include "document/FontRec.h"
 #include "document/gui/DocumentViewServices.h"
 #include "expr/FastString.h"
@@ -20,8 +23,13 @@
 #include <wx/docview.h>
 
 #include <memory>
+#include <string>
 
 class FunctionArrObj;
+class PictureObj;
+class TQMGraphControl;
+class wxPictureControl;
+class wxResizeableControl;
 class QMMDIChildFrame;
 class TQMDocument;
 class TQMEdit;
@@ -59,10 +67,70 @@ public:
     // The recorded window id for the focus window: the function editor's or its direct child's
     // id, else 0.
     int RecordingWindowId() const;
-    // The embedded windows' records kept for saving until their windows are built.
-    int KeptDiagramCount() const;
     // How many entries the view's own event table has.
     static int EventTableSize();
+
+    // ---- The document's windows and the window commands (TQMViewWindows.cpp and
+    // TQMViewWindowCommands.cpp) ----
+    // The function list as editor text, without undo record or macro recording.
+    void FillFunctionEditor();
+    // The diagram window of the list's current entry (its place in 1/96 inch); it becomes the
+    // active diagram.
+    void BuildDiagramWindow(DiagDataArrObj& diagrams, bool addScrollOffset);
+    // A diagram with the application's defaults, appended to the document's list and shown;
+    // the document becomes modified.
+    void AddDefaultDiagram();
+    // Takes a new picture window of the function editor into the page (zoom, ids); the
+    // document becomes modified.
+    void AddPictureWindow(wxPictureControl& picture);
+    // Window ids from the children's order; keeps the function editor's modified flag.
+    void RenumberChildren();
+    // Face (at most 99 characters), point size, style bits and foreground colour of the window.
+    void ReadWindowFont(wxWindow& window, FontRec& font) const;
+    // The record's face, size and style on the editor (its colour is not the font's business).
+    void ApplyEditorFont(TQMEdit& editor, const FontRec& font) const;
+    TQMGraphControl* ActiveGraphControl() const;
+    int DiagramWindowCount() const;
+    // The function editor's pixels per inch, through which places in 1/96 inch are converted.
+    PixelDensity Resolution() const;
+    // Tests stand in another resolution (null: the editor's own again).
+    static void OverrideResolution(const PixelDensity* density);
+    // The equations windows' records, kept unchanged for saving until their window exists.
+    int KeptEquationsCount() const;
+
+private:
+    void RestoreEditorSelection(const std::wstring& text);
+    void ScrollEditorTo(bool vertical);
+    // The pixel rectangle of a stored place on the scrolled page.
+    wxRect PlaceOnPage(const PlaceRect& stored, bool addScrollOffset) const;
+    void BuildPictureWindow(PictureObj& entry);
+    // The window's geometry at zoom 1.0 follows the function editor's zoom.
+    void TakeEditorZoom(wxResizeableControl& window) const;
+    bool StorePicture(wxPictureControl& window, PictureObj& entry) const;
+    void OnZoom(wxCommandEvent& event);
+    void OnPageBreak(wxCommandEvent& event);
+    void OnNewDiagram(wxCommandEvent& event);
+    void OnRecordedEditFont(wxCommandEvent& event);
+    void OnEditFont(wxCommandEvent& event);
+    // The focused editor for the font commands; null when the focus is elsewhere.
+    TQMEdit* FocusedEditor() const;
+    void TakeEditorFont(TQMEdit& editor, const FontRec& font);
+    void OnUpdateDeleteDiagram(wxUpdateUIEvent& event);
+    void OnUpdateEditorCommand(wxUpdateUIEvent& event);
+    void OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event);
+    void OnUpdateUpdateGraph(wxUpdateUIEvent& event);
+    void OnUpdateNewEquations(wxUpdateUIEvent& event);
+    void OnUpdateSelectFunction(wxUpdateUIEvent& event);
+    void OnUpdateInteractiveSolver(wxUpdateUIEvent& event);
+    void OnUpdateSingleValue(wxUpdateUIEvent& event);
+    void CheckPanel(wxUpdateUIEvent& event, const char* panel);
+    // A diagram may go by itself (Cut): the view forgets it at once.
+    void OnDiagramDestroyed(wxWindowDestroyEvent& event);
+    // A page window went (Delete, Cut): the others are numbered anew.
+    void OnPageWindowGone(wxCommandEvent& event);
+
+public:
+    // ---- end of the document's windows ----
 
     wxPrintData* printData = nullptr;
     wxPageSetupDialogData* pageSetupData = nullptr;
@@ -83,9 +151,7 @@ private:
     bool PassOn(wxEvent& event);
     wxWindow* DirectChildOfEditor(wxWindow* window) const;
     wxWindow* ChildOfEditor(wxObject* object) const;
-    void FillEditorFromDocument();
     void FillDocumentFromEditor();
-    void KeepEmbeddedRecords(bool newDiagram);
 
     // Internal commands and the commands of later stages (TQMViewCommands.cpp).
     void OnSetModified(wxCommandEvent& event);
@@ -103,8 +169,9 @@ private:
     void OnUpdateLater(wxUpdateUIEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);
 
-    struct KeptRecords;
-    std::unique_ptr<KeptRecords> kept_;
+    // The equations windows' records as the document brought them, handed back unchanged on
+    // saving until the equations window itself exists.
+    EquationsArrObj keptEquations_;
 
     // ---- Graph calculation commands (TQMViewCalc.cpp) ----
 public:
@@ -126,7 +193,6 @@ private:
     void OnUpdateAllGraphs(wxCommandEvent& event);
     void OnUpdateGraph(wxCommandEvent& event);
     void OnNewGraph(wxCommandEvent& event);
-    TQMGraphControl* ActiveGraphControl() const;
     void DestroyCalcDialog();
 
     // The view's own table is searched only by Dispatch (see above), so it is declared by hand

@@ -54,10 +54,6 @@ private:
 
 }  // namespace
 
-TQMGraphControl* TQMView::ActiveGraphControl() const {
-    return dynamic_cast<TQMGraphControl*>(activeDiagram);
-}
-
 void TQMView::DestroyCalcDialog() {
     if (!calcDlg) return;
     calcDlg->Destroy();

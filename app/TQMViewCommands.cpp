@@ -7,6 +7,7 @@
 
 #include "app/InternalCommands.h"
 #include "app/MyApp.h"
+#include "controls/DeleteWindowRequest.h"
 #include "controls/MyMacroRecorder.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEdit.h"
@@ -35,8 +36,7 @@ void TQMView::OnGetFunctions(wxCommandEvent&) {
     if (functionEditor) CollectFunctions(nullptr, true, nullptr);
 }
 
-// The embedded windows are renumbered when the document's windows are built from its records.
-void TQMView::OnRenumberChildren(wxCommandEvent&) {}
+void TQMView::OnRenumberChildren(wxCommandEvent&) { RenumberChildren(); }
 
 void TQMView::OnClearModified(wxCommandEvent&) {
     if (functionEditor) {
@@ -47,8 +47,11 @@ void TQMView::OnClearModified(wxCommandEvent&) {
 }
 
 void TQMView::OnDeleteWindow(wxCommandEvent& event) {
-    // A posted request may arrive after its window is gone: only a live child counts.
+    // A posted request may arrive after its window is gone: only a live child counts. A page
+    // window's Delete key names itself by its id.
     wxWindow* window = ChildOfEditor(event.GetEventObject());
+    if (!window && functionEditor && event.GetInt() != 0)
+        window = DeleteWindowRequest::FindTarget(*functionEditor, event);
     if (!window) return;
     MyApp& app = wxGetApp();
     if ((app.Options & OptWarnDelete) && !CurrentMacroRecorder().Playing()) {
@@ -94,7 +97,7 @@ const wxEventTable* TQMView::GetEventTable() const { return &TQMView::sm_eventTa
 const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_MACRO"), TQMView::OnLater)                          // 1  macro step
     EVT_MENU(XRCID("CMD_DELWINDOW"), TQMView::OnDeleteWindow)               // 2  recorded
-    EVT_MENU(XRCID("CMD_EDITFONT"), TQMView::OnLater)                       // 3  recorded
+    EVT_MENU(XRCID("CMD_EDITFONT"), TQMView::OnRecordedEditFont)            // 3  recorded
     EVT_MENU(wxID_PASTE, TQMView::OnPassToFocus)                            // 4  recorded
     EVT_UPDATE_UI(wxID_PASTE, TQMView::OnUpdatePassToFocus)                 // 5
     EVT_MENU(wxID_COPY, TQMView::OnPassToFocus)                             // 6  recorded
@@ -113,33 +116,33 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(wxID_PREVIEW, TQMView::OnLater)                                // 19 print preview
     EVT_MENU(wxID_PRINT, TQMView::OnLater)                                  // 20 print
     EVT_MENU(wxID_PRINT_SETUP, TQMView::OnLater)                            // 21 page setup
-    EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TQMView::OnUpdateLater)             // 22
-    EVT_MENU(XRCID("CMD_PAGEBREAK"), TQMView::OnLater)                      // 23 recorded
-    EVT_UPDATE_UI(XRCID("CMD_PAGEBREAK"), TQMView::OnUpdateLater)           // 24
+    EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TQMView::OnUpdateDeleteDiagram)     // 22
+    EVT_MENU(XRCID("CMD_PAGEBREAK"), TQMView::OnPageBreak)                  // 23 recorded
+    EVT_UPDATE_UI(XRCID("CMD_PAGEBREAK"), TQMView::OnUpdateEditorCommand)   // 24
     EVT_MENU(XRCID("CMD_UPDATEALLGRAPHS"), TQMView::OnUpdateAllGraphs)      // 25 recorded
-    EVT_MENU(XRCID("CMD_NEWDIAGRAM"), TQMView::OnLater)                     // 26 recorded
-    EVT_UPDATE_UI(XRCID("CMD_NEWDIAGRAM"), TQMView::OnUpdateLater)          // 27
+    EVT_MENU(XRCID("CMD_NEWDIAGRAM"), TQMView::OnNewDiagram)                // 26 recorded
+    EVT_UPDATE_UI(XRCID("CMD_NEWDIAGRAM"), TQMView::OnUpdateFunctionEditorCommand) // 27
     EVT_MENU(XRCID("CMD_NEWEQUATIONS"), TQMView::OnLater)                   // 28 recorded
-    EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateLater)        // 29
+    EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateNewEquations) // 29
     EVT_MENU(XRCID("CMD_NEWGRAPH"), TQMView::OnNewGraph)                    // 30 recorded
-    EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateLater)            // 31
+    EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateFunctionEditorCommand) // 31
     EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateGraph)              // 32 recorded
-    EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateLater)         // 33
+    EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateUpdateGraph)  // 33
     EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TQMView::OnClearModified)          // 34
     EVT_MENU(XRCID("ICM_LABELENTRY"), TQMView::OnLater)                     // 35
-    EVT_UPDATE_UI(XRCID("ICM_LABELENTRY"), TQMView::OnUpdateLater)          // 36
-    EVT_MENU(XRCID("ICM_EDITFONT"), TQMView::OnLater)                       // 37
-    EVT_UPDATE_UI(XRCID("ICM_EDITFONT"), TQMView::OnUpdateLater)            // 38
-    EVT_MENU(XRCID("ICM_ZOOM"), TQMView::OnLater)                           // 39 apply the zoom
+    EVT_UPDATE_UI(XRCID("ICM_LABELENTRY"), TQMView::OnUpdateEditorCommand)  // 36
+    EVT_MENU(XRCID("ICM_EDITFONT"), TQMView::OnEditFont)                    // 37
+    EVT_UPDATE_UI(XRCID("ICM_EDITFONT"), TQMView::OnUpdateEditorCommand)    // 38
+    EVT_MENU(XRCID("ICM_ZOOM"), TQMView::OnZoom)                            // 39
     EVT_MENU(XRCID("ICM_SELECTFUNCTION"), TQMView::OnLater)                 // 40
-    EVT_UPDATE_UI(XRCID("ICM_SELECTFUNCTION"), TQMView::OnUpdateLater)      // 41
+    EVT_UPDATE_UI(XRCID("ICM_SELECTFUNCTION"), TQMView::OnUpdateSelectFunction) // 41
     EVT_MENU(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnLater)              // 42
-    EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateLater)   // 43
+    EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateInteractiveSolver) // 43
     EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnLater)                         // 44
-    EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateLater)              // 45
+    EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateEditorCommand)      // 45
     EVT_MENU(XRCID("ICM_APPROXIMATIONFUNCTION"), TQMView::OnLater)          // 46
     EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnLater)                    // 47
-    EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TQMView::OnUpdateLater)         // 48
+    EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TQMView::OnUpdateSingleValue)   // 48
     EVT_UPDATE_UI(wxID_SAVE, TQMView::OnUpdateSave)                         // 49
     EVT_MENU(wxID_DUPLICATE, TQMView::OnLater)                              // 50 send by e-mail
     EVT_MENU(XRCID("ICM_FEEDBACK"), TQMView::OnLater)                       // 51

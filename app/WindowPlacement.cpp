@@ -35,22 +35,20 @@ int32_t ToUnits(int32_t pixels, int pixelsPerInch)
 }
 
 PlaceRect ToScreen(const PlaceRect& stored, int32_t scrollPosY, bool addScrollOffset,
-                   ScreenResolution resolution)
+                   PixelDensity resolution)
 {
     const double y = static_cast<double>(stored.y) + (addScrollOffset ? scrollPosY : 0);
     return {ToPixels(stored.x, resolution.x), Scale(y, Valid(resolution.y) / 96.0),
             ToPixels(stored.width, resolution.x), ToPixels(stored.height, resolution.y)};
 }
 
-PlaceRect ToStored(const PlaceRect& onScreen, int32_t lineTopPixels, ScreenResolution resolution)
+PlaceRect ToStored(const PlaceRect& onScreen, PixelDensity resolution)
 {
-    const int32_t inText =
-        Scale(static_cast<double>(onScreen.y) + lineTopPixels, 96.0 / Valid(resolution.y));
-    return {ToUnits(onScreen.x, resolution.x), inText - StoredScrollPosY(lineTopPixels, resolution),
+    return {ToUnits(onScreen.x, resolution.x), ToUnits(onScreen.y, resolution.y),
             ToUnits(onScreen.width, resolution.x), ToUnits(onScreen.height, resolution.y)};
 }
 
-int32_t StoredScrollPosY(int32_t lineTopPixels, ScreenResolution resolution)
+int32_t StoredScrollPosY(int32_t lineTopPixels, PixelDensity resolution)
 {
     return ToUnits(lineTopPixels, resolution.y);
 }

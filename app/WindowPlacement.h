@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-struct ScreenResolution {
+struct PixelDensity {
     int x = 96;  // pixels per inch
     int y = 96;
 };
@@ -34,13 +34,14 @@ int32_t ToUnits(int32_t pixels, int pixelsPerInch);
 // the first visible line (scrollPosY) is added: the window is then placed while the editor
 // shows the top of its text, and moves with the text when the editor scrolls back down.
 PlaceRect ToScreen(const PlaceRect& stored, int32_t scrollPosY, bool addScrollOffset,
-                   ScreenResolution resolution);
+                   PixelDensity resolution);
 
-// The stored rectangle of a window at the given pixel place inside the scrolled editor, whose
-// first visible line starts lineTopPixels down its text. The stored y is chosen so that y +
-// StoredScrollPosY(lineTopPixels) is the window's place in the whole text: reopening adds the
-// two before converting and so meets the same pixel.
-PlaceRect ToStored(const PlaceRect& onScreen, int32_t lineTopPixels, ScreenResolution resolution);
-int32_t StoredScrollPosY(int32_t lineTopPixels, ScreenResolution resolution);
+// The stored rectangle of a window at the given pixel place inside the scrolled editor. It is
+// relative to the editor's first visible line: a document file brings back the line the editor
+// showed but not the offset of that line, so a reopened document scrolls first and then places
+// its windows.
+PlaceRect ToStored(const PlaceRect& onScreen, PixelDensity resolution);
+// The vertical offset of the first visible line, as the document stores it.
+int32_t StoredScrollPosY(int32_t lineTopPixels, PixelDensity resolution);
 
 }  // namespace WindowPlacement

@@ -3,6 +3,8 @@
 #include "document/PictureObj.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/xpmdecod.h>
 
 #include <cstring>
 #include <string>
@@ -38,6 +40,36 @@ TEST(PictureXpm, AnImageComesBackPixelForPixel)
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(0, std::memcmp(bytes.data(), "/* XPM */", 9));
         ExpectSamePixels(image, PictureXpm::Decode(bytes.data(), bytes.size()));
+    }
+}
+
+// Pictures in this program's own form are decoded without the toolkit's decoder; every other
+// form still goes through it. Both must give what the toolkit reads from the same lines.
+TEST(PictureXpm, ReadsEveryFormAsTheToolkitDoes)
+{
+    const std::vector<std::vector<const char*>> pictures = {
+        {"3 2 3 1", "a c #FF0000", "b c #00ff00", "c c #0000FF", "abc", "cba"},
+        {"2 2 2 2", "aa c #102030", "ab c #a0B0C0", "aaab", "abaa"},
+        {"2 1 2 1", "a\tc\t#102030", "b c #00FF00", "ab"},     // tabs: malformed
+        {"1 1 1 2", "aa  c   #FF0000", "aa"},                 // blanks: malformed
+        {"2 1 2 1", "a c red", "b c #00FF00", "ab"},          // a colour name
+        {"2 1 2 1", "a c #F00", "b c #00FF00", "ab"},         // three hex digits
+        {"2 1 2 1", "a s x c #FF0000", "b c #00FF00", "ab"},  // a symbolic name first
+    };
+    for (const auto& lines : pictures) {
+        SCOPED_TRACE(lines[1]);
+        std::string text = "/* XPM */\nstatic const char *p[] = {\n";
+        for (const char* line : lines) text += std::string("\"") + line + "\",\n";
+        text += "};\n";
+        std::vector<const char*> array = lines;
+        array.push_back(nullptr);
+        wxLogNull quiet;
+        wxXPMDecoder decoder;
+        const wxImage expected = decoder.ReadData(array.data());
+        const wxImage read =
+            PictureXpm::Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        EXPECT_EQ(expected.IsOk(), read.IsOk());
+        if (expected.IsOk()) ExpectSamePixels(expected, read);
     }
 }
 

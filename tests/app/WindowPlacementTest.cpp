@@ -29,36 +29,24 @@ TEST(WindowPlacement, ConvertsByTheResolutionRoundingToTheNearestUnit)
     EXPECT_EQ(10, ToPixels(10, 0));  // a missing resolution counts as 96
 }
 
-// The document as reopened on one screen: stored rectangles go to pixels in the whole text
-// (placed while the editor shows its top), the editor scrolls down by lineTop pixels, the
-// document is saved and reopened. Every window must come back at the same pixels, and a
-// second save must write the same numbers as the first.
-TEST(WindowPlacement, SaveAndReopenKeepEveryWindowOnAScrolledPage)
+// A stored document opened on one screen (the editor scrolled to its stored line, the windows
+// placed on the scrolled page), saved and opened again: every window comes back at the same
+// pixels, and the second save writes the same numbers as the first. Where a pixel is at most
+// 1/96 inch even the first save writes the numbers the file had.
+TEST(WindowPlacement, SaveAndReopenKeepEveryWindow)
 {
-    const ScreenResolution screens[] = {{96, 96}, {120, 72}, {72, 144}, {144, 120}, {150, 101}};
-    const int32_t lineTops[] = {0, 337, 1001};
-    const PlaceRect stored[] = {
-        {10, 20, 300, 200}, {0, 0, 1, 1}, {7, 333, 421, 97}, {-15, -40, 250, 3}, {95, 1, 2, 1001}};
-    for (const ScreenResolution screen : screens) {
-        for (const int32_t lineTop : lineTops) {
-            const int32_t scrollPosY = StoredScrollPosY(lineTop, screen);
-            for (const PlaceRect& rect : stored) {
-                SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " dpi, line top "
-                                                << lineTop << ", y " << rect.y);
-                const PlaceRect inText = ToScreen(rect, scrollPosY, true, screen);
-                PlaceRect onScreen = inText;
-                onScreen.y -= lineTop;
-
-                const PlaceRect saved = ToStored(onScreen, lineTop, screen);
-                const PlaceRect reopened = ToScreen(saved, scrollPosY, true, screen);
-                EXPECT_EQ(inText, reopened);
-
-                PlaceRect onScreenAgain = reopened;
-                onScreenAgain.y -= lineTop;
-                EXPECT_EQ(saved, ToStored(onScreenAgain, lineTop, screen));
-
-                if (screen.x >= 96 && screen.y >= 96) EXPECT_EQ(rect, saved);
-            }
+    const PixelDensity screens[] = {{96, 96}, {120, 72}, {72, 144}, {144, 120}, {150, 101}};
+    const PlaceRect stored[] = {{10, 20, 300, 200}, {0, 0, 1, 1},    {7, 333, 421, 97},
+                                {-15, -40, 250, 3}, {95, 1, 2, 1001}, {3, -347, 5, 7}};
+    for (const PixelDensity screen : screens) {
+        for (const PlaceRect& rect : stored) {
+            SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " dpi, y " << rect.y);
+            const PlaceRect onScreen = ToScreen(rect, 0, true, screen);
+            const PlaceRect saved = ToStored(onScreen, screen);
+            const PlaceRect reopened = ToScreen(saved, 0, true, screen);
+            EXPECT_EQ(onScreen, reopened);
+            EXPECT_EQ(saved, ToStored(reopened, screen));
+            if (screen.x >= 96 && screen.y >= 96) EXPECT_EQ(rect, saved);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/textdlg.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cmath>
 #include <functional>
@@ -79,6 +80,7 @@ protected:
         frameSize_ = Main().GetSize();
         Main().SetSize(wxSize(900, 760));
         qmtest::Settle();
+        if (!keepDefaultDiagram_) RemoveDefaultDiagrams();
         TQMGraphControl::SetScreenAntialiasing(false);
         stored_.SetDefaults();
         // x 0..10, y -2..2, fixed ranges, so a value has a known pixel.
@@ -96,8 +98,17 @@ protected:
         Main().SetSize(frameSize_);
     }
 
-    // The diagram window the document would show, made active as its focus would make it.
-    // (Stands in for the view building the document's windows.)
+    // The new document's own diagram has automatic ranges; these tests place their own diagrams
+    // with known ranges instead.
+    void RemoveDefaultDiagrams() {
+        std::vector<wxWindow*> diagrams;
+        for (wxWindow* child : Editor().GetChildren())
+            if (dynamic_cast<TQMGraphControl*>(child)) diagrams.push_back(child);
+        for (wxWindow* diagram : diagrams) delete diagram;
+        qmtest::Settle();
+    }
+
+    // A diagram window with fixed ranges, made active as its focus would make it.
     TQMGraphControl& AddDiagram() {
         auto* diagram = new TQMGraphControl(&Editor(), 2001, stored_, *Document().Parser, wxPoint(20, 70),
                                             wxSize(500, 354), wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE);
@@ -165,7 +176,40 @@ protected:
     DiagDataObj stored_;
     CalcDialogs dialogs_;
     wxSize frameSize_;
+    bool keepDefaultDiagram_ = false;
 };
+
+// As a user meets it: a new document with its own diagram, no window made by the test.
+class CalculationInNewDocument : public CalculationCommands {
+protected:
+    CalculationInNewDocument() { keepDefaultDiagram_ = true; }
+};
+
+TEST_F(CalculationInNewDocument, TheTypedFunctionAppearsInTheDocumentsOwnDiagram) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram) << "a new document brings its diagram";
+    TypeLines({"[f] = SIN(X)"});
+    NewGraph();
+    ASSERT_EQ(std::vector<std::wstring>{L"f"}, GraphNames(*diagram));
+    GraphDataObj* graph = diagram->FindGraphByName(L"f");
+    ASSERT_GT(graph->PointCount, 1u);
+    const wxImage image = Shot(*diagram);
+    const auto onCurve = [](double x) { return std::sin(x); };
+    int hits = 0;
+    for (unsigned i = 0; i < graph->PointCount; i += graph->PointCount / 20) {
+        const int px = diagram->Diagram1.XToPixel(graph->X[i]);
+        const int py = diagram->Diagram1.YToPixel(onCurve(graph->X[i]));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (wxRect(image.GetSize()).Contains(px + dx, py + dy) &&
+                    PixelAt(image, px + dx, py + dy) == graph->Color) {
+                    ++hits;
+                    dx = dy = 3;
+                }
+    }
+    EXPECT_GE(hits, 18) << "the curve passes where sin does, in the ranges the diagram chose";
+    qmtest::SaveScreenshot(Main(), "new-document");
+}
 
 TEST_F(CalculationCommands, TheNewGraphKeyDrawsTheTypedFunctionInTheActiveDiagram) {
     TQMGraphControl& diagram = AddDiagram();
@@ -323,7 +367,8 @@ TEST_F(CalculationCommands, TheBatchVisitsOnlyDiagramsThatUpdateThemselves) {
     View()->SetActiveDiagram(&first);
     TypeLines({"[f] = SIN(X)"});
     NewGraph();
-    View()->SetActiveDiagram(&manual);
+    View()->SetActiveDiagram(&manual);  // takes the focus, as a click on it would
+    FocusOn(Editor());
     NewGraph();
     RetypeLine("[f] = COS(X)");
     View()->UpdateGraphs(false);
@@ -477,10 +522,12 @@ TEST_F(CalculationCommands, WithoutAnActiveDiagramUpdatingComputesNothingAndFocu
     FocusOn(*other);
     UpdateAllGraphs();
     EXPECT_EQ(&Editor(), wxWindow::FindFocus());
-    // The new-graph key needs the function editor's focus.
+    // Outside the function editor the new-graph key is disabled; a played macro still reaches
+    // the command, which refuses.
     FocusOn(*other);
     dialogs_.Answer(wxID_OK);
-    NewGraph();
+    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWGRAPH"));
+    View()->ProcessEventLocally(command);
     ASSERT_EQ(1u, dialogs_.messages.size());
     EXPECT_EQ("Can only calculate graphs in function window !", dialogs_.messages[0]);
 }

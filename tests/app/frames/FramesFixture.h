@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/fontdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -34,6 +35,9 @@ public:
 
     void Answer(int id) { answers_.push_back(id); }
     void ChoosePath(const wxString& path) { paths_.push_back(path); }
+    // Font dialogs are cancelled; their titles are kept.
+    void CancelFontDialogs() { cancelFonts_ = true; }
+    const std::vector<wxString>& FontDialogTitles() const { return fontTitles_; }
     const std::vector<wxString>& Messages() const { return messages_; }
     bool AllUsed() const { return answers_.empty() && paths_.empty(); }
 
@@ -61,6 +65,10 @@ protected:
             typist_.Start(dialog, paths_.front());
             paths_.pop_front();
             return wxID_NONE;
+        }
+        if (cancelFonts_ && dynamic_cast<wxFontDialog*>(dialog)) {
+            fontTitles_.push_back(dialog->GetTitle());
+            return wxID_CANCEL;
         }
         ADD_FAILURE() << "unexpected dialog";
         return wxID_CANCEL;
@@ -108,6 +116,8 @@ private:
     std::deque<int> answers_;
     std::deque<wxString> paths_;
     std::vector<wxString> messages_;
+    bool cancelFonts_ = false;
+    std::vector<wxString> fontTitles_;
 };
 
 class AppFrames : public ::testing::Test {

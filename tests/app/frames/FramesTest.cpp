@@ -142,7 +142,7 @@ private:
 };
 
 TEST_F(StoredDocuments, ANewDocumentGetsTheDefaultDiagram) {
-    EXPECT_EQ(1, View()->KeptDiagramCount());
+    EXPECT_EQ(1, View()->DiagramWindowCount());
 }
 
 TEST_F(StoredDocuments, AStoredDocumentOpensWithItsOwnWindowsWhicheverWayItIsOpened) {
@@ -156,8 +156,8 @@ TEST_F(StoredDocuments, AStoredDocumentOpensWithItsOwnWindowsWhicheverWayItIsOpe
         SCOPED_TRACE(road.road);
         ASSERT_TRUE(Manager().CreateDocument(path, road.flags));
         qmtest::Settle();
-        EXPECT_EQ(1, View()->KeptDiagramCount());
-        EXPECT_EQ((std::vector<std::wstring>{L"f(x) = x^2", L"g(x) = sin(x)"}), EditorLines());
+        EXPECT_EQ(1, View()->DiagramWindowCount());
+        EXPECT_EQ((std::vector<std::wstring>{L"f(x) = x^2", L"g(x) = sin(x)", L""}), EditorLines());
         EXPECT_FALSE(Document().IsModified());
         ASSERT_TRUE(Document().OnSaveDocument(path));
         EXPECT_EQ(1, Count(ReadFile(path), "<Diagram")) << "no extra diagram was saved";
@@ -174,8 +174,8 @@ TEST_F(StoredDocuments, AnOpenDocumentIsOnlyBroughtToTheFront) {
     qmtest::Settle();
     EXPECT_EQ(2, OpenDocuments());
     EXPECT_EQ(first, View()->GetDocument());
-    EXPECT_EQ(2, Editor().LineCount());
-    EXPECT_EQ(1, View()->KeptDiagramCount());
+    EXPECT_EQ(3, Editor().LineCount()) << "two function lines and the empty line behind them";
+    EXPECT_EQ(1, View()->DiagramWindowCount());
 }
 
 TEST_F(StoredDocuments, AnEmptyFileOpensLikeANewDocument) {
@@ -184,7 +184,7 @@ TEST_F(StoredDocuments, AnEmptyFileOpensLikeANewDocument) {
     CloseAll();
     ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
     qmtest::Settle();
-    EXPECT_EQ(1, View()->KeptDiagramCount());
+    EXPECT_EQ(1, View()->DiagramWindowCount());
 }
 
 TEST_F(StoredDocuments, DroppedDocumentsOpenAndOtherFilesAreIgnored) {
@@ -203,7 +203,7 @@ TEST_F(StoredDocuments, DroppedDocumentsOpenAndOtherFilesAreIgnored) {
     EXPECT_EQ(2, OpenDocuments());
     for (wxDocument* document : Manager().GetDocumentsVector()) {
         EXPECT_TRUE(document->GetFilename().EndsWith(".mcx"));
-        EXPECT_EQ(1, static_cast<TQMView*>(document->GetFirstView())->KeptDiagramCount());
+        EXPECT_EQ(1, static_cast<TQMView*>(document->GetFirstView())->DiagramWindowCount());
     }
 }
 

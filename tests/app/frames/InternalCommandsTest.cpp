@@ -46,13 +46,15 @@ TEST_F(InternalCommands, FocusNotificationsAcceptOnlyWindowsOfTheirKind) {
 TEST_F(InternalCommands, ASecondPostedDeleteOfTheSameWindowIsIgnored) {
     const std::uint32_t options = App().Options;
     App().Options &= ~OptWarnDelete;
+    // A new document may hold its default diagram already.
+    const size_t before = Editor().GetChildren().size();
     auto* picture = new StandInWindow(&Editor(), 4001);
     auto* other = new StandInWindow(&Editor(), 4002);
     Icm::Post(Editor(), Icm::DelWindow(), picture);
     Icm::Post(Editor(), Icm::DelWindow(), picture);
     qmtest::Settle();
-    EXPECT_EQ(1u, Editor().GetChildren().size());
-    EXPECT_EQ(other, Editor().GetChildren().front());
+    EXPECT_EQ(before + 1, Editor().GetChildren().size());
+    EXPECT_EQ(other, Editor().GetChildren().back());
     EXPECT_TRUE(Document().IsModified());
     App().Options = options;
 }
@@ -60,6 +62,7 @@ TEST_F(InternalCommands, ASecondPostedDeleteOfTheSameWindowIsIgnored) {
 TEST_F(InternalCommands, DeletingAWindowAsksFirstWhenTheSettingSaysSo) {
     const std::uint32_t options = App().Options;
     App().Options |= OptWarnDelete;
+    const size_t before = Editor().GetChildren().size();
     auto* picture = new StandInWindow(&Editor(), 4001);
     ScriptedDialogs dialogs;
     dialogs.Answer(wxID_NO);
@@ -67,7 +70,7 @@ TEST_F(InternalCommands, DeletingAWindowAsksFirstWhenTheSettingSaysSo) {
     qmtest::Settle();
     ASSERT_EQ(1u, dialogs.Messages().size());
     EXPECT_TRUE(dialogs.Messages()[0].StartsWith("Delete active window ?"));
-    EXPECT_EQ(1u, Editor().GetChildren().size());
+    EXPECT_EQ(before + 1, Editor().GetChildren().size());
     EXPECT_FALSE(Document().IsModified());
     App().Options = options;
     picture->Destroy();

@@ -1,0 +1,102 @@
+// The view's window commands (new diagram, zoom, page break), the editor font commands and the
+// update-UI rules that follow the focus and the panels (the class's other files: see
+// TQMView.h).
+
+#include "app/TQMView.h"
+
+#include "app/MyApp.h"
+#include "controls/FontPicker.h"
+#include "controls/MacroCommandData.h"
+#include "controls/MyMacroRecorder.h"
+#include "diagram/gui/TQMGraphControl.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/xrc/xmlres.h>
+
+void TQMView::OnZoom(wxCommandEvent&) {
+    if (!document || !functionEditor) return;
+    document->Zoom = wxGetApp().Zoom;
+    // Moves and rescales the embedded windows too. Equations windows take the same factor
+    // once they exist.
+    functionEditor->SetZoom(static_cast<float>(document->Zoom) * 0.01f);
+    functionEditor->SetFocus();
+    document->Modify(true);
+}
+
+// Page breaks belong to the function editor whichever editor has the focus.
+void TQMView::OnPageBreak(wxCommandEvent&) {
+    if (functionEditor) functionEditor->InsertPageBreak();
+}
+
+void TQMView::OnNewDiagram(wxCommandEvent&) { AddDefaultDiagram(); }
+
+TQMEdit* TQMView::FocusedEditor() const { return dynamic_cast<TQMEdit*>(wxWindow::FindFocus()); }
+
+// The function editor's font is the document's, stored with the next save; an equations
+// pane's font is its own.
+void TQMView::TakeEditorFont(TQMEdit& editor, const FontRec& font) {
+    ApplyEditorFont(editor, font);
+    if (&editor == functionEditor) {
+        editorFont = font;
+        if (document) document->EditorFont = font;
+    }
+    if (document) document->Modify(true);
+}
+
+// Macro playback hands over the recorded command element as the event's client data.
+void TQMView::OnRecordedEditFont(wxCommandEvent& event) {
+    TQMEdit* editor = FocusedEditor();
+    if (!editor) return;
+    FontRec font{L"Arial", 12, 0, 0};
+    if (const auto* command = static_cast<const QMXmlNode*>(event.GetClientData()))
+        ReadFontCommand(*command, font);
+    TakeEditorFont(*editor, font);
+}
+
+void TQMView::OnEditFont(wxCommandEvent&) {
+    TQMEdit* editor = FocusedEditor();
+    if (!editor) return;
+    FontRec font{L"Arial", 12, 0, 0};
+    ReadWindowFont(*editor, font);
+    // The record changes only on OK; either way it is applied.
+    ChooseFont(functionEditor, font, _("Function editor"));
+    TakeEditorFont(*editor, font);
+    RecordFontCommand(CurrentMacroRecorder(), editor->GetId(), font);
+}
+
+void TQMView::OnUpdateDeleteDiagram(wxUpdateUIEvent& event) {
+    event.Enable(DiagramWindowCount() > 0);
+}
+
+void TQMView::OnUpdateEditorCommand(wxUpdateUIEvent& event) {
+    event.Enable(FocusedEditor() != nullptr);
+}
+
+void TQMView::OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event) {
+    event.Enable(functionEditor && wxWindow::FindFocus() == functionEditor);
+}
+
+// Updating a graph also works from the active diagram, for its current graph.
+void TQMView::OnUpdateUpdateGraph(wxUpdateUIEvent& event) {
+    wxWindow* focus = wxWindow::FindFocus();
+    event.Enable(functionEditor && (focus == functionEditor || (activeDiagram && focus == activeDiagram)));
+}
+
+// New equations windows come with the equations window itself; until then the command stays
+// disabled rather than doing nothing.
+void TQMView::OnUpdateNewEquations(wxUpdateUIEvent& event) { event.Enable(false); }
+
+void TQMView::OnUpdateSelectFunction(wxUpdateUIEvent& event) { CheckPanel(event, "pnlFunktionen"); }
+
+void TQMView::OnUpdateInteractiveSolver(wxUpdateUIEvent& event) {
+    CheckPanel(event, "pnlInteractiveSolver");
+}
+
+void TQMView::OnUpdateSingleValue(wxUpdateUIEvent& event) { CheckPanel(event, "pnlEinzelwert"); }
+
+// A panel counts while its window exists below the child frame, shown or hidden.
+void TQMView::CheckPanel(wxUpdateUIEvent& event, const char* panel) {
+    wxWindow* frame = GetFrame();
+    event.Check(frame && frame->FindWindow(XRCID(panel)) != nullptr);
+}

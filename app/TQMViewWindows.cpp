@@ -1,0 +1,393 @@
+// Building the document's windows from its data and gathering them back before a save (the
+// class's other files: see TQMView.h).
+//
+// The document keeps places in 1/96 inch; the page shows them in pixels of the function
+// editor's screen (WindowPlacement). Embedded windows are placed while the editor shows the top
+// of its text, with the stored vertical scroll offset added, and move with the text when the
+// editor then scrolls to the stored line.
+
+#include "app/TQMView.h"
+
+#include "app/ChildNumbering.h"
+#include "app/FunctionEditorText.h"
+#include "app/InternalCommands.h"
+#include "app/MyApp.h"
+#include "app/PictureXpm.h"
+#include "app/SelectionRestore.h"
+#include "controls/ResizeableEvents.h"
+#include "controls/TQMBitmapControl.h"
+#include "controls/TQMMetafileControl.h"
+#include "diagram/DiagObj.h"
+#include "diagram/gui/TQMGraphControl.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <optional>
+
+namespace {
+
+constexpr long PictureStyle = wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE;
+constexpr size_t FaceNameLimit = 99;
+
+std::optional<PixelDensity>& DensityOverride() {
+    static std::optional<PixelDensity> density;
+    return density;
+}
+
+PlaceRect StoredPlace(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return PlaceRect{x, y, width, height};
+}
+
+wxRect ToRect(const PlaceRect& r) { return wxRect(r.x, r.y, r.width, r.height); }
+
+// A file may hold any zoom; the editor's layout needs one it can draw.
+float ZoomFactor(int32_t percent) {
+    return static_cast<float>(std::clamp(percent, 10, 1000)) * 0.01f;
+}
+
+ChildKind KindOf(wxWindow& child) {
+    if (dynamic_cast<TQMGraphControl*>(&child)) return ChildKind::Diagram;
+    if (dynamic_cast<wxPictureControl*>(&child)) return ChildKind::Picture;
+    return ChildKind::Other;
+}
+
+PlaceRect StoredPlaceOf(wxWindow& window, PixelDensity density) {
+    const wxRect r = window.GetRect();
+    return WindowPlacement::ToStored(PlaceRect{r.x, r.y, r.width, r.height}, density);
+}
+
+}  // namespace
+
+PixelDensity TQMView::Resolution() const {
+    if (DensityOverride()) return *DensityOverride();
+    if (!functionEditor) return PixelDensity{};
+    const wxSize ppi = functionEditor->PixelsPerInch();
+    return PixelDensity{ppi.x > 0 ? ppi.x : 96, ppi.y > 0 ? ppi.y : 96};
+}
+
+void TQMView::OverrideResolution(const PixelDensity* density) {
+    if (density) DensityOverride() = *density;
+    else DensityOverride().reset();
+}
+
+void TQMView::BuildDocumentWindows(bool newDiagram) {
+    if (!document || !functionEditor) return;
+    TQMEdit& editor = *functionEditor;
+    MyApp& app = wxGetApp();
+    editor.Bind(wxEVT_RESIZEABLE_DESTROYED, &TQMView::OnPageWindowGone, this);
+    editor.Enable(false);
+    editor.SetSegmentStyles(static_cast<wchar_t>(app.LabelFontStyle),
+                            static_cast<wchar_t>(app.CommentFontStyle), app.LabelFontColour,
+                            app.CommentFontColour);
+    editor.ClearAll();
+    // The page settings come from the document once printing is built.
+    const uint32_t flags = document->EditorFlags;
+    editor.SetOption((flags & QMDaten::FractionDisplay) != 0, FractionView, true);
+    editor.SetOption((flags & QMDaten::Brackets) != 0, ShowAllBrackets, true);
+    editorFont = document->EditorFont;
+    ApplyEditorFont(editor, editorFont);
+    editor.SetZoom(ZoomFactor(document->Zoom));
+    editor.SetOption((flags & QMDaten::MarkLabels) != 0, MarkLabels, true);
+    FillFunctionEditor();
+    RestoreEditorSelection(FunctionEditorText::Build(*document->Functions));
+
+    // Back to the top left, where the stored places are measured from.
+    if ((document->ScrollPosY != 0 && editor.TopOffset() != 0) || editor.HorizontalOffset() != 0)
+        editor.ScrollBy(-editor.HorizontalOffset(), 1 - editor.TopLine());
+    // Horizontally the editor scrolls before the windows are placed, whatever the vertical
+    // offset: their stored x is relative to the horizontally scrolled page.
+    ScrollEditorTo(document->ScrollPosY == 0);
+
+    DiagDataArrObj& diagrams = *document->Diagrams;
+    while (diagrams.Count() > 0) {
+        diagrams.Select(0);
+        BuildDiagramWindow(diagrams, true);
+        diagrams.DeleteCurrent();
+    }
+    if (newDiagram) AddDefaultDiagram();
+    for (PictureObj& entry : *document->Pictures)
+        if (!entry.Data.empty()) BuildPictureWindow(entry);
+    keptEquations_ = *document->EquationsWindows;
+    RenumberChildren();
+    // The windows placed with the offset move with the text.
+    if (document->ScrollPosY != 0) ScrollEditorTo(true);
+
+    editor.SetOption((flags & QMDaten::HideDiags) != 0, HideDiags, false);
+    editor.ClearChangedMarks();
+    editor.Enable(true);
+    editor.SetFocus();
+    Icm::Post(*this, Icm::ClearModified());
+    if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction());
+}
+
+void TQMView::FillFunctionEditor() {
+    if (!functionEditor || !document) return;
+    const std::wstring text = FunctionEditorText::Build(*document->Functions);
+    functionEditor->InsertText(text.c_str(), false, false, false);
+}
+
+void TQMView::RestoreEditorSelection(const std::wstring& text) {
+    TQMEdit& editor = *functionEditor;
+    const TextSelection selection = SelectionRestore::Restore(
+        document->SelStart, document->SelEnd, document->Functions->Index(),
+        FunctionEditorText::LineStarts(text), editor.GetTextLength());
+    editor.SetSelection(selection.start, selection.end, false);
+}
+
+void TQMView::ScrollEditorTo(bool vertical) {
+    TQMEdit& editor = *functionEditor;
+    const int dx = WindowPlacement::ToPixels(document->ScrollPosX, Resolution().x) - editor.HorizontalOffset();
+    const int dLines = vertical ? document->ScrollLine - (editor.TopLine() - 1) : 0;
+    if (dx != 0 || dLines != 0) editor.ScrollBy(dx, dLines);
+}
+
+wxRect TQMView::PlaceOnPage(const PlaceRect& stored, bool addScrollOffset) const {
+    return ToRect(WindowPlacement::ToScreen(stored, document->ScrollPosY, addScrollOffset, Resolution()));
+}
+
+void TQMView::BuildDiagramWindow(DiagDataArrObj& diagrams, bool addScrollOffset) {
+    if (!functionEditor || !document || diagrams.Count() == 0) return;
+    DiagDataObj& entry = diagrams.Current();
+    const wxRect r = PlaceOnPage(
+        StoredPlace(entry.WinXPos, entry.WinYPos, entry.WinWidth, entry.WinHeight), addScrollOffset);
+    auto* diagram = new TQMGraphControl(functionEditor, 0, entry, *document->Parser, r.GetPosition(),
+                                        r.GetSize(), PictureStyle, "panel");
+    diagram->Bind(wxEVT_DESTROY, &TQMView::OnDiagramDestroyed, this);
+    activeDiagram = diagram;
+    TakeEditorZoom(*diagram);
+    SetActiveDiagram(diagram);
+    RenumberChildren();
+}
+
+void TQMView::AddDefaultDiagram() {
+    if (!document) return;
+    MyApp& app = wxGetApp();
+    DiagDataArrObj& diagrams = *document->Diagrams;
+    diagrams.AppendNew();
+    DiagDataObj& entry = diagrams.Current();
+    for (PlotRec& plot : entry.Plot) {
+        if (app.DiagFlags & DiagFrame) plot.Mode |= DiagObj::PlotFrame;
+        if (app.DiagFlags & DiagEndValues) plot.Mode |= DiagObj::PlotEndValues;
+        if (app.DiagFlags & DiagXValuesVert) plot.Mode |= DiagObj::PlotXValuesVert;
+    }
+    entry.Colour = app.DiagColour;
+    BuildDiagramWindow(diagrams, false);
+    document->Modify(true);
+}
+
+void TQMView::BuildPictureWindow(PictureObj& entry) {
+    const wxRect r =
+        PlaceOnPage(StoredPlace(entry.WinXPos, entry.WinYPos, entry.WinWidth, entry.WinHeight), true);
+    wxPictureControl* picture;
+    const wxString type = entry.Type.c_str();
+    if (type == "XPM") {
+        const wxImage image = PictureXpm::Decode(entry.Data.data(), entry.Data.size());
+        picture = new TQMBitmapControl(functionEditor, 0, image.IsOk() ? wxBitmap(image) : wxBitmap(),
+                                       r.GetPosition(), r.GetSize(), PictureStyle, "panel");
+    } else if (type == "Dib") {
+        picture = new TQMBitmapControl(functionEditor, 0, entry.Data.data(), entry.Data.size(),
+                                       r.GetPosition(), r.GetSize(), PictureStyle, "panel");
+    } else {
+        picture = new TQMMetafileControl(functionEditor, 0, entry.Data.data(), entry.Data.size(),
+                                         r.GetPosition(), r.GetSize(), PictureStyle, "panel");
+    }
+    entry.FreeData();
+    picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    picture->ClearBackground();
+    TakeEditorZoom(*picture);
+}
+
+void TQMView::AddPictureWindow(wxPictureControl& picture) {
+    TakeEditorZoom(picture);
+    RenumberChildren();
+    if (document) document->Modify(true);
+}
+
+void TQMView::TakeEditorZoom(wxResizeableControl& window) const {
+    const float zoom = functionEditor->AchievedScale();
+    const wxRect r = window.GetRect();
+    ZoomGeometry& geometry = window.GetZoomGeometry();
+    geometry.Zoom = zoom;
+    geometry.UnzoomedX = static_cast<int32_t>(r.x / zoom);
+    geometry.UnzoomedY = static_cast<int32_t>(r.y / zoom);
+    geometry.UnzoomedWidth = static_cast<int32_t>(r.width / zoom);
+    geometry.UnzoomedHeight = static_cast<int32_t>(r.height / zoom);
+    geometry.LastX = r.x;
+    geometry.LastY = r.y;
+    geometry.LastWidth = r.width;
+    geometry.LastHeight = r.height;
+}
+
+void TQMView::SetActiveDiagram(wxWindow* diagram) {
+    activeDiagram = diagram;
+    if (!functionEditor) return;
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (auto* graph = dynamic_cast<TQMGraphControl*>(child)) graph->SetActive(child == diagram);
+    if (diagram && wxWindow::FindFocus() != diagram) diagram->SetFocus();
+}
+
+void TQMView::OnDiagramDestroyed(wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == activeDiagram) activeDiagram = nullptr;
+    event.Skip();
+}
+
+void TQMView::OnPageWindowGone(wxCommandEvent& event) {
+    RenumberChildren();
+    event.Skip();
+}
+
+TQMGraphControl* TQMView::ActiveGraphControl() const {
+    return dynamic_cast<TQMGraphControl*>(activeDiagram);
+}
+
+int TQMView::DiagramWindowCount() const {
+    if (!functionEditor) return 0;
+    int n = 0;
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (dynamic_cast<TQMGraphControl*>(child)) ++n;
+    return n;
+}
+
+int TQMView::KeptEquationsCount() const { return keptEquations_.Count(); }
+
+void TQMView::RenumberChildren() {
+    if (!functionEditor) return;
+    const EditorReset reset = EditorReset::For(EditorResetCause::Renumbering);
+    functionEditor->SetModified(reset.ModifiedAfter(functionEditor->IsModified()));
+    if (reset.restartUndo) functionEditor->Undo().Reset();
+    std::vector<wxWindow*> children;
+    std::vector<ChildKind> kinds;
+    for (wxWindow* child : functionEditor->GetChildren()) {
+        if (!child || child->IsTopLevel() || child->IsBeingDeleted()) continue;
+        children.push_back(child);
+        kinds.push_back(KindOf(*child));
+    }
+    const std::vector<ChildIds> ids = ChildNumbering::Number(kinds);
+    for (size_t n = 0; n < children.size(); ++n)
+        if (ids[n].window != 0) children[n]->SetId(ids[n].window);
+}
+
+void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
+    if (!document || !functionEditor) return;
+    TQMEdit& editor = *functionEditor;
+    const PixelDensity density = Resolution();
+    FillDocumentFromEditor();
+    document->ScrollLine = editor.TopLine() - 1;
+    unsigned start = 0;
+    unsigned end = 0;
+    editor.GetSelection(start, end);
+    document->SelStart = static_cast<int32_t>(start);
+    document->SelEnd = static_cast<int32_t>(end);
+    // The offset by which the page was scrolled, which the windows moved with; a later layout
+    // may measure the line a pixel apart.
+    const int32_t lineTop = editor.TopOffset();
+    document->ScrollPosX = WindowPlacement::ToUnits(editor.HorizontalOffset(), density.x);
+    document->ScrollPosY = WindowPlacement::StoredScrollPosY(lineTop, density);
+
+    const int options = editor.GetOptions();
+    uint32_t& flags = document->EditorFlags;
+    const auto set = [&flags](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
+    set(QMDaten::Brackets, options & ShowAllBrackets);
+    set(QMDaten::FractionDisplay, options & FractionView);
+    set(QMDaten::HideDiags, options & HideDiags);
+    set(QMDaten::MarkLabels, options & MarkLabels);
+    // The editor's flag goes before the file is written; the document keeps the change until
+    // the save succeeded, so a failed write still leaves it modified.
+    if (editor.IsModified()) document->Modify(true);
+    const EditorReset reset = EditorReset::For(EditorResetCause::StoringViewState);
+    editor.SetModified(reset.ModifiedAfter(editor.IsModified()));
+    if (reset.restartUndo) editor.Undo().Reset();
+
+    for (wxWindow* child : editor.GetChildren()) {
+        if (auto* picture = dynamic_cast<wxPictureControl*>(child)) {
+            PictureObj entry;
+            if (!StorePicture(*picture, entry)) continue;
+            const PlaceRect place = StoredPlaceOf(*picture, density);
+            entry.WinXPos = place.x;
+            entry.WinYPos = place.y;
+            entry.WinWidth = place.width;
+            entry.WinHeight = place.height;
+            document->Pictures->AppendNew();
+            document->Pictures->Current() = std::move(entry);
+        } else if (auto* diagram = dynamic_cast<TQMGraphControl*>(child)) {
+            DiagDataObj& data = diagram->DiagData;
+            const PlaceRect place = StoredPlaceOf(*diagram, density);
+            data.WinXPos = place.x;
+            data.WinYPos = place.y;
+            data.WinWidth = place.width;
+            data.WinHeight = place.height;
+            diagrams.AppendNew();
+            diagrams.Current() = &data;
+        }
+    }
+    *document->EquationsWindows = keptEquations_;
+
+    editorFont.Size = functionEditor->GetFont().GetPointSize();
+    document->EditorFont = editorFont;
+}
+
+// Bitmaps, and metafiles when the settings ask for it, are stored as XPM; other metafiles keep
+// their own bytes. False when the picture holds nothing that could be stored.
+bool TQMView::StorePicture(wxPictureControl& window, PictureObj& entry) const {
+    wxImage image;
+    if (auto* bitmap = dynamic_cast<wxBitmapControl*>(&window)) {
+        if (bitmap->GetBitmap() && bitmap->GetBitmap()->IsOk())
+            image = bitmap->GetBitmap()->ConvertToImage();
+    } else if (auto* metafile = dynamic_cast<wxMetafileControl*>(&window)) {
+        if (!(wxGetApp().Options & OptEmfFormat)) {
+            entry.Type = window.GetTypeName().wc_str();
+            std::vector<unsigned char> bytes(static_cast<size_t>(std::max(window.GetDataSize(), 0)));
+            if (bytes.empty()) return false;
+            bytes.resize(static_cast<size_t>(window.GetData(bytes.data(), static_cast<int>(bytes.size()))));
+            entry.SetData(std::move(bytes));
+            return entry.Size > 0;
+        }
+        const wxSize size = metafile->GetOriginalSize();
+        if (size.x <= 0 || size.y <= 0) return false;
+        wxBitmap drawn(size);
+        {
+            wxMemoryDC dc(drawn);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            metafile->GetMetafile().Play(dc, wxRect(size));
+        }
+        image = drawn.ConvertToImage();
+    }
+    return image.IsOk() && PictureXpm::Store(entry, image);
+}
+
+void TQMView::ResetUndo() {
+    if (!functionEditor) return;
+    const EditorReset reset = EditorReset::For(EditorResetCause::UndoReset);
+    functionEditor->SetModified(reset.ModifiedAfter(functionEditor->IsModified()));
+    if (reset.restartUndo) functionEditor->Undo().Reset();
+}
+
+void TQMView::ReadWindowFont(wxWindow& window, FontRec& font) const {
+    const wxFont wxfont = window.GetFont();
+    const std::wstring face = wxfont.GetFaceName().ToStdWstring().substr(0, FaceNameLimit);
+    SetFixedText(font.FaceName, face.c_str());
+    font.Size = wxfont.GetPointSize();
+    font.Style = (wxfont.GetWeight() == wxFONTWEIGHT_BOLD ? 1 : 0) |
+                 (wxfont.GetStyle() == wxFONTSTYLE_ITALIC ? 2 : 0) | (wxfont.GetUnderlined() ? 4 : 0);
+    const wxColour colour = window.GetForegroundColour();
+    font.Color = colour.IsOk() ? static_cast<uint32_t>(colour.Red() | (colour.Green() << 8) |
+                                                       (colour.Blue() << 16))
+                               : 0;
+}
+
+void TQMView::ApplyEditorFont(TQMEdit& editor, const FontRec& font) const {
+    wxFont chosen(font.Size > 0 ? font.Size : 12, wxFONTFAMILY_ROMAN,
+                  (font.Style & 2) ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
+                  (font.Style & 1) ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, (font.Style & 4) != 0,
+                  wxString(font.FaceName));
+    // A negative size is a character height in pixels.
+    if (font.Size < 0) chosen.SetPixelSize(wxSize(0, -font.Size));
+    editor.SetFont(chosen);
+}

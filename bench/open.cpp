@@ -1,0 +1,208 @@
+// Opening and saving a large document through the program's view beside the data model alone,
+// in the same run: 20,000 function lines, 20 diagrams with 100,000 points each, 10 equations
+// windows and 5 pictures. Opening through the view reads the file and builds the function
+// editor's text and every window; the yardstick reads the same file into the data model only.
+// Saving through the view gathers the windows back and writes; the yardstick writes the data
+// model it read. Each figure is the best of several interleaved runs. With "comments" every
+// function line ends in a comment, which the editor lays out in a font of its own. Needs a
+// display:
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
+
+#include "app/MyApp.h"
+#include "app/PictureXpm.h"
+#include "app/QMDocManager.h"
+#include "app/TQMView.h"
+#include "document/AtomicFileWriter.h"
+#include "document/DocumentXml.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEdit.h"
+
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int FunctionLines = 20000;
+constexpr int Diagrams = 20;
+constexpr unsigned PointsPerGraph = 100000;
+constexpr int EquationsWindows = 10;
+constexpr int Pictures = 5;
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Pump(wxEventLoopBase& loop) {
+    while (loop.Pending()) loop.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+}
+
+GraphDataObj Wave(int k) {
+    GraphDataObj g;
+    g.SetName(wxString::Format("wave%d", k).wc_str());
+    g.SetPointCount(PointsPerGraph);
+    for (unsigned i = 0; i < PointsPerGraph; ++i) {
+        g.X[i] = 10.0 * i / PointsPerGraph;
+        g.Y[i] = {std::sin(g.X[i] * (k + 1)), 0.0};
+    }
+    g.Options = GraphDataObj::OptPlot1;
+    return g;
+}
+
+// A picture with as many colours as pixels, the hardest case for its XPM form.
+wxImage SamplePicture() {
+    wxImage image(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) image.SetRGB(x, y, x % 256, y, (x * y) % 256);
+    return image;
+}
+
+void WriteLargeDocument(const std::string& path, bool comments) {
+    QMDaten data(DefaultNumListFormat);
+    for (int n = 0; n < FunctionLines; ++n) {
+        data.Functions->AppendNew();
+        data.Functions->Current().Label = L"f";
+        data.Functions->Current().Parameters = L"(x)";
+        data.Functions->Current().Term =
+            comments ? L"sin(a*x) + x^2/3 \"a comment\"" : L"sin(a*x) + x^2/3";
+    }
+    DiagDataPtArrObj diagrams;
+    for (int n = 0; n < Diagrams; ++n) {
+        data.Diagrams->AppendNew();
+        DiagDataObj& d = data.Diagrams->Current();
+        d.WinYPos = 300 * n;
+        d.Graphs.AppendGraph(Wave(n), true);
+        diagrams.AppendNew();
+        diagrams.Current() = &d;
+    }
+    for (int n = 0; n < EquationsWindows; ++n) {
+        data.EquationsWindows->AppendNew();
+        data.EquationsWindows->Current().Equations = L"x + y = 3\r\nx - y = 1";
+        data.EquationsWindows->Current().WinYPos = 250 * n;
+    }
+    const wxImage image = SamplePicture();
+    for (int n = 0; n < Pictures; ++n) {
+        data.Pictures->AppendNew();
+        PictureObj& picture = data.Pictures->Current();
+        PictureXpm::Store(picture, image);
+        picture.WinXPos = 500;
+        picture.WinYPos = 400 * n;
+        picture.WinWidth = 320;
+        picture.WinHeight = 200;
+    }
+    std::ofstream out(path, std::ios::binary);
+    WriteDocumentXml(data, out, diagrams);
+}
+
+QMDocManager& Manager() { return *wxGetApp().DocManager; }
+
+void CloseAll(wxEventLoopBase& loop) {
+    for (wxDocument* document : Manager().GetDocumentsVector()) document->Modify(false);
+    Manager().CloseDocuments(true);
+    for (int i = 0; i < 20; ++i) Pump(loop);
+}
+
+void WriteModel(TQMDocument& model, const std::string& path) {
+    DiagDataPtArrObj diagrams;
+    for (DiagDataObj& d : *model.Diagrams) {
+        diagrams.AppendNew();
+        diagrams.Current() = &d;
+    }
+    // What the document's own save does around the writer: texts to the file's notation and back.
+    model.FunctionsToFileNotation();
+    model.EquationsToFileNotation();
+    model.PostProcTermsToFileNotation(diagrams);
+    std::ostringstream out;
+    WriteDocumentXml(model, out, diagrams);
+    AtomicFileWriter file(path);
+    if (!file.Open() || !file.Commit(out.str())) std::fprintf(stderr, "the model was not written\n");
+    model.FunctionsFromFileNotation();
+    model.EquationsFromFileNotation();
+    model.PostProcTermsFromFileNotation(diagrams);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool comments = argc > 2 && std::string(argv[2]) == "comments";
+    std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-open-XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 0);
+    wxApp::SetInstance(new MyApp);
+    int programArgc = 1;
+    if (!wxEntryStart(programArgc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
+        return 1;
+    }
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    CloseAll(loop);
+
+    const std::string path = folder + "/large.mcx";
+    WriteLargeDocument(path, comments);
+    double modelOpen = 1e9, viewOpen = 1e9, modelSave = 1e9, viewSave = 1e9, encode = 1e9, decode = 1e9;
+    const wxImage picture = SamplePicture();
+    int windows = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<unsigned char> xpm;
+        encode = std::min(encode, Seconds([&] { xpm = PictureXpm::Encode(picture); }));
+        decode = std::min(decode, Seconds([&] { PictureXpm::Decode(xpm.data(), xpm.size()); }));
+        TQMDocument model;
+        modelOpen = std::min(modelOpen, Seconds([&] { model.ReadDocumentFile(path); }));
+        modelSave = std::min(modelSave, Seconds([&] { WriteModel(model, folder + "/model.mcx"); }));
+
+        viewOpen = std::min(viewOpen, Seconds([&] {
+                                Manager().CreateDocument(path, wxDOC_SILENT);
+                                Pump(loop);
+                            }));
+        auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
+        if (!view || !view->functionEditor) {
+            std::fprintf(stderr, "the document did not open\n");
+            return 1;
+        }
+        windows = static_cast<int>(view->functionEditor->GetChildren().size());
+        viewSave = std::min(viewSave, Seconds([&] { view->document->OnSaveDocument(folder + "/view.mcx"); }));
+        CloseAll(loop);
+    }
+    std::printf("document: %d function lines%s, %d diagrams of %u points, %d equations windows, %d pictures\n",
+                FunctionLines, comments ? " with comments" : "", Diagrams, PointsPerGraph, EquationsWindows,
+                Pictures);
+    std::printf("embedded windows built: %d (equations windows are kept as records)\n", windows);
+    std::printf("open:  data model %.1f ms, through the view %.1f ms, ratio %.2f (at most 1.5)\n",
+                modelOpen * 1e3, viewOpen * 1e3, viewOpen / modelOpen);
+    std::printf("one picture of 320x200 pixels in as many colours: XPM written %.1f ms, read %.1f ms\n",
+                encode * 1e3, decode * 1e3);
+    std::printf("save:  data model %.1f ms, through the view %.1f ms, ratio %.2f (at most 1.5)\n",
+                modelSave * 1e3, viewSave * 1e3, viewSave / modelSave);
+
+    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+    for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
+        Pump(loop);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}

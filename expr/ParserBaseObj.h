@@ -92,20 +92,25 @@ private:
                    T& value);
     bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
     // Runs of points: each operation of a program is applied to a block of points at once.
-    static constexpr std::size_t RunBlock = 256;
+    static constexpr std::size_t RunBlock = 512;
     // A place of a program's stack in a run: a column of the block's values, either the run's
-    // own (written in place) or borrowed (x, zeros, a caller's argument: only read). Finite:
-    // every point not yet given back holds a finite value here.
+    // own (written in place) or borrowed (x, a caller's argument: only read), or one value that
+    // every point has (uniform: no column). Finite: every point not yet given back holds a
+    // finite value here.
     struct Slot {
         const T* data = nullptr;
         bool owned = false;
         bool finite = false;
+        bool uniform = false;
+        T value{};
     };
     bool RunsByColumns(const TermProgram& program, int index, unsigned argCount, const ParamsObj* params,
                        int level, int chain, int& references);
     bool RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count);
     bool RunReference(const TermOp& op, unsigned& top, std::size_t count);
-    std::size_t RunBlockOfPoints(const double* xs, std::size_t count, std::complex<double>* results);
+    const TermProgram* PrepareRun();
+    std::size_t RunBlockOfPoints(const TermProgram& program, const double* xs, std::size_t count,
+                                 std::complex<double>* results);
     T* TakeColumn();
     void Release(const Slot& slot);
     Slot& SlotAt(unsigned n);
@@ -161,7 +166,6 @@ private:
     std::vector<std::unique_ptr<T[]> > columns_;
     std::vector<T*> freeColumns_;
     std::vector<Slot> slots_;
-    std::unique_ptr<T[]> zeroColumn_;
     std::unique_ptr<T[]> xColumn_;
     bool xColumnMade_ = false;
     bool xFinite_ = false;

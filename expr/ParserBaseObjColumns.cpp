@@ -151,42 +151,92 @@ void MarkFailed(unsigned char* failed, std::size_t count, Bad bad) {
     for (std::size_t i = 0; i < count; ++i) failed[i] |= static_cast<unsigned char>(bad(i));
 }
 
+namespace {
+
+// A slot's values read point by point: from its column, or its one value.
+template <typename T>
+struct ColumnView {
+    const T* data;
+    T operator[](std::size_t i) const { return data[i]; }
+};
+template <typename T>
+struct UniformView {
+    T value;
+    T operator[](std::size_t) const { return value; }
+};
+
+}  // namespace
+
 // Runs program over the block with its stack from slot base on; the arguments of the call are
 // the slots from args on. The result is left in slot base + 1.
+//
+// An operation followed by a first summand's 0 + ... folds it into its own loop when no check
+// stands between them; an operation on x reads the x column as its right side.
 template <typename T>
 bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count) {
     unsigned char* failed = runFailed_;
     const double* xs = runX_;
     unsigned top = base;
-    SlotAt(top) = Slot{zeroColumn_.get(), false, true};  // what a program's first push keeps below
-    auto check = [&](auto bad) { MarkFailed(failed, count, bad); };
-    auto push = [&](const T* data, bool owned, bool finite) {
-        SlotAt(++top) = Slot{data, owned, finite};
+    auto uniformSlot = [](T value) {
+        Slot slot;
+        slot.uniform = true;
+        slot.value = value;
+        slot.finite = Finite(value);
+        return slot;
     };
-    auto pushFilled = [&](T value) {
-        T* column = TakeColumn();
-        std::fill(column, column + count, value);
-        push(column, true, Finite(value));
+    SlotAt(top) = uniformSlot(T{});  // what a program's first push keeps below
+    auto push = [&](const Slot& slot) { SlotAt(++top) = slot; };
+    auto xSlot = [&]() { return Slot{XColumn(count), false, xFinite_}; };
+    // Calls f with a view of the slot's values.
+    auto view = [](const Slot& slot, auto f) {
+        if (slot.uniform) f(UniformView<T>{slot.value});
+        else f(ColumnView<T>{slot.data});
     };
-    // The top as a column of the run's own, to be written in place.
-    auto ownTop = [&]() {
-        Slot& slot = SlotAt(top);
-        if (!slot.owned) {
-            T* column = TakeColumn();
-            std::copy(slot.data, slot.data + count, column);
-            slot = Slot{column, true, slot.finite};
+    // Marks the points where bad(value) holds.
+    auto check = [&](const Slot& slot, auto bad) {
+        if (slot.uniform) {
+            if (bad(slot.value)) std::memset(failed, 1, count);
+            return;
         }
-        return const_cast<T*>(slot.data);
+        const T* values = slot.data;
+        MarkFailed(failed, count, [values, bad](std::size_t i) { return bad(values[i]); });
     };
-    auto unary = [&](auto operation, bool keepsFinite) {
-        bool finite = SlotAt(top).finite && keepsFinite;
-        T* values = ownTop();
-        for (std::size_t i = 0; i < count; ++i) values[i] = operation(values[i], i);
-        SlotAt(top).finite = finite;
+    auto checkPair = [&](const Slot& left, const Slot& right, auto bad) {
+        view(left, [&](auto l) {
+            view(right, [&](auto r) {
+                MarkFailed(failed, count, [l, r, bad](std::size_t i) { return bad(l[i], r[i]); });
+            });
+        });
     };
-    // operation(left, right, point) gives the new top in place of both.
-    auto binary = [&](auto operation, bool finiteResult) {
+    auto checkFinite = [&](unsigned n) {
+        Slot& slot = SlotAt(n);
+        if (slot.finite) return;
+        check(slot, [](T v) { return !Finite(v); });
+        slot.finite = true;
+    };
+    // operation(value) replaces the top; with zero set, 0 + operation(value).
+    auto unary = [&](auto operation, bool keepsFinite, bool zero) {
+        Slot slot = SlotAt(top);
+        if (slot.uniform) {
+            T value = operation(slot.value);
+            SlotAt(top) = uniformSlot(zero ? T{} + value : value);
+            return;
+        }
+        T* target = slot.owned ? const_cast<T*>(slot.data) : TakeColumn();
+        const T* values = slot.data;
+        if (zero) for (std::size_t i = 0; i < count; ++i) target[i] = T{} + operation(values[i]);
+        else for (std::size_t i = 0; i < count; ++i) target[i] = operation(values[i]);
+        SlotAt(top) = Slot{target, true, slot.finite && keepsFinite};
+    };
+    // operation(left, right) gives the new top in place of both.
+    auto binary = [&](auto operation, bool finiteResult, bool zero) {
         Slot left = SlotAt(top - 1), right = SlotAt(top);
+        --top;
+        if (left.uniform && right.uniform) {
+            T value = operation(left.value, right.value);
+            SlotAt(top) = uniformSlot(zero ? T{} + value : value);
+            return;
+        }
         T* target;
         if (left.owned) {
             target = const_cast<T*>(left.data);
@@ -196,140 +246,154 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         } else {
             target = TakeColumn();
         }
-        const T* l = left.data;
-        const T* r = right.data;
-        for (std::size_t i = 0; i < count; ++i) target[i] = operation(l[i], r[i], i);
-        --top;
+        view(left, [&](auto l) {
+            view(right, [&](auto r) {
+                if (zero) for (std::size_t i = 0; i < count; ++i) target[i] = T{} + operation(l[i], r[i]);
+                else for (std::size_t i = 0; i < count; ++i) target[i] = operation(l[i], r[i]);
+            });
+        });
         SlotAt(top) = Slot{target, true, finiteResult};
-    };
-    auto checkFinite = [&](const Slot& slot) {
-        if (slot.finite) return;
-        const T* values = slot.data;
-        check([values](std::size_t i) { return !Finite(values[i]); });
     };
     for (const TermOp* next = program.Ops.data();; ++next) {
         const TermOp& op = *next;
+        bool zero = op.ThenAddToZero;  // cleared once an operation has done it
         switch (op.Code) {
             case OpEnd:
-                checkFinite(SlotAt(top));
-                SlotAt(top).finite = true;
+                checkFinite(top);
                 if (top != base + 1) {  // leaves nothing else behind
                     SlotAt(base + 1) = SlotAt(top);
                 }
                 return true;
-            case OpConst: pushFilled(T(op.Value)); break;
-            case OpX: push(XColumn(count), false, xFinite_); break;
+            case OpConst: push(uniformSlot(T(op.Value))); break;
+            case OpX: push(xSlot()); break;
             case OpW: {
                 T* column = TakeColumn();
                 for (std::size_t i = 0; i < count; ++i) column[i] = T(xs[i] * 2.0 * BuiltinPi);
-                push(column, true, false);
+                push(Slot{column, true, false});
                 break;
             }
-            case OpY: pushFilled(y_); break;
-            case OpHelper: pushFilled(T(helper_)); break;
+            case OpY: push(uniformSlot(y_)); break;
+            case OpHelper: push(uniformSlot(T(helper_))); break;
             case OpJ:
                 if constexpr (IsComplex<T>) {
-                    pushFilled(T(0.0, 1.0));
+                    push(uniformSlot(T(0.0, 1.0)));
                     break;
                 } else {
                     return false;
                 }
             case OpParam: {
                 // The call's arguments were found finite before the call.
-                const Slot& argument = SlotAt(args + static_cast<unsigned>(op.Index));
-                push(argument.data, false, true);
+                Slot argument = SlotAt(args + static_cast<unsigned>(op.Index));
+                argument.owned = false;
+                argument.finite = true;
+                push(argument);
                 break;
             }
-            case OpNeg: unary([](T v, std::size_t) { return -v; }, true); break;
-            case OpAdd: binary([](T a, T b, std::size_t) { return a + b; }, false); break;
-            case OpSub: binary([](T a, T b, std::size_t) { return a - b; }, false); break;
-            case OpAddToZero: unary([](T v, std::size_t) { return T{} + v; }, true); break;
-            case OpSubFromZero: unary([](T v, std::size_t) { return T{} - v; }, true); break;
-            case OpMul: binary([](T a, T b, std::size_t) { return Multiply(a, b); }, false); break;
-            case OpDiv: {
-                const T* divisors = SlotAt(top).data;
-                check([divisors](std::size_t i) { return IsZero(divisors[i]) || !IsSafeDivisor(divisors[i]); });
-                binary([](T a, T b, std::size_t) { return Divide(a, b); }, false);
+            case OpNeg: unary([](T v) { return -v; }, true, zero); zero = false; break;
+            case OpAdd: binary([](T a, T b) { return a + b; }, false, zero); zero = false; break;
+            case OpSub: binary([](T a, T b) { return a - b; }, false, zero); zero = false; break;
+            case OpAddToZero: unary([](T v) { return T{} + v; }, true, zero); zero = false; break;
+            case OpSubFromZero: unary([](T v) { return T{} - v; }, true, zero); zero = false; break;
+            case OpMul: binary([](T a, T b) { return Multiply(a, b); }, false, zero); zero = false; break;
+            case OpDiv:
+                check(SlotAt(top), [](T v) { return IsZero(v) || !IsSafeDivisor(v); });
+                binary([](T a, T b) { return Divide(a, b); }, false, zero);
+                zero = false;
                 break;
-            }
-            case OpAddConst: unary([value = T(op.Value)](T v, std::size_t) { return v + value; }, false); break;
-            case OpSubConst: unary([value = T(op.Value)](T v, std::size_t) { return v - value; }, false); break;
+            case OpAddConst:
+                unary([value = T(op.Value)](T v) { return v + value; }, false, zero);
+                zero = false;
+                break;
+            case OpSubConst:
+                unary([value = T(op.Value)](T v) { return v - value; }, false, zero);
+                zero = false;
+                break;
             case OpMulConst:
-                unary([value = T(op.Value)](T v, std::size_t) { return Multiply(v, value); }, false);
+                unary([value = T(op.Value)](T v) { return Multiply(v, value); }, false, zero);
+                zero = false;
                 break;
             case OpDivConst:
-                unary([value = T(op.Value)](T v, std::size_t) { return Divide(v, value); }, false);
+                unary([value = T(op.Value)](T v) { return Divide(v, value); }, false, zero);
+                zero = false;
                 break;
-            case OpAddX: unary([xs](T v, std::size_t i) { return v + T(xs[i]); }, false); break;
-            case OpSubX: unary([xs](T v, std::size_t i) { return v - T(xs[i]); }, false); break;
-            case OpMulX: unary([xs](T v, std::size_t i) { return Multiply(v, T(xs[i])); }, false); break;
+            case OpAddX:
+                push(xSlot());
+                binary([](T a, T b) { return a + b; }, false, zero);
+                zero = false;
+                break;
+            case OpSubX:
+                push(xSlot());
+                binary([](T a, T b) { return a - b; }, false, zero);
+                zero = false;
+                break;
+            case OpMulX:
+                push(xSlot());
+                binary([](T a, T b) { return Multiply(a, b); }, false, zero);
+                zero = false;
+                break;
             case OpDivX:
-                check([xs](std::size_t i) { return (xs[i] == 0.0) || !IsSafeDivisor(T(xs[i])); });
-                unary([xs](T v, std::size_t i) { return Divide(v, T(xs[i])); }, false);
+                check(xSlot(), [](T v) { return IsZero(v) || !IsSafeDivisor(v); });
+                push(xSlot());
+                binary([](T a, T b) { return Divide(a, b); }, false, zero);
+                zero = false;
                 break;
             case OpCompare: {
-                checkFinite(SlotAt(top - 1));
-                checkFinite(SlotAt(top));
+                checkFinite(top - 1);
+                checkFinite(top);
                 wchar_t relation = static_cast<wchar_t>(op.Index);
                 bool orEqual = op.Extra != 0;
-                binary([relation, orEqual](T a, T b, std::size_t) { return CompareValues(relation, orEqual, a, b); },
-                       true);
+                binary([relation, orEqual](T a, T b) { return CompareValues(relation, orEqual, a, b); }, true, zero);
+                zero = false;
                 break;
             }
             case OpPower: {
                 // A complex power is computed by its own code, which needs the fault flags.
-                checkFinite(SlotAt(top - 1));
-                checkFinite(SlotAt(top));
-                if constexpr (IsComplex<T>) {
-                    const T *left = SlotAt(top - 1).data, *right = SlotAt(top).data;
-                    check([left, right](std::size_t i) { return ImagOf(left[i]) != 0.0 || ImagOf(right[i]) != 0.0; });
-                }
-                binary([](T a, T b, std::size_t) { return T(std::pow(RealPart(a), RealPart(b))); }, false);
-                const T* powers = SlotAt(top).data;
-                check([powers](std::size_t i) { return !IsCleanResult(RealPart(powers[i])); });
+                checkFinite(top - 1);
+                checkFinite(top);
+                if constexpr (IsComplex<T>)
+                    checkPair(SlotAt(top - 1), SlotAt(top),
+                              [](T l, T r) { return ImagOf(l) != 0.0 || ImagOf(r) != 0.0; });
+                binary([](T a, T b) { return T(std::pow(RealPart(a), RealPart(b))); }, false, false);
+                check(SlotAt(top), [](T v) { return !IsCleanResult(RealPart(v)); });
                 SlotAt(top).finite = true;
                 break;
             }
             case OpMath: {
-                checkFinite(SlotAt(top));
-                if constexpr (IsComplex<T>) {
-                    const T* arguments = SlotAt(top).data;
-                    check([arguments](std::size_t i) { return ImagOf(arguments[i]) != 0.0; });
-                }
+                checkFinite(top);
+                if constexpr (IsComplex<T>) check(SlotAt(top), [](T v) { return ImagOf(v) != 0.0; });
                 double (*function)(double) = op.Function;
-                unary([function](T v, std::size_t) {
+                unary([function](T v) {
                     double argument = RealPart(v);
                     if constexpr (IsComplex<T>) argument += 0.0;  // as the complex built-ins take it
                     return T(function(argument));
-                }, false);
-                const T* values = SlotAt(top).data;
-                check([values](std::size_t i) { return !IsCleanResult(RealPart(values[i])); });
+                }, false, false);
+                check(SlotAt(top), [](T v) { return !IsCleanResult(RealPart(v)); });
                 SlotAt(top).finite = true;
                 break;
             }
-            case OpAbs: unary([](T v, std::size_t) { return T(std::fabs(RealPart(v))); }, true); break;
+            case OpAbs: unary([](T v) { return T(std::fabs(RealPart(v))); }, true, zero); zero = false; break;
             case OpMax:
             case OpMin:
-                checkFinite(SlotAt(top - 1));
-                checkFinite(SlotAt(top));
+                checkFinite(top - 1);
+                checkFinite(top);
                 if (op.Code == OpMax)
-                    binary([](T l, T r, std::size_t) {
+                    binary([](T l, T r) {
                         double a = RealPart(l), b = RealPart(r);
                         return T(a > b ? a : b);
-                    }, true);
+                    }, true, zero);
                 else
-                    binary([](T l, T r, std::size_t) {
+                    binary([](T l, T r) {
                         double a = RealPart(l), b = RealPart(r);
                         return T(a < b ? a : b);
-                    }, true);
+                    }, true, zero);
+                zero = false;
                 break;
-            case OpSquare: unary([](T v, std::size_t) { return v * v; }, false); break;
-            case OpParallel: {
-                const T *left = SlotAt(top - 1).data, *right = SlotAt(top).data;
-                check([left, right](std::size_t i) { return !IsSafeDivisor(left[i] + right[i]); });
-                binary([](T l, T r, std::size_t) { return Divide(Multiply(l, r), l + r); }, false);
+            case OpSquare: unary([](T v) { return v * v; }, false, zero); zero = false; break;
+            case OpParallel:
+                checkPair(SlotAt(top - 1), SlotAt(top), [](T l, T r) { return !IsSafeDivisor(l + r); });
+                binary([](T l, T r) { return Divide(Multiply(l, r), l + r); }, false, zero);
+                zero = false;
                 break;
-            }
             case OpCheckEntry: break;  // checked before the run
             case OpReference:
                 if (!RunReference(op, top, count)) return false;
@@ -337,7 +401,7 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             default:
                 return false;
         }
-        if (op.ThenAddToZero) unary([](T v, std::size_t) { return T{} + v; }, true);
+        if (zero) unary([](T v) { return T{} + v; }, true, false);
     }
 }
 
@@ -349,20 +413,22 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
     unsigned checked = arguments > 0 ? arguments : 1u;
     for (unsigned k = 0; k < checked; ++k) {
         Slot& slot = SlotAt(top - k);
-        if (!slot.finite) {
+        if (slot.finite) continue;
+        if (slot.uniform) {
+            if (!Finite(slot.value)) std::memset(runFailed_, 1, count);
+        } else {
             const T* values = slot.data;
             MarkFailed(runFailed_, count, [values](std::size_t i) { return !Finite(values[i]); });
-            slot.finite = true;
         }
+        slot.finite = true;
     }
     CpxObj& callee = EntryAt(op.Index);
     unsigned first = top + 1 - arguments;  // the first argument, or the pushed result
     Slot result;
     if (arguments == 0 && (callee.Flags & CpxComputed) && !(callee.Flags & CpxRunning)) {
-        T value = FromComplex(callee.Value);
-        T* column = TakeColumn();
-        std::fill(column, column + count, value);
-        result = Slot{column, true, Finite(value)};
+        result.uniform = true;
+        result.value = FromComplex(callee.Value);
+        result.finite = Finite(result.value);
     } else {
         const TermProgram* program = ProgramFor(callee);
         unsigned frame = top + 1;
@@ -372,7 +438,7 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
     // The arguments go; one that the callee handed back as its result stays, as the result.
     for (unsigned k = first; k < first + arguments; ++k) {
         const Slot& argument = SlotAt(k);
-        if (argument.data == result.data) result.owned = argument.owned;
+        if (!result.uniform && argument.data == result.data) result.owned = argument.owned;
         else Release(argument);
     }
     top = first;
@@ -380,33 +446,45 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
     return true;
 }
 
-// The entries' programs over one block of points, as far as the first point they cannot
-// compute; the number of points computed.
+// The current entry's program when it and every program it reaches can run by columns now,
+// else null. What it checks holds for the run until a point is computed by the ordinary path.
 template <typename T>
-std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double* xs, std::size_t count, std::complex<double>* results) {
-    if (!FpeGuardMayBeSkipped()) return 0;
+const TermProgram* ParserBaseObj<T>::PrepareRun() {
+    if (!FpeGuardMayBeSkipped()) return nullptr;
     separator_ = ListSeparatorText();
     decimalSeparator_ = DecimalSeparatorChar();
     CheckNotation();
-    CpxObj& entry = functions_->Current();
-    const TermProgram* program = ProgramFor(entry);
-    if (!program || program->NeedsFaultFlags) return 0;
+    const TermProgram* program = ProgramFor(functions_->Current());
+    if (!program || program->NeedsFaultFlags) return nullptr;
     runCalls_.assign(static_cast<std::size_t>(functions_->Count()), 0);
     int references = 0;
-    if (!RunsByColumns(*program, functions_->Index(), 0, nullptr, 0, 0, references)) return 0;
-    if (!zeroColumn_) zeroColumn_ = std::make_unique<T[]>(RunBlock);
+    if (!RunsByColumns(*program, functions_->Index(), 0, nullptr, 0, 0, references)) return nullptr;
+    return program;
+}
+
+// The prepared program over one block of points, as far as the first point it cannot compute;
+// the number of points computed.
+template <typename T>
+std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram& program, const double* xs, std::size_t count,
+                                               std::complex<double>* results) {
     freeColumns_.clear();
     for (auto& column : columns_) freeColumns_.push_back(column.get());
     runX_ = xs;
     xColumnMade_ = false;
-    xFinite_ = true;
-    for (std::size_t i = 0; i < count; ++i) xFinite_ &= Finite(xs[i]);
-    std::fill(runFailed_, runFailed_ + count, 0);
-    if (!RunColumns(*program, 0, 0, count)) return 0;
-    const T* values = SlotAt(1).data;
+    bool finite = true;
+    for (std::size_t i = 0; i < count; ++i) finite &= Finite(xs[i]);
+    xFinite_ = finite;
+    std::memset(runFailed_, 0, count);
+    if (!RunColumns(program, 0, 0, count)) return 0;
+    const Slot& result = SlotAt(1);
     const void* failed = std::memchr(runFailed_, 1, count);
     std::size_t good = failed ? static_cast<std::size_t>(static_cast<const unsigned char*>(failed) - runFailed_) : count;
-    for (std::size_t i = 0; i < good; ++i) results[i] = ToComplex(values[i]);
+    if (result.uniform) {
+        std::fill(results, results + good, ToComplex(result.value));
+    } else {
+        const T* values = result.data;
+        for (std::size_t i = 0; i < good; ++i) results[i] = ToComplex(values[i]);
+    }
     // A point given back made its faults on values that are dropped.
     if (good < count) ClearFpeFaults();
     return good;
@@ -422,14 +500,19 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
     plain_ = false;
     std::size_t done = 0;
     bool replay = false;  // the entries are not yet as after point done - 1
+    bool prepared = false;
+    const TermProgram* program = nullptr;
     while (done < n) {
         std::size_t count = std::min(RunBlock, n - done);
-        std::size_t good = programsEnabled_ ? RunBlockOfPoints(xs + done, count, results + done) : 0;
+        if (!prepared && programsEnabled_) program = PrepareRun();
+        prepared = true;
+        std::size_t good = program ? RunBlockOfPoints(*program, xs + done, count, results + done) : 0;
         done += good;
         replay = replay || good > 0;
         if (good == count) continue;
         // The point the block stopped at, and where no block runs the rest of it, one by one.
         std::size_t singly = good == 0 ? count : 1;
+        prepared = false;
         for (std::size_t k = 0; k < singly; ++k, ++done) {
             if (replay) {
                 std::complex<double> again;
@@ -455,7 +538,9 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
                                                   int, int&);                                               \
     template bool ParserBaseObj<T>::RunColumns(const TermProgram&, unsigned, unsigned, std::size_t);         \
     template bool ParserBaseObj<T>::RunReference(const TermOp&, unsigned&, std::size_t);                  \
-    template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double*, std::size_t, std::complex<double>*); \
+    template const TermProgram* ParserBaseObj<T>::PrepareRun();                                            \
+    template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram&, const double*, std::size_t,  \
+                                                            std::complex<double>*);                          \
     template T* ParserBaseObj<T>::TakeColumn();                                                             \
     template void ParserBaseObj<T>::Release(const Slot&);                                                   \
     template typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned);                          \

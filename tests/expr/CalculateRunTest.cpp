@@ -145,4 +145,33 @@ TEST(CalculateRun, ReferencesAgreeWithSinglePoints) {
     }
 }
 
+// Parts of a term that do not depend on x are worked out once for the whole block; their
+// faults must still stop the run where the points one by one stop.
+TEST(CalculateRun, PartsWithoutXAgreeWithSinglePoints) {
+    for (bool real : {false, true}) {
+        ExpectRunsAgree(real,
+                        {{L"[a]", L"", L"3"},
+                         {L"[f]", L"(u,v)", L"[u]*[v]+1"},
+                         {L"", L"", L"7"},
+                         {L"", L"", L"[a]"},
+                         {L"", L"", L"X+1/0"},
+                         {L"", L"", L"X+1/(3-3)+X"},
+                         {L"", L"", L"1/(0*(0-1))+X"},
+                         {L"", L"", L"(0-0)*(0-1)+X*0"},
+                         {L"", L"", L"X+1E200*1E200"},
+                         {L"", L"", L"X*0+(1E200*1E200<1)"},
+                         {L"", L"", L"X+SQR(1E200)+SQR(3)"},
+                         {L"", L"", L"X+LN(0-1)"},
+                         {L"", L"", L"X+LN(2)*SIN(3)"},
+                         {L"", L"", L"X+(0-2)^0.5"},
+                         {L"", L"", L"X+2^0.5+2|3+MAX(2,3)"},
+                         {L"", L"", L"X+2|(0-2)"},
+                         {L"", L"", L"HI*Y+X-Y*J"},
+                         {L"", L"", L"[f](2,3)+X"},
+                         {L"", L"", L"[f](1E200*1E200,2)+X"},
+                         {L"", L"", L"[f](X,1E200)*[f](2,1E200)"}},
+                        Sweep());
+    }
+}
+
 }  // namespace

@@ -108,6 +108,7 @@ private:
                        int level, int chain, int& references);
     bool RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count);
     bool RunReference(const TermOp& op, unsigned& top, std::size_t count);
+    bool PowerByProducts(unsigned& top, std::size_t count);
     const TermProgram* PrepareRun();
     std::size_t RunBlockOfPoints(const TermProgram& program, const double* xs, std::size_t count,
                                  std::complex<double>* results);
@@ -171,6 +172,8 @@ private:
     bool xFinite_ = false;
     const double* runX_ = nullptr;
     unsigned char runFailed_[RunBlock] = {};
+    unsigned runByPow_[RunBlock] = {};  // the points of a power left to pow
+    double runPowers_[RunBlock] = {};
     std::vector<signed char> runCalls_;  // per entry: 0 not reached, 1 called without, 2 with arguments
     // The notation the programs were made for.
     std::wstring programSeparator_;

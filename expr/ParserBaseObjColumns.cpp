@@ -11,6 +11,7 @@
 
 #include "expr/BuiltinMath.h"
 #include "expr/ParserBaseObj.h"
+#include "expr/ProductPower.h"
 #include "platform/FpGuard.h"
 
 #include <cfloat>
@@ -353,7 +354,8 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
                 if constexpr (IsComplex<T>)
                     checkPair(SlotAt(top - 1), SlotAt(top),
                               [](T l, T r) { return ImagOf(l) != 0.0 || ImagOf(r) != 0.0; });
-                binary([](T a, T b) { return T(std::pow(RealPart(a), RealPart(b))); }, false, false);
+                if (!PowerByProducts(top, count))
+                    binary([](T a, T b) { return T(std::pow(RealPart(a), RealPart(b))); }, false, false);
                 check(SlotAt(top), [](T v) { return !IsCleanResult(RealPart(v)); });
                 SlotAt(top).finite = true;
                 break;
@@ -403,6 +405,36 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         }
         if (zero) unary([](T v) { return T{} + v; }, true, false);
     }
+}
+
+// A power with the exponent 2 or 3 at every point: by products where they give pow's value,
+// by pow elsewhere. False: not such a power, nothing done.
+template <typename T>
+bool ParserBaseObj<T>::PowerByProducts(unsigned& top, std::size_t count) {
+    Slot base = SlotAt(top - 1), exponent = SlotAt(top);
+    if (base.uniform || !exponent.uniform || ImagOf(T(exponent.value)) != 0.0) return false;
+    double power = RealPart(exponent.value);
+    if (power != 2.0 && power != 3.0) return false;
+    T* target = TakeColumn();
+    const T* values = base.data;
+    unsigned* byPow = runByPow_;
+    std::size_t left;
+    if constexpr (IsComplex<T>) {
+        double* results = runPowers_;
+        left = product_power::PowersByProducts(static_cast<int>(power), reinterpret_cast<const double*>(values), 2,
+                                               count, results, byPow);
+        for (std::size_t i = 0; i < count; ++i) target[i] = T(results[i]);
+    } else {
+        left = product_power::PowersByProducts(static_cast<int>(power), values, 1, count, target, byPow);
+    }
+    for (std::size_t k = 0; k < left; ++k) {
+        std::size_t i = byPow[k];
+        target[i] = T(std::pow(RealPart(values[i]), power));
+    }
+    Release(base);
+    --top;
+    SlotAt(top) = Slot{target, true, false};
+    return true;
 }
 
 // A reference over the block: the arguments (or, without arguments, the value kept below the
@@ -538,6 +570,7 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
                                                   int, int&);                                               \
     template bool ParserBaseObj<T>::RunColumns(const TermProgram&, unsigned, unsigned, std::size_t);         \
     template bool ParserBaseObj<T>::RunReference(const TermOp&, unsigned&, std::size_t);                  \
+    template bool ParserBaseObj<T>::PowerByProducts(unsigned&, std::size_t);                              \
     template const TermProgram* ParserBaseObj<T>::PrepareRun();                                            \
     template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram&, const double*, std::size_t,  \
                                                             std::complex<double>*);                          \

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,26 @@ TEST(CalculateRun, PartsWithoutXAgreeWithSinglePoints) {
                          {L"", L"", L"[f](1E200*1E200,2)+X"},
                          {L"", L"", L"[f](X,1E200)*[f](2,1E200)"}},
                         Sweep());
+    }
+}
+
+// Squares and cubes are worked out by products where those give pow's value: over x values of
+// every magnitude, including those that overflow, vanish or lie near halfway between doubles.
+TEST(CalculateRun, SquaresAndCubesAgreeWithSinglePoints) {
+    std::vector<double> xs = Sweep();
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        double mantissa = 1.0 + static_cast<double>(random() >> 12) * 0x1p-52;
+        xs.push_back(std::ldexp(random() & 1 ? mantissa : -mantissa, static_cast<int>(random() % 700) - 350));
+    }
+    for (bool real : {false, true}) {
+        ExpectRunsAgree(real,
+                        {{L"[p]", L"(u)", L"[u]^3"},
+                         {L"", L"", L"X^2+X^3"},
+                         {L"", L"", L"(0-X)^3-(X*1E100)^2"},
+                         {L"", L"", L"[p](X)+[p](2)+2^2"},
+                         {L"", L"", L"X^2^3+(X+J)^2"}},
+                        xs);
     }
 }
 

@@ -170,6 +170,7 @@ private:
     std::unique_ptr<T[]> xColumn_;
     bool xColumnMade_ = false;
     bool xFinite_ = false;
+    bool xPlain_ = false;  // finite and none -0
     const double* runX_ = nullptr;
     unsigned char runFailed_[RunBlock] = {};
     unsigned runByPow_[RunBlock] = {};  // the points of a power left to pow

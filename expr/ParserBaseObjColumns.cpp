@@ -154,6 +154,22 @@ void MarkFailed(unsigned char* failed, std::size_t count, Bad bad) {
 
 namespace {
 
+// Whether an operation checks the values on top of the stack for being finite.
+bool ChecksFinite(TermOpCode code) {
+    switch (code) {
+        case OpEnd:
+        case OpCompare:
+        case OpPower:
+        case OpMath:
+        case OpMax:
+        case OpMin:
+        case OpReference:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A slot's values read point by point: from its column, or its one value.
 template <typename T>
 struct ColumnView {
@@ -215,6 +231,28 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         check(slot, [](T v) { return !Finite(v); });
         slot.finite = true;
     };
+    // Whether the next operation checks the top for finite values: the operation before it
+    // then finds out in its own loop, sparing the check a pass over the block.
+    bool finiteWanted = false;
+    // Writes produce(i), or 0 + produce(i) with zero set, to target; with measure set, whether
+    // every value written is finite (else false).
+    auto store = [&](T* target, bool zero, bool measure, auto produce) {
+        auto write = [&](auto value) {
+            if (!measure) {
+                for (std::size_t i = 0; i < count; ++i) target[i] = value(i);
+                return false;
+            }
+            bool bad = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                T v = value(i);
+                target[i] = v;
+                bad |= !Finite(v);
+            }
+            return !bad;
+        };
+        if (zero) return write([&](std::size_t i) { return T{} + produce(i); });
+        return write(produce);
+    };
     // operation(value) replaces the top; with zero set, 0 + operation(value).
     auto unary = [&](auto operation, bool keepsFinite, bool zero) {
         Slot slot = SlotAt(top);
@@ -223,11 +261,20 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             SlotAt(top) = uniformSlot(zero ? T{} + value : value);
             return;
         }
-        T* target = slot.owned ? const_cast<T*>(slot.data) : TakeColumn();
-        const T* values = slot.data;
-        if (zero) for (std::size_t i = 0; i < count; ++i) target[i] = T{} + operation(values[i]);
-        else for (std::size_t i = 0; i < count; ++i) target[i] = operation(values[i]);
-        SlotAt(top) = Slot{target, true, slot.finite && keepsFinite};
+        bool known = slot.finite && keepsFinite;
+        bool measure = finiteWanted && !known;
+        T* target;
+        bool measured;
+        // In place through one pointer: the compiler vectorises only loops it knows free of overlap.
+        if (slot.owned) {
+            target = const_cast<T*>(slot.data);
+            measured = store(target, zero, measure, [&](std::size_t i) { return operation(target[i]); });
+        } else {
+            target = TakeColumn();
+            const T* values = slot.data;
+            measured = store(target, zero, measure, [&](std::size_t i) { return operation(values[i]); });
+        }
+        SlotAt(top) = Slot{target, true, known || measured};
     };
     // operation(left, right) gives the new top in place of both.
     auto binary = [&](auto operation, bool finiteResult, bool zero) {
@@ -247,17 +294,20 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         } else {
             target = TakeColumn();
         }
-        view(left, [&](auto l) {
-            view(right, [&](auto r) {
-                if (zero) for (std::size_t i = 0; i < count; ++i) target[i] = T{} + operation(l[i], r[i]);
-                else for (std::size_t i = 0; i < count; ++i) target[i] = operation(l[i], r[i]);
-            });
-        });
-        SlotAt(top) = Slot{target, true, finiteResult};
+        bool measured = false;
+        auto run = [&](auto l, auto r) {
+            measured = store(target, zero, finiteWanted && !finiteResult,
+                             [&](std::size_t i) { return operation(l[i], r[i]); });
+        };
+        if (target == left.data) view(right, [&](auto r) { run(ColumnView<T>{target}, r); });
+        else if (target == right.data) view(left, [&](auto l) { run(l, ColumnView<T>{target}); });
+        else view(left, [&](auto l) { view(right, [&](auto r) { run(l, r); }); });
+        SlotAt(top) = Slot{target, true, finiteResult || measured};
     };
     for (const TermOp* next = program.Ops.data();; ++next) {
         const TermOp& op = *next;
         bool zero = op.ThenAddToZero;  // cleared once an operation has done it
+        if (op.Code != OpEnd) finiteWanted = ChecksFinite(next[1].Code);
         switch (op.Code) {
             case OpEnd:
                 checkFinite(top);
@@ -266,7 +316,10 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
                 }
                 return true;
             case OpConst: push(uniformSlot(T(op.Value))); break;
-            case OpX: push(xSlot()); break;
+            case OpX:
+                push(xSlot());
+                if (xPlain_) zero = false;  // 0 + x is x where no x is -0
+                break;
             case OpW: {
                 T* column = TakeColumn();
                 for (std::size_t i = 0; i < count; ++i) column[i] = T(xs[i] * 2.0 * BuiltinPi);
@@ -503,9 +556,13 @@ std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram& program, const
     for (auto& column : columns_) freeColumns_.push_back(column.get());
     runX_ = xs;
     xColumnMade_ = false;
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i) finite &= Finite(xs[i]);
+    bool finite = true, negativeZero = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        finite &= Finite(xs[i]);
+        negativeZero |= xs[i] == 0.0 && std::signbit(xs[i]);
+    }
     xFinite_ = finite;
+    xPlain_ = finite && !negativeZero;
     std::memset(runFailed_, 0, count);
     if (!RunColumns(program, 0, 0, count)) return 0;
     const Slot& result = SlotAt(1);

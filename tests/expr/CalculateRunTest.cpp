@@ -159,6 +159,7 @@ TEST(CalculateRun, PartsWithoutXAgreeWithSinglePoints) {
                          {L"", L"", L"X+1/(3-3)+X"},
                          {L"", L"", L"1/(0*(0-1))+X"},
                          {L"", L"", L"(0-0)*(0-1)+X*0"},
+                         {L"", L"", L"(X)*(0-1)"},
                          {L"", L"", L"X+1E200*1E200"},
                          {L"", L"", L"X*0+(1E200*1E200<1)"},
                          {L"", L"", L"X+SQR(1E200)+SQR(3)"},

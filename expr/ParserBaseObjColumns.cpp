@@ -42,23 +42,27 @@ double ImagOf(const std::complex<double>& value) { return value.imag(); }
 
 constexpr int MaxRunReferences = 64;
 
+// The distance of a complex column's imaginary parts from its real parts: a block's length.
+constexpr std::size_t ColumnHalf = 512;
+
 }  // namespace
 
 template <typename T>
-T* ParserBaseObj<T>::TakeColumn() {
+double* ParserBaseObj<T>::TakeColumn() {
+    static_assert(ColumnHalf == RunBlock, "a complex column's halves are a block long");
     if (freeColumns_.empty()) {
-        columns_.push_back(std::make_unique<T[]>(RunBlock));
+        columns_.push_back(std::make_unique<double[]>(ColumnLength));
         freeColumns_.reserve(columns_.size());  // so that giving columns back allocates nothing
         return columns_.back().get();
     }
-    T* column = freeColumns_.back();
+    double* column = freeColumns_.back();
     freeColumns_.pop_back();
     return column;
 }
 
 template <typename T>
 void ParserBaseObj<T>::Release(const Slot& slot) {
-    if (slot.owned) freeColumns_.push_back(const_cast<T*>(slot.data));
+    if (slot.owned) freeColumns_.push_back(const_cast<double*>(slot.data));
 }
 
 template <typename T>
@@ -67,13 +71,13 @@ typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned n) {
     return slots_[n];
 }
 
-// The block's x values as values of T, made once per block.
+// The block's x values as a column of values of T, made once per block.
 template <typename T>
-const T* ParserBaseObj<T>::XColumn(std::size_t count) {
+const double* ParserBaseObj<T>::XColumn(std::size_t count) {
     if constexpr (IsComplex<T>) {
         if (!xColumnMade_) {
-            if (!xColumn_) xColumn_ = std::make_unique<T[]>(RunBlock);
-            for (std::size_t i = 0; i < count; ++i) xColumn_[i] = T(runX_[i]);
+            if (!xColumn_) xColumn_ = std::make_unique<double[]>(ColumnLength);  // zero imaginary parts
+            std::copy(runX_, runX_ + count, xColumn_.get());
             xColumnMade_ = true;
         }
         return xColumn_.get();
@@ -170,12 +174,27 @@ bool ChecksFinite(TermOpCode code) {
     }
 }
 
-// A slot's values read point by point: from its column, or its one value.
+// A slot's values read point by point: from its column, or its one value. A column of complex
+// values holds the real parts, then the imaginary parts: complex arithmetic then vectorises
+// like real arithmetic.
 template <typename T>
 struct ColumnView {
-    const T* data;
-    T operator[](std::size_t i) const { return data[i]; }
+    const double* data;
+    T operator[](std::size_t i) const {
+        if constexpr (IsComplex<T>) return T(data[i], data[i + ColumnHalf]);
+        else return data[i];
+    }
 };
+
+template <typename T>
+void Put(double* column, std::size_t i, const T& value) {
+    if constexpr (IsComplex<T>) {
+        column[i] = value.real();
+        column[i + ColumnHalf] = value.imag();
+    } else {
+        column[i] = value;
+    }
+}
 template <typename T>
 struct UniformView {
     T value;
@@ -215,7 +234,7 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             if (bad(slot.value)) std::memset(failed, 1, count);
             return;
         }
-        const T* values = slot.data;
+        ColumnView<T> values{slot.data};
         MarkFailed(failed, count, [values, bad](std::size_t i) { return bad(values[i]); });
     };
     auto checkPair = [&](const Slot& left, const Slot& right, auto bad) {
@@ -236,16 +255,16 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
     bool finiteWanted = false;
     // Writes produce(i), or 0 + produce(i) with zero set, to target; with measure set, whether
     // every value written is finite (else false).
-    auto store = [&](T* target, bool zero, bool measure, auto produce) {
+    auto store = [&](double* target, bool zero, bool measure, auto produce) {
         auto write = [&](auto value) {
             if (!measure) {
-                for (std::size_t i = 0; i < count; ++i) target[i] = value(i);
+                for (std::size_t i = 0; i < count; ++i) Put(target, i, value(i));
                 return false;
             }
             bool bad = false;
             for (std::size_t i = 0; i < count; ++i) {
                 T v = value(i);
-                target[i] = v;
+                Put(target, i, v);
                 bad |= !Finite(v);
             }
             return !bad;
@@ -263,15 +282,16 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         }
         bool known = slot.finite && keepsFinite;
         bool measure = finiteWanted && !known;
-        T* target;
+        double* target;
         bool measured;
         // In place through one pointer: the compiler vectorises only loops it knows free of overlap.
         if (slot.owned) {
-            target = const_cast<T*>(slot.data);
-            measured = store(target, zero, measure, [&](std::size_t i) { return operation(target[i]); });
+            target = const_cast<double*>(slot.data);
+            ColumnView<T> values{target};
+            measured = store(target, zero, measure, [&](std::size_t i) { return operation(values[i]); });
         } else {
             target = TakeColumn();
-            const T* values = slot.data;
+            ColumnView<T> values{slot.data};
             measured = store(target, zero, measure, [&](std::size_t i) { return operation(values[i]); });
         }
         SlotAt(top) = Slot{target, true, known || measured};
@@ -285,12 +305,12 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             SlotAt(top) = uniformSlot(zero ? T{} + value : value);
             return;
         }
-        T* target;
+        double* target;
         if (left.owned) {
-            target = const_cast<T*>(left.data);
+            target = const_cast<double*>(left.data);
             Release(right);
         } else if (right.owned) {
-            target = const_cast<T*>(right.data);
+            target = const_cast<double*>(right.data);
         } else {
             target = TakeColumn();
         }
@@ -321,8 +341,8 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
                 if (xPlain_) zero = false;  // 0 + x is x where no x is -0
                 break;
             case OpW: {
-                T* column = TakeColumn();
-                for (std::size_t i = 0; i < count; ++i) column[i] = T(xs[i] * 2.0 * BuiltinPi);
+                double* column = TakeColumn();
+                for (std::size_t i = 0; i < count; ++i) Put(column, i, T(xs[i] * 2.0 * BuiltinPi));
                 push(Slot{column, true, false});
                 break;
             }
@@ -468,22 +488,15 @@ bool ParserBaseObj<T>::PowerByProducts(unsigned& top, std::size_t count) {
     if (base.uniform || !exponent.uniform || ImagOf(T(exponent.value)) != 0.0) return false;
     double power = RealPart(exponent.value);
     if (power != 2.0 && power != 3.0) return false;
-    T* target = TakeColumn();
-    const T* values = base.data;
+    double* target = TakeColumn();
+    const double* values = base.data;  // the real parts
     unsigned* byPow = runByPow_;
-    std::size_t left;
-    if constexpr (IsComplex<T>) {
-        double* results = runPowers_;
-        left = product_power::PowersByProducts(static_cast<int>(power), reinterpret_cast<const double*>(values), 2,
-                                               count, results, byPow);
-        for (std::size_t i = 0; i < count; ++i) target[i] = T(results[i]);
-    } else {
-        left = product_power::PowersByProducts(static_cast<int>(power), values, 1, count, target, byPow);
-    }
+    std::size_t left = product_power::PowersByProducts(static_cast<int>(power), values, 1, count, target, byPow);
     for (std::size_t k = 0; k < left; ++k) {
         std::size_t i = byPow[k];
-        target[i] = T(std::pow(RealPart(values[i]), power));
+        target[i] = std::pow(values[i], power);
     }
+    if constexpr (IsComplex<T>) std::fill(target + ColumnHalf, target + ColumnHalf + count, 0.0);
     Release(base);
     --top;
     SlotAt(top) = Slot{target, true, false};
@@ -502,7 +515,7 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
         if (slot.uniform) {
             if (!Finite(slot.value)) std::memset(runFailed_, 1, count);
         } else {
-            const T* values = slot.data;
+            ColumnView<T> values{slot.data};
             MarkFailed(runFailed_, count, [values](std::size_t i) { return !Finite(values[i]); });
         }
         slot.finite = true;
@@ -571,7 +584,7 @@ std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram& program, const
     if (result.uniform) {
         std::fill(results, results + good, ToComplex(result.value));
     } else {
-        const T* values = result.data;
+        ColumnView<T> values{result.data};
         for (std::size_t i = 0; i < good; ++i) results[i] = ToComplex(values[i]);
     }
     // A point given back made its faults on values that are dropped.
@@ -631,10 +644,10 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
     template const TermProgram* ParserBaseObj<T>::PrepareRun();                                            \
     template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram&, const double*, std::size_t,  \
                                                             std::complex<double>*);                          \
-    template T* ParserBaseObj<T>::TakeColumn();                                                             \
+    template double* ParserBaseObj<T>::TakeColumn();                                                             \
     template void ParserBaseObj<T>::Release(const Slot&);                                                   \
     template typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned);                          \
-    template const T* ParserBaseObj<T>::XColumn(std::size_t);
+    template const double* ParserBaseObj<T>::XColumn(std::size_t);
 
 QM_INSTANTIATE_COLUMN_MEMBERS(double)
 QM_INSTANTIATE_COLUMN_MEMBERS(std::complex<double>)

@@ -42,6 +42,21 @@ double ImagOf(const std::complex<double>& value) { return value.imag(); }
 
 constexpr int MaxRunReferences = 64;
 
+// Complex built-ins computed by their own code whose value at a real argument is known without
+// running that code, and which raise no fault there (see RunColumns).
+bool RunsOnRealAxis(int builtin) {
+    switch (builtin) {
+        case BiABS:
+        case BiCAB:
+        case BiLN:
+        case BiSQRT:
+        case BiSQT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The distance of a complex column's imaginary parts from its real parts: a block's length.
 constexpr std::size_t ColumnHalf = 512;
 
@@ -94,11 +109,16 @@ const double* ParserBaseObj<T>::XColumn(std::size_t count) {
 template <typename T>
 bool ParserBaseObj<T>::RunsByColumns(const TermProgram& program, int index, unsigned argCount,
                                      const ParamsObj* params, int level, int chain, int& references) {
-    if (program.NeedsFaultFlags) return false;
+    // Faults are told from values here, operation by operation, so whether the program needs the
+    // fault flags when run point by point does not matter; only what cannot be told that way.
     for (const TermOp& op : program.Ops) {
         switch (op.Code) {
             case OpUnary:
+                if (!IsComplex<T> || !RunsOnRealAxis(op.Index)) return false;
+                break;
             case OpBinary:
+                if (!IsComplex<T> || (op.Index != BiMAX && op.Index != BiMIN)) return false;
+                break;
             case OpParallelLink:
                 return false;
             case OpJ:
@@ -447,6 +467,66 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
                 break;
             }
             case OpAbs: unary([](T v) { return T(std::fabs(RealPart(v))); }, true, zero); zero = false; break;
+            case OpUnary:
+                if constexpr (IsComplex<T>) {
+                    // The built-in's own code at a real argument a (a zero imaginary part) with a
+                    // normal |a|, or 0 where the built-in takes it: the library calls it makes
+                    // there report no error and raise no fault, and give what is written here
+                    // (hypot(a, 0) is |a|, atan2(0, a) is 0 or pi). Other points go their own way.
+                    int builtin = op.Index;
+                    checkFinite(top);  // no infinity or NaN reaches a built-in
+                    bool zeroTaken = builtin != BiLN;
+                    check(SlotAt(top), [zeroTaken](T v) {
+                        double a = std::fabs(v.real());
+                        return v.imag() != 0.0 || !(a >= DBL_MIN || (zeroTaken && a == 0.0));
+                    });
+                    if (builtin == BiABS || builtin == BiCAB) {
+                        unary([](T v) { return T(std::fabs(v.real())); }, true, zero);
+                    } else if (builtin == BiLN) {
+                        const double pi = std::atan2(0.0, -1.0);
+                        unary([pi](T v) {
+                            double a = v.real();
+                            return T(std::log(std::fabs(a)), a > 0.0 ? 0.0 : pi);
+                        }, true, zero);
+                    } else if (builtin == BiSQRT || builtin == BiSQT) {
+                        // t = sqrt(|a|/2 + |a|/2), the real part for a >= 0, the imaginary part
+                        // below; the other part is 0 / 2t.
+                        unary([](T v) {
+                            double a = v.real() + 0.0;
+                            if (a == 0.0) return T(0.0, 0.0);
+                            double half = 0.5 * std::fabs(a);
+                            double t = std::sqrt(half + half);
+                            double other = 0.0 / (2.0 * t);
+                            return a >= 0.0 ? T(t, other) : T(other, t);
+                        }, true, zero);
+                    } else {
+                        return false;
+                    }
+                    zero = false;
+                    break;
+                } else {
+                    return false;
+                }
+            case OpBinary:
+                if constexpr (IsComplex<T>) {
+                    // Each part the larger (smaller) of the two: no fault, no library call.
+                    checkFinite(top - 1);
+                    checkFinite(top);
+                    if (op.Index == BiMAX)
+                        binary([](T p, T q) {
+                            return T(p.real() > q.real() ? p.real() : q.real(), p.imag() > q.imag() ? p.imag() : q.imag());
+                        }, true, zero);
+                    else if (op.Index == BiMIN)
+                        binary([](T p, T q) {
+                            return T(p.real() < q.real() ? p.real() : q.real(), p.imag() < q.imag() ? p.imag() : q.imag());
+                        }, true, zero);
+                    else
+                        return false;
+                    zero = false;
+                    break;
+                } else {
+                    return false;
+                }
             case OpMax:
             case OpMin:
                 checkFinite(top - 1);
@@ -553,7 +633,7 @@ const TermProgram* ParserBaseObj<T>::PrepareRun() {
     decimalSeparator_ = DecimalSeparatorChar();
     CheckNotation();
     const TermProgram* program = ProgramFor(functions_->Current());
-    if (!program || program->NeedsFaultFlags) return nullptr;
+    if (!program) return nullptr;
     runCalls_.assign(static_cast<std::size_t>(functions_->Count()), 0);
     int references = 0;
     if (!RunsByColumns(*program, functions_->Index(), 0, nullptr, 0, 0, references)) return nullptr;

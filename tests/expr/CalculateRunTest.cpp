@@ -196,4 +196,21 @@ TEST(CalculateRun, SquaresAndCubesAgreeWithSinglePoints) {
     }
 }
 
+// Complex built-ins computed by their own code run with the others where the argument is real,
+// and leave the other points to that code.
+TEST(CalculateRun, ComplexBuiltinsOfRealArgumentsAgreeWithSinglePoints) {
+    std::vector<double> xs = Sweep();
+    for (double x : {2.2250738585072014e-308, 2.2250738585072009e-308, -4e-308, 1.5e300, -1.7e308})
+        xs.push_back(x);
+    ExpectRunsAgree(false,
+                    {{L"[sq]", L"", L"X*X"},
+                     {L"", L"", L"ABS(X)+CAB(X-1)+ABS([sq])"},
+                     {L"", L"", L"LN(X)*J+LN(0-X)+LN(X*X)"},
+                     {L"", L"", L"SQRT(X)+SQT(0-X)*J+SQRT(X*1E300)+SQRT(X*1E-300)"},
+                     {L"", L"", L"MAX(X,J*X)+MIN(J,X)+MAX(X,0.5)"},
+                     {L"", L"", L"LN(X+J)+SQRT(J*X)+ABS(J-X)"},
+                     {L"", L"", L"LN(1E308*X*10)"}},
+                    xs);
+}
+
 }  // namespace

@@ -25,7 +25,10 @@ constexpr bool IsComplex = !std::is_same<T, double>::value;
 
 // Finite, in a form the compiler can vectorise. NaN compares false.
 bool Finite(double value) { return std::fabs(value) <= DBL_MAX; }
-bool Finite(const std::complex<double>& value) { return Finite(value.real()) && Finite(value.imag()); }
+bool Finite(const std::complex<double>& value) {
+    bool realFinite = Finite(value.real()), imagFinite = Finite(value.imag());
+    return realFinite & imagFinite;  // no branch: a loop that asks vectorises
+}
 
 bool IsSafeDivisor(double value) { return Finite(value); }
 bool IsSafeDivisor(const std::complex<double>& value) {
@@ -275,8 +278,11 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
     bool finiteWanted = false;
     // Writes produce(i), or 0 + produce(i) with zero set, to target; with measure set, whether
     // every value written is finite (else false).
-    auto store = [&](double* target, bool zero, bool measure, auto produce) {
-        auto write = [&](auto value) {
+    // Everything the loops read is copied in first, and the loops are inlined where the column
+    // read is known: the compiler must see that writing the column changes neither the bound nor
+    // the operands still to be read, or it leaves the loop unvectorised.
+    auto store = [count](double* target, bool zero, bool measure, auto produce) __attribute__((always_inline)) {
+        auto write = [count, target, measure](auto value) __attribute__((always_inline)) {
             if (!measure) {
                 for (std::size_t i = 0; i < count; ++i) Put(target, i, value(i));
                 return false;
@@ -289,7 +295,7 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             }
             return !bad;
         };
-        if (zero) return write([&](std::size_t i) { return T{} + produce(i); });
+        if (zero) return write([produce](std::size_t i) { return T{} + produce(i); });
         return write(produce);
     };
     // operation(value) replaces the top; with zero set, 0 + operation(value).
@@ -308,11 +314,11 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         if (slot.owned) {
             target = const_cast<double*>(slot.data);
             ColumnView<T> values{target};
-            measured = store(target, zero, measure, [&](std::size_t i) { return operation(values[i]); });
+            measured = store(target, zero, measure, [operation, values](std::size_t i) { return operation(values[i]); });
         } else {
             target = TakeColumn();
             ColumnView<T> values{slot.data};
-            measured = store(target, zero, measure, [&](std::size_t i) { return operation(values[i]); });
+            measured = store(target, zero, measure, [operation, values](std::size_t i) { return operation(values[i]); });
         }
         SlotAt(top) = Slot{target, true, known || measured};
     };
@@ -335,13 +341,17 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             target = TakeColumn();
         }
         bool measured = false;
-        auto run = [&](auto l, auto r) {
+        // Inlined down to the loop, so that a column read in place is seen to be the target.
+        auto run = [&](auto l, auto r) __attribute__((always_inline)) {
             measured = store(target, zero, finiteWanted && !finiteResult,
-                             [&](std::size_t i) { return operation(l[i], r[i]); });
+                             [operation, l, r](std::size_t i) { return operation(l[i], r[i]); });
         };
-        if (target == left.data) view(right, [&](auto r) { run(ColumnView<T>{target}, r); });
-        else if (target == right.data) view(left, [&](auto l) { run(l, ColumnView<T>{target}); });
-        else view(left, [&](auto l) { view(right, [&](auto r) { run(l, r); }); });
+        if (target == left.data)
+            view(right, [&](auto r) __attribute__((always_inline)) { run(ColumnView<T>{target}, r); });
+        else if (target == right.data)
+            view(left, [&](auto l) __attribute__((always_inline)) { run(l, ColumnView<T>{target}); });
+        else
+            view(left, [&](auto l) { view(right, [&](auto r) __attribute__((always_inline)) { run(l, r); }); });
         SlotAt(top) = Slot{target, true, finiteResult || measured};
     };
     for (const TermOp* next = program.Ops.data();; ++next) {

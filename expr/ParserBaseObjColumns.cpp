@@ -331,30 +331,46 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             SlotAt(top) = uniformSlot(zero ? T{} + value : value);
             return;
         }
-        double* target;
-        if (left.owned) {
-            target = const_cast<double*>(left.data);
-            Release(right);
-        } else if (right.owned) {
-            target = const_cast<double*>(right.data);
-        } else {
-            target = TakeColumn();
-        }
+        // A column of its own: written over an operand, the loop could not be told free of
+        // overlap with the other one and ran unvectorised.
+        double* target = TakeColumn();
+        Release(left);
+        Release(right);
         bool measured = false;
-        // Inlined down to the loop, so that a column read in place is seen to be the target.
-        auto run = [&](auto l, auto r) __attribute__((always_inline)) {
-            measured = store(target, zero, finiteWanted && !finiteResult,
-                             [operation, l, r](std::size_t i) { return operation(l[i], r[i]); });
-        };
-        if (target == left.data)
-            view(right, [&](auto r) __attribute__((always_inline)) { run(ColumnView<T>{target}, r); });
-        else if (target == right.data)
-            view(left, [&](auto l) __attribute__((always_inline)) { run(l, ColumnView<T>{target}); });
-        else
-            view(left, [&](auto l) { view(right, [&](auto r) __attribute__((always_inline)) { run(l, r); }); });
+        view(left, [&](auto l) __attribute__((always_inline)) {
+            view(right, [&](auto r) __attribute__((always_inline)) {
+                measured = store(target, zero, finiteWanted && !finiteResult,
+                                 [operation, l, r](std::size_t i) { return operation(l[i], r[i]); });
+            });
+        });
         SlotAt(top) = Slot{target, true, finiteResult || measured};
     };
-    for (const TermOp* next = program.Ops.data();; ++next) {
+    const TermOp* next = program.Ops.data();
+    // An arithmetic operation and a following one with a constant (a*b+1) in one loop: the
+    // same operations on each point, one pass over the block instead of two.
+    auto binaryThen = [&](auto operation) {
+        const TermOp& op = next[0];
+        const TermOp& then = next[1];
+        bool zero = op.ThenAddToZero;
+        if (then.Code != OpAddConst && then.Code != OpSubConst && then.Code != OpMulConst) {
+            binary(operation, false, zero);
+            return;
+        }
+        ++next;
+        finiteWanted = ChecksFinite(next[1].Code);
+        T value = T(then.Value);
+        auto first = [operation, zero](T a, T b) {
+            T v = operation(a, b);
+            return zero ? T{} + v : v;
+        };
+        if (then.Code == OpAddConst)
+            binary([first, value](T a, T b) { return first(a, b) + value; }, false, then.ThenAddToZero);
+        else if (then.Code == OpSubConst)
+            binary([first, value](T a, T b) { return first(a, b) - value; }, false, then.ThenAddToZero);
+        else
+            binary([first, value](T a, T b) { return Multiply(first(a, b), value); }, false, then.ThenAddToZero);
+    };
+    for (;; ++next) {
         const TermOp& op = *next;
         bool zero = op.ThenAddToZero;  // cleared once an operation has done it
         if (op.Code != OpEnd) finiteWanted = ChecksFinite(next[1].Code);
@@ -394,11 +410,11 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
                 break;
             }
             case OpNeg: unary([](T v) { return -v; }, true, zero); zero = false; break;
-            case OpAdd: binary([](T a, T b) { return a + b; }, false, zero); zero = false; break;
-            case OpSub: binary([](T a, T b) { return a - b; }, false, zero); zero = false; break;
+            case OpAdd: binaryThen([](T a, T b) { return a + b; }); zero = false; break;
+            case OpSub: binaryThen([](T a, T b) { return a - b; }); zero = false; break;
             case OpAddToZero: unary([](T v) { return T{} + v; }, true, zero); zero = false; break;
             case OpSubFromZero: unary([](T v) { return T{} - v; }, true, zero); zero = false; break;
-            case OpMul: binary([](T a, T b) { return Multiply(a, b); }, false, zero); zero = false; break;
+            case OpMul: binaryThen([](T a, T b) { return Multiply(a, b); }); zero = false; break;
             case OpDiv:
                 check(SlotAt(top), [](T v) { return IsZero(v) || !IsSafeDivisor(v); });
                 binary([](T a, T b) { return Divide(a, b); }, false, zero);

@@ -118,6 +118,7 @@ TEST(CalculateRun, ArithmeticAgreesWithSinglePoints) {
                          {L"", L"", L"1e200*X*1e200"},
                          {L"", L"", L"1/(1e200*X*1e200)+(1e200*X*1e200)<1"},
                          {L"", L"", L"X*X*X*1e-320"},
+                         {L"", L"", L"(X*X+1)*(X-X-1)+(X+1e308)+1e308-(X-2)*(X+2)*3"},
                          {L"", L"", L"SIN(X)^2+COS(X)^2+LN(X)+SQRT(X-1)"},
                          {L"", L"", L"EXP(-X*X/2)+ABS(X-0.5)*3+MAX(X,0.5)+MIN(X,0.25)+SQR(X)"},
                          {L"", L"", L"SIN(J*X)+FAC(X+3)"}},

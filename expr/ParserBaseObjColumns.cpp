@@ -346,29 +346,55 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
         SlotAt(top) = Slot{target, true, finiteResult || measured};
     };
     const TermOp* next = program.Ops.data();
-    // An arithmetic operation and a following one with a constant (a*b+1) in one loop: the
-    // same operations on each point, one pass over the block instead of two.
+    // The operation of op with its constant, as a function of the value it takes.
+    auto withConstant = [](const TermOp& op, auto f) {
+        T value = T(op.Value);
+        switch (op.Code) {
+            case OpAddConst: f([value](T v) { return v + value; }); break;
+            case OpSubConst: f([value](T v) { return v - value; }); break;
+            case OpMulConst: f([value](T v) { return Multiply(v, value); }); break;
+            default: f([value](T v) { return Divide(v, value); }); break;
+        }
+    };
+    auto isWithConstant = [](TermOpCode code) {
+        return code == OpAddConst || code == OpSubConst || code == OpMulConst || code == OpDivConst;
+    };
+    // An operation and a following one with a constant (a*b+1, (x+1)*2) in one loop: the same
+    // operations on each point, one pass over the block instead of two. Nothing is checked
+    // between them.
     auto binaryThen = [&](auto operation) {
         const TermOp& op = next[0];
-        const TermOp& then = next[1];
         bool zero = op.ThenAddToZero;
-        if (then.Code != OpAddConst && then.Code != OpSubConst && then.Code != OpMulConst) {
+        if (!isWithConstant(next[1].Code)) {
             binary(operation, false, zero);
             return;
         }
-        ++next;
+        const TermOp& then = *++next;
         finiteWanted = ChecksFinite(next[1].Code);
-        T value = T(then.Value);
         auto first = [operation, zero](T a, T b) {
             T v = operation(a, b);
             return zero ? T{} + v : v;
         };
-        if (then.Code == OpAddConst)
-            binary([first, value](T a, T b) { return first(a, b) + value; }, false, then.ThenAddToZero);
-        else if (then.Code == OpSubConst)
-            binary([first, value](T a, T b) { return first(a, b) - value; }, false, then.ThenAddToZero);
-        else
-            binary([first, value](T a, T b) { return Multiply(first(a, b), value); }, false, then.ThenAddToZero);
+        withConstant(then, [&](auto second) {
+            binary([first, second](T a, T b) { return second(first(a, b)); }, false, then.ThenAddToZero);
+        });
+    };
+    auto unaryThen = [&](auto operation) {
+        const TermOp& op = next[0];
+        bool zero = op.ThenAddToZero;
+        if (!isWithConstant(next[1].Code)) {
+            unary(operation, false, zero);
+            return;
+        }
+        const TermOp& then = *++next;
+        finiteWanted = ChecksFinite(next[1].Code);
+        auto first = [operation, zero](T a) {
+            T v = operation(a);
+            return zero ? T{} + v : v;
+        };
+        withConstant(then, [&](auto second) {
+            unary([first, second](T a) { return second(first(a)); }, false, then.ThenAddToZero);
+        });
     };
     for (;; ++next) {
         const TermOp& op = *next;
@@ -421,19 +447,10 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
                 zero = false;
                 break;
             case OpAddConst:
-                unary([value = T(op.Value)](T v) { return v + value; }, false, zero);
-                zero = false;
-                break;
             case OpSubConst:
-                unary([value = T(op.Value)](T v) { return v - value; }, false, zero);
-                zero = false;
-                break;
             case OpMulConst:
-                unary([value = T(op.Value)](T v) { return Multiply(v, value); }, false, zero);
-                zero = false;
-                break;
             case OpDivConst:
-                unary([value = T(op.Value)](T v) { return Divide(v, value); }, false, zero);
+                withConstant(op, [&](auto operation) { unaryThen(operation); });
                 zero = false;
                 break;
             case OpAddX:

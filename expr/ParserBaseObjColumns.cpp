@@ -6,8 +6,15 @@
 // Every point gets exactly the operations, values and checks of ParserBaseObjProgram.cpp's
 // RunOps. A point whose check fails is marked; the run ends before the first marked point and
 // the caller computes that point one by one, as it would have been computed in the first place.
-// What cannot run this way (the floating-point state is needed, built-ins computed by their own
-// code, argument values read from an earlier call) is not begun: the run computes nothing.
+// Faults are told from values, never from the floating-point status flags: every check looks at
+// the values the point-by-point path would look at, and operations whose faults only the flags
+// would show either are known to raise none at the points they compute (powers, complex
+// built-ins at real arguments) or mark the point. What cannot run this way (built-ins computed
+// by their own code elsewhere, argument values read from an earlier call) is not begun: the run
+// computes nothing.
+//
+// The values computed once for every point, the operations fused into one loop and the powers
+// by products change no value: each point still gets the same operations on the same operands.
 
 #include "expr/BuiltinMath.h"
 #include "expr/ParserBaseObj.h"
@@ -190,6 +197,8 @@ bool ChecksFinite(TermOpCode code) {
         case OpMath:
         case OpMax:
         case OpMin:
+        case OpUnary:
+        case OpBinary:
         case OpReference:
             return true;
         default:

@@ -227,6 +227,7 @@ void Put(double* column, std::size_t i, const T& value) {
         column[i] = value;
     }
 }
+
 template <typename T>
 struct UniformView {
     T value;
@@ -239,7 +240,8 @@ struct UniformView {
 // the slots from args on. The result is left in slot base + 1.
 //
 // An operation followed by a first summand's 0 + ... folds it into its own loop when no check
-// stands between them; an operation on x reads the x column as its right side.
+// stands between them, as it does an operation with a constant that follows; an operation on x
+// reads the x column as its right side.
 template <typename T>
 bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count) {
     unsigned char* failed = runFailed_;
@@ -286,10 +288,10 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
     // then finds out in its own loop, sparing the check a pass over the block.
     bool finiteWanted = false;
     // Writes produce(i), or 0 + produce(i) with zero set, to target; with measure set, whether
-    // every value written is finite (else false).
-    // Everything the loops read is copied in first, and the loops are inlined where the column
-    // read is known: the compiler must see that writing the column changes neither the bound nor
-    // the operands still to be read, or it leaves the loop unvectorised.
+    // every value written is finite (else false). Everything the loops read is copied in first,
+    // and the loops are inlined where the column read is known: the compiler must see that
+    // writing the column changes neither the bound nor the operands still to be read, or it
+    // leaves the loop unvectorised.
     auto store = [count](double* target, bool zero, bool measure, auto produce) __attribute__((always_inline)) {
         auto write = [count, target, measure](auto value) __attribute__((always_inline)) {
             if (!measure) {

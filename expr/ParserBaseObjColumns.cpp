@@ -703,13 +703,13 @@ std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram& program, const
     for (auto& column : columns_) freeColumns_.push_back(column.get());
     runX_ = xs;
     xColumnMade_ = false;
-    bool finite = true, negativeZero = false;
+    bool infinite = false, negativeZero = false;  // no branch: the loop vectorises
     for (std::size_t i = 0; i < count; ++i) {
-        finite &= Finite(xs[i]);
-        negativeZero |= xs[i] == 0.0 && std::signbit(xs[i]);
+        infinite |= !Finite(xs[i]);
+        negativeZero |= product_power::Bits(xs[i]) == 0x8000000000000000ULL;
     }
-    xFinite_ = finite;
-    xPlain_ = finite && !negativeZero;
+    xFinite_ = !infinite;
+    xPlain_ = !infinite && !negativeZero;
     std::memset(runFailed_, 0, count);
     if (!RunColumns(program, 0, 0, count)) return 0;
     const Slot& result = SlotAt(1);
@@ -718,8 +718,13 @@ std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram& program, const
     if (result.uniform) {
         std::fill(results, results + good, ToComplex(result.value));
     } else {
-        ColumnView<T> values{result.data};
-        for (std::size_t i = 0; i < good; ++i) results[i] = ToComplex(values[i]);
+        // As pairs of doubles, which a complex array is, so that the loop vectorises.
+        double* pairs = reinterpret_cast<double*>(results);
+        const double* values = result.data;
+        for (std::size_t i = 0; i < good; ++i) {
+            pairs[2 * i] = values[i];
+            pairs[2 * i + 1] = IsComplex<T> ? values[i + ColumnHalf] : 0.0;
+        }
     }
     // A point given back made its faults on values that are dropped.
     if (good < count) ClearFpeFaults();

@@ -1,7 +1,7 @@
 // Evaluation speed of the real and the complex evaluator against muParser over a fixed list of
 // expressions, with the number of heap allocations per evaluation after the first.
 // Each figure is the best of five interleaved runs.
-// Usage: evaluator [points]   (default 1000000)
+// Usage: evaluator [points [expression]]   (default 1000000 points, every expression)
 
 #include "expr/FunctionArrObj.h"
 #include "expr/ParserBaseObj.h"
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,11 +172,13 @@ struct Ratio {
 int main(int argc, char** argv) {
     int points = argc > 1 ? std::atoi(argv[1]) : 1000000;
     if (points <= 0) points = 1000000;
+    std::wstring only = argc > 2 ? std::wstring(argv[2], argv[2] + std::strlen(argv[2])) : std::wstring();
     std::printf("%-34s %8s %8s %8s %7s %7s %8s %8s %5s %5s\n", "expression", "real ns", "cpx ns", "muP ns",
                 "real/mu", "cpx/mu", "1-call r", "1-call c", "alloc", "check");
     std::vector<double> realRatios, complexRatios;
     Ratio worstReal{0.0, L""}, worstComplex{0.0, L""};
     for (const Expression& e : expressions) {
+        if (!only.empty() && only != e.ours) continue;
         // The best of a few interleaved runs each: a busy machine slows single runs unevenly.
         Figures real = RunOurs<ParserDoubleObj>(e.ours, points, false);
         Figures cpx = RunOurs<ParserCpxObj>(e.ours, points, false);

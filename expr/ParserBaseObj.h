@@ -92,24 +92,32 @@ private:
                    T& value);
     bool EvaluateEntry(CpxObj& callee, int index, unsigned base, int level, int chain, T& value);
     // Runs of points: each operation of a program is applied to a block of points at once.
-    static constexpr std::size_t RunBlock = 256;
+    static constexpr std::size_t RunBlock = 512;
+    // A column's doubles: a complex one holds the block's real parts, then its imaginary parts.
+    static constexpr std::size_t ColumnLength = std::is_same<T, double>::value ? RunBlock : 2 * RunBlock;
     // A place of a program's stack in a run: a column of the block's values, either the run's
-    // own (written in place) or borrowed (x, zeros, a caller's argument: only read). Finite:
-    // every point not yet given back holds a finite value here.
+    // own (written in place) or borrowed (x, a caller's argument: only read), or one value that
+    // every point has (uniform: no column). Finite: every point not yet given back holds a
+    // finite value here.
     struct Slot {
-        const T* data = nullptr;
+        const double* data = nullptr;
         bool owned = false;
         bool finite = false;
+        bool uniform = false;
+        T value{};
     };
     bool RunsByColumns(const TermProgram& program, int index, unsigned argCount, const ParamsObj* params,
                        int level, int chain, int& references);
     bool RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count);
     bool RunReference(const TermOp& op, unsigned& top, std::size_t count);
-    std::size_t RunBlockOfPoints(const double* xs, std::size_t count, std::complex<double>* results);
-    T* TakeColumn();
+    bool PowerByProducts(unsigned& top, std::size_t count);
+    const TermProgram* PrepareRun();
+    std::size_t RunBlockOfPoints(const TermProgram& program, const double* xs, std::size_t count,
+                                 std::complex<double>* results);
+    double* TakeColumn();
     void Release(const Slot& slot);
     Slot& SlotAt(unsigned n);
-    const T* XColumn(std::size_t count);
+    const double* XColumn(std::size_t count);
 
     // Entry n of the list without walking it; n must be valid.
     CpxObj& EntryAt(int n);
@@ -158,15 +166,16 @@ private:
     // The columns of runs of points (RunBlock values each, kept for the next run) and those
     // free in the block being run; the stack places of its programs; the block's x values, as
     // values of T and whether all are finite; which of its points a program could not compute.
-    std::vector<std::unique_ptr<T[]> > columns_;
-    std::vector<T*> freeColumns_;
+    std::vector<std::unique_ptr<double[]> > columns_;
+    std::vector<double*> freeColumns_;
     std::vector<Slot> slots_;
-    std::unique_ptr<T[]> zeroColumn_;
-    std::unique_ptr<T[]> xColumn_;
+    std::unique_ptr<double[]> xColumn_;
     bool xColumnMade_ = false;
     bool xFinite_ = false;
+    bool xPlain_ = false;  // finite and none -0
     const double* runX_ = nullptr;
     unsigned char runFailed_[RunBlock] = {};
+    unsigned runByPow_[RunBlock] = {};  // the points of a power left to pow
     std::vector<signed char> runCalls_;  // per entry: 0 not reached, 1 called without, 2 with arguments
     // The notation the programs were made for.
     std::wstring programSeparator_;

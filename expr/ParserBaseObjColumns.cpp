@@ -6,11 +6,19 @@
 // Every point gets exactly the operations, values and checks of ParserBaseObjProgram.cpp's
 // RunOps. A point whose check fails is marked; the run ends before the first marked point and
 // the caller computes that point one by one, as it would have been computed in the first place.
-// What cannot run this way (the floating-point state is needed, built-ins computed by their own
-// code, argument values read from an earlier call) is not begun: the run computes nothing.
+// Faults are told from values, never from the floating-point status flags: every check looks at
+// the values the point-by-point path would look at, and operations whose faults only the flags
+// would show either are known to raise none at the points they compute (powers, complex
+// built-ins at real arguments) or mark the point. What cannot run this way (built-ins computed
+// by their own code elsewhere, argument values read from an earlier call) is not begun: the run
+// computes nothing.
+//
+// The values computed once for every point, the operations fused into one loop and the powers
+// by products change no value: each point still gets the same operations on the same operands.
 
 #include "expr/BuiltinMath.h"
 #include "expr/ParserBaseObj.h"
+#include "expr/ProductPower.h"
 #include "platform/FpGuard.h"
 
 #include <cfloat>
@@ -24,7 +32,10 @@ constexpr bool IsComplex = !std::is_same<T, double>::value;
 
 // Finite, in a form the compiler can vectorise. NaN compares false.
 bool Finite(double value) { return std::fabs(value) <= DBL_MAX; }
-bool Finite(const std::complex<double>& value) { return Finite(value.real()) && Finite(value.imag()); }
+bool Finite(const std::complex<double>& value) {
+    bool realFinite = Finite(value.real()), imagFinite = Finite(value.imag());
+    return realFinite & imagFinite;  // no branch: a loop that asks vectorises
+}
 
 bool IsSafeDivisor(double value) { return Finite(value); }
 bool IsSafeDivisor(const std::complex<double>& value) {
@@ -41,23 +52,42 @@ double ImagOf(const std::complex<double>& value) { return value.imag(); }
 
 constexpr int MaxRunReferences = 64;
 
+// Complex built-ins computed by their own code whose value at a real argument is known without
+// running that code, and which raise no fault there (see RunColumns).
+bool RunsOnRealAxis(int builtin) {
+    switch (builtin) {
+        case BiABS:
+        case BiCAB:
+        case BiLN:
+        case BiSQRT:
+        case BiSQT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The distance of a complex column's imaginary parts from its real parts: a block's length.
+constexpr std::size_t ColumnHalf = 512;
+
 }  // namespace
 
 template <typename T>
-T* ParserBaseObj<T>::TakeColumn() {
+double* ParserBaseObj<T>::TakeColumn() {
+    static_assert(ColumnHalf == RunBlock, "a complex column's halves are a block long");
     if (freeColumns_.empty()) {
-        columns_.push_back(std::make_unique<T[]>(RunBlock));
+        columns_.push_back(std::make_unique<double[]>(ColumnLength));
         freeColumns_.reserve(columns_.size());  // so that giving columns back allocates nothing
         return columns_.back().get();
     }
-    T* column = freeColumns_.back();
+    double* column = freeColumns_.back();
     freeColumns_.pop_back();
     return column;
 }
 
 template <typename T>
 void ParserBaseObj<T>::Release(const Slot& slot) {
-    if (slot.owned) freeColumns_.push_back(const_cast<T*>(slot.data));
+    if (slot.owned) freeColumns_.push_back(const_cast<double*>(slot.data));
 }
 
 template <typename T>
@@ -66,13 +96,13 @@ typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned n) {
     return slots_[n];
 }
 
-// The block's x values as values of T, made once per block.
+// The block's x values as a column of values of T, made once per block.
 template <typename T>
-const T* ParserBaseObj<T>::XColumn(std::size_t count) {
+const double* ParserBaseObj<T>::XColumn(std::size_t count) {
     if constexpr (IsComplex<T>) {
         if (!xColumnMade_) {
-            if (!xColumn_) xColumn_ = std::make_unique<T[]>(RunBlock);
-            for (std::size_t i = 0; i < count; ++i) xColumn_[i] = T(runX_[i]);
+            if (!xColumn_) xColumn_ = std::make_unique<double[]>(ColumnLength);  // zero imaginary parts
+            std::copy(runX_, runX_ + count, xColumn_.get());
             xColumnMade_ = true;
         }
         return xColumn_.get();
@@ -89,11 +119,16 @@ const T* ParserBaseObj<T>::XColumn(std::size_t count) {
 template <typename T>
 bool ParserBaseObj<T>::RunsByColumns(const TermProgram& program, int index, unsigned argCount,
                                      const ParamsObj* params, int level, int chain, int& references) {
-    if (program.NeedsFaultFlags) return false;
+    // Faults are told from values here, operation by operation, so whether the program needs the
+    // fault flags when run point by point does not matter; only what cannot be told that way.
     for (const TermOp& op : program.Ops) {
         switch (op.Code) {
             case OpUnary:
+                if (!IsComplex<T> || !RunsOnRealAxis(op.Index)) return false;
+                break;
             case OpBinary:
+                if (!IsComplex<T> || (op.Index != BiMAX && op.Index != BiMIN)) return false;
+                break;
             case OpParallelLink:
                 return false;
             case OpJ:
@@ -151,185 +186,423 @@ void MarkFailed(unsigned char* failed, std::size_t count, Bad bad) {
     for (std::size_t i = 0; i < count; ++i) failed[i] |= static_cast<unsigned char>(bad(i));
 }
 
+namespace {
+
+// Whether an operation checks the values on top of the stack for being finite.
+bool ChecksFinite(TermOpCode code) {
+    switch (code) {
+        case OpEnd:
+        case OpCompare:
+        case OpPower:
+        case OpMath:
+        case OpMax:
+        case OpMin:
+        case OpUnary:
+        case OpBinary:
+        case OpReference:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A slot's values read point by point: from its column, or its one value. A column of complex
+// values holds the real parts, then the imaginary parts: complex arithmetic then vectorises
+// like real arithmetic.
+template <typename T>
+struct ColumnView {
+    const double* data;
+    T operator[](std::size_t i) const {
+        if constexpr (IsComplex<T>) return T(data[i], data[i + ColumnHalf]);
+        else return data[i];
+    }
+};
+
+template <typename T>
+void Put(double* column, std::size_t i, const T& value) {
+    if constexpr (IsComplex<T>) {
+        column[i] = value.real();
+        column[i + ColumnHalf] = value.imag();
+    } else {
+        column[i] = value;
+    }
+}
+
+template <typename T>
+struct UniformView {
+    T value;
+    T operator[](std::size_t) const { return value; }
+};
+
+}  // namespace
+
 // Runs program over the block with its stack from slot base on; the arguments of the call are
 // the slots from args on. The result is left in slot base + 1.
+//
+// An operation followed by a first summand's 0 + ... folds it into its own loop when no check
+// stands between them, as it does an operation with a constant that follows; an operation on x
+// reads the x column as its right side.
 template <typename T>
 bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, unsigned base, std::size_t count) {
     unsigned char* failed = runFailed_;
     const double* xs = runX_;
     unsigned top = base;
-    SlotAt(top) = Slot{zeroColumn_.get(), false, true};  // what a program's first push keeps below
-    auto check = [&](auto bad) { MarkFailed(failed, count, bad); };
-    auto push = [&](const T* data, bool owned, bool finite) {
-        SlotAt(++top) = Slot{data, owned, finite};
+    auto uniformSlot = [](T value) {
+        Slot slot;
+        slot.uniform = true;
+        slot.value = value;
+        slot.finite = Finite(value);
+        return slot;
     };
-    auto pushFilled = [&](T value) {
-        T* column = TakeColumn();
-        std::fill(column, column + count, value);
-        push(column, true, Finite(value));
+    SlotAt(top) = uniformSlot(T{});  // what a program's first push keeps below
+    auto push = [&](const Slot& slot) { SlotAt(++top) = slot; };
+    auto xSlot = [&]() { return Slot{XColumn(count), false, xFinite_}; };
+    // Calls f with a view of the slot's values.
+    auto view = [](const Slot& slot, auto f) {
+        if (slot.uniform) f(UniformView<T>{slot.value});
+        else f(ColumnView<T>{slot.data});
     };
-    // The top as a column of the run's own, to be written in place.
-    auto ownTop = [&]() {
-        Slot& slot = SlotAt(top);
-        if (!slot.owned) {
-            T* column = TakeColumn();
-            std::copy(slot.data, slot.data + count, column);
-            slot = Slot{column, true, slot.finite};
+    // Marks the points where bad(value) holds.
+    auto check = [&](const Slot& slot, auto bad) {
+        if (slot.uniform) {
+            if (bad(slot.value)) std::memset(failed, 1, count);
+            return;
         }
-        return const_cast<T*>(slot.data);
+        ColumnView<T> values{slot.data};
+        MarkFailed(failed, count, [values, bad](std::size_t i) { return bad(values[i]); });
     };
-    auto unary = [&](auto operation, bool keepsFinite) {
-        bool finite = SlotAt(top).finite && keepsFinite;
-        T* values = ownTop();
-        for (std::size_t i = 0; i < count; ++i) values[i] = operation(values[i], i);
-        SlotAt(top).finite = finite;
+    auto checkPair = [&](const Slot& left, const Slot& right, auto bad) {
+        view(left, [&](auto l) {
+            view(right, [&](auto r) {
+                MarkFailed(failed, count, [l, r, bad](std::size_t i) { return bad(l[i], r[i]); });
+            });
+        });
     };
-    // operation(left, right, point) gives the new top in place of both.
-    auto binary = [&](auto operation, bool finiteResult) {
-        Slot left = SlotAt(top - 1), right = SlotAt(top);
-        T* target;
-        if (left.owned) {
-            target = const_cast<T*>(left.data);
-            Release(right);
-        } else if (right.owned) {
-            target = const_cast<T*>(right.data);
+    auto checkFinite = [&](unsigned n) {
+        Slot& slot = SlotAt(n);
+        if (slot.finite) return;
+        check(slot, [](T v) { return !Finite(v); });
+        slot.finite = true;
+    };
+    // Whether the next operation checks the top for finite values: the operation before it
+    // then finds out in its own loop, sparing the check a pass over the block.
+    bool finiteWanted = false;
+    // Writes produce(i), or 0 + produce(i) with zero set, to target; with measure set, whether
+    // every value written is finite (else false). Everything the loops read is copied in first,
+    // and the loops are inlined where the column read is known: the compiler must see that
+    // writing the column changes neither the bound nor the operands still to be read, or it
+    // leaves the loop unvectorised.
+    auto store = [count](double* target, bool zero, bool measure, auto produce) __attribute__((always_inline)) {
+        auto write = [count, target, measure](auto value) __attribute__((always_inline)) {
+            if (!measure) {
+                for (std::size_t i = 0; i < count; ++i) Put(target, i, value(i));
+                return false;
+            }
+            bool bad = false;
+            for (std::size_t i = 0; i < count; ++i) {
+                T v = value(i);
+                Put(target, i, v);
+                bad |= !Finite(v);
+            }
+            return !bad;
+        };
+        if (zero) return write([produce](std::size_t i) { return T{} + produce(i); });
+        return write(produce);
+    };
+    // operation(value) replaces the top; with zero set, 0 + operation(value).
+    auto unary = [&](auto operation, bool keepsFinite, bool zero) {
+        Slot slot = SlotAt(top);
+        if (slot.uniform) {
+            T value = operation(slot.value);
+            SlotAt(top) = uniformSlot(zero ? T{} + value : value);
+            return;
+        }
+        bool known = slot.finite && keepsFinite;
+        bool measure = finiteWanted && !known;
+        double* target;
+        bool measured;
+        // In place through one pointer: the compiler vectorises only loops it knows free of overlap.
+        if (slot.owned) {
+            target = const_cast<double*>(slot.data);
+            ColumnView<T> values{target};
+            measured = store(target, zero, measure, [operation, values](std::size_t i) { return operation(values[i]); });
         } else {
             target = TakeColumn();
+            ColumnView<T> values{slot.data};
+            measured = store(target, zero, measure, [operation, values](std::size_t i) { return operation(values[i]); });
         }
-        const T* l = left.data;
-        const T* r = right.data;
-        for (std::size_t i = 0; i < count; ++i) target[i] = operation(l[i], r[i], i);
+        SlotAt(top) = Slot{target, true, known || measured};
+    };
+    // operation(left, right) gives the new top in place of both.
+    auto binary = [&](auto operation, bool finiteResult, bool zero) {
+        Slot left = SlotAt(top - 1), right = SlotAt(top);
         --top;
-        SlotAt(top) = Slot{target, true, finiteResult};
+        if (left.uniform && right.uniform) {
+            T value = operation(left.value, right.value);
+            SlotAt(top) = uniformSlot(zero ? T{} + value : value);
+            return;
+        }
+        // A column of its own: written over an operand, the loop could not be told free of
+        // overlap with the other one and ran unvectorised.
+        double* target = TakeColumn();
+        Release(left);
+        Release(right);
+        bool measured = false;
+        view(left, [&](auto l) __attribute__((always_inline)) {
+            view(right, [&](auto r) __attribute__((always_inline)) {
+                measured = store(target, zero, finiteWanted && !finiteResult,
+                                 [operation, l, r](std::size_t i) { return operation(l[i], r[i]); });
+            });
+        });
+        SlotAt(top) = Slot{target, true, finiteResult || measured};
     };
-    auto checkFinite = [&](const Slot& slot) {
-        if (slot.finite) return;
-        const T* values = slot.data;
-        check([values](std::size_t i) { return !Finite(values[i]); });
+    const TermOp* next = program.Ops.data();
+    // The operation of op with its constant, as a function of the value it takes.
+    auto withConstant = [](const TermOp& op, auto f) {
+        T value = T(op.Value);
+        switch (op.Code) {
+            case OpAddConst: f([value](T v) { return v + value; }); break;
+            case OpSubConst: f([value](T v) { return v - value; }); break;
+            case OpMulConst: f([value](T v) { return Multiply(v, value); }); break;
+            default: f([value](T v) { return Divide(v, value); }); break;
+        }
     };
-    for (const TermOp* next = program.Ops.data();; ++next) {
+    auto isWithConstant = [](TermOpCode code) {
+        return code == OpAddConst || code == OpSubConst || code == OpMulConst || code == OpDivConst;
+    };
+    // An operation and a following one with a constant (a*b+1, (x+1)*2) in one loop: the same
+    // operations on each point, one pass over the block instead of two. Nothing is checked
+    // between them.
+    auto binaryThen = [&](auto operation) {
+        const TermOp& op = next[0];
+        bool zero = op.ThenAddToZero;
+        if (!isWithConstant(next[1].Code)) {
+            binary(operation, false, zero);
+            return;
+        }
+        const TermOp& then = *++next;
+        finiteWanted = ChecksFinite(next[1].Code);
+        auto first = [operation, zero](T a, T b) {
+            T v = operation(a, b);
+            return zero ? T{} + v : v;
+        };
+        withConstant(then, [&](auto second) {
+            binary([first, second](T a, T b) { return second(first(a, b)); }, false, then.ThenAddToZero);
+        });
+    };
+    auto unaryThen = [&](auto operation) {
+        const TermOp& op = next[0];
+        bool zero = op.ThenAddToZero;
+        if (!isWithConstant(next[1].Code)) {
+            unary(operation, false, zero);
+            return;
+        }
+        const TermOp& then = *++next;
+        finiteWanted = ChecksFinite(next[1].Code);
+        auto first = [operation, zero](T a) {
+            T v = operation(a);
+            return zero ? T{} + v : v;
+        };
+        withConstant(then, [&](auto second) {
+            unary([first, second](T a) { return second(first(a)); }, false, then.ThenAddToZero);
+        });
+    };
+    for (;; ++next) {
         const TermOp& op = *next;
+        bool zero = op.ThenAddToZero;  // cleared once an operation has done it
+        if (op.Code != OpEnd) finiteWanted = ChecksFinite(next[1].Code);
         switch (op.Code) {
             case OpEnd:
-                checkFinite(SlotAt(top));
-                SlotAt(top).finite = true;
+                checkFinite(top);
                 if (top != base + 1) {  // leaves nothing else behind
                     SlotAt(base + 1) = SlotAt(top);
                 }
                 return true;
-            case OpConst: pushFilled(T(op.Value)); break;
-            case OpX: push(XColumn(count), false, xFinite_); break;
+            case OpConst: push(uniformSlot(T(op.Value))); break;
+            case OpX:
+                push(xSlot());
+                if (xPlain_) zero = false;  // 0 + x is x where no x is -0
+                break;
             case OpW: {
-                T* column = TakeColumn();
-                for (std::size_t i = 0; i < count; ++i) column[i] = T(xs[i] * 2.0 * BuiltinPi);
-                push(column, true, false);
+                double* column = TakeColumn();
+                for (std::size_t i = 0; i < count; ++i) Put(column, i, T(xs[i] * 2.0 * BuiltinPi));
+                push(Slot{column, true, false});
                 break;
             }
-            case OpY: pushFilled(y_); break;
-            case OpHelper: pushFilled(T(helper_)); break;
+            case OpY: push(uniformSlot(y_)); break;
+            case OpHelper: push(uniformSlot(T(helper_))); break;
             case OpJ:
                 if constexpr (IsComplex<T>) {
-                    pushFilled(T(0.0, 1.0));
+                    push(uniformSlot(T(0.0, 1.0)));
                     break;
                 } else {
                     return false;
                 }
             case OpParam: {
                 // The call's arguments were found finite before the call.
-                const Slot& argument = SlotAt(args + static_cast<unsigned>(op.Index));
-                push(argument.data, false, true);
+                Slot argument = SlotAt(args + static_cast<unsigned>(op.Index));
+                argument.owned = false;
+                argument.finite = true;
+                push(argument);
                 break;
             }
-            case OpNeg: unary([](T v, std::size_t) { return -v; }, true); break;
-            case OpAdd: binary([](T a, T b, std::size_t) { return a + b; }, false); break;
-            case OpSub: binary([](T a, T b, std::size_t) { return a - b; }, false); break;
-            case OpAddToZero: unary([](T v, std::size_t) { return T{} + v; }, true); break;
-            case OpSubFromZero: unary([](T v, std::size_t) { return T{} - v; }, true); break;
-            case OpMul: binary([](T a, T b, std::size_t) { return Multiply(a, b); }, false); break;
-            case OpDiv: {
-                const T* divisors = SlotAt(top).data;
-                check([divisors](std::size_t i) { return IsZero(divisors[i]) || !IsSafeDivisor(divisors[i]); });
-                binary([](T a, T b, std::size_t) { return Divide(a, b); }, false);
+            case OpNeg: unary([](T v) { return -v; }, true, zero); zero = false; break;
+            case OpAdd: binaryThen([](T a, T b) { return a + b; }); zero = false; break;
+            case OpSub: binaryThen([](T a, T b) { return a - b; }); zero = false; break;
+            case OpAddToZero: unary([](T v) { return T{} + v; }, true, zero); zero = false; break;
+            case OpSubFromZero: unary([](T v) { return T{} - v; }, true, zero); zero = false; break;
+            case OpMul: binaryThen([](T a, T b) { return Multiply(a, b); }); zero = false; break;
+            case OpDiv:
+                check(SlotAt(top), [](T v) { return IsZero(v) || !IsSafeDivisor(v); });
+                binary([](T a, T b) { return Divide(a, b); }, false, zero);
+                zero = false;
                 break;
-            }
-            case OpAddConst: unary([value = T(op.Value)](T v, std::size_t) { return v + value; }, false); break;
-            case OpSubConst: unary([value = T(op.Value)](T v, std::size_t) { return v - value; }, false); break;
+            case OpAddConst:
+            case OpSubConst:
             case OpMulConst:
-                unary([value = T(op.Value)](T v, std::size_t) { return Multiply(v, value); }, false);
-                break;
             case OpDivConst:
-                unary([value = T(op.Value)](T v, std::size_t) { return Divide(v, value); }, false);
+                withConstant(op, [&](auto operation) { unaryThen(operation); });
+                zero = false;
                 break;
-            case OpAddX: unary([xs](T v, std::size_t i) { return v + T(xs[i]); }, false); break;
-            case OpSubX: unary([xs](T v, std::size_t i) { return v - T(xs[i]); }, false); break;
-            case OpMulX: unary([xs](T v, std::size_t i) { return Multiply(v, T(xs[i])); }, false); break;
+            case OpAddX:
+                push(xSlot());
+                binary([](T a, T b) { return a + b; }, false, zero);
+                zero = false;
+                break;
+            case OpSubX:
+                push(xSlot());
+                binary([](T a, T b) { return a - b; }, false, zero);
+                zero = false;
+                break;
+            case OpMulX:
+                push(xSlot());
+                binary([](T a, T b) { return Multiply(a, b); }, false, zero);
+                zero = false;
+                break;
             case OpDivX:
-                check([xs](std::size_t i) { return (xs[i] == 0.0) || !IsSafeDivisor(T(xs[i])); });
-                unary([xs](T v, std::size_t i) { return Divide(v, T(xs[i])); }, false);
+                check(xSlot(), [](T v) { return IsZero(v) || !IsSafeDivisor(v); });
+                push(xSlot());
+                binary([](T a, T b) { return Divide(a, b); }, false, zero);
+                zero = false;
                 break;
             case OpCompare: {
-                checkFinite(SlotAt(top - 1));
-                checkFinite(SlotAt(top));
+                checkFinite(top - 1);
+                checkFinite(top);
                 wchar_t relation = static_cast<wchar_t>(op.Index);
                 bool orEqual = op.Extra != 0;
-                binary([relation, orEqual](T a, T b, std::size_t) { return CompareValues(relation, orEqual, a, b); },
-                       true);
+                binary([relation, orEqual](T a, T b) { return CompareValues(relation, orEqual, a, b); }, true, zero);
+                zero = false;
                 break;
             }
             case OpPower: {
                 // A complex power is computed by its own code, which needs the fault flags.
-                checkFinite(SlotAt(top - 1));
-                checkFinite(SlotAt(top));
-                if constexpr (IsComplex<T>) {
-                    const T *left = SlotAt(top - 1).data, *right = SlotAt(top).data;
-                    check([left, right](std::size_t i) { return ImagOf(left[i]) != 0.0 || ImagOf(right[i]) != 0.0; });
-                }
-                binary([](T a, T b, std::size_t) { return T(std::pow(RealPart(a), RealPart(b))); }, false);
-                const T* powers = SlotAt(top).data;
-                check([powers](std::size_t i) { return !IsCleanResult(RealPart(powers[i])); });
+                checkFinite(top - 1);
+                checkFinite(top);
+                if constexpr (IsComplex<T>)
+                    checkPair(SlotAt(top - 1), SlotAt(top),
+                              [](T l, T r) { return ImagOf(l) != 0.0 || ImagOf(r) != 0.0; });
+                if (!PowerByProducts(top, count))
+                    binary([](T a, T b) { return T(std::pow(RealPart(a), RealPart(b))); }, false, false);
+                check(SlotAt(top), [](T v) { return !IsCleanResult(RealPart(v)); });
                 SlotAt(top).finite = true;
                 break;
             }
             case OpMath: {
-                checkFinite(SlotAt(top));
-                if constexpr (IsComplex<T>) {
-                    const T* arguments = SlotAt(top).data;
-                    check([arguments](std::size_t i) { return ImagOf(arguments[i]) != 0.0; });
-                }
+                checkFinite(top);
+                if constexpr (IsComplex<T>) check(SlotAt(top), [](T v) { return ImagOf(v) != 0.0; });
                 double (*function)(double) = op.Function;
-                unary([function](T v, std::size_t) {
+                unary([function](T v) {
                     double argument = RealPart(v);
                     if constexpr (IsComplex<T>) argument += 0.0;  // as the complex built-ins take it
                     return T(function(argument));
-                }, false);
-                const T* values = SlotAt(top).data;
-                check([values](std::size_t i) { return !IsCleanResult(RealPart(values[i])); });
+                }, false, false);
+                check(SlotAt(top), [](T v) { return !IsCleanResult(RealPart(v)); });
                 SlotAt(top).finite = true;
                 break;
             }
-            case OpAbs: unary([](T v, std::size_t) { return T(std::fabs(RealPart(v))); }, true); break;
+            case OpAbs: unary([](T v) { return T(std::fabs(RealPart(v))); }, true, zero); zero = false; break;
+            case OpUnary:
+                if constexpr (IsComplex<T>) {
+                    // The built-in's own code at a real argument a (a zero imaginary part) with a
+                    // normal |a|, or 0 where the built-in takes it: the library calls it makes
+                    // there report no error and raise no fault, and give what is written here
+                    // (hypot(a, 0) is |a|, atan2(0, a) is 0 or pi). Other points go their own way.
+                    int builtin = op.Index;
+                    checkFinite(top);  // no infinity or NaN reaches a built-in
+                    bool zeroTaken = builtin != BiLN;
+                    check(SlotAt(top), [zeroTaken](T v) {
+                        double a = std::fabs(v.real());
+                        return v.imag() != 0.0 || !(a >= DBL_MIN || (zeroTaken && a == 0.0));
+                    });
+                    if (builtin == BiABS || builtin == BiCAB) {
+                        unary([](T v) { return T(std::fabs(v.real())); }, true, zero);
+                    } else if (builtin == BiLN) {
+                        const double pi = std::atan2(0.0, -1.0);
+                        unary([pi](T v) {
+                            double a = v.real();
+                            return T(std::log(std::fabs(a)), a > 0.0 ? 0.0 : pi);
+                        }, true, zero);
+                    } else if (builtin == BiSQRT || builtin == BiSQT) {
+                        // t = sqrt(|a|/2 + |a|/2), the real part for a >= 0, the imaginary part
+                        // below; the other part is 0 / 2t.
+                        unary([](T v) {
+                            double a = v.real() + 0.0;
+                            if (a == 0.0) return T(0.0, 0.0);
+                            double half = 0.5 * std::fabs(a);
+                            double t = std::sqrt(half + half);
+                            double other = 0.0 / (2.0 * t);
+                            return a >= 0.0 ? T(t, other) : T(other, t);
+                        }, true, zero);
+                    } else {
+                        return false;
+                    }
+                    zero = false;
+                    break;
+                } else {
+                    return false;
+                }
+            case OpBinary:
+                if constexpr (IsComplex<T>) {
+                    // Each part the larger (smaller) of the two: no fault, no library call.
+                    checkFinite(top - 1);
+                    checkFinite(top);
+                    if (op.Index == BiMAX)
+                        binary([](T p, T q) {
+                            return T(p.real() > q.real() ? p.real() : q.real(), p.imag() > q.imag() ? p.imag() : q.imag());
+                        }, true, zero);
+                    else if (op.Index == BiMIN)
+                        binary([](T p, T q) {
+                            return T(p.real() < q.real() ? p.real() : q.real(), p.imag() < q.imag() ? p.imag() : q.imag());
+                        }, true, zero);
+                    else
+                        return false;
+                    zero = false;
+                    break;
+                } else {
+                    return false;
+                }
             case OpMax:
             case OpMin:
-                checkFinite(SlotAt(top - 1));
-                checkFinite(SlotAt(top));
+                checkFinite(top - 1);
+                checkFinite(top);
                 if (op.Code == OpMax)
-                    binary([](T l, T r, std::size_t) {
+                    binary([](T l, T r) {
                         double a = RealPart(l), b = RealPart(r);
                         return T(a > b ? a : b);
-                    }, true);
+                    }, true, zero);
                 else
-                    binary([](T l, T r, std::size_t) {
+                    binary([](T l, T r) {
                         double a = RealPart(l), b = RealPart(r);
                         return T(a < b ? a : b);
-                    }, true);
+                    }, true, zero);
+                zero = false;
                 break;
-            case OpSquare: unary([](T v, std::size_t) { return v * v; }, false); break;
-            case OpParallel: {
-                const T *left = SlotAt(top - 1).data, *right = SlotAt(top).data;
-                check([left, right](std::size_t i) { return !IsSafeDivisor(left[i] + right[i]); });
-                binary([](T l, T r, std::size_t) { return Divide(Multiply(l, r), l + r); }, false);
+            case OpSquare: unary([](T v) { return v * v; }, false, zero); zero = false; break;
+            case OpParallel:
+                checkPair(SlotAt(top - 1), SlotAt(top), [](T l, T r) { return !IsSafeDivisor(l + r); });
+                binary([](T l, T r) { return Divide(Multiply(l, r), l + r); }, false, zero);
+                zero = false;
                 break;
-            }
             case OpCheckEntry: break;  // checked before the run
             case OpReference:
                 if (!RunReference(op, top, count)) return false;
@@ -337,8 +610,31 @@ bool ParserBaseObj<T>::RunColumns(const TermProgram& program, unsigned args, uns
             default:
                 return false;
         }
-        if (op.ThenAddToZero) unary([](T v, std::size_t) { return T{} + v; }, true);
+        if (zero) unary([](T v) { return T{} + v; }, true, false);
     }
+}
+
+// A power with the exponent 2 or 3 at every point: by products where they give pow's value,
+// by pow elsewhere. False: not such a power, nothing done.
+template <typename T>
+bool ParserBaseObj<T>::PowerByProducts(unsigned& top, std::size_t count) {
+    Slot base = SlotAt(top - 1), exponent = SlotAt(top);
+    if (base.uniform || !exponent.uniform || ImagOf(T(exponent.value)) != 0.0) return false;
+    double power = RealPart(exponent.value);
+    if (power != 2.0 && power != 3.0) return false;
+    double* target = TakeColumn();
+    const double* values = base.data;  // the real parts
+    unsigned* byPow = runByPow_;
+    std::size_t left = product_power::PowersByProducts(static_cast<int>(power), values, 1, count, target, byPow);
+    for (std::size_t k = 0; k < left; ++k) {
+        std::size_t i = byPow[k];
+        target[i] = std::pow(values[i], power);
+    }
+    if constexpr (IsComplex<T>) std::fill(target + ColumnHalf, target + ColumnHalf + count, 0.0);
+    Release(base);
+    --top;
+    SlotAt(top) = Slot{target, true, false};
+    return true;
 }
 
 // A reference over the block: the arguments (or, without arguments, the value kept below the
@@ -349,20 +645,22 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
     unsigned checked = arguments > 0 ? arguments : 1u;
     for (unsigned k = 0; k < checked; ++k) {
         Slot& slot = SlotAt(top - k);
-        if (!slot.finite) {
-            const T* values = slot.data;
+        if (slot.finite) continue;
+        if (slot.uniform) {
+            if (!Finite(slot.value)) std::memset(runFailed_, 1, count);
+        } else {
+            ColumnView<T> values{slot.data};
             MarkFailed(runFailed_, count, [values](std::size_t i) { return !Finite(values[i]); });
-            slot.finite = true;
         }
+        slot.finite = true;
     }
     CpxObj& callee = EntryAt(op.Index);
     unsigned first = top + 1 - arguments;  // the first argument, or the pushed result
     Slot result;
     if (arguments == 0 && (callee.Flags & CpxComputed) && !(callee.Flags & CpxRunning)) {
-        T value = FromComplex(callee.Value);
-        T* column = TakeColumn();
-        std::fill(column, column + count, value);
-        result = Slot{column, true, Finite(value)};
+        result.uniform = true;
+        result.value = FromComplex(callee.Value);
+        result.finite = Finite(result.value);
     } else {
         const TermProgram* program = ProgramFor(callee);
         unsigned frame = top + 1;
@@ -372,7 +670,7 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
     // The arguments go; one that the callee handed back as its result stays, as the result.
     for (unsigned k = first; k < first + arguments; ++k) {
         const Slot& argument = SlotAt(k);
-        if (argument.data == result.data) result.owned = argument.owned;
+        if (!result.uniform && argument.data == result.data) result.owned = argument.owned;
         else Release(argument);
     }
     top = first;
@@ -380,33 +678,54 @@ bool ParserBaseObj<T>::RunReference(const TermOp& op, unsigned& top, std::size_t
     return true;
 }
 
-// The entries' programs over one block of points, as far as the first point they cannot
-// compute; the number of points computed.
+// The current entry's program when it and every program it reaches can run by columns now,
+// else null. What it checks holds for the run until a point is computed by the ordinary path.
 template <typename T>
-std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double* xs, std::size_t count, std::complex<double>* results) {
-    if (!FpeGuardMayBeSkipped()) return 0;
+const TermProgram* ParserBaseObj<T>::PrepareRun() {
+    if (!FpeGuardMayBeSkipped()) return nullptr;
     separator_ = ListSeparatorText();
     decimalSeparator_ = DecimalSeparatorChar();
     CheckNotation();
-    CpxObj& entry = functions_->Current();
-    const TermProgram* program = ProgramFor(entry);
-    if (!program || program->NeedsFaultFlags) return 0;
+    const TermProgram* program = ProgramFor(functions_->Current());
+    if (!program) return nullptr;
     runCalls_.assign(static_cast<std::size_t>(functions_->Count()), 0);
     int references = 0;
-    if (!RunsByColumns(*program, functions_->Index(), 0, nullptr, 0, 0, references)) return 0;
-    if (!zeroColumn_) zeroColumn_ = std::make_unique<T[]>(RunBlock);
+    if (!RunsByColumns(*program, functions_->Index(), 0, nullptr, 0, 0, references)) return nullptr;
+    return program;
+}
+
+// The prepared program over one block of points, as far as the first point it cannot compute;
+// the number of points computed.
+template <typename T>
+std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram& program, const double* xs, std::size_t count,
+                                               std::complex<double>* results) {
     freeColumns_.clear();
     for (auto& column : columns_) freeColumns_.push_back(column.get());
     runX_ = xs;
     xColumnMade_ = false;
-    xFinite_ = true;
-    for (std::size_t i = 0; i < count; ++i) xFinite_ &= Finite(xs[i]);
-    std::fill(runFailed_, runFailed_ + count, 0);
-    if (!RunColumns(*program, 0, 0, count)) return 0;
-    const T* values = SlotAt(1).data;
+    bool infinite = false, negativeZero = false;  // no branch: the loop vectorises
+    for (std::size_t i = 0; i < count; ++i) {
+        infinite |= !Finite(xs[i]);
+        negativeZero |= product_power::Bits(xs[i]) == 0x8000000000000000ULL;
+    }
+    xFinite_ = !infinite;
+    xPlain_ = !infinite && !negativeZero;
+    std::memset(runFailed_, 0, count);
+    if (!RunColumns(program, 0, 0, count)) return 0;
+    const Slot& result = SlotAt(1);
     const void* failed = std::memchr(runFailed_, 1, count);
     std::size_t good = failed ? static_cast<std::size_t>(static_cast<const unsigned char*>(failed) - runFailed_) : count;
-    for (std::size_t i = 0; i < good; ++i) results[i] = ToComplex(values[i]);
+    if (result.uniform) {
+        std::fill(results, results + good, ToComplex(result.value));
+    } else {
+        // As pairs of doubles, which a complex array is, so that the loop vectorises.
+        double* pairs = reinterpret_cast<double*>(results);
+        const double* values = result.data;
+        for (std::size_t i = 0; i < good; ++i) {
+            pairs[2 * i] = values[i];
+            pairs[2 * i + 1] = IsComplex<T> ? values[i + ColumnHalf] : 0.0;
+        }
+    }
     // A point given back made its faults on values that are dropped.
     if (good < count) ClearFpeFaults();
     return good;
@@ -422,14 +741,19 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
     plain_ = false;
     std::size_t done = 0;
     bool replay = false;  // the entries are not yet as after point done - 1
+    bool prepared = false;
+    const TermProgram* program = nullptr;
     while (done < n) {
         std::size_t count = std::min(RunBlock, n - done);
-        std::size_t good = programsEnabled_ ? RunBlockOfPoints(xs + done, count, results + done) : 0;
+        if (!prepared && programsEnabled_) program = PrepareRun();
+        prepared = true;
+        std::size_t good = program ? RunBlockOfPoints(*program, xs + done, count, results + done) : 0;
         done += good;
         replay = replay || good > 0;
         if (good == count) continue;
         // The point the block stopped at, and where no block runs the rest of it, one by one.
         std::size_t singly = good == 0 ? count : 1;
+        prepared = false;
         for (std::size_t k = 0; k < singly; ++k, ++done) {
             if (replay) {
                 std::complex<double> again;
@@ -455,11 +779,14 @@ std::size_t ParserBaseObj<T>::CalculateRun(const double* xs, std::size_t n, std:
                                                   int, int&);                                               \
     template bool ParserBaseObj<T>::RunColumns(const TermProgram&, unsigned, unsigned, std::size_t);         \
     template bool ParserBaseObj<T>::RunReference(const TermOp&, unsigned&, std::size_t);                  \
-    template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const double*, std::size_t, std::complex<double>*); \
-    template T* ParserBaseObj<T>::TakeColumn();                                                             \
+    template bool ParserBaseObj<T>::PowerByProducts(unsigned&, std::size_t);                              \
+    template const TermProgram* ParserBaseObj<T>::PrepareRun();                                            \
+    template std::size_t ParserBaseObj<T>::RunBlockOfPoints(const TermProgram&, const double*, std::size_t,  \
+                                                            std::complex<double>*);                          \
+    template double* ParserBaseObj<T>::TakeColumn();                                                             \
     template void ParserBaseObj<T>::Release(const Slot&);                                                   \
     template typename ParserBaseObj<T>::Slot& ParserBaseObj<T>::SlotAt(unsigned);                          \
-    template const T* ParserBaseObj<T>::XColumn(std::size_t);
+    template const double* ParserBaseObj<T>::XColumn(std::size_t);
 
 QM_INSTANTIATE_COLUMN_MEMBERS(double)
 QM_INSTANTIATE_COLUMN_MEMBERS(std::complex<double>)

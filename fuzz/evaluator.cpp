@@ -124,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Runs of points on the first side against the text, one point at a time, on the second.
-    const double sweep[] = {-2.0, -1.0, -0.5, -0.0, 0.0, 0.25, 0.5, 1.0, 2.0, 1e300, 3.0};
+    // Values with long fractions too, whose squares and cubes are rounded.
+    const double sweep[] = {-2.0, -1.0, -0.5, -0.0, 0.0, 0.25, 0.5, 1.0, 2.0, 1e300, 3.0,
+                            0.1, -1.7, 0.7071067811865476, 1e-300, 123456.789};
     constexpr std::size_t SweepLength = sizeof(sweep) / sizeof(sweep[0]);
     for (int n = 1; n < sides[0].list.Count(); ++n) {
         for (std::size_t i = 0; i < SweepLength;) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,7 @@ TEST(CalculateRun, ArithmeticAgreesWithSinglePoints) {
                          {L"", L"", L"1e200*X*1e200"},
                          {L"", L"", L"1/(1e200*X*1e200)+(1e200*X*1e200)<1"},
                          {L"", L"", L"X*X*X*1e-320"},
+                         {L"", L"", L"(X*X+1)*(X-X-1)+(X+1e308)+1e308-(X-2)*(X+2)*3"},
                          {L"", L"", L"SIN(X)^2+COS(X)^2+LN(X)+SQRT(X-1)"},
                          {L"", L"", L"EXP(-X*X/2)+ABS(X-0.5)*3+MAX(X,0.5)+MIN(X,0.25)+SQR(X)"},
                          {L"", L"", L"SIN(J*X)+FAC(X+3)"}},
@@ -143,6 +145,73 @@ TEST(CalculateRun, ReferencesAgreeWithSinglePoints) {
                          {L"", L"", L"[c](1e200*X*1e200)+[c](X)"}},
                         Sweep());
     }
+}
+
+// Parts of a term that do not depend on x are worked out once for the whole block; their
+// faults must still stop the run where the points one by one stop.
+TEST(CalculateRun, PartsWithoutXAgreeWithSinglePoints) {
+    for (bool real : {false, true}) {
+        ExpectRunsAgree(real,
+                        {{L"[a]", L"", L"3"},
+                         {L"[f]", L"(u,v)", L"[u]*[v]+1"},
+                         {L"", L"", L"7"},
+                         {L"", L"", L"[a]"},
+                         {L"", L"", L"X+1/0"},
+                         {L"", L"", L"X+1/(3-3)+X"},
+                         {L"", L"", L"1/(0*(0-1))+X"},
+                         {L"", L"", L"(0-0)*(0-1)+X*0"},
+                         {L"", L"", L"(X)*(0-1)"},
+                         {L"", L"", L"X+1E200*1E200"},
+                         {L"", L"", L"X*0+(1E200*1E200<1)"},
+                         {L"", L"", L"X+SQR(1E200)+SQR(3)"},
+                         {L"", L"", L"X+LN(0-1)"},
+                         {L"", L"", L"X+LN(2)*SIN(3)"},
+                         {L"", L"", L"X+(0-2)^0.5"},
+                         {L"", L"", L"X+2^0.5+2|3+MAX(2,3)"},
+                         {L"", L"", L"X+2|(0-2)"},
+                         {L"", L"", L"HI*Y+X-Y*J"},
+                         {L"", L"", L"[f](2,3)+X"},
+                         {L"", L"", L"[f](1E200*1E200,2)+X"},
+                         {L"", L"", L"[f](X,1E200)*[f](2,1E200)"}},
+                        Sweep());
+    }
+}
+
+// Squares and cubes are worked out by products where those give pow's value: over x values of
+// every magnitude, including those that overflow, vanish or lie near halfway between doubles.
+TEST(CalculateRun, SquaresAndCubesAgreeWithSinglePoints) {
+    std::vector<double> xs = Sweep();
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        double mantissa = 1.0 + static_cast<double>(random() >> 12) * 0x1p-52;
+        xs.push_back(std::ldexp(random() & 1 ? mantissa : -mantissa, static_cast<int>(random() % 700) - 350));
+    }
+    for (bool real : {false, true}) {
+        ExpectRunsAgree(real,
+                        {{L"[p]", L"(u)", L"[u]^3"},
+                         {L"", L"", L"X^2+X^3"},
+                         {L"", L"", L"(0-X)^3-(X*1E100)^2"},
+                         {L"", L"", L"[p](X)+[p](2)+2^2"},
+                         {L"", L"", L"X^2^3+(X+J)^2"}},
+                        xs);
+    }
+}
+
+// Complex built-ins computed by their own code run with the others where the argument is real,
+// and leave the other points to that code.
+TEST(CalculateRun, ComplexBuiltinsOfRealArgumentsAgreeWithSinglePoints) {
+    std::vector<double> xs = Sweep();
+    for (double x : {2.2250738585072014e-308, 2.2250738585072009e-308, -4e-308, 1.5e300, -1.7e308})
+        xs.push_back(x);
+    ExpectRunsAgree(false,
+                    {{L"[sq]", L"", L"X*X"},
+                     {L"", L"", L"ABS(X)+CAB(X-1)+ABS([sq])"},
+                     {L"", L"", L"LN(X)*J+LN(0-X)+LN(X*X)"},
+                     {L"", L"", L"SQRT(X)+SQT(0-X)*J+SQRT(X*1E300)+SQRT(X*1E-300)"},
+                     {L"", L"", L"MAX(X,J*X)+MIN(J,X)+MAX(X,0.5)"},
+                     {L"", L"", L"LN(X+J)+SQRT(J*X)+ABS(J-X)"},
+                     {L"", L"", L"LN(1E308*X*10)"}},
+                    xs);
 }
 
 }  // namespace

@@ -90,17 +90,13 @@ private:
 
     int LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h, bool counting);
     bool NewElement(int parent, int bracketGroup, int x);
+    // Scans one pass of a group from s.pos: the operands and operators up to the operator the
+    // pass lays out, and on (the look-ahead the layout rules ask for) to the end of the group.
     bool ScanOperand(unsigned end, ScanState& s, bool outermost);
-    bool ScanName(unsigned end, ScanState& s);
-    bool ScanNumber(unsigned end, ScanState& s, bool continuesName);
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);
     // Where the built-in name at column pos ends; pos itself when none begins there.
     unsigned BuiltinEnd(unsigned pos);
-    void EndOperand(unsigned end, ScanState& s);
-    bool ScanOperator(unsigned end, ScanState& s, bool previousOperator, bool previousSign);
-    // Takes or passes over a '^' or '\\'; false when no operand stands before it.
-    bool TakeTwoDimensionalOperator(ScanState& s, wchar_t op);
     bool LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width,
                    bool openFirst);
     bool LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width);

@@ -97,8 +97,7 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     ZeroAndReserve(line_.bracketGroup, expected);
     // The display begins with the name part, copied as it is written.
     display_.assign(text_, termStart);
-    scratch_.numberEnds.assign(textLength_ + 1, 0);
-    scratch_.builtinEnds.assign(textLength_ + 1, 0);
+    scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
@@ -425,7 +424,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
 }
 
 unsigned BruchCalcObj::NumberEnd(unsigned pos) {
-    unsigned& known = scratch_.numberEnds[pos];
+    unsigned& known = scratch_.tokenEnds[pos].number;
     if (known == 0) {
         unsigned behind = pos;
         int error = 0;
@@ -442,7 +441,7 @@ unsigned BruchCalcObj::NumberEnd(unsigned pos) {
 }
 
 unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
-    unsigned& known = scratch_.builtinEnds[pos];
+    unsigned& known = scratch_.tokenEnds[pos].builtin;
     if (known == 0) {
         unsigned behind = pos;
         if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
@@ -494,15 +493,20 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
 bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x,
                                int& width) {
     if (length == 0) return true;
-    // Short pieces, the usual ones, are marked in a buffer on the stack.
+    const wchar_t* piece = text_ + start;
+    // A piece with a '*' is shown with centred dots, marked in a copy; short pieces, the usual
+    // ones, are copied into a buffer on the stack.
     wchar_t local[64];
-    wchar_t* piece = local;
-    if (length > sizeof local / sizeof *local) {
-        piece_.resize(length);
-        piece = piece_.data();
+    if (std::find(piece, piece + length, L'*') != piece + length) {
+        wchar_t* copy = local;
+        if (length > sizeof local / sizeof *local) {
+            piece_.resize(length);
+            copy = piece_.data();
+        }
+        std::copy(piece, piece + length, copy);
+        MarkProducts(copy, length);
+        piece = copy;
     }
-    std::copy(text_ + start, text_ + start + length, piece);
-    MarkProducts(piece, length);
     if (markLabels_) {
         int pieceWidth = 0;
         if (!LayoutLabels(piece, length, h, stack, x + width, pieceWidth)) return false;

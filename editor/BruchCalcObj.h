@@ -30,8 +30,11 @@ public:
         // plus one; 0 while not read. The scanner passes over the same text again for every
         // operator a pass finds and for every nested operand, and reading numbers and looking
         // up names costs far more than the rest of a scan.
-        std::vector<unsigned> numberEnds;
-        std::vector<unsigned> builtinEnds;
+        struct TokenEnds {
+            unsigned number;
+            unsigned builtin;
+        };
+        std::vector<TokenEnds> tokenEnds;
     };
 
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,

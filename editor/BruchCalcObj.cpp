@@ -494,6 +494,15 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
                                int& width) {
     if (length == 0) return true;
     const wchar_t* piece = text_ + start;
+    // Most pieces hold no product, label or comment: they are measured and shown as written.
+    const bool plain = std::none_of(piece, piece + length, [](wchar_t c) {
+        return c == L'*' || c == L'[' || c == L']' || c == L'"';
+    });
+    if (plain) {
+        width += editor_.MeasureText(piece, length).width;
+        display_.append(piece, length);
+        return true;
+    }
     // A piece with a '*' is shown with centred dots, marked in a copy; short pieces, the usual
     // ones, are copied into a buffer on the stack.
     wchar_t local[64];

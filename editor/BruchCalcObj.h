@@ -93,8 +93,9 @@ private:
 
     int LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h, bool counting);
     bool NewElement(int parent, int bracketGroup, int x);
-    // Scans one pass of a group from s.pos: the operands and operators up to the operator the
-    // pass lays out, and on (the look-ahead the layout rules ask for) to the end of the group.
+    // Scans one pass of a group from s.pos: up to the operator the pass lays out and on behind
+    // it, since what follows still decides errors, label indexes and the state the next pass
+    // starts from; a nested group stops behind its first operand.
     bool ScanOperand(unsigned end, ScanState& s, bool outermost);
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);

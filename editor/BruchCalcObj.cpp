@@ -97,8 +97,7 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     ZeroAndReserve(line_.bracketGroup, expected);
     // The display begins with the name part, copied as it is written.
     display_.assign(text_, termStart);
-    scratch_.numberEnds.assign(textLength_ + 1, 0);
-    scratch_.builtinEnds.assign(textLength_ + 1, 0);
+    scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
@@ -233,112 +232,199 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 // --- scanning ---
 
 bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
-    auto skipBlanks = [&] {
-        while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
+    // The scanner runs once for every token of every pass, so its state lives in locals while
+    // it runs and goes back into the record when it stops.
+    const wchar_t* const text = text_;
+    unsigned pos = s.pos;
+    int depth = s.bracketDepth;
+    bool lastOperator = s.lastWasOperator;
+    bool sign = s.sign;
+    bool lastOperand = s.lastWasOperand;
+    bool firstToken = s.firstToken;
+    auto stop = [&](bool result) {
+        s.pos = pos;
+        s.bracketDepth = depth;
+        s.lastWasOperator = lastOperator;
+        s.sign = sign;
+        s.lastWasOperand = lastOperand;
+        s.firstToken = firstToken;
+        return result;
     };
+    auto fail = [&](unsigned column) {
+        Fail(column);
+        return stop(false);
+    };
+    auto skipBlanks = [&] {
+        while (pos < end && text[pos] == L' ') ++pos;
+    };
+    auto endOperand = [&] {
+        skipBlanks();
+        if (s.opDepth == depth && s.rightEnd == -1) s.rightEnd = static_cast<int>(pos) - 1;
+        lastOperand = true;
+    };
+    auto startOperand = [&](unsigned at) {
+        if (!s.found) {
+            s.leftStart = static_cast<int>(at);
+            s.operandDepth = depth;
+        }
+    };
+    // Takes or passes over a '^' or '\\'; false when no operand stands before it.
+    auto takeTwoDimensional = [&](wchar_t op) {
+        const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
+        // The left operand must lie in this pass before the operator: the bracket-start table
+        // keeps what the previous pass saw further on.
+        const bool operandInPass =
+            left >= 0 && static_cast<unsigned>(left) >= s.passStart && static_cast<unsigned>(left) < pos;
+        if (!s.found) {
+            if (firstToken) return true;  // passed over: shown as plain text
+            if (!lastOperand) return false;  // nothing stands before it
+            if (!operandInPass) return true;
+        } else {
+            const int open = s.BracketStart(depth);
+            if (depth >= s.opDepth || open == -1 || open >= s.leftStart || !lastOperand || !operandInPass)
+                return true;
+        }
+        s.leftStart = left;
+        s.opPos = static_cast<int>(pos);
+        s.op = op;
+        s.opDepth = depth;
+        s.found = true;
+        s.rightEnd = -1;
+        return true;
+    };
+
     for (;;) {
-        const bool previousOperator = s.lastWasOperator;
-        const bool previousSign = s.sign;
-        s.lastWasOperator = s.sign = false;
+        const bool previousOperator = lastOperator;
+        const bool previousSign = sign;
+        lastOperator = sign = false;
         for (;;) {
             skipBlanks();
-            if (s.pos >= end || text_[s.pos] != L'"') break;
-            const unsigned open = s.pos++;
-            while (s.pos < end && text_[s.pos] != L'"') ++s.pos;
-            if (s.pos < end) {
-                ++s.pos;
+            if (pos >= end || text[pos] != L'"') break;
+            const unsigned open = pos++;
+            while (pos < end && text[pos] != L'"') ++pos;
+            if (pos < end) {
+                ++pos;
             } else {
                 s.unterminated = static_cast<int>(open);
             }
         }
-        if (s.pos < end && text_[s.pos] == listSeparator_[0] && listSeparator_[0] &&
-            std::wcsncmp(text_ + s.pos, listSeparator_, listSeparatorLength_) == 0)
-            ++s.pos;
-        if (s.pos >= end) return true;
+        if (pos < end && text[pos] == listSeparator_[0] && listSeparator_[0] &&
+            std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0)
+            ++pos;
+        if (pos >= end) return stop(true);
 
-        const wchar_t c = text_[s.pos];
-        const bool decimal = decimalSeparator_ && c == decimalSeparator_;
-        bool ok;
-        if (c == L'[' || c == L'\'' || IsAsciiLetter(c))
-            ok = ScanName(end, s);
-        else if (IsDigit(c) || decimal)
-            ok = ScanNumber(end, s, false);
-        else
-            ok = ScanOperator(end, s, previousOperator, previousSign);
-        if (!ok) return false;
-        s.firstToken = false;
-        skipBlanks();
-        if (s.pos >= end) return true;
-        if (!outermost && s.bracketDepth == 0 && !s.sign) return true;
-    }
-}
-
-bool BruchCalcObj::ScanName(unsigned end, ScanState& s) {
-    const unsigned tokenStart = s.pos;
-    if (!s.found) {
-        s.leftStart = static_cast<int>(tokenStart);
-        s.operandDepth = s.bracketDepth;
-    }
-    while (s.pos < end && (IsAsciiLetter(text_[s.pos]) || text_[s.pos] == L'[' || text_[s.pos] == L'\'')) {
-        const wchar_t c = text_[s.pos];
-        if (c == L'[' || c == L'\'') {
-            const wchar_t close = c == L'[' ? L']' : L'\'';
-            unsigned closing = s.pos + 1;
-            while (closing < end && text_[closing] != close) ++closing;
-            if (closing >= end) {
-                Fail(s.pos);
-                return false;
-            }
-            if (c == L'[' && markLabels_) {
-                for (unsigned i = s.pos + 1; i < closing; ++i)
-                    if (text_[i] == L'_') {
-                        s.labelIndexPos = static_cast<int>(i);
-                        break;
+        const wchar_t c = text[pos];
+        if (c == L'[' || c == L'\'' || IsAsciiLetter(c)) {
+            // A name: built-in names, names of the user's, labels and names in apostrophes,
+            // blanks between them; a number or an opening bracket may follow.
+            const unsigned tokenStart = pos;
+            startOperand(pos);
+            while (pos < end && (IsAsciiLetter(text[pos]) || text[pos] == L'[' || text[pos] == L'\'')) {
+                const wchar_t part = text[pos];
+                if (part == L'[' || part == L'\'') {
+                    const wchar_t close = part == L'[' ? L']' : L'\'';
+                    unsigned closing = pos + 1;
+                    while (closing < end && text[closing] != close) ++closing;
+                    if (closing >= end) return fail(pos);
+                    if (part == L'[' && markLabels_) {
+                        for (unsigned i = pos + 1; i < closing; ++i)
+                            if (text[i] == L'_') {
+                                s.labelIndexPos = static_cast<int>(i);
+                                break;
+                            }
                     }
+                    pos = closing + 1;
+                } else {
+                    // A built-in name is one token, and so is a name of the user's that is none.
+                    const unsigned behind = BuiltinEnd(pos);
+                    if (behind > pos) {
+                        pos = std::min(behind, end);
+                    } else {
+                        while (pos < end && IsAsciiLetter(text[pos])) ++pos;
+                    }
+                }
+                skipBlanks();
             }
-            s.pos = closing + 1;
-        } else {
-            // A built-in name is one token, and so is a name of the user's that is none.
-            const unsigned behind = BuiltinEnd(s.pos);
-            if (behind > s.pos) {
-                s.pos = std::min(behind, end);
+            const wchar_t next = pos < end ? text[pos] : 0;
+            if (IsDigit(next) || (next && decimalSeparator_ && next == decimalSeparator_)) {
+                const unsigned behind = NumberEnd(pos);
+                if (behind <= pos) return fail(pos);
+                pos = std::min(behind, end);
+                endOperand();
+            } else if (next == L'(') {
+                s.BracketStart(depth) = static_cast<int>(tokenStart);
+                ++depth;
+                ++pos;
+                lastOperand = false;
             } else {
-                while (s.pos < end && IsAsciiLetter(text_[s.pos])) ++s.pos;
+                endOperand();
+            }
+        } else if (IsDigit(c) || (decimalSeparator_ && c == decimalSeparator_)) {
+            startOperand(pos);
+            const unsigned behind = NumberEnd(pos);
+            if (behind <= pos) return fail(pos);
+            pos = std::min(behind, end);
+            endOperand();
+        } else {
+            const wchar_t next = pos + 1 < end ? text[pos + 1] : 0;
+            switch (c) {
+            case L'(':
+                s.BracketStart(depth) = static_cast<int>(pos);
+                ++depth;
+                ++pos;
+                lastOperand = false;
+                break;
+            case L')':
+                s.BracketStart(depth) = -1;
+                if (depth < 1) return fail(pos);
+                --depth;
+                ++pos;
+                endOperand();
+                break;
+            case L'+':
+            case L'-':
+            case L'*':
+            case L'/':
+            case L'=':
+            case L'<':
+            case L'>':
+            case L'|': {
+                sign = c == L'+' || c == L'-';
+                if (previousOperator && !(sign && !previousSign)) return fail(pos);
+                const bool pair = (c == L'>' && next == L'=') || (c == L'<' && (next == L'=' || next == L'>')) ||
+                                  (c == L'|' && next == L'|');
+                pos += pair ? 2 : 1;
+                lastOperator = true;
+                lastOperand = false;
+                s.BracketStart(depth) = -1;
+                break;
+            }
+            case L'^':
+            case L'\\': {
+                if (previousOperator) return fail(pos);
+                unsigned after = pos + 1;
+                while (after < end && text[after] == L' ') ++after;
+                if (after < end && (text[after] == L'*' || text[after] == L'/' || text[after] == L'\\'))
+                    return fail(after);
+                if (!takeTwoDimensional(c)) return fail(pos);
+                ++pos;
+                lastOperator = true;
+                lastOperand = false;
+                break;
+            }
+            default:
+                return fail(pos);
             }
         }
-        while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
+        firstToken = false;
+        skipBlanks();
+        if (pos >= end) return stop(true);
+        if (!outermost && depth == 0 && !sign) return stop(true);
     }
-    const wchar_t next = s.pos < end ? text_[s.pos] : 0;
-    if (IsDigit(next) || (next && decimalSeparator_ && next == decimalSeparator_))
-        return ScanNumber(end, s, true);
-    if (next == L'(') {
-        s.BracketStart(s.bracketDepth) = static_cast<int>(tokenStart);
-        ++s.bracketDepth;
-        ++s.pos;
-        s.lastWasOperand = false;
-        return true;
-    }
-    EndOperand(end, s);
-    return true;
-}
-
-bool BruchCalcObj::ScanNumber(unsigned end, ScanState& s, bool continuesName) {
-    if (!s.found && !continuesName) {
-        s.leftStart = static_cast<int>(s.pos);
-        s.operandDepth = s.bracketDepth;
-    }
-    const unsigned behind = NumberEnd(s.pos);
-    if (behind <= s.pos) {
-        Fail(s.pos);
-        return false;
-    }
-    s.pos = std::min(behind, end);
-    EndOperand(end, s);
-    return true;
 }
 
 unsigned BruchCalcObj::NumberEnd(unsigned pos) {
-    unsigned& known = scratch_.numberEnds[pos];
+    unsigned& known = scratch_.tokenEnds[pos].number;
     if (known == 0) {
         unsigned behind = pos;
         int error = 0;
@@ -355,102 +441,13 @@ unsigned BruchCalcObj::NumberEnd(unsigned pos) {
 }
 
 unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
-    unsigned& known = scratch_.builtinEnds[pos];
+    unsigned& known = scratch_.tokenEnds[pos].builtin;
     if (known == 0) {
         unsigned behind = pos;
         if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
         known = behind + 1;
     }
     return known - 1;
-}
-
-void BruchCalcObj::EndOperand(unsigned end, ScanState& s) {
-    while (s.pos < end && text_[s.pos] == L' ') ++s.pos;
-    if (s.opDepth == s.bracketDepth && s.rightEnd == -1) s.rightEnd = static_cast<int>(s.pos) - 1;
-    s.lastWasOperand = true;
-}
-
-bool BruchCalcObj::ScanOperator(unsigned end, ScanState& s, bool previousOperator, bool previousSign) {
-    const wchar_t c = text_[s.pos];
-    const wchar_t next = s.pos + 1 < end ? text_[s.pos + 1] : 0;
-    switch (c) {
-    case L'(':
-        s.BracketStart(s.bracketDepth) = static_cast<int>(s.pos);
-        ++s.bracketDepth;
-        ++s.pos;
-        s.lastWasOperand = false;
-        return true;
-    case L')':
-        s.BracketStart(s.bracketDepth) = -1;
-        if (s.bracketDepth < 1) break;
-        --s.bracketDepth;
-        ++s.pos;
-        EndOperand(end, s);
-        return true;
-    case L'+':
-    case L'-':
-        s.sign = true;
-        [[fallthrough]];
-    case L'*':
-    case L'/':
-    case L'=':
-    case L'<':
-    case L'>':
-    case L'|': {
-        if (previousOperator && !(s.sign && !previousSign)) break;
-        const bool pair = (c == L'>' && next == L'=') || (c == L'<' && (next == L'=' || next == L'>')) ||
-                          (c == L'|' && next == L'|');
-        s.pos += pair ? 2 : 1;
-        s.lastWasOperator = true;
-        s.lastWasOperand = false;
-        s.BracketStart(s.bracketDepth) = -1;
-        return true;
-    }
-    case L'^':
-    case L'\\': {
-        if (previousOperator) break;
-        unsigned after = s.pos + 1;
-        while (after < end && text_[after] == L' ') ++after;
-        if (after < end && (text_[after] == L'*' || text_[after] == L'/' || text_[after] == L'\\')) {
-            Fail(after);
-            return false;
-        }
-        if (!TakeTwoDimensionalOperator(s, c)) break;
-        ++s.pos;
-        s.lastWasOperator = true;
-        s.lastWasOperand = false;
-        return true;
-    }
-    default:
-        break;
-    }
-    Fail(s.pos);
-    return false;
-}
-
-bool BruchCalcObj::TakeTwoDimensionalOperator(ScanState& s, wchar_t op) {
-    const int depth = s.bracketDepth;
-    const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
-    // The left operand must lie in this pass before the operator: the bracket-start table
-    // keeps what the previous pass saw further on.
-    const bool operandInPass =
-        left >= 0 && static_cast<unsigned>(left) >= s.passStart && static_cast<unsigned>(left) < s.pos;
-    if (!s.found) {
-        if (s.firstToken) return true;            // passed over: shown as plain text
-        if (!s.lastWasOperand) return false;      // nothing stands before it
-        if (!operandInPass) return true;
-    } else {
-        const int open = s.BracketStart(depth);
-        if (depth >= s.opDepth || open == -1 || open >= s.leftStart || !s.lastWasOperand || !operandInPass)
-            return true;
-    }
-    s.leftStart = left;
-    s.opPos = static_cast<int>(s.pos);
-    s.op = op;
-    s.opDepth = depth;
-    s.found = true;
-    s.rightEnd = -1;
-    return true;
 }
 
 // --- runs ---
@@ -496,15 +493,29 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
 bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x,
                                int& width) {
     if (length == 0) return true;
-    // Short pieces, the usual ones, are marked in a buffer on the stack.
-    wchar_t local[64];
-    wchar_t* piece = local;
-    if (length > sizeof local / sizeof *local) {
-        piece_.resize(length);
-        piece = piece_.data();
+    const wchar_t* piece = text_ + start;
+    // Most pieces hold no product, label or comment: they are measured and shown as written.
+    const bool plain = std::none_of(piece, piece + length, [](wchar_t c) {
+        return c == L'*' || c == L'[' || c == L']' || c == L'"';
+    });
+    if (plain) {
+        width += editor_.MeasureText(piece, length).width;
+        display_.append(piece, length);
+        return true;
     }
-    std::copy(text_ + start, text_ + start + length, piece);
-    MarkProducts(piece, length);
+    // A piece with a '*' is shown with centred dots, marked in a copy; short pieces, the usual
+    // ones, are copied into a buffer on the stack.
+    wchar_t local[64];
+    if (std::find(piece, piece + length, L'*') != piece + length) {
+        wchar_t* copy = local;
+        if (length > sizeof local / sizeof *local) {
+            piece_.resize(length);
+            copy = piece_.data();
+        }
+        std::copy(piece, piece + length, copy);
+        MarkProducts(copy, length);
+        piece = copy;
+    }
     if (markLabels_) {
         int pieceWidth = 0;
         if (!LayoutLabels(piece, length, h, stack, x + width, pieceWidth)) return false;

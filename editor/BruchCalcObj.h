@@ -30,8 +30,11 @@ public:
         // plus one; 0 while not read. The scanner passes over the same text again for every
         // operator a pass finds and for every nested operand, and reading numbers and looking
         // up names costs far more than the rest of a scan.
-        std::vector<unsigned> numberEnds;
-        std::vector<unsigned> builtinEnds;
+        struct TokenEnds {
+            unsigned number;
+            unsigned builtin;
+        };
+        std::vector<TokenEnds> tokenEnds;
     };
 
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
@@ -90,17 +93,14 @@ private:
 
     int LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h, bool counting);
     bool NewElement(int parent, int bracketGroup, int x);
+    // Scans one pass of a group from s.pos: up to the operator the pass lays out and on behind
+    // it, since what follows still decides errors, label indexes and the state the next pass
+    // starts from; a nested group stops behind its first operand.
     bool ScanOperand(unsigned end, ScanState& s, bool outermost);
-    bool ScanName(unsigned end, ScanState& s);
-    bool ScanNumber(unsigned end, ScanState& s, bool continuesName);
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);
     // Where the built-in name at column pos ends; pos itself when none begins there.
     unsigned BuiltinEnd(unsigned pos);
-    void EndOperand(unsigned end, ScanState& s);
-    bool ScanOperator(unsigned end, ScanState& s, bool previousOperator, bool previousSign);
-    // Takes or passes over a '^' or '\\'; false when no operand stands before it.
-    bool TakeTwoDimensionalOperator(ScanState& s, wchar_t op);
     bool LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width,
                    bool openFirst);
     bool LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width);

@@ -1,6 +1,7 @@
 #include "editor/TextPositions.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -54,6 +55,8 @@ int TextLineExtraLevels(const FormatStrObj& text, int baseSize) {
     if (baseSize < 1) return 0;
     const wchar_t* raw = text.c_str();
     const unsigned length = text.Length();
+    // Most text lines, comments and empty lines, hold no format code at all.
+    if (!std::wmemchr(raw, FormatStrObj::CodeMark, length)) return 0;
     int largest = 0;
     for (unsigned i = 0; i < length;) {
         const unsigned code = FormatStrObj::CodeLengthAt(raw, length, i);

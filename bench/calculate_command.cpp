@@ -47,7 +47,9 @@ void Pump(wxEventLoopBase& loop, int ms) {
 }
 
 void ClearGraphs(TQMGraphControl& diagram) {
+    // As in a new diagram: no working copy either (the undo state would copy a stale one).
     diagram.DiagData.Graphs.DeleteAll();
+    diagram.DiagData.Graphs.WorkingGraph() = GraphDataObj();
     diagram.UndoList.DeleteAll();
     diagram.UndoIndex = 0;
     diagram.GraphsChanged();
@@ -96,8 +98,9 @@ double DialogAloneSeconds(TQMView& view, wxEventLoopBase& loop) {
     const auto start = Clock::now();
     {
         TQMBerechnenDlg dialog(wxGetApp().GetTopWindow(), 3007, "Calculate 's'", view.document->Parser.get());
-        dialog.Update(0, "Value calculation");
-        for (int progress = 0; progress < TQMFunktionCalc::ProgressRange; ++progress) dialog.Update(progress);
+        dialog.Report(0, "Value calculation", false);
+        for (int progress = 0; progress < TQMFunktionCalc::ProgressRange; ++progress)
+            dialog.Report(progress, wxEmptyString);
         dialog.Hide();
     }
     return Since(start);

@@ -2,6 +2,7 @@
 
 #include "app/MyApp.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "platform/FpGuard.h"
 
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -72,20 +73,33 @@ wxString TQMBerechnenDlg::ParameterMessage() const {
 // tenth is computed. The Cancel button's handler runs inside that yield.
 bool TQMBerechnenDlg::Report(int progress, const wxString& message, bool yield) {
     const int value = std::clamp(progress, 0, TQMFunktionCalc::ProgressRange - 1);
-    if (!gauge_ || !message_) return Update(value, message);
-    if (gauge_->GetValue() != value) gauge_->SetValue(value);
-    if (!message.empty() && message != message_->GetLabel()) {
-        const int width = message_->GetSize().x;
-        message_->SetLabel(message);
-        if (message_->GetSize().x > width) Fit();
+    bool goOn = true;
+    if (!gauge_ || !message_) {
+        goOn = Update(value, message);
+    } else {
+        if (gauge_->GetValue() != value) gauge_->SetValue(value);
+        if (!message.empty() && message != message_->GetLabel()) {
+            const int width = message_->GetSize().x;
+            message_->SetLabel(message);
+            if (message_->GetSize().x > width) Fit();
+        }
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (yield && loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        goOn = m_state != Canceled;
     }
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (yield && loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
-    return m_state != Canceled;
+    DropToolkitFaultFlags();
+    return goOn;
 }
+
+// Toolkit code (painting, layout) leaves floating-point fault flags behind that nobody reads.
+// The calculation guards every point and restores the state it found, so with such flags
+// pending each point would write the control register twice, which about doubles the cost
+// of a cheap term. They are dropped before the loop and after every update.
+void TQMBerechnenDlg::DropToolkitFaultFlags() { ClearFpeFaults(); }
 
 int TQMBerechnenDlg::ShowModal() {
     if (!request_ || !calculation_) return wxID_CANCEL;
+    DropToolkitFaultFlags();
     TQMFunktionCalc& calc = *calculation_;
     double helperValue = calc.HelperValue();
     if (calc.IsFinished()) return wxID_OK;

@@ -13,6 +13,7 @@
 #include "document/TQMFunktionCalc.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEdit.h"
+#include "platform/FpGuard.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -69,13 +70,15 @@ double CommandSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& 
 }
 
 // The same calculation without the command, the dialog and the view: the calculation's own
-// protocol, storing the curve as a new graph of a copy of the diagram.
+// protocol, storing the curve as a new graph of a copy of the diagram. It starts without the
+// fault flags that toolkit code leaves behind: they double the cost of every guarded point.
 double BareSeconds(TQMView& view, TQMGraphControl& diagram) {
     DiagDataObj copy;
     copy.SetDefaults();
     copy.CopySettings(diagram.DiagData, true, false);
     view.CollectFunctions(nullptr, true, nullptr);
     std::vector<bool> used(static_cast<size_t>(view.functionList->Count()), false);
+    ClearFpeFaults();
     const auto start = Clock::now();
     ParserObj::FehlerRec status;
     TQMFunktionCalcData data(&copy, view.functionList->Current().Label.c_str(), &status);

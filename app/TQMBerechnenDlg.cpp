@@ -2,8 +2,12 @@
 
 #include "app/MyApp.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "platform/FpGuard.h"
 
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -15,6 +19,16 @@ TQMBerechnenDlg::TQMBerechnenDlg(wxWindow* parent, wxWindowID id, const wxString
       parser_(parser) {
     SetId(id);
     CentreOnParent(wxBOTH);
+    FindControls();
+}
+
+// The toolkit dialog keeps its gauge and message to itself; the lean update reaches them as
+// children (the message is its first text).
+void TQMBerechnenDlg::FindControls() {
+    for (wxWindow* child : GetChildren()) {
+        if (!gauge_) gauge_ = dynamic_cast<wxGauge*>(child);
+        if (!message_) message_ = dynamic_cast<wxStaticText*>(child);
+    }
 }
 
 TQMBerechnenDlg::~TQMBerechnenDlg() {
@@ -45,19 +59,47 @@ void TQMBerechnenDlg::StartCalculation(BerechnenData* request) {
     default:
         message = _("Value calculation");
     }
-    Update(0, message);
+    // The dialog appears while the first tenth is computed: the first update paints it.
+    Report(0, message, false);
 }
 
 wxString TQMBerechnenDlg::ParameterMessage() const {
     return wxString::Format(_("Value calculation - parameter %i"), calculation_->Pass());
 }
 
-bool TQMBerechnenDlg::Report(int progress, const wxString& message) {
-    return Update(std::clamp(progress, 0, TQMFunktionCalc::ProgressRange - 1), message);
+// The toolkit's own update repaints the dialog synchronously and yields up to three times per
+// call, which costs more than a tenth of a short calculation; this one changes only what
+// changed and yields once, for input and painting, so the X server paints while the next
+// tenth is computed. The Cancel button's handler runs inside that yield.
+bool TQMBerechnenDlg::Report(int progress, const wxString& message, bool yield) {
+    const int value = std::clamp(progress, 0, TQMFunktionCalc::ProgressRange - 1);
+    bool goOn = true;
+    if (!gauge_ || !message_) {
+        goOn = Update(value, message);
+    } else {
+        if (gauge_->GetValue() != value) gauge_->SetValue(value);
+        if (!message.empty() && message != message_->GetLabel()) {
+            const int width = message_->GetSize().x;
+            message_->SetLabel(message);
+            if (message_->GetSize().x > width) Fit();
+        }
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (yield && loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        goOn = m_state != Canceled;
+    }
+    DropToolkitFaultFlags();
+    return goOn;
 }
+
+// Toolkit code (painting, layout) leaves floating-point fault flags behind that nobody reads.
+// The calculation guards every point and restores the state it found, so with such flags
+// pending each point would write the control register twice, which about doubles the cost
+// of a cheap term. They are dropped before the loop and after every update.
+void TQMBerechnenDlg::DropToolkitFaultFlags() { ClearFpeFaults(); }
 
 int TQMBerechnenDlg::ShowModal() {
     if (!request_ || !calculation_) return wxID_CANCEL;
+    DropToolkitFaultFlags();
     TQMFunktionCalc& calc = *calculation_;
     double helperValue = calc.HelperValue();
     if (calc.IsFinished()) return wxID_OK;

@@ -12,6 +12,9 @@
 
 #include <memory>
 
+class wxGauge;
+class wxStaticText;
+
 class TQMBerechnenDlg : public wxProgressDialog {
 public:
     TQMBerechnenDlg(wxWindow* parent, wxWindowID id, const wxString& title, ParserObj* parser);
@@ -23,14 +26,19 @@ public:
     // Runs the calculation: wxID_OK when it finished without error, wxID_CANCEL when it was
     // cancelled, failed or never started. The curve computed so far is kept in every case.
     int ShowModal() override;
+    // A progress update (value clamped to the gauge, a message only when not empty) that lets
+    // input and painting through unless yield is off; false once the user cancelled.
+    bool Report(int progress, const wxString& message, bool yield = true);
 
 private:
     void StoreResult(const wchar_t* title);
     int Finish();
-    // A progress update; false when the user cancelled.
-    bool Report(int progress, const wxString& message);
+    void FindControls();
+    static void DropToolkitFaultFlags();
     wxString ParameterMessage() const;
 
+    wxGauge* gauge_ = nullptr;         // the toolkit dialog's, found among the children
+    wxStaticText* message_ = nullptr;
     ParserObj* parser_;
     BerechnenData* request_ = nullptr;
     std::unique_ptr<TQMFunktionCalcData> input_;

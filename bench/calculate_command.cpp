@@ -13,6 +13,7 @@
 #include "document/TQMFunktionCalc.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEdit.h"
+#include "platform/FpGuard.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -47,7 +48,9 @@ void Pump(wxEventLoopBase& loop, int ms) {
 }
 
 void ClearGraphs(TQMGraphControl& diagram) {
+    // As in a new diagram: no working copy either (the undo state would copy a stale one).
     diagram.DiagData.Graphs.DeleteAll();
+    diagram.DiagData.Graphs.WorkingGraph() = GraphDataObj();
     diagram.UndoList.DeleteAll();
     diagram.UndoIndex = 0;
     diagram.GraphsChanged();
@@ -67,13 +70,15 @@ double CommandSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& 
 }
 
 // The same calculation without the command, the dialog and the view: the calculation's own
-// protocol, storing the curve as a new graph of a copy of the diagram.
+// protocol, storing the curve as a new graph of a copy of the diagram. It starts without the
+// fault flags that toolkit code leaves behind: they double the cost of every guarded point.
 double BareSeconds(TQMView& view, TQMGraphControl& diagram) {
     DiagDataObj copy;
     copy.SetDefaults();
     copy.CopySettings(diagram.DiagData, true, false);
     view.CollectFunctions(nullptr, true, nullptr);
     std::vector<bool> used(static_cast<size_t>(view.functionList->Count()), false);
+    ClearFpeFaults();
     const auto start = Clock::now();
     ParserObj::FehlerRec status;
     TQMFunktionCalcData data(&copy, view.functionList->Current().Label.c_str(), &status);
@@ -96,8 +101,9 @@ double DialogAloneSeconds(TQMView& view, wxEventLoopBase& loop) {
     const auto start = Clock::now();
     {
         TQMBerechnenDlg dialog(wxGetApp().GetTopWindow(), 3007, "Calculate 's'", view.document->Parser.get());
-        dialog.Update(0, "Value calculation");
-        for (int progress = 0; progress < TQMFunktionCalc::ProgressRange; ++progress) dialog.Update(progress);
+        dialog.Report(0, "Value calculation", false);
+        for (int progress = 0; progress < TQMFunktionCalc::ProgressRange; ++progress)
+            dialog.Report(progress, wxEmptyString);
         dialog.Hide();
     }
     return Since(start);

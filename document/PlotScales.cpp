@@ -188,18 +188,18 @@ void RoundScale(const ZahlFormatObj& notation, SkalRec& scale) {
     scale.Max = RoundLimit(notation, scale.Max);
 }
 
-// Takes in the shown points of the manager's working graph, post-processed.
-void ScanGraph(PlotRec& plot, bool fitX, ParserObj& parser, GraphManagerObj& graphs,
-               FittedAxis& x, FittedAxis& y, bool& xFound) {
-    const GraphDataObj& graph = graphs.WorkingGraph();
+// Makes the graph's scales the plot's current ones; the x-y plane has no logarithmic x.
+void SelectGraphScales(PlotRec& plot, const GraphDataObj& graph) {
     const uint8_t p = plot.PlotNumber < 2 ? plot.PlotNumber : 0;
     if (graph.XAxisIndex[p] < AxisRec::ScaleCount) plot.XAxis.Current = graph.XAxisIndex[p];
     if (graph.YAxisIndex[p] < AxisRec::ScaleCount) plot.YAxis.Current = graph.YAxisIndex[p];
-    const bool xyPlane = plot.Conversion == 7;
-    if (xyPlane) plot.XAxis.CurrentScale().Options &= ~SkalRec::Logarithmic;
-    if (!IsShownIn(graph, plot)) return;
-    graphs.ApplyPostProcessor(parser);
+    if (plot.Conversion == 7) plot.XAxis.CurrentScale().Options &= ~SkalRec::Logarithmic;
+}
 
+// Takes in the points of a graph shown in the plot.
+void ScanPoints(PlotRec& plot, bool fitX, const GraphDataObj& graph, FittedAxis& x, FittedAxis& y,
+                bool& xFound) {
+    const bool xyPlane = plot.Conversion == 7;
     const int xi = plot.XAxis.Current;
     const int yi = plot.YAxis.Current;
     const SkalRec& xScale = plot.XAxis.CurrentScale();
@@ -211,6 +211,45 @@ void ScanGraph(PlotRec& plot, bool fitX, ParserObj& parser, GraphManagerObj& gra
         y.Include(yi, v, y.found[yi]);
         if (fitX) x.Include(xi, px, xFound);
     }
+}
+
+// Whether the manager's post processor may change the graph's values (it needs a working copy
+// then); without it the stored points are what the plot shows.
+bool MayBePostProcessed(const GraphManagerObj& graphs, const GraphDataObj& graph) {
+    return graphs.PostProcMode == 1 && !(graph.Options & GraphDataObj::OptNoPostProcessor);
+}
+
+// Walks the graphs shown in the plot. A graph of millions of points is read where it is stored
+// unless the post processor may change it, and read not at all when no range is fitted. The
+// manager ends as a walk through working copies leaves it: the last graph visited is current
+// and its working copy loaded (post-processed when it is shown). False at a floating-point
+// fault, which ends the walk.
+bool ScanGraphs(PlotRec& plot, bool fitX, bool fitY, ParserObj& parser, GraphManagerObj& graphs,
+                FittedAxis& x, FittedAxis& y, bool& xFound) {
+    const DatFeldObj& list = std::as_const(graphs).Graphs();
+    int n = 0;
+    int loaded = 0;  // the graph whose working copy is loaded
+    bool ok = true;
+    for (const GraphDataObj& graph : list) {
+        ++n;
+        SelectGraphScales(plot, graph);
+        if (IsShownIn(graph, plot)) {
+            if (MayBePostProcessed(graphs, graph)) {
+                graphs.SelectGraph(n);
+                loaded = n;
+                graphs.ApplyPostProcessor(parser);
+                if (fitX || fitY) ScanPoints(plot, fitX, graphs.WorkingGraph(), x, y, xFound);
+            } else if (fitX || fitY) {
+                ScanPoints(plot, fitX, graph, x, y, xFound);
+            }
+        }
+        if (FpeFaultPending()) {
+            ok = false;
+            break;
+        }
+    }
+    if (loaded != n) graphs.SelectGraph(n);
+    return ok;
 }
 
 }  // namespace
@@ -225,13 +264,7 @@ bool AutoScalePlot(PlotRec& plot, int32_t flags, ParserObj& parser, GraphManager
     bool result = true;
     FpeGuard guard;
 
-    if (graphs.HasGraphs()) {
-        graphs.SelectFirst();
-        do {
-            ScanGraph(plot, fitX, parser, graphs, x, y, xFound);
-            if (FpeFaultPending()) return false;
-        } while (graphs.SelectGraph(-1));
-    }
+    if (graphs.HasGraphs() && !ScanGraphs(plot, fitX, fitY, parser, graphs, x, y, xFound)) return false;
 
     for (int i = 0; i < AxisRec::ScaleCount; ++i) {
         plot.YAxis.Current = i;

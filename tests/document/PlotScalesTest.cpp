@@ -1,5 +1,7 @@
 #include "document/PlotScales.h"
+#include "expr/FunctionArrObj.h"
 #include "expr/GraphManagerObj.h"
+#include "expr/ParserBaseObj.h"
 #include "expr/ParserObj.h"
 #include "platform/FpGuard.h"
 
@@ -7,6 +9,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,4 +294,106 @@ TEST_F(AutoScale, XYPlaneMakesTheXScaleLinearAndUsesEveryPoint) {
     EXPECT_EQ(4, plot.XAxis.Skal[0].Max);
     EXPECT_DOUBLE_EQ(-1.08, plot.YAxis.Skal[0].Min);
     EXPECT_DOUBLE_EQ(3.08, plot.YAxis.Skal[0].Max);
+}
+
+namespace {
+
+// Graphs of a diagram whose post processor doubles y: graph "a" (y = x, post-processed), "b"
+// (y = 3x on y scale 2, exempt from the post processor) and "c" (y = 100x, second plot only).
+class AutoScalePostProcessed : public testing::Test {
+protected:
+    AutoScalePostProcessed() {
+        ResetAxisScales(plot);
+        plot.NumDigits = 3;
+        plot.XAxis.Skal[0].Min = -1;
+        plot.XAxis.Skal[0].Max = 1;
+        list.AppendNew();  // entry 0 is a placeholder
+        list.AppendNew();
+        list.Current().Term = L"Y*2";
+        parser.SetFunctionList(&list);
+        graphs.PostProcMode = 1;
+        Add(L"a", 1, 0, 13);
+        Add(L"b", 3, 2, 13 | GraphDataObj::OptNoPostProcessor);
+        Add(L"c", 100, 0, 9);
+    }
+    void Add(const wchar_t* name, double slope, int yIndex, int16_t options) {
+        GraphDataObj graph;
+        graph.SetName(name);
+        graph.SetPointCount(3);
+        for (int i = 0; i < 3; ++i) {
+            graph.X[i] = i - 1;
+            graph.Y[i] = slope * (i - 1);
+        }
+        graph.YAxisIndex[0] = static_cast<unsigned char>(yIndex);
+        graph.Options = options;
+        graphs.AppendGraph(graph, true);
+    }
+    std::vector<double> StoredYs(int n) {
+        const GraphDataObj& g = graphs.Graphs()[n];
+        std::vector<double> ys;
+        for (unsigned i = 0; i < g.PointCount; ++i) ys.push_back(g.Y[i].real());
+        return ys;
+    }
+
+    PlotRec plot;
+    FunctionArrObj list;
+    ParserCpxObj parser;
+    GraphManagerObj graphs;
+};
+
+}  // namespace
+
+TEST_F(AutoScalePostProcessed, FitsTheProcessedValuesAndKeepsTheStoredOnes) {
+    EXPECT_TRUE(AutoScalePlot(plot, AutoFitY, parser, graphs));
+    EXPECT_DOUBLE_EQ(-2.08, plot.YAxis.Skal[0].Min);  // "a" doubled; "c" not in this plot
+    EXPECT_DOUBLE_EQ(2.08, plot.YAxis.Skal[0].Max);
+    EXPECT_DOUBLE_EQ(-3.12, plot.YAxis.Skal[2].Min);  // "b" as stored
+    EXPECT_DOUBLE_EQ(3.12, plot.YAxis.Skal[2].Max);
+    EXPECT_EQ((std::vector<double>{-1, 0, 1}), StoredYs(0));
+}
+
+// What the fitting leaves behind whatever it fits: the last graph current with its working copy
+// loaded (post-processed when the plot shows it), every limit rounded, the last scales current.
+TEST_F(AutoScalePostProcessed, LeavesTheLastGraphLoadedWhateverItFits) {
+    struct Case {
+        const char* what;
+        int32_t flags;
+        bool lastShown;
+        double workingY;  // of the last graph's third point
+    };
+    const Case cases[] = {
+        {"nothing fitted, last graph not shown", 0, false, 100},
+        {"nothing fitted, last graph shown", 0, true, 200},
+        {"x fitted", AutoFitX, true, 200},
+        {"y fitted", AutoFitY, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAxisScales(plot);
+        plot.XAxis.Skal[0].Min = -1;
+        plot.XAxis.Skal[0].Max = 1;
+        plot.YAxis.Skal[3].Min = 1.23456789;
+        plot.YAxis.Skal[3].Max = 987654.321;
+        graphs.Graphs()[2].Options = static_cast<int16_t>(c.lastShown ? 13 : 9);
+        graphs.SelectFirst();
+        EXPECT_TRUE(AutoScalePlot(plot, c.flags, parser, graphs));
+        EXPECT_EQ(2, std::as_const(graphs).Graphs().Index());
+        EXPECT_STREQ(L"c", graphs.WorkingGraph().Name);
+        EXPECT_DOUBLE_EQ(c.workingY, graphs.WorkingGraph().Y[2].real());
+        EXPECT_EQ((std::vector<double>{-100, 0, 100}), StoredYs(2));
+        EXPECT_DOUBLE_EQ(1.23456, plot.YAxis.Skal[3].Min);  // six digits, truncated
+        EXPECT_DOUBLE_EQ(987654, plot.YAxis.Skal[3].Max);
+        EXPECT_EQ(4, plot.XAxis.Current);
+        EXPECT_EQ(4, plot.YAxis.Current);
+    }
+}
+
+TEST_F(AutoScalePostProcessed, TheXYPlaneMakesTheGraphsXScalesLinearWithoutFitting) {
+    plot.Conversion = 7;
+    for (SkalRec& scale : plot.XAxis.Skal) scale.Options |= SkalRec::Logarithmic;
+    graphs.Graphs()[1].XAxisIndex[0] = 3;
+    EXPECT_TRUE(AutoScalePlot(plot, 0, parser, graphs));
+    EXPECT_FALSE(plot.XAxis.Skal[0].IsLogarithmic());
+    EXPECT_FALSE(plot.XAxis.Skal[3].IsLogarithmic());
+    EXPECT_TRUE(plot.XAxis.Skal[1].IsLogarithmic());
 }

@@ -184,6 +184,9 @@ bool TQMFunktionCalc::ComputeRun() {
     unsigned first = pointIndex_;
     unsigned end = std::min(shortPathEnd_, first + RunLength);
     if (end <= first + 1) return false;
+    // Fault flags left pending by other code (the toolkit's painting between steps) would make
+    // every guarded point of the run write the control register twice; nobody reads them.
+    ClearFpeFaults();
     double x = x_;
     for (unsigned k = first; k < end; ++k) {
         if (!logarithmic_)

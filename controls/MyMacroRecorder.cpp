@@ -1,7 +1,7 @@
 #include "controls/MyMacroRecorder.h"
 
 #include "controls/MacroCommandLists.h"
-#include "document/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "expr/WideText.h"
 #include "platform/FileSystemName.h"
 

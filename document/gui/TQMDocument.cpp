@@ -1,6 +1,6 @@
 #include "document/gui/TQMDocument.h"
 
-#include "document/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
 #include "document/gui/ToolkitFileName.h"

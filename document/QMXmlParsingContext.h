@@ -39,7 +39,7 @@ public:
     // number their elements ("Function1", "Function2", ...): one parser over a million lines
     // spends most of its time in that ever larger table. So after this many element ends a new
     // parser takes over where the last one stopped.
-    static constexpr unsigned ElementsPerParser = 8192;
+    static constexpr unsigned ElementsPerParser = 1024;
     // Deeper trees are refused so that no recursive walk over a loaded tree runs out of stack.
     static constexpr int MaxDepth = 1000;
 

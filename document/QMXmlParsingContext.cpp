@@ -112,11 +112,11 @@ bool QMXmlParsingContext::ReadBlocks(std::istream& input) {
         }
         const auto count = static_cast<std::size_t>(input.gcount());
         const bool last = count < BlockSize;
-        if (blockStart_ == 0 && count > 0) {
-            // Without a byte-order mark for another encoding, or a declaration (checked when
-            // it matters), the document is UTF-8.
+        if (blockStart_ == 0 && count > 1) {
+            // A UTF-8 byte-order mark, or "<" not followed by a zero byte (which would be
+            // UTF-16); a declaration of another encoding is checked when it matters.
             const auto first = static_cast<unsigned char>(block[0]);
-            utf8Input_ = first == '<' || first == 0xEF;
+            utf8Input_ = first == 0xEF || (first == '<' && block[1] != 0);
         }
         std::size_t at = 0;
         while (XML_Parse(parser_, block.data() + at, static_cast<int>(count - at), last) != XML_STATUS_OK) {

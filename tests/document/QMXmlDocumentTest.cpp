@@ -437,6 +437,14 @@ TEST(QMXmlDocument, ManyElementNamesReadAsOne) {
         }
         if (c.special) EXPECT_EQ(c.special, Content(Child(element, 0)));
     }
+
+    // UTF-16 without a byte-order mark or declaration: expat tells it from the zero bytes.
+    const std::string narrow = NumberedElements(count, "", "</G></Doc>");
+    std::string wide;
+    for (char c : narrow) wide += std::string(1, c) + '\0';
+    QMXmlDocument document;
+    ASSERT_TRUE(LoadText(document, wide));
+    EXPECT_EQ(count, CountChildren(Child(document.GetRoot(), 0)));
 }
 
 TEST(QMXmlDocument, ManyElementNamesStillRefuseBadEnds) {

@@ -64,6 +64,7 @@ QMXmlParsingContext::~QMXmlParsingContext() {
 void QMXmlParsingContext::CreateParser() {
     parser_ = XML_ParserCreate(nullptr);
     if (!parser_) throw std::bad_alloc();
+    ++parsers_;
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser_, OnCharacterData);
@@ -143,6 +144,15 @@ bool QMXmlParsingContext::CanRestart() const {
 
 void QMXmlParsingContext::MarkRestart() {
     if (++endsThisParser_ < ElementsPerParser || !CanRestart()) return;
+    // The open elements' start tags are given to the new parser again: with very long names
+    // that would cost more than the elements read since, so such documents keep their parser.
+    std::size_t replayed = 0;
+    for (const QMXmlNode* node = current_; node; node = node->GetParent())
+        replayed += 4 * static_cast<std::size_t>(node->GetName().Length()) + 2;
+    if (replayed > MaxReplayedBytes) {
+        endsThisParser_ = 0;
+        return;
+    }
     int offset = 0;
     int size = 0;
     const char* context = XML_GetInputContext(parser_, &offset, &size);

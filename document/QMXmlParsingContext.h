@@ -33,6 +33,8 @@ public:
     // The error's description (UTF-8) and line.
     const std::string& ErrorText() const { return errorText_; }
     unsigned long ErrorLine() const { return errorLine_; }
+    // How many parsers in turn read the input.
+    unsigned Parsers() const { return parsers_; }
 
     static constexpr std::size_t BlockSize = 65535;
     // expat keeps every distinct element name it meets until the parser is freed, and documents
@@ -40,6 +42,7 @@ public:
     // spends most of its time in that ever larger table. So after this many element ends a new
     // parser takes over where the last one stopped.
     static constexpr unsigned ElementsPerParser = 1024;
+    static constexpr std::size_t MaxReplayedBytes = 16384;
     // Deeper trees are refused so that no recursive walk over a loaded tree runs out of stack.
     static constexpr int MaxDepth = 1000;
 
@@ -102,6 +105,7 @@ private:
     std::size_t replayedBytes_ = 0;
     int replayedStarts_ = 0;  // start tags still to come from the replay, not from the input
     unsigned endsThisParser_ = 0;
+    unsigned parsers_ = 0;
     unsigned long long blockStart_ = 0;  // of the block being parsed
     unsigned long long restartAt_ = 0;   // 0: go on with this parser
     unsigned long restartLine_ = 1;

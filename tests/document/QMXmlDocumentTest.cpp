@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <vector>
@@ -407,22 +409,45 @@ std::string NumberedElements(int count, const std::string& head, const std::stri
 
 }  // namespace
 
+// What the parsing context made of a text, and how many parsers it took.
+struct Parsed {
+    std::unique_ptr<QMXmlNode> root;
+    unsigned parsers = 0;
+};
+
+Parsed Parse(const std::string& text) {
+    const QMXmlDocument::CdataReader none;
+    QMXmlParsingContext context(none);
+    std::istringstream in(text);
+    Parsed parsed;
+    if (context.Parse(in)) parsed.root = context.TakeRoot();
+    parsed.parsers = context.Parsers();
+    return parsed;
+}
+
 TEST(QMXmlDocument, ManyElementNamesReadAsOne) {
     const int count = 3 * static_cast<int>(QMXmlParsingContext::ElementsPerParser) + 5;
+    const std::string longName(QMXmlParsingContext::MaxReplayedBytes / 4, 'n');
     const struct {
-        const char* head;
-        const char* end;
+        std::string head;
+        std::string end;
         const char* special;  // the content expected of the last element
+        bool oneParser;       // the parser cannot be handed over
     } cases[] = {
-        {"", "</G>\n</Doc>\n", nullptr},
-        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<L>\xC3\xA9</L></G></Doc>", "\xC3\xA9"},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<L>\xE9</L></G></Doc>", "\xC3\xA9"},
-        {"<!DOCTYPE Doc [<!ENTITY e \"x&amp;y\">]>\n", "<L>&e;</L></G></Doc>", "x&y"},
+        {"", "</G>\n</Doc>\n", nullptr, false},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<L>\xC3\xA9</L></G></Doc>", "\xC3\xA9", false},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<L>\xE9</L></G></Doc>", "\xC3\xA9", true},
+        {"<!DOCTYPE Doc [<!ENTITY e \"x&amp;y\">]>\n", "<L>&e;</L></G></Doc>", "x&y", true},
+        // Start tags this long are not given again to a new parser.
+        {"<" + longName + ">", "</G></Doc></" + longName + ">", nullptr, true},
     };
     for (const auto& c : cases) {
-        QMXmlDocument document;
-        ASSERT_TRUE(LoadText(document, NumberedElements(count, c.head, c.end))) << c.head;
-        QMXmlNode* group = Child(document.GetRoot(), 0);
+        const Parsed parsed = Parse(NumberedElements(count, c.head, c.end));
+        ASSERT_NE(nullptr, parsed.root) << c.head;
+        EXPECT_EQ(c.oneParser ? 1u : 4u, parsed.parsers) << c.head;
+        const QMXmlNode* top = parsed.root.get();
+        if (top->GetName().Length() == longName.size()) top = Child(top, 0);
+        QMXmlNode* group = Child(top, 0);
         ASSERT_NE(nullptr, group);
         ASSERT_EQ(std::wstring(L"v"), group->GetProperties()->GetValue().c_str());
         ASSERT_EQ(count + (c.special ? 1 : 0), CountChildren(group)) << c.head;
@@ -442,9 +467,10 @@ TEST(QMXmlDocument, ManyElementNamesReadAsOne) {
     const std::string narrow = NumberedElements(count, "", "</G></Doc>");
     std::string wide;
     for (char c : narrow) wide += std::string(1, c) + '\0';
-    QMXmlDocument document;
-    ASSERT_TRUE(LoadText(document, wide));
-    EXPECT_EQ(count, CountChildren(Child(document.GetRoot(), 0)));
+    const Parsed parsed = Parse(wide);
+    ASSERT_NE(nullptr, parsed.root);
+    EXPECT_EQ(1u, parsed.parsers);
+    EXPECT_EQ(count, CountChildren(Child(parsed.root.get(), 0)));
 }
 
 TEST(QMXmlDocument, ManyElementNamesStillRefuseBadEnds) {

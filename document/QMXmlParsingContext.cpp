@@ -62,7 +62,7 @@ QMXmlParsingContext::~QMXmlParsingContext() {
 }
 
 void QMXmlParsingContext::CreateParser() {
-    parser_ = XML_ParserCreate(nullptr);
+    parser_ = XML_ParserCreate_MM(nullptr, XmlParserMemory::Suite(), nullptr);
     if (!parser_) throw std::bad_alloc();
     ++parsers_;
     XML_SetUserData(parser_, this);
@@ -78,6 +78,7 @@ void QMXmlParsingContext::CreateParser() {
 }
 
 bool QMXmlParsingContext::Parse(std::istream& input) {
+    const XmlParserMemory::Use memory(memory_);
     bool parsed = false;
     try {
         CreateParser();
@@ -173,6 +174,7 @@ void QMXmlParsingContext::MarkRestart() {
 bool QMXmlParsingContext::Restart() {
     XML_ParserFree(parser_);
     parser_ = nullptr;
+    memory_.Reset();
     std::vector<const QMXmlNode*> open;
     for (const QMXmlNode* node = current_; node; node = node->GetParent()) open.push_back(node);
     std::string tags;

@@ -4,6 +4,7 @@
 
 #include "document/QMXmlDocument.h"
 #include "document/QMXmlNode.h"
+#include "document/XmlParserMemory.h"
 #include "expr/FastString.h"
 
 #include <expat.h>
@@ -97,6 +98,7 @@ private:
     // Frees the parser, makes a new one and hands it the open elements' start tags.
     bool Restart();
 
+    XmlParserMemory memory_;  // the parser's small blocks
     XML_Parser parser_ = nullptr;
     // Where the input the current parser got begins, and the line there; the start tags a new
     // parser is given first come before that.

@@ -6,6 +6,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
 struct StartRequest {
     enum class Kind { Normal, Register, Unregister };
 
@@ -27,4 +30,14 @@ public:
     static StartRequest Decide(const wxArrayString& args);
     // ".mcx" is appended when the path holds no "." at all.
     static wxString WithDefaultExtension(const wxString& path);
+
+    // The toolkit drops an argument that is not text in the locale's encoding, and a file name
+    // may be any bytes: main() keeps the arguments as given.
+    static void Keep(int argc, const char* const* argv);
+    // The arguments the toolkit left (it takes its own options out), as file names read from
+    // the kept bytes; the toolkit's own list when nothing was kept.
+    static wxArrayString AsFileNames(const wxArrayString& toolkit);
+    // The same for given bytes: an argument stays when the toolkit has it next or could not
+    // read it at all.
+    static wxArrayString AsFileNames(const std::vector<std::string>& given, const wxArrayString& toolkit);
 };

@@ -42,7 +42,7 @@ MyApp::~MyApp() = default;
 wxArrayString MyApp::Arguments() const {
     wxArrayString args;
     for (int i = 0; i < argc; ++i) args.Add(argv[i]);
-    return args;
+    return CommandLine::AsFileNames(args);
 }
 
 bool MyApp::OnInit() {

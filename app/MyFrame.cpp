@@ -4,6 +4,7 @@
 #include "app/QMZoomBox.h"
 
 #include "app/QMDocManager.h"
+#include "document/gui/ToolkitFileName.h"
 
 #include <wx/combobox.h>
 #include <wx/dir.h>
@@ -117,7 +118,8 @@ bool QMFileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (!manager) return true;
     for (const wxString& file : files)
-        if (manager->FindTemplateForPath(file)) manager->CreateDocument(file, wxDOC_SILENT);
+        if (manager->FindTemplateForPath(file))
+            manager->CreateDocument(ToolkitFileName::FromToolkit(file), wxDOC_SILENT);
     return true;
 }
 

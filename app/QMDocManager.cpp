@@ -4,6 +4,10 @@
 #include "app/QMMDIChildFrame.h"
 #include "app/TQMView.h"
 #include "document/gui/TQMDocument.h"
+#include "document/gui/ToolkitFileName.h"
+
+#include <wx/filehistory.h>
+#include <wx/filefn.h>
 
 #include <algorithm>
 
@@ -15,6 +19,10 @@ bool IsOpen(wxDocManager& manager, wxDocument* document) {
 }
 
 }  // namespace
+
+QMDocManager::QMDocManager() : wxDocManager(0, true) {
+    Bind(wxEVT_MENU, &QMDocManager::OnHistoryFile, this, wxID_FILE1, wxID_FILE9);
+}
 
 bool QMDocManager::WantsDefaultDiagram(long flags, bool emptyFile, bool diagramsAvailable) {
     return ((flags & (wxDOC_NEW | wxDOC_SILENT)) == wxDOC_NEW || emptyFile) && diagramsAvailable;
@@ -37,4 +45,27 @@ bool QMDocManager::TryBefore(wxEvent& event) {
     QMMDIChildFrame* frame = QMMDIChildFrame::Dispatching();
     wxView* view = frame && frame->GetView() ? frame->GetView() : GetAnyUsableView();
     return view && view->ProcessEventLocally(event);
+}
+
+wxDocTemplate* QMDocManager::SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path,
+                                                long flags, bool save) {
+    wxDocTemplate* chosen = wxDocManager::SelectDocumentPath(templates, count, path, flags, save);
+    path = ToolkitFileName::FromToolkit(path);
+    return chosen;
+}
+
+void QMDocManager::AddFileToHistory(const wxString& file) {
+    wxDocManager::AddFileToHistory(ToolkitFileName::ToToolkit(file));
+}
+
+void QMDocManager::OnHistoryFile(wxCommandEvent& event) {
+    const int n = event.GetId() - wxID_FILE1;
+    if (n < 0 || static_cast<size_t>(n) >= GetHistoryFilesCount()) return;
+    const wxString entry = GetHistoryFile(static_cast<size_t>(n));
+    if (entry.empty()) return;
+    if (!wxFileExists(entry)) {
+        OnMRUFileNotExist(static_cast<unsigned>(n), entry);
+        return;
+    }
+    CreateDocument(ToolkitFileName::FromToolkit(entry), wxDOC_SILENT);
 }

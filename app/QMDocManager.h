@@ -8,7 +8,7 @@
 
 class QMDocManager : public wxDocManager {
 public:
-    QMDocManager() : wxDocManager(0, true) {}
+    QMDocManager();
 
     // An already open document is only brought to the front: its windows exist. A default
     // diagram comes only with a new document or an empty file, so a stored document opens with
@@ -19,8 +19,18 @@ public:
     // default diagram, given the diagram setting.
     static bool WantsDefaultDiagram(long flags, bool emptyFile, bool diagramsAvailable);
 
+    // Documents carry the program's file names; the file dialog and the recent-files list hold
+    // the toolkit's (see ToolkitFileName), converted here on the way in and out.
+    wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int count, wxString& path, long flags,
+                                      bool save = false) override;
+    void AddFileToHistory(const wxString& file) override;
+
 protected:
     // An event that a document's child frame hands over goes to that document's view; others
     // go to the current view, as the toolkit does.
     bool TryBefore(wxEvent& event) override;
+
+private:
+    // A recent-files entry of the File menu.
+    void OnHistoryFile(wxCommandEvent& event);
 };

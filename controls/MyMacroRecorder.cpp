@@ -2,7 +2,7 @@
 
 #include "controls/MacroCommandLists.h"
 #include "controls/MacroText.h"
-#include "document/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "expr/WideText.h"
 #include "platform/FileSystemName.h"
 

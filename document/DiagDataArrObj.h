@@ -17,6 +17,10 @@ public:
     ZTPStr ListSeparator;
     ZTPStr DecimalSeparator;
     int16_t LeadingZero = 0;
+
+protected:
+    bool MakesNewItemsInPlace() const override { return true; }
+    void FinishNewItem(DiagDataObj& diagram) override;
 };
 
 // Diagram records owned elsewhere (the view's windows while a document is saved).

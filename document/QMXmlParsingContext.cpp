@@ -1,5 +1,7 @@
 #include "document/QMXmlParsingContext.h"
 
+#include "platform/Utf8.h"
+
 #include <wx/strconv.h>
 #include <wx/string.h>
 
@@ -59,62 +61,142 @@ QMXmlParsingContext::~QMXmlParsingContext() {
     if (parser_) XML_ParserFree(parser_);
 }
 
+void QMXmlParsingContext::CreateParser() {
+    parser_ = XML_ParserCreate_MM(nullptr, XmlParserMemory::Suite(), nullptr);
+    if (!parser_) throw std::bad_alloc();
+    ++parsers_;
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, OnStartElement, OnEndElement);
+    XML_SetCharacterDataHandler(parser_, OnCharacterData);
+    XML_SetCdataSectionHandler(parser_, OnStartCdata, OnEndCdata);
+    XML_SetCommentHandler(parser_, OnComment);
+    // The expanding variant keeps internal entities working (and expat's limit on their
+    // amplification in force).
+    XML_SetDefaultHandlerExpand(parser_, OnDefault);
+    XML_SetStartDoctypeDeclHandler(parser_, OnStartDoctype);
+    XML_SetUnknownEncodingHandler(parser_, OnUnknownEncoding, nullptr);
+}
+
 bool QMXmlParsingContext::Parse(std::istream& input) {
+    const XmlParserMemory::Use memory(memory_);
     bool parsed = false;
     try {
-        parser_ = XML_ParserCreate(nullptr);
-        if (!parser_) throw std::bad_alloc();
-        XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, OnStartElement, OnEndElement);
-        XML_SetCharacterDataHandler(parser_, OnCharacterData);
-        XML_SetCdataSectionHandler(parser_, OnStartCdata, OnEndCdata);
-        XML_SetCommentHandler(parser_, OnComment);
-        // The expanding variant keeps internal entities working (and expat's limit on their
-        // amplification in force).
-        XML_SetDefaultHandlerExpand(parser_, OnDefault);
-        XML_SetUnknownEncodingHandler(parser_, OnUnknownEncoding, nullptr);
+        CreateParser();
         parsed = ReadBlocks(input);
     } catch (const std::bad_alloc&) {
         errorText_ = "out of memory";
-        errorLine_ = parser_ ? XML_GetCurrentLineNumber(parser_) : 0;
+        errorLine_ = CurrentLine();
     } catch (const std::exception&) {  // a stream that throws on failure
         errorText_ = "the input cannot be read";
-        errorLine_ = parser_ ? XML_GetCurrentLineNumber(parser_) : 0;
+        errorLine_ = CurrentLine();
     }
     if (!parsed) root_.reset();
     return parsed;
 }
 
+unsigned long QMXmlParsingContext::CurrentLine() const {
+    return parser_ ? parserLine_ + XML_GetCurrentLineNumber(parser_) - 1 : 0;
+}
+
 bool QMXmlParsingContext::ReadBlocks(std::istream& input) {
     if (input.fail()) {
         errorText_ = "the input cannot be read";
-        errorLine_ = XML_GetCurrentLineNumber(parser_);
+        errorLine_ = CurrentLine();
         return false;
     }
+    std::vector<char> block(BlockSize);
     for (;;) {
-        void* block = XML_GetBuffer(parser_, static_cast<int>(BlockSize));
-        if (!block) {
-            RecordError();
-            return false;
-        }
-        input.read(static_cast<char*>(block), BlockSize);
+        input.read(block.data(), BlockSize);
         if (input.bad()) {
             errorText_ = "the input cannot be read";
-            errorLine_ = XML_GetCurrentLineNumber(parser_);
+            errorLine_ = CurrentLine();
             return false;
         }
-        auto count = static_cast<std::size_t>(input.gcount());
-        bool last = count < BlockSize;
-        if (XML_ParseBuffer(parser_, static_cast<int>(count), last) != XML_STATUS_OK) {
-            RecordError();
-            return false;
+        const auto count = static_cast<std::size_t>(input.gcount());
+        const bool last = count < BlockSize;
+        if (blockStart_ == 0 && count > 1) {
+            // A UTF-8 byte-order mark, or "<" not followed by a zero byte (which would be
+            // UTF-16); a declaration of another encoding is checked when it matters.
+            const auto first = static_cast<unsigned char>(block[0]);
+            utf8Input_ = first == 0xEF || (first == '<' && block[1] != 0);
         }
+        std::size_t at = 0;
+        while (XML_Parse(parser_, block.data() + at, static_cast<int>(count - at), last) != XML_STATUS_OK) {
+            if (restartAt_ == 0) {
+                RecordError();
+                return false;
+            }
+            at = static_cast<std::size_t>(restartAt_ - blockStart_);
+            if (!Restart()) {
+                RecordError();
+                return false;
+            }
+        }
+        blockStart_ += count;
         if (last) return true;
     }
 }
 
+bool QMXmlParsingContext::CanRestart() const {
+    const bool utf8 = encoding_.Length() == 5 && wxString(encoding_.c_str()).IsSameAs(L"UTF-8", false);
+    return utf8Input_ && utf8 && !doctypeSeen_ && !stopped_ && current_ && !cdataChunks_ &&
+           pendingText_.empty();
+}
+
+void QMXmlParsingContext::MarkRestart() {
+    if (++endsThisParser_ < ElementsPerParser || !CanRestart()) return;
+    // The open elements' start tags are given to the new parser again: with very long names
+    // that would cost more than the elements read since, so such documents keep their parser.
+    std::size_t replayed = 0;
+    for (const QMXmlNode* node = current_; node; node = node->GetParent())
+        replayed += 4 * static_cast<std::size_t>(node->GetName().Length()) + 2;
+    if (replayed > MaxReplayedBytes) {
+        endsThisParser_ = 0;
+        return;
+    }
+    int offset = 0;
+    int size = 0;
+    const char* context = XML_GetInputContext(parser_, &offset, &size);
+    const int length = XML_GetCurrentByteCount(parser_);
+    const XML_Index index = XML_GetCurrentByteIndex(parser_);
+    if (!context || length <= 0 || index < static_cast<XML_Index>(replayedBytes_) || offset + length > size)
+        return;
+    // The line there is known only when the end tag holds no line break.
+    const std::string_view tag(context + offset, static_cast<std::size_t>(length));
+    if (tag.find_first_of("\r\n") != std::string_view::npos) return;
+    const unsigned long long end = parserStart_ + static_cast<unsigned long long>(index) + length - replayedBytes_;
+    if (end <= blockStart_) return;  // before the block at hand: those bytes are gone
+    restartAt_ = end;
+    restartLine_ = CurrentLine();
+    XML_StopParser(parser_, XML_FALSE);
+}
+
+bool QMXmlParsingContext::Restart() {
+    XML_ParserFree(parser_);
+    parser_ = nullptr;
+    memory_.Reset();
+    std::vector<const QMXmlNode*> open;
+    for (const QMXmlNode* node = current_; node; node = node->GetParent()) open.push_back(node);
+    std::string tags;
+    for (auto node = open.rbegin(); node != open.rend(); ++node) {
+        tags += '<';
+        for (const wchar_t* c = (*node)->GetName().c_str(); *c; ++c) AppendUtf8(tags, static_cast<unsigned long>(*c));
+        tags += '>';
+    }
+    CreateParser();
+    XML_SetEncoding(parser_, "UTF-8");
+    parserStart_ = restartAt_;
+    parserLine_ = restartLine_;
+    replayedBytes_ = tags.size();
+    replayedStarts_ = static_cast<int>(open.size());
+    endsThisParser_ = 0;
+    restartAt_ = 0;
+    return XML_Parse(parser_, tags.data(), static_cast<int>(tags.size()), XML_FALSE) == XML_STATUS_OK &&
+           replayedStarts_ == 0;
+}
+
 void QMXmlParsingContext::RecordError() {
-    errorLine_ = XML_GetCurrentLineNumber(parser_);
+    errorLine_ = CurrentLine();
     if (exception_) {
         try {
             std::rethrow_exception(exception_);
@@ -156,6 +238,11 @@ void QMXmlParsingContext::Guarded(void* userData, Body body) {
 
 void QMXmlParsingContext::OnStartElement(void* userData, const XML_Char* name,
                                          const XML_Char** attributes) {
+    auto& context = *static_cast<QMXmlParsingContext*>(userData);
+    if (context.replayedStarts_ > 0) {  // the element is open already
+        --context.replayedStarts_;
+        return;
+    }
     Guarded(userData, [&](QMXmlParsingContext& c) { c.StartElement(name, attributes); });
 }
 
@@ -181,6 +268,13 @@ void QMXmlParsingContext::OnComment(void* userData, const XML_Char* text) {
 
 void QMXmlParsingContext::OnDefault(void* userData, const XML_Char* text, int length) {
     Guarded(userData, [&](QMXmlParsingContext& c) { c.Declaration(text, length); });
+}
+
+// A document type may declare entities and default attributes that a new parser would not
+// know: such documents are read by one parser.
+void QMXmlParsingContext::OnStartDoctype(void* userData, const XML_Char*, const XML_Char*,
+                                         const XML_Char*, int) {
+    static_cast<QMXmlParsingContext*>(userData)->doctypeSeen_ = true;
 }
 
 // Single-byte encodings that expat does not know itself, through the toolkit's converter.
@@ -272,6 +366,7 @@ void QMXmlParsingContext::EndElement() {
         std::unique_ptr<QMXmlNode> element(current_->DetachLastChild(before));
         HandOff(std::move(element), current_);
     }
+    MarkRestart();
 }
 
 void QMXmlParsingContext::CharacterData(const XML_Char* text, int length) {

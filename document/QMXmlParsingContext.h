@@ -4,6 +4,7 @@
 
 #include "document/QMXmlDocument.h"
 #include "document/QMXmlNode.h"
+#include "document/XmlParserMemory.h"
 #include "expr/FastString.h"
 
 #include <expat.h>
@@ -33,8 +34,16 @@ public:
     // The error's description (UTF-8) and line.
     const std::string& ErrorText() const { return errorText_; }
     unsigned long ErrorLine() const { return errorLine_; }
+    // How many parsers in turn read the input.
+    unsigned Parsers() const { return parsers_; }
 
     static constexpr std::size_t BlockSize = 65535;
+    // expat keeps every distinct element name it meets until the parser is freed, and documents
+    // number their elements ("Function1", "Function2", ...): one parser over a million lines
+    // spends most of its time in that ever larger table. So after this many element ends a new
+    // parser takes over where the last one stopped.
+    static constexpr unsigned ElementsPerParser = 1024;
+    static constexpr std::size_t MaxReplayedBytes = 16384;
     // Deeper trees are refused so that no recursive walk over a loaded tree runs out of stack.
     static constexpr int MaxDepth = 1000;
 
@@ -51,6 +60,7 @@ private:
     static void OnEndCdata(void* userData);
     static void OnComment(void* userData, const XML_Char* text);
     static void OnDefault(void* userData, const XML_Char* text, int length);
+    static void OnStartDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int);
     static int OnUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info);
 
     void StartElement(const XML_Char* name, const XML_Char** attributes);
@@ -79,8 +89,30 @@ private:
     void Stop(const char* reason);
     bool ReadBlocks(std::istream& input);
     void RecordError();
+    unsigned long CurrentLine() const;
+    void CreateParser();
+    // Marks the end of the element just ended as the place for a new parser, when a new one
+    // can go on from there exactly as this one would.
+    void MarkRestart();
+    bool CanRestart() const;
+    // Frees the parser, makes a new one and hands it the open elements' start tags.
+    bool Restart();
 
+    XmlParserMemory memory_;  // the parser's small blocks
     XML_Parser parser_ = nullptr;
+    // Where the input the current parser got begins, and the line there; the start tags a new
+    // parser is given first come before that.
+    unsigned long long parserStart_ = 0;
+    unsigned long parserLine_ = 1;
+    std::size_t replayedBytes_ = 0;
+    int replayedStarts_ = 0;  // start tags still to come from the replay, not from the input
+    unsigned endsThisParser_ = 0;
+    unsigned parsers_ = 0;
+    unsigned long long blockStart_ = 0;  // of the block being parsed
+    unsigned long long restartAt_ = 0;   // 0: go on with this parser
+    unsigned long restartLine_ = 1;
+    bool utf8Input_ = false;
+    bool doctypeSeen_ = false;
     std::unique_ptr<QMXmlNode> root_;
     QMXmlNode* current_ = nullptr;
     // For each open element below the root, the sibling in front of it: handing an element

@@ -11,4 +11,7 @@ public:
     // square brackets outside "..." comments. Keeps no state: safe on any thread.
     bool CheckBrackets() const;
     static bool CheckBrackets(const wchar_t* term);
+
+protected:
+    bool MakesNewItemsInPlace() const override { return true; }
 };

@@ -3,6 +3,7 @@
 
 #include "expr/ByteOrder.h"
 #include "expr/LineSource.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/FileSystemName.h"
 #include "expr/Windows1252.h"
 #include "expr/WideText.h"
@@ -120,18 +121,17 @@ bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool heade
     return true;
 }
 
+// The file is replaced only once the whole export is on disk: a failed export leaves the
+// previous file as it was.
 bool GraphManagerObj::ExportToFile(const wchar_t* path, bool header, const ZTPStr& separator,
                                    int mode) {
     std::string name;
     if (!FileSystemName::ToBytes(path, name)) return false;
-    FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file) return false;
-    bool ok = true;
-    auto put = [&](const std::string& bytes) {
-        if (ok && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) ok = false;
-    };
+    AtomicFileWriter file(name);
+    if (!file.Open()) return false;
+    std::string bytes;
     if (header) {
-        put(std::string(ProgramName) + " V 5.31 - Graph-Datei\r\n");
+        bytes += std::string(ProgramName) + " V 5.31 - Graph-Datei\r\n";
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
@@ -140,20 +140,19 @@ bool GraphManagerObj::ExportToFile(const wchar_t* path, bool header, const ZTPSt
                       static_cast<short>(local.tm_mday), static_cast<short>(local.tm_mon + 1),
                       local.tm_year + 1900, static_cast<short>(local.tm_hour),
                       static_cast<short>(local.tm_min), static_cast<short>(local.tm_sec));
-        put(date);
+        bytes += date;
         std::string separators = std::string(SeparatorKey) + " " + WideToMultiByte(ListSeparator) +
                                  WideToMultiByte(DecimalSeparator);
         separators += static_cast<char>(LeadingZero);
-        put(separators + "\r\n");
-        put(WideToMultiByte(working_.Name) + "\r\n");
+        bytes += separators + "\r\n";
+        bytes += WideToMultiByte(working_.Name) + "\r\n";
     }
     ZTPStr row;
-    for (unsigned i = 0; i < working_.PointCount && ok; ++i) {
+    for (unsigned i = 0; i < working_.PointCount; ++i) {
         BuildRow(row, i, separator, mode, false);
-        put(PlainBytes(row) + "\r\n");
+        bytes += PlainBytes(row) + "\r\n";
     }
-    const bool closed = std::fclose(file) == 0;
-    return ok && closed;
+    return file.Commit(bytes);
 }
 
 // ---------------------------------------------------------------------------------------------

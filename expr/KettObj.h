@@ -125,11 +125,29 @@ public:
     typename std::list<T>::const_iterator begin() const { return items_.begin(); }
     typename std::list<T>::const_iterator end() const { return items_.end(); }
 
+protected:
+    // A list whose default element needs no NewItem of its own, or only finishing touches, says
+    // so here: its new elements are then made in place and finished by FinishNewItem, instead of
+    // being made by NewItem and copied into the list (for large elements that costs their size
+    // again, for small ones the allocations).
+    virtual bool MakesNewItemsInPlace() const { return false; }
+    virtual void FinishNewItem(T&) {}
+
 private:
     void AppendDefault() {
         Restructured();
-        std::unique_ptr<T> made(NewItem());
-        items_.push_back(std::move(*made));
+        if (MakesNewItemsInPlace()) {
+            items_.emplace_back();
+            try {
+                FinishNewItem(items_.back());
+            } catch (...) {
+                items_.pop_back();
+                throw;
+            }
+        } else {
+            std::unique_ptr<T> made(NewItem());
+            items_.push_back(std::move(*made));
+        }
         if (items_.size() == 1) {
             cursor_ = items_.begin();
             index_ = 0;

@@ -1,6 +1,7 @@
 // The program's entry: X11 drawing is chosen before the toolkit starts (direct drawing does not
 // show under native Wayland), then the toolkit runs MyApp.
 
+#include "app/CommandLine.h"
 #include "app/MyApp.h"
 
 #include <cstdlib>
@@ -15,5 +16,6 @@ wxAppInitializer wxTheAppInitializer(static_cast<wxAppInitializerFunction>(wxCre
 
 int main(int argc, char** argv) {
     setenv("GDK_BACKEND", "x11", 0);
+    CommandLine::Keep(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -1,13 +1,16 @@
 #include "document/gui/TQMDocument.h"
 
-#include "document/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
+#include "document/gui/ToolkitFileName.h"
 #include "expr/CreateParser.h"
 #include "expr/WideText.h"
 #include "platform/FileSystemName.h"
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -77,6 +80,33 @@ bool TQMDocument::OnOpenDocument(const wxString& path) {
     return true;
 }
 
+bool TQMDocument::SaveAs() {
+    wxDocTemplate* docTemplate = GetDocumentTemplate();
+    if (!docTemplate) return false;
+    const wxString filter = docTemplate->GetDescription() + " (" + docTemplate->GetFileFilter() + ")|" +
+                            docTemplate->GetFileFilter();
+    wxString folder = docTemplate->GetDirectory();
+    if (folder.empty()) folder = ToolkitFileName::ToToolkit(wxPathOnly(GetFilename()));
+    if (folder.empty() && GetDocumentManager()) folder = GetDocumentManager()->GetLastDirectory();
+    const wxString chosen = wxFileSelector(_("Save As"), folder,
+                                           ToolkitFileName::ToToolkit(wxFileNameFromPath(GetFilename())),
+                                           docTemplate->GetDefaultExtension(), filter,
+                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, GetDocumentWindow());
+    if (chosen.empty()) return false;
+    const wxString path = ToolkitFileName::FromToolkit(chosen);
+    if (!OnSaveDocument(path)) return false;
+    SetTitle(wxFileNameFromPath(path));
+    SetFilename(path, true);
+    // Only names the template recognises can be opened again from the recent files.
+    if (docTemplate->FileMatchesTemplate(path) && GetDocumentManager())
+        GetDocumentManager()->AddFileToHistory(path);
+    return true;
+}
+
+wxString TQMDocument::GetUserReadableName() const {
+    return ToolkitFileName::ForDisplay(wxDocument::GetUserReadableName());
+}
+
 void TQMDocument::ShowFileMessage(const wxString& text) {
     wxMessageBox(text, MessageCaption(), wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
 }
@@ -90,7 +120,7 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
         S_ISREG(info.st_mode))
         in.open(name, std::ios::binary);
     if (!in.is_open()) {
-        ShowFileMessage(_("Error opening file ") + path);
+        ShowFileMessage(_("Error opening file ") + ToolkitFileName::ForDisplay(path));
         return false;
     }
     bool ok;
@@ -112,7 +142,7 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
         Notation().FromFileNotation(Approximation.ParamStr);
         PostProcTermsFromFileNotation(*Diagrams);
     }
-    if (!ok) ShowFileMessage(wxString::Format(_("Error reading file %s"), path));
+    if (!ok) ShowFileMessage(wxString::Format(_("Error reading file %s"), ToolkitFileName::ForDisplay(path)));
     return ok;
 }
 

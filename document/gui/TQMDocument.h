@@ -23,6 +23,10 @@ public:
     bool OnSaveDocument(const wxString& path) override;
     bool OnOpenDocument(const wxString& path) override;
     void Modify(bool modified) override;
+    // The file dialog's name becomes the program's name before anything uses it.
+    bool SaveAs() override;
+    // The file's name as text: bytes that are not text are shown as U+FFFD.
+    wxString GetUserReadableName() const override;
 
     // By the first byte: "<" XML, none an empty document, anything else the legacy format.
     bool ReadDocumentFile(const wxString& path);

@@ -58,3 +58,30 @@ TEST(CommandLine, RegistrationKeepsTheProgramPathUnchanged) {
 }
 
 }  // namespace
+
+TEST(CommandLine, ArgumentsAreReadAsFileNamesFromTheirBytes) {
+    const struct {
+        std::vector<std::string> given;
+        std::vector<const char*> toolkit;  // what the toolkit's own list holds
+        std::vector<std::wstring> expected;
+    } cases[] = {
+        // The toolkit leaves out what it cannot read as text.
+        {{"qm", "/tmp/bytes \xFF\xFE.mcx"}, {"qm"}, {L"qm", L"/tmp/bytes \xDCFF\xDCFE.mcx"}},
+        {{"qm", "with 'single' and \"double\" quotes.mcx"},
+         {"qm", "with 'single' and \"double\" quotes.mcx"},
+         {L"qm", L"with 'single' and \"double\" quotes.mcx"}},
+        // Options it takes for itself stay out.
+        {{"qm", "--sync", "a.mcx", "/reg"}, {"qm", "a.mcx", "/reg"}, {L"qm", L"a.mcx", L"/reg"}},
+        {{"qm", "", "\xFF", "b"}, {"qm", "", "b"}, {L"qm", L"", L"\xDCFF", L"b"}},
+    };
+    for (const auto& c : cases) {
+        wxArrayString toolkit;
+        for (const char* arg : c.toolkit) toolkit.Add(arg);
+        const wxArrayString args = CommandLine::AsFileNames(c.given, toolkit);
+        std::vector<std::wstring> got;
+        for (const wxString& arg : args) got.push_back(arg.ToStdWstring());
+        EXPECT_EQ(c.expected, got) << c.given[1];
+    }
+    const StartRequest request = CommandLine::Decide(CommandLine::AsFileNames({"qm", "\xFF\xFE"}, Args({"qm"})));
+    EXPECT_EQ(std::wstring(L"\xDCFF\xDCFE.mcx"), request.documentPath.ToStdWstring());
+}

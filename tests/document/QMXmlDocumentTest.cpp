@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <vector>
@@ -388,5 +390,109 @@ TEST(QMXmlDocument, AReaderThatThrowsFailsTheLoad) {
         EXPECT_EQ(old, document.GetRoot());
         ASSERT_EQ(1u, log.messages.size());
         EXPECT_EQ("XML parsing error: '" + std::string(c.reason) + "' at line 2", log.messages[0]);
+    }
+}
+
+namespace {
+
+// A document of numbered elements, one to a line, enough for several parsers in turn, then
+// the given end. Line n + 2 holds element n.
+std::string NumberedElements(int count, const std::string& head, const std::string& end) {
+    std::string text = head + "<Doc>\n<G k=\"v\">\n";
+    for (int n = 1; n <= count; ++n) {
+        const std::string name = "E" + std::to_string(n);
+        text += "<" + name + " a=\"" + std::to_string(n) + "\">t" + std::to_string(n) +
+                (n % 1000 == 0 ? "<!--c--><In>x</In>" : "") + "</" + name + ">\n";
+    }
+    return text + end;
+}
+
+}  // namespace
+
+// What the parsing context made of a text, and how many parsers it took.
+struct Parsed {
+    std::unique_ptr<QMXmlNode> root;
+    unsigned parsers = 0;
+};
+
+Parsed Parse(const std::string& text) {
+    const QMXmlDocument::CdataReader none;
+    QMXmlParsingContext context(none);
+    std::istringstream in(text);
+    Parsed parsed;
+    if (context.Parse(in)) parsed.root = context.TakeRoot();
+    parsed.parsers = context.Parsers();
+    return parsed;
+}
+
+TEST(QMXmlDocument, ManyElementNamesReadAsOne) {
+    const int count = 3 * static_cast<int>(QMXmlParsingContext::ElementsPerParser) + 5;
+    const std::string longName(QMXmlParsingContext::MaxReplayedBytes / 4, 'n');
+    const struct {
+        std::string head;
+        std::string end;
+        const char* special;  // the content expected of the last element
+        bool oneParser;       // the parser cannot be handed over
+    } cases[] = {
+        {"", "</G>\n</Doc>\n", nullptr, false},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<L>\xC3\xA9</L></G></Doc>", "\xC3\xA9", false},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<L>\xE9</L></G></Doc>", "\xC3\xA9", true},
+        {"<!DOCTYPE Doc [<!ENTITY e \"x&amp;y\">]>\n", "<L>&e;</L></G></Doc>", "x&y", true},
+        // Start tags this long are not given again to a new parser.
+        {"<" + longName + ">", "</G></Doc></" + longName + ">", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = Parse(NumberedElements(count, c.head, c.end));
+        ASSERT_NE(nullptr, parsed.root) << c.head;
+        EXPECT_EQ(c.oneParser ? 1u : 4u, parsed.parsers) << c.head;
+        const QMXmlNode* top = parsed.root.get();
+        if (top->GetName().Length() == longName.size()) top = Child(top, 0);
+        QMXmlNode* group = Child(top, 0);
+        ASSERT_NE(nullptr, group);
+        ASSERT_EQ(std::wstring(L"v"), group->GetProperties()->GetValue().c_str());
+        ASSERT_EQ(count + (c.special ? 1 : 0), CountChildren(group)) << c.head;
+        int n = 1;
+        QMXmlNode* element = group->GetChildren();
+        for (; n <= count; ++n, element = element->GetNext()) {
+            const std::string number = std::to_string(n);
+            ASSERT_EQ("E" + number, Utf8(element->GetName()));
+            ASSERT_EQ(number, Utf8(element->GetProperties()->GetValue()));
+            ASSERT_EQ("t" + number, Content(Child(element, 0)));
+            ASSERT_EQ(n % 1000 == 0 ? 3 : 1, CountChildren(element));
+        }
+        if (c.special) EXPECT_EQ(c.special, Content(Child(element, 0)));
+    }
+
+    // UTF-16 without a byte-order mark or declaration: expat tells it from the zero bytes.
+    const std::string narrow = NumberedElements(count, "", "</G></Doc>");
+    std::string wide;
+    for (char c : narrow) wide += std::string(1, c) + '\0';
+    const Parsed parsed = Parse(wide);
+    ASSERT_NE(nullptr, parsed.root);
+    EXPECT_EQ(1u, parsed.parsers);
+    EXPECT_EQ(count, CountChildren(Child(parsed.root.get(), 0)));
+}
+
+TEST(QMXmlDocument, ManyElementNamesStillRefuseBadEnds) {
+    const int count = 2 * static_cast<int>(QMXmlParsingContext::ElementsPerParser) + 7;
+    const int after = count + 3;  // the line after the last element
+    const struct {
+        std::string end;
+        const char* reason;
+        int line;
+    } cases[] = {
+        {"</Doc>\n", "mismatched tag", after},
+        {"</G>\n</Doc>\n<More/>", "junk after document element", after + 2},
+        {"</G>\n", "no element found", after + 1},
+        {"<x>a&b</x></G></Doc>", "not well-formed (invalid token)", after},
+        {"\n\n<E1></E2></G></Doc>", "mismatched tag", after + 2},
+    };
+    for (const auto& c : cases) {
+        QMXmlDocument document;
+        LogCapture log;
+        EXPECT_FALSE(LoadText(document, NumberedElements(count, "", c.end))) << c.end;
+        ASSERT_EQ(1u, log.messages.size()) << c.end;
+        EXPECT_EQ("XML parsing error: '" + std::string(c.reason) + "' at line " + std::to_string(c.line),
+                  log.messages[0]);
     }
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -321,4 +324,36 @@ TEST(GraphFileLines, TellAReadErrorFromTheEnd) {
         EXPECT_EQ(n < text.size(), source.Failed()) << "failing after " << n;
         EXPECT_LE(lines, 4);
     }
+}
+
+TEST_F(GraphTextFile, AFailedExportLeavesThePreviousFile) {
+    GraphManagerObj m;
+    m.WorkingGraph() = Points({{1, 0}, {2, 0}});
+    const std::wstring path = Write("kept.grd", "previous content\r\n");
+    std::vector<std::complex<double>> many(200, {1.5, -2.25});
+    m.WorkingGraph() = Points(many);
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &limit));
+    rlimit small = limit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+    const bool exported = m.ExportText(path.c_str(), nullptr, true, false, false, false);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+    EXPECT_FALSE(exported);
+    EXPECT_EQ("previous content\r\n", Read(path));
+    // Nothing else is left in the folder.
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(dir_.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    EXPECT_EQ(std::vector<std::string>{"kept.grd"}, names);
+
+    ASSERT_TRUE(m.ExportText(path.c_str(), nullptr, true, false, false, false));
+    EXPECT_EQ(200u + 4u, Lines(Read(path)).size());
 }

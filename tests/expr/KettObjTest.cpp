@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 // Default elements are recognisable, and every made element is counted.
@@ -99,4 +102,50 @@ TEST(KettObj, CopiesKeepTheCursorIndex) {
     EXPECT_EQ(3, copy.Current().value);
     copy.Current().value = 33;
     EXPECT_EQ(3, list.Current().value);
+}
+
+namespace {
+
+// A list that finishes its new elements in place; NewItem is for callers that want one of
+// their own.
+class InPlaceList : public ListObj<Item> {
+public:
+    int made = 0;
+    int finished = 0;
+    bool refuse = false;
+    Item* NewItem() override {
+        ++made;
+        auto* item = new Item;
+        FinishNewItem(*item);
+        return item;
+    }
+
+protected:
+    bool MakesNewItemsInPlace() const override { return true; }
+    void FinishNewItem(Item& item) override {
+        ++finished;
+        if (refuse) throw std::runtime_error("refused");
+        item.value = 200;
+    }
+};
+
+}  // namespace
+
+TEST(KettObj, ElementsMadeInPlaceAreFinishedLikeNewOnes) {
+    InPlaceList list;
+    list.AppendNew();
+    EXPECT_EQ(200, list.Current().value);
+    ASSERT_TRUE(list.SelectGrowing(3));
+    EXPECT_EQ(4, list.Count());
+    EXPECT_EQ(3, list.Index());
+    for (const Item& item : list) EXPECT_EQ(200, item.value);
+    EXPECT_EQ(0, list.made);
+    EXPECT_EQ(4, list.finished);
+    std::unique_ptr<Item> own(list.NewItem());
+    EXPECT_EQ(200, own->value);
+
+    // An element that cannot be finished is not left in the list.
+    list.refuse = true;
+    EXPECT_THROW(list.AppendNew(), std::runtime_error);
+    EXPECT_EQ(4, list.Count());
 }

@@ -5,6 +5,8 @@
 #include "FramesFixture.h"
 #include "../gui/ProgramRun.h"
 #include "app/RunCheck.h"
+#include "document/gui/ToolkitFileName.h"
+#include "platform/FileSystemName.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -13,12 +15,38 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+std::string Bytes(const wxString& name) {
+    std::string bytes;
+    EXPECT_TRUE(FileSystemName::ToBytes(name.wc_str(), bytes));
+    return bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, as bytes.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 wxString ReadFile(const wxString& path) {
     wxFFile file(path, "rb");
@@ -176,6 +204,99 @@ TEST_F(EndToEnd, AFailedSaveSaysSoAndKeepsTheDocumentModifiedAndTheOldFile) {
     EXPECT_EQ("Sorry, could not save this file.", dialogs_.Messages()[0]);
     EXPECT_TRUE(Document().IsModified());
     EXPECT_EQ(before, ReadFile(path));
+}
+
+// A name that is not text (the bytes FF FE) goes through the recent files, a drop, a save
+// and the command line as exactly its bytes, and its window shows it readably.
+TEST_F(EndToEnd, ANameThatIsNotTextOpensAndSavesAsItsBytes) {
+    const std::string folder = Bytes(folder_.Path());
+    const std::string bytes = folder + "/bytes \xFF\xFE.mcx";
+    const wxString name(FileSystemName::ToWide(bytes));
+    const wxString shown(bytes.c_str(), *wxConvFileName);  // the file dialog's text of it
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(name, ToolkitFileName::FromToolkit(shown));
+    EXPECT_EQ(shown, ToolkitFileName::ToToolkit(name));
+
+    TypeLines();
+    ASSERT_TRUE(Document().OnSaveDocument(folder_ / "plain.mcx"));
+    CloseAll();
+    ASSERT_EQ(0, rename((folder + "/plain.mcx").c_str(), bytes.c_str()));
+    const std::string before = ReadBytes(bytes);
+
+    // As the file dialog leaves it in the recent files.
+    Manager().GetFileHistory()->AddFileToHistory(shown);
+    Choose(wxID_FILE1);
+    ASSERT_EQ(1, OpenDocuments());
+    EXPECT_EQ(name, Document().GetFilename());
+    EXPECT_EQ(Typed, EditorLines());
+    EXPECT_EQ(wxString(L"bytes \xFFFD\xFFFD.mcx"), Document().GetUserReadableName());
+    EXPECT_EQ(shown, Manager().GetFileHistory()->GetHistoryFile(0));
+
+    FocusOn(Editor());
+    ui.Key(WXK_END);
+    ui.Key(WXK_RETURN);
+    Type("b = 3");
+    ASSERT_TRUE(Document().IsModified());
+    Choose(wxID_SAVE);
+    EXPECT_FALSE(Document().IsModified());
+    const std::string saved = ReadBytes(bytes);
+    EXPECT_NE(before, saved);
+    EXPECT_NE(std::string::npos, saved.find("b = 3"));
+    EXPECT_EQ(std::vector<std::string>{"bytes \xFF\xFE.mcx"}, Entries(folder));
+    Choose(wxID_CLOSE);
+
+    // Dropped on the main window.
+    QMFileDropTarget drop;
+    drop.OnDropFiles(0, 0, wxArrayString(1, &shown));
+    qmtest::Settle();
+    ASSERT_EQ(1, OpenDocuments());
+    EXPECT_EQ(name, Document().GetFilename());
+    CloseAll();
+
+    // The program started with the name: it opens the file and records it in the recent files.
+    TempFolder config;
+    const ProgramRun run = RunProgram({bytes}, folder_.Path(), config.Path(), 60);
+    EXPECT_EQ(0, run.exitCode) << run.errors;
+    std::string settings;
+    for (const std::string& entry : Entries(Bytes(config.Path())))
+        settings += ReadBytes(Bytes(config.Path()) + "/" + entry);
+    EXPECT_NE(std::string::npos, settings.find("file1=" + std::string(shown.utf8_str().data()))) << settings;
+    EXPECT_EQ(saved, ReadBytes(bytes));
+    EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+// Blanks and quotes pass the save dialog and the recent files unchanged.
+TEST_F(EndToEnd, ANameWithBlanksAndQuotesSavesAndOpensAgain) {
+    const wxString path = folder_ / "with 'single' and \"double\" quotes.mcx";
+    TypeLines();
+    dialogs_.ChoosePath(path);
+    Choose(wxID_SAVEAS);
+    ASSERT_TRUE(wxFileExists(path)) << Document().GetFilename();
+    EXPECT_EQ(path, Document().GetFilename());
+    Choose(wxID_CLOSE);
+    ASSERT_EQ(0, OpenDocuments());
+
+    ASSERT_EQ(path, Manager().GetFileHistory()->GetHistoryFile(0));
+    Choose(wxID_FILE1);
+    ASSERT_EQ(1, OpenDocuments());
+    EXPECT_EQ(path, Document().GetFilename());
+    EXPECT_EQ(Typed, EditorLines());
+    EXPECT_TRUE(dialogs_.AllUsed());
+    EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+// Saving under a name no file can have is refused with a message, and nothing is written.
+TEST_F(EndToEnd, ANameNoFileCanHaveIsRefusedAndWritesNothing) {
+    const wxString name = folder_.Path() + L"/bad\xD800.mcx";
+    TypeLines();
+    Document().SetFilename(name);
+    Document().SetDocumentSaved(true);
+    dialogs_.Answer(wxID_OK);
+    Choose(wxID_SAVE);
+    ASSERT_EQ(1u, dialogs_.Messages().size());
+    EXPECT_TRUE(dialogs_.Messages()[0].StartsWith("Sorry, could not save this file.\n")) << dialogs_.Messages()[0];
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_TRUE(Entries(Bytes(folder_.Path())).empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "document/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <cerrno>
 #include <cstring>

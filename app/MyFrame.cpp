@@ -133,3 +133,23 @@ void BuildWindowMenu(wxMDIParentFrame& frame) {
     menu->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
     frame.SetWindowMenu(menu);
 }
+
+void MyFrame::OnInternalIdle() {
+#ifdef __WXGTK__
+    if (m_justInserted) DetachMenuBarAboutToBeAttached();
+#endif
+    wxDocMDIParentFrame::OnInternalIdle();
+}
+
+// At the first idle time after a document frame was inserted, the tabbed frame shows its last
+// tab and attaches that frame's menu bar. When the new frame is gone by then (a document that
+// failed to open), the last tab is an older frame whose menu bar is attached already, and a
+// second attach is refused with an assert: it is detached first, to be attached again at once.
+void MyFrame::DetachMenuBarAboutToBeAttached() {
+    wxMDIChildFrame* last = nullptr;
+    if (wxWindow* client = GetClientWindow())
+        for (wxWindow* child : client->GetChildren())
+            if (auto* frame = wxDynamicCast(child, wxMDIChildFrame)) last = frame;
+    wxMenuBar* bar = last ? last->GetMenuBar() : nullptr;
+    if (bar && bar->IsAttached()) bar->Detach();
+}

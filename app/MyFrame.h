@@ -16,7 +16,10 @@ public:
     // the German one when the German folder exists.
     static wxString HelpFilePath(const wxString& dataDir);
 
+    void OnInternalIdle() override;
+
 private:
+    void DetachMenuBarAboutToBeAttached();
     void OnSize(wxSizeEvent& event);
     void OnZoom(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);

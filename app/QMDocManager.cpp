@@ -31,7 +31,11 @@ bool QMDocManager::WantsDefaultDiagram(long flags, bool emptyFile, bool diagrams
 wxDocument* QMDocManager::CreateDocument(const wxString& path, long flags) {
     const wxDocVector before = GetDocumentsVector();
     wxDocument* made = wxDocManager::CreateDocument(path, flags);
-    if (!made || std::find(before.begin(), before.end(), made) != before.end()) return made;
+    if (!made) {
+        ActivateRemainingView();
+        return made;
+    }
+    if (std::find(before.begin(), before.end(), made) != before.end()) return made;
     auto* view = dynamic_cast<TQMView*>(GetCurrentView());
     auto* document = dynamic_cast<TQMDocument*>(made);
     if (view && document && IsOpen(*this, made) && view->GetDocument() == made) {
@@ -39,6 +43,15 @@ wxDocument* QMDocManager::CreateDocument(const wxString& path, long flags) {
         view->BuildDocumentWindows(WantsDefaultDiagram(flags, document->EmptyFile, diagrams));
     }
     return made;
+}
+
+// A document that failed to open took the current view with it; the document whose tab stays in
+// front is current again, as if the user had clicked it.
+void QMDocManager::ActivateRemainingView() {
+    if (GetCurrentView()) return;
+    auto* main = dynamic_cast<wxMDIParentFrame*>(wxGetApp().GetTopWindow());
+    auto* child = main ? dynamic_cast<QMMDIChildFrame*>(main->GetActiveChild()) : nullptr;
+    if (child && child->GetView() && !child->IsBeingDeleted()) child->GetView()->Activate(true);
 }
 
 bool QMDocManager::TryBefore(wxEvent& event) {

@@ -31,6 +31,7 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    void ActivateRemainingView();
     // A recent-files entry of the File menu.
     void OnHistoryFile(wxCommandEvent& event);
 };

@@ -228,7 +228,7 @@ TEST_F(EndToEnd, ANameThatIsNotTextOpensAndSavesAsItsBytes) {
     Choose(wxID_FILE1);
     ASSERT_EQ(1, OpenDocuments());
     EXPECT_EQ(name, Document().GetFilename());
-    EXPECT_EQ(Typed, EditorLines());
+    EXPECT_EQ(Reopened, EditorLines());
     EXPECT_EQ(wxString(L"bytes \xFFFD\xFFFD.mcx"), Document().GetUserReadableName());
     EXPECT_EQ(shown, Manager().GetFileHistory()->GetHistoryFile(0));
 
@@ -280,7 +280,7 @@ TEST_F(EndToEnd, ANameWithBlanksAndQuotesSavesAndOpensAgain) {
     Choose(wxID_FILE1);
     ASSERT_EQ(1, OpenDocuments());
     EXPECT_EQ(path, Document().GetFilename());
-    EXPECT_EQ(Typed, EditorLines());
+    EXPECT_EQ(Reopened, EditorLines());
     EXPECT_TRUE(dialogs_.AllUsed());
     EXPECT_TRUE(dialogs_.Messages().empty());
 }
@@ -297,6 +297,22 @@ TEST_F(EndToEnd, ANameNoFileCanHaveIsRefusedAndWritesNothing) {
     EXPECT_TRUE(dialogs_.Messages()[0].StartsWith("Sorry, could not save this file.\n")) << dialogs_.Messages()[0];
     EXPECT_TRUE(Document().IsModified());
     EXPECT_TRUE(Entries(Bytes(folder_.Path())).empty());
+}
+
+// A file that cannot be opened is reported while another document stays open, and the program
+// goes on (the failed document's frame must not leave the main frame's menu bar in a state the
+// toolkit refuses).
+TEST_F(EndToEnd, AFileThatCannotBeOpenedIsReportedAndTheOpenDocumentStays) {
+    TypeLines();
+    dialogs_.Answer(wxID_OK);
+    Manager().CreateDocument(folder_ / "missing.mcx", wxDOC_SILENT);
+    qmtest::Settle();
+    qmtest::Settle();
+    EXPECT_EQ(1u, dialogs_.Messages().size());
+    EXPECT_EQ(1, OpenDocuments());
+    ASSERT_NE(nullptr, View()) << "the remaining document is current again";
+    EXPECT_EQ(Typed, EditorLines());
+    EXPECT_EQ(&Document(), Manager().GetCurrentDocument());
 }
 
 }  // namespace

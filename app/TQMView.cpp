@@ -102,19 +102,3 @@ wxWindow* TQMView::ChildOfEditor(wxObject* object) const {
 }
 
 bool TQMView::IsEditorModified() const { return functionEditor && functionEditor->IsModified(); }
-
-void TQMView::FillDocumentFromEditor() {
-    if (!functionEditor || !document) return;
-    FunctionArrObj& functions = *document->Functions;
-    functions.DeleteAll();
-    functions.AppendNew();
-    BruchArrObj& lines = functionEditor->Lines();
-    int count = functionEditor->LineCount();
-    // The text ends with a line end, after which the editor shows an empty last line.
-    if (count > 0 && lines.Select(count) && lines.Current().text.Length() == 0) --count;
-    for (int line = 1; line <= count; ++line) {
-        lines.Select(line);
-        functions.AppendNew();
-        functions.Current().Term = lines.Current().text.c_str();
-    }
-}

@@ -151,7 +151,6 @@ private:
     bool PassOn(wxEvent& event);
     wxWindow* DirectChildOfEditor(wxWindow* window) const;
     wxWindow* ChildOfEditor(wxObject* object) const;
-    void FillDocumentFromEditor();
 
     // Internal commands and the commands of later stages (TQMViewCommands.cpp).
     void OnSetModified(wxCommandEvent& event);

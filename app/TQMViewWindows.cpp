@@ -78,6 +78,9 @@ void TQMView::OverrideResolution(const PixelDensity* density) {
 
 void TQMView::BuildDocumentWindows(bool newDiagram) {
     if (!document || !functionEditor) return;
+    // Reading the file replaced the document's function list since the view was made.
+    functionList = document->Functions.get();
+    document->Parser->SetFunctionList(functionList);
     TQMEdit& editor = *functionEditor;
     MyApp& app = wxGetApp();
     editor.Bind(wxEVT_RESIZEABLE_DESTROYED, &TQMView::OnPageWindowGone, this);
@@ -277,7 +280,7 @@ void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
     if (!document || !functionEditor) return;
     TQMEdit& editor = *functionEditor;
     const PixelDensity density = Resolution();
-    FillDocumentFromEditor();
+    CollectFunctions(nullptr, true, nullptr);
     document->ScrollLine = editor.TopLine() - 1;
     unsigned start = 0;
     unsigned end = 0;

@@ -144,6 +144,7 @@ private:
     void OnSize(wxSizeEvent& event);
 
     LineLayoutSettings LayoutSettings() const;
+    LineClassifier& Classifier();
     void SyncHeightIndex();
     int LineUnits(int line);
     int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
@@ -235,6 +236,7 @@ private:
     bool measureOnly_ = false;    // walk a line for its caret and width without drawing
     bool inPaint_ = false;
     LineHeightIndex heights_;
+    std::unique_ptr<LineClassifier> classifier_;
     std::uint64_t heightsVersion_ = 0;
     std::uint64_t layoutGeneration_ = 1;
     bool destroying_ = false;

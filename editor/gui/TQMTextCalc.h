@@ -4,6 +4,7 @@
 // optional output device for printing and pictures, and the three fonts of the current format
 // code (plain, label segments, comment segments). It is the editor model's measurer.
 
+#include "editor/TextExtentCache.h"
 #include "editor/TextMeasurer.h"
 
 #include <wx/bitmap.h>
@@ -67,6 +68,12 @@ public:
     bool IsPrintLayout() const { return printLayout_; }
     wxSize PixelsPerInch() const { return wxSize(ppiX_, ppiY_); }
 
+    // Forgets the kept extents of measured runs (they stay exact without this; it frees them).
+    void ClearExtentCache();
+    // Runs measured by the device itself, for tests and benchmarks.
+    long long DeviceMeasurements() const { return deviceMeasurements_; }
+    const TextExtentCache& ExtentCache() const { return extentCache_; }
+
 protected:
     // Makes dc the measuring DC without owning it (the paint DC, a printer DC); the previous one
     // is returned for Release.
@@ -97,8 +104,21 @@ protected:
     bool printLayout_ = false;
 
 private:
+    enum FontSlot { PlainSlot, LabelSlot, CommentSlot, SlotCount };
+
     void Init();
-    void SelectIntoDevices(const wxFont& font);
+    void SelectIntoDevices(FontSlot slot);
+    const wxFont& SlotFont(FontSlot slot) const;
+    // Extents are kept only for the editor's own measuring device while the font in it is known.
+    bool CachesExtents() const;
+    void NoteDevice();
+
+    TextExtentCache extentCache_;
+    std::wstring slotDescriptions_[SlotCount];
+    int measuredFont_ = TextExtentCache::NoFont;  // the cache's number of the font in fontDC_
+    wxDC* fontDC_ = nullptr;
+    std::wstring deviceDescription_;
+    long long deviceMeasurements_ = 0;
 
     std::unique_ptr<wxDC> ownedMeasuringDC_;
     wxBitmap measureBitmap_;

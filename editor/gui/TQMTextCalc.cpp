@@ -115,6 +115,8 @@ void TQMTextCalc::ReleaseMeasuringDC(wxDC* previous)
     if (previous && plainFont_) {
         previous->SetFont(*plainFont_);
         fontDC_ = previous;
+        slotInDC_ = PlainSlot;
+        builtInDC_ = fontsBuilt_;
         measuredFont_ = extentCache_.FontNumber(slotDescriptions_[PlainSlot]);
     }
 }
@@ -171,6 +173,7 @@ void TQMTextCalc::SelectFormatFont(wchar_t code, int size, bool force)
         slotDescriptions_[PlainSlot] = DescribeFont(*plainFont_);
         slotDescriptions_[LabelSlot] = DescribeFont(*labelFont_);
         slotDescriptions_[CommentSlot] = DescribeFont(*commentFont_);
+        ++fontsBuilt_;
         fontBaseSize_ = metrics_.pointSize;
         fontCode_ = code;
         fontBuiltScale_ = fontScale_;
@@ -196,8 +199,13 @@ void TQMTextCalc::SelectIntoDevices(FontSlot slot)
 {
     const wxFont& font = SlotFont(slot);
     if (measuringDC_) {
-        measuringDC_->SetFont(font);
+        // Selecting a font into the device costs; the editor's own device keeps the one it has.
+        const bool selected = measuringDC_ == ownedMeasuringDC_.get() && fontDC_ == measuringDC_ &&
+                              slotInDC_ == slot && builtInDC_ == fontsBuilt_;
+        if (!selected) measuringDC_->SetFont(font);
         fontDC_ = measuringDC_;
+        slotInDC_ = slot;
+        builtInDC_ = fontsBuilt_;
         measuredFont_ = extentCache_.FontNumber(slotDescriptions_[slot]);
     }
     if (outputDC_ && outputDC_ != measuringDC_) outputDC_->SetFont(font);

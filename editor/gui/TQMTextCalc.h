@@ -117,6 +117,9 @@ private:
     std::wstring slotDescriptions_[SlotCount];
     int measuredFont_ = TextExtentCache::NoFont;  // the cache's number of the font in fontDC_
     wxDC* fontDC_ = nullptr;
+    FontSlot slotInDC_ = PlainSlot;  // which of the fonts, built when fontsBuilt_ was builtInDC_
+    int builtInDC_ = -1;
+    int fontsBuilt_ = 0;
     std::wstring deviceDescription_;
     long long deviceMeasurements_ = 0;
 

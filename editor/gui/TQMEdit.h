@@ -180,8 +180,12 @@ private:
     void DrawTallBracket(int x, int y, wchar_t bracket, int group);
     void DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent);
     void SetSelectionColours(bool selected, bool keep);
-    wxDC& Dc() { return *measuringDC_; }
-    wxDC& OutDc() { return outputDC_ ? *outputDC_ : *measuringDC_; }
+    wxDC& Dc()
+    {
+        ApplyOwnFont();
+        return *measuringDC_;
+    }
+    wxDC& OutDc() { return outputDC_ ? *outputDC_ : Dc(); }
     int NextBoundary(int fromColumn) const;
     bool OnPaper() const { return printLayout_ || outputDC_ != nullptr; }
     bool Drawing() const { return !measureOnly_ && !hitTest_; }

@@ -91,8 +91,7 @@ void TQMTextCalc::EndMeasuring()
     if (auto* memory = dynamic_cast<wxMemoryDC*>(ownedMeasuringDC_.get()))
         memory->SelectObject(wxNullBitmap);
     measuringDC_ = nullptr;
-    fontDC_ = nullptr;
-    measuredFont_ = TextExtentCache::NoFont;
+    ForgetOwnFont();
     ownedMeasuringDC_.reset();
     plainFont_.reset();
     labelFont_.reset();
@@ -110,14 +109,13 @@ void TQMTextCalc::ReleaseMeasuringDC(wxDC* previous)
 {
     if (measuringDC_ && measuringDC_ != previous) measuringDC_->SetFont(wxNullFont);
     measuringDC_ = previous;
-    fontDC_ = nullptr;
-    measuredFont_ = TextExtentCache::NoFont;
     if (previous && plainFont_) {
-        previous->SetFont(*plainFont_);
-        fontDC_ = previous;
-        slotInDC_ = PlainSlot;
-        builtInDC_ = fontsBuilt_;
-        measuredFont_ = extentCache_.FontNumber(slotDescriptions_[PlainSlot]);
+        if (OwnsMeasuringDC()) {
+            WantOwnFont(PlainSlot);
+            ApplyOwnFont();
+        } else {
+            previous->SetFont(*plainFont_);
+        }
     }
 }
 
@@ -135,14 +133,26 @@ void TQMTextCalc::NoteDevice()
 void TQMTextCalc::ClearExtentCache()
 {
     extentCache_.Clear();
-    measuredFont_ = TextExtentCache::NoFont;
-    fontDC_ = nullptr;
+    ownFontNumber_ = TextExtentCache::NoFont;
 }
 
-bool TQMTextCalc::CachesExtents() const
+bool TQMTextCalc::OwnsMeasuringDC() const
 {
-    return measuringDC_ && measuringDC_ == ownedMeasuringDC_.get() && fontDC_ == measuringDC_ &&
-           measuredFont_ != TextExtentCache::NoFont;
+    return measuringDC_ && measuringDC_ == ownedMeasuringDC_.get();
+}
+
+void TQMTextCalc::ApplyOwnFont()
+{
+    if (!OwnsMeasuringDC() || ownAppliedId_ == ownWantedId_ || ownWantedId_ < 0) return;
+    measuringDC_->SetFont(ownWantedFont_);
+    ownAppliedId_ = ownWantedId_;
+}
+
+void TQMTextCalc::ForgetOwnFont()
+{
+    ownWantedFont_ = wxNullFont;
+    ownWantedId_ = ownAppliedId_ = -1;
+    ownFontNumber_ = TextExtentCache::NoFont;
 }
 
 wxFont TQMTextCalc::MakeFont(wchar_t code, int size) const
@@ -195,18 +205,27 @@ const wxFont& TQMTextCalc::SlotFont(FontSlot slot) const
     }
 }
 
+void TQMTextCalc::WantOwnFont(FontSlot slot)
+{
+    // Selecting a font into a device costs more than measuring from the cache: the editor's own
+    // device takes the font only when it next measures or draws.
+    const int id = fontsBuilt_ * SlotCount + slot;
+    if (id != ownWantedId_) {
+        ownWantedFont_ = SlotFont(slot);
+        ownWantedId_ = id;
+        ownFontNumber_ = TextExtentCache::NoFont;
+    }
+    if (ownFontNumber_ == TextExtentCache::NoFont)
+        ownFontNumber_ = extentCache_.FontNumber(slotDescriptions_[slot]);
+}
+
 void TQMTextCalc::SelectIntoDevices(FontSlot slot)
 {
     const wxFont& font = SlotFont(slot);
-    if (measuringDC_) {
-        // Selecting a font into the device costs; the editor's own device keeps the one it has.
-        const bool selected = measuringDC_ == ownedMeasuringDC_.get() && fontDC_ == measuringDC_ &&
-                              slotInDC_ == slot && builtInDC_ == fontsBuilt_;
-        if (!selected) measuringDC_->SetFont(font);
-        fontDC_ = measuringDC_;
-        slotInDC_ = slot;
-        builtInDC_ = fontsBuilt_;
-        measuredFont_ = extentCache_.FontNumber(slotDescriptions_[slot]);
+    if (OwnsMeasuringDC()) {
+        WantOwnFont(slot);
+    } else if (measuringDC_) {
+        measuringDC_->SetFont(font);
     }
     if (outputDC_ && outputDC_ != measuringDC_) outputDC_->SetFont(font);
 }
@@ -224,14 +243,15 @@ void TQMTextCalc::SelectCachedFont(CachedFont font)
 TextExtent TQMTextCalc::RunExtent(const wchar_t* text, unsigned count)
 {
     if (!measuringDC_ || count == 0) return {};
-    const bool cached = CachesExtents();
+    const bool cached = OwnsMeasuringDC() && ownFontNumber_ != TextExtentCache::NoFont;
     if (cached)
-        if (const TextExtent* kept = extentCache_.Find(measuredFont_, text, count)) return *kept;
+        if (const TextExtent* kept = extentCache_.Find(ownFontNumber_, text, count)) return *kept;
+    ApplyOwnFont();
     wxCoord w = 0, h = 0;
     measuringDC_->GetTextExtent(wxString(text, count), &w, &h);
     ++deviceMeasurements_;
     const TextExtent extent{w, h};
-    if (cached) extentCache_.Store(measuredFont_, text, count, extent);
+    if (cached) extentCache_.Store(ownFontNumber_, text, count, extent);
     return extent;
 }
 

@@ -79,6 +79,9 @@ protected:
     // is returned for Release.
     wxDC* UseMeasuringDC(wxDC& dc);
     void ReleaseMeasuringDC(wxDC* previous);
+    // The editor's own measuring device takes the selected font late (see SelectIntoDevices);
+    // whoever uses the measuring device directly calls this first.
+    void ApplyOwnFont();
 
     int caretX_ = 0;
     int caretY_ = 0;
@@ -109,16 +112,20 @@ private:
     void Init();
     void SelectIntoDevices(FontSlot slot);
     const wxFont& SlotFont(FontSlot slot) const;
-    // Extents are kept only for the editor's own measuring device while the font in it is known.
-    bool CachesExtents() const;
+    // Extents are kept only for the editor's own measuring device, whose font is known.
+    bool OwnsMeasuringDC() const;
+    void WantOwnFont(FontSlot slot);
+    void ForgetOwnFont();
     void NoteDevice();
 
     TextExtentCache extentCache_;
     std::wstring slotDescriptions_[SlotCount];
-    int measuredFont_ = TextExtentCache::NoFont;  // the cache's number of the font in fontDC_
-    wxDC* fontDC_ = nullptr;
-    FontSlot slotInDC_ = PlainSlot;  // which of the fonts, built when fontsBuilt_ was builtInDC_
-    int builtInDC_ = -1;
+    // The font selected for the own measuring device, the one it holds (as fontsBuilt_ times
+    // SlotCount plus the slot; -1 none) and the cache's number of the selected one.
+    wxFont ownWantedFont_;
+    int ownWantedId_ = -1;
+    int ownAppliedId_ = -1;
+    int ownFontNumber_ = TextExtentCache::NoFont;
     int fontsBuilt_ = 0;
     std::wstring deviceDescription_;
     long long deviceMeasurements_ = 0;

@@ -79,9 +79,9 @@ bool Complete(const std::vector<std::string_view>& strings, Header& header)
     if (colours >= count || height >= count || 1 + colours + height > count) return false;
     for (long long i = 1; i <= colours; ++i)
         if (static_cast<long long>(strings[i].size()) < perPixel) return false;
+    // Divided rather than multiplied: the width may be as large as a number can be.
     for (long long row = 0; row < height; ++row)
-        if (static_cast<long long>(strings[1 + colours + row].size()) < width * perPixel)
-            return false;
+        if (static_cast<long long>(strings[1 + colours + row].size()) / perPixel < width) return false;
     return true;
 }
 

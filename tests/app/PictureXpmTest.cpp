@@ -100,6 +100,8 @@ TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
     const std::vector<unsigned char> good = PictureXpm::Encode(Gradient(6, 6));
     const std::string oversized =
         "/* XPM */\nstatic const char *p[] = {\n\"60000 60000 1 1\",\n\"a c #FF0000\",\n\"aa\"};\n";
+    const std::string hugeWidth =
+        "/* XPM */\nstatic const char *p[] = {\n\"9223372036854775807 1 1 2\",\n\"aa c #FF0000\",\n\"aa\"};\n";
     const std::string noHeader = "/* XPM */\nstatic const char *p[] = {\n};\n";
     const std::string notXpm = "BM this is no picture";
     const std::string keyTwice =
@@ -117,6 +119,7 @@ TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
         {"truncated", {good.begin(), good.begin() + good.size() / 2}},
         {"header only", {good.begin(), good.begin() + 40}},
         {"oversized", {oversized.begin(), oversized.end()}},
+        {"the largest width", {hugeWidth.begin(), hugeWidth.end()}},
         {"no header", {noHeader.begin(), noHeader.end()}},
         {"not xpm", {notXpm.begin(), notXpm.end()}},
         {"a colour key given twice", {keyTwice.begin(), keyTwice.end()}},

@@ -72,8 +72,8 @@ public:
 
     // ---- The document's windows and the window commands (TQMViewWindows.cpp and
     // TQMViewWindowCommands.cpp) ----
-    // The function list as editor text, without undo record or macro recording.
-    void FillFunctionEditor();
+    // The function list as editor text, without undo record or macro recording; returns the text.
+    std::wstring FillFunctionEditor();
     // The diagram window of the list's current entry (its place in 1/96 inch); it becomes the
     // active diagram.
     void BuildDiagramWindow(DiagDataArrObj& diagrams, bool addScrollOffset);

@@ -97,8 +97,7 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
     ApplyEditorFont(editor, editorFont);
     editor.SetZoom(ZoomFactor(document->Zoom));
     editor.SetOption((flags & QMDaten::MarkLabels) != 0, MarkLabels, true);
-    FillFunctionEditor();
-    RestoreEditorSelection(FunctionEditorText::Build(*document->Functions));
+    RestoreEditorSelection(FillFunctionEditor());
 
     // Back to the top left, where the stored places are measured from.
     if ((document->ScrollPosY != 0 && editor.TopOffset() != 0) || editor.HorizontalOffset() != 0)
@@ -129,10 +128,11 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
     if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction());
 }
 
-void TQMView::FillFunctionEditor() {
-    if (!functionEditor || !document) return;
-    const std::wstring text = FunctionEditorText::Build(*document->Functions);
+std::wstring TQMView::FillFunctionEditor() {
+    if (!functionEditor || !document) return {};
+    std::wstring text = FunctionEditorText::Build(*document->Functions);
     functionEditor->InsertText(text.c_str(), false, false, false);
+    return text;
 }
 
 void TQMView::RestoreEditorSelection(const std::wstring& text) {

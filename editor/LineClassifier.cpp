@@ -19,6 +19,12 @@ bool HoldsMarkerCharacter(const FormatStrObj& text) {
 
 }  // namespace
 
+bool LineLayoutSettings::operator==(const LineLayoutSettings& other) const {
+    return editMode == other.editMode && fractionView == other.fractionView && markLabels == other.markLabels &&
+           showAllBrackets == other.showAllBrackets && baseFontSize == other.baseFontSize &&
+           format == other.format && generation == other.generation;
+}
+
 LineClassifier::LineClassifier(TextMeasurer& measurer, const LineLayoutSettings& settings)
     : measurer_(measurer), settings_(settings), format_(settings.format) {}
 

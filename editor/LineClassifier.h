@@ -25,6 +25,9 @@ struct LineLayoutSettings {
     // Changes whenever the font, the zoom, the options or the output device change, so that
     // every line's layout counts as out of date.
     std::uint64_t generation = 1;
+
+    bool operator==(const LineLayoutSettings& other) const;
+    bool operator!=(const LineLayoutSettings& other) const { return !(*this == other); }
 };
 
 class LineClassifier {
@@ -36,6 +39,7 @@ public:
     // The same, unless the line's layout is still current; true when it laid the line out.
     bool ClassifyIfChanged(BruchType& line);
     long long LayoutCount() const { return layouts_; }
+    const LineLayoutSettings& Settings() const { return settings_; }
 
     // Length of the name part of a formula line's text: up to and including the last '=' at
     // depth 0 and the blanks behind it. unbalanced tells whether its parentheses do not balance.

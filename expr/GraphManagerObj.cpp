@@ -169,9 +169,11 @@ void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
     for (GraphDataObj& source : *other.graphs_) {
         graphs_->SelectGrowing(i++);
         GraphDataObj& target = graphs_->Current();
-        source.CopyTo(target, false);
-        target.X = std::move(source.X);  // the points move
+        // The points move first, so that copying the rest finds them at their size and
+        // allocates nothing.
+        target.X = std::move(source.X);
         target.Y = std::move(source.Y);
+        source.CopyTo(target, false);
         source.X.clear();
         source.Y.clear();
         source.SetPointCount(0);

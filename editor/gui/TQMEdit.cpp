@@ -98,6 +98,7 @@ void TQMEdit::SetFocus()
 bool TQMEdit::SetFont(const wxFont& font)
 {
     wxWindow::SetFont(font);
+    ClearExtentCache();
     GetFontMetrics(metrics_, font);
     BeginMeasuring();
     EndMeasuring();
@@ -151,6 +152,7 @@ void TQMEdit::SetZoom(float zoom)
     const int oldOffset = horizontalOffset_;
     const int oldTop = topOffset_;
     const float oldScale = achievedScale_;
+    if (zoom != fontScale_) ClearExtentCache();
     fontScale_ = zoom;
     scaledCharWidth_ = static_cast<int>(metrics_.charWidth * zoom);
     unit_ = HalfLineUnit(metrics_.charHeight, zoom);
@@ -505,6 +507,16 @@ LineLayoutSettings TQMEdit::LayoutSettings() const
     return settings;
 }
 
+LineClassifier& TQMEdit::Classifier()
+{
+    // One classifier for all lines, so that its buffers are kept from line to line; it is made
+    // again when a setting changes.
+    const LineLayoutSettings settings = LayoutSettings();
+    if (!classifier_ || classifier_->Settings() != settings)
+        classifier_ = std::make_unique<LineClassifier>(*this, settings);
+    return *classifier_;
+}
+
 bool TQMEdit::IsPageBreakText(const FormatStrObj& text) const
 {
     return text.Length() >= 2 && text[0] == FormatStrObj::CodeMark &&
@@ -521,8 +533,7 @@ bool TQMEdit::LayoutCurrentLine(int& width)
     const bool open = !measuringDC_;
     if (open) BeginMeasuring();
     BruchType& line = lines_.Current();
-    LineClassifier classifier(*this, LayoutSettings());
-    classifier.Classify(line);
+    Classifier().Classify(line);
     ++linesLaidOut_;
     width = line.width;
     const int index = lines_.Index();

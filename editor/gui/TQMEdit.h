@@ -144,6 +144,7 @@ private:
     void OnSize(wxSizeEvent& event);
 
     LineLayoutSettings LayoutSettings() const;
+    LineClassifier& Classifier();
     void SyncHeightIndex();
     int LineUnits(int line);
     int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
@@ -179,8 +180,12 @@ private:
     void DrawTallBracket(int x, int y, wchar_t bracket, int group);
     void DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent);
     void SetSelectionColours(bool selected, bool keep);
-    wxDC& Dc() { return *measuringDC_; }
-    wxDC& OutDc() { return outputDC_ ? *outputDC_ : *measuringDC_; }
+    wxDC& Dc()
+    {
+        ApplyOwnFont();
+        return *measuringDC_;
+    }
+    wxDC& OutDc() { return outputDC_ ? *outputDC_ : Dc(); }
     int NextBoundary(int fromColumn) const;
     bool OnPaper() const { return printLayout_ || outputDC_ != nullptr; }
     bool Drawing() const { return !measureOnly_ && !hitTest_; }
@@ -235,6 +240,7 @@ private:
     bool measureOnly_ = false;    // walk a line for its caret and width without drawing
     bool inPaint_ = false;
     LineHeightIndex heights_;
+    std::unique_ptr<LineClassifier> classifier_;
     std::uint64_t heightsVersion_ = 0;
     std::uint64_t layoutGeneration_ = 1;
     bool destroying_ = false;

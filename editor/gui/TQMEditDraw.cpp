@@ -173,7 +173,7 @@ int TQMEdit::DrawCurrentLine(int& y)
             SelectFormatFont(L'0', 0, false);
             const wxColour saved = dc.GetTextForeground();
             dc.SetTextForeground(*wxLIGHT_GREY);
-            dc.DrawText(_("Page break"),
+            OutDc().DrawText(_("Page break"),
                         LeftMargin - horizontalOffset_ + static_cast<int>(100 * achievedScale_), y);
             dc.SetTextForeground(saved);
         }

@@ -8,6 +8,19 @@
 #include <algorithm>
 #include <string>
 
+namespace {
+
+// Everything of a font that decides how its text measures: the toolkit's native description
+// (face, size, style, weight, stretch) and the decorations kept apart from it.
+std::wstring DescribeFont(const wxFont& font)
+{
+    wxString description = font.GetNativeFontInfoDesc();
+    description << (font.GetUnderlined() ? " u" : " -") << (font.GetStrikethrough() ? "s" : "-");
+    return description.ToStdWstring();
+}
+
+} // namespace
+
 wxIMPLEMENT_DYNAMIC_CLASS(TQMTextCalc, wxWindow);
 
 TQMTextCalc::TQMTextCalc() = default;
@@ -66,6 +79,7 @@ void TQMTextCalc::BeginMeasuring()
         ownedMeasuringDC_ = std::move(memory);
     }
     measuringDC_ = ownedMeasuringDC_.get();
+    NoteDevice();
     SelectFormatFont(L'0', 0, true);
     measuringDC_->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 }
@@ -77,6 +91,7 @@ void TQMTextCalc::EndMeasuring()
     if (auto* memory = dynamic_cast<wxMemoryDC*>(ownedMeasuringDC_.get()))
         memory->SelectObject(wxNullBitmap);
     measuringDC_ = nullptr;
+    ForgetOwnFont();
     ownedMeasuringDC_.reset();
     plainFont_.reset();
     labelFont_.reset();
@@ -94,7 +109,50 @@ void TQMTextCalc::ReleaseMeasuringDC(wxDC* previous)
 {
     if (measuringDC_ && measuringDC_ != previous) measuringDC_->SetFont(wxNullFont);
     measuringDC_ = previous;
-    if (previous && plainFont_) previous->SetFont(*plainFont_);
+    if (previous && plainFont_) {
+        if (OwnsMeasuringDC()) {
+            WantOwnFont(PlainSlot);
+            ApplyOwnFont();
+        } else {
+            previous->SetFont(*plainFont_);
+        }
+    }
+}
+
+void TQMTextCalc::NoteDevice()
+{
+    // Text measures alike on the same kind of device at the same resolution and scale.
+    const wxSize ppi = measuringDC_->GetPPI();
+    wxString device = wxString::Format("%s %d %d %g", measuringDC_->GetClassInfo()->GetClassName(), ppi.x,
+                                       ppi.y, measuringDC_->GetContentScaleFactor());
+    if (device.ToStdWstring() == deviceDescription_) return;
+    ClearExtentCache();
+    deviceDescription_ = device.ToStdWstring();
+}
+
+void TQMTextCalc::ClearExtentCache()
+{
+    extentCache_.Clear();
+    ownFontNumber_ = TextExtentCache::NoFont;
+}
+
+bool TQMTextCalc::OwnsMeasuringDC() const
+{
+    return measuringDC_ && measuringDC_ == ownedMeasuringDC_.get();
+}
+
+void TQMTextCalc::ApplyOwnFont()
+{
+    if (!OwnsMeasuringDC() || ownAppliedId_ == ownWantedId_ || ownWantedId_ < 0) return;
+    measuringDC_->SetFont(ownWantedFont_);
+    ownAppliedId_ = ownWantedId_;
+}
+
+void TQMTextCalc::ForgetOwnFont()
+{
+    ownWantedFont_ = wxNullFont;
+    ownWantedId_ = ownAppliedId_ = -1;
+    ownFontNumber_ = TextExtentCache::NoFont;
 }
 
 wxFont TQMTextCalc::MakeFont(wchar_t code, int size) const
@@ -122,23 +180,53 @@ void TQMTextCalc::SelectFormatFont(wchar_t code, int size, bool force)
         plainFont_ = std::move(plain);
         labelFont_ = std::move(label);
         commentFont_ = std::move(comment);
+        slotDescriptions_[PlainSlot] = DescribeFont(*plainFont_);
+        slotDescriptions_[LabelSlot] = DescribeFont(*labelFont_);
+        slotDescriptions_[CommentSlot] = DescribeFont(*commentFont_);
+        ++fontsBuilt_;
         fontBaseSize_ = metrics_.pointSize;
         fontCode_ = code;
         fontBuiltScale_ = fontScale_;
     }
+    SelectIntoDevices(PlainSlot);
     if (measuringDC_) {
-        measuringDC_->SetFont(*plainFont_);
-        wxCoord w = 0, h = 0;
-        measuringDC_->GetTextExtent("(", &w, &h);
-        bracketWidth_ = w;
-        bracketHeight_ = h;
+        const TextExtent bracket = RunExtent(L"(", 1);
+        bracketWidth_ = bracket.width;
+        bracketHeight_ = bracket.height;
     }
-    if (outputDC_ && outputDC_ != measuringDC_) outputDC_->SetFont(*plainFont_);
 }
 
-void TQMTextCalc::SelectIntoDevices(const wxFont& font)
+const wxFont& TQMTextCalc::SlotFont(FontSlot slot) const
 {
-    if (measuringDC_) measuringDC_->SetFont(font);
+    switch (slot) {
+    case LabelSlot: return *labelFont_;
+    case CommentSlot: return *commentFont_;
+    default: return *plainFont_;
+    }
+}
+
+void TQMTextCalc::WantOwnFont(FontSlot slot)
+{
+    // Selecting a font into a device costs more than measuring from the cache: the editor's own
+    // device takes the font only when it next measures or draws.
+    const int id = fontsBuilt_ * SlotCount + slot;
+    if (id != ownWantedId_) {
+        ownWantedFont_ = SlotFont(slot);
+        ownWantedId_ = id;
+        ownFontNumber_ = TextExtentCache::NoFont;
+    }
+    if (ownFontNumber_ == TextExtentCache::NoFont)
+        ownFontNumber_ = extentCache_.FontNumber(slotDescriptions_[slot]);
+}
+
+void TQMTextCalc::SelectIntoDevices(FontSlot slot)
+{
+    const wxFont& font = SlotFont(slot);
+    if (OwnsMeasuringDC()) {
+        WantOwnFont(slot);
+    } else if (measuringDC_) {
+        measuringDC_->SetFont(font);
+    }
     if (outputDC_ && outputDC_ != measuringDC_) outputDC_->SetFont(font);
 }
 
@@ -146,18 +234,25 @@ void TQMTextCalc::SelectCachedFont(CachedFont font)
 {
     if (!plainFont_) SelectFormatFont(L'0', 0, true);
     switch (font) {
-    case CachedFont::Plain: SelectIntoDevices(*plainFont_); break;
-    case CachedFont::Label: SelectIntoDevices(*labelFont_); break;
-    case CachedFont::Comment: SelectIntoDevices(*commentFont_); break;
+    case CachedFont::Plain: SelectIntoDevices(PlainSlot); break;
+    case CachedFont::Label: SelectIntoDevices(LabelSlot); break;
+    case CachedFont::Comment: SelectIntoDevices(CommentSlot); break;
     }
 }
 
 TextExtent TQMTextCalc::RunExtent(const wchar_t* text, unsigned count)
 {
     if (!measuringDC_ || count == 0) return {};
+    const bool cached = OwnsMeasuringDC() && ownFontNumber_ != TextExtentCache::NoFont;
+    if (cached)
+        if (const TextExtent* kept = extentCache_.Find(ownFontNumber_, text, count)) return *kept;
+    ApplyOwnFont();
     wxCoord w = 0, h = 0;
     measuringDC_->GetTextExtent(wxString(text, count), &w, &h);
-    return {w, h};
+    ++deviceMeasurements_;
+    const TextExtent extent{w, h};
+    if (cached) extentCache_.Store(ownFontNumber_, text, count, extent);
+    return extent;
 }
 
 void TQMTextCalc::StepFontSize(bool larger)

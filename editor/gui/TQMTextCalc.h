@@ -4,6 +4,7 @@
 // optional output device for printing and pictures, and the three fonts of the current format
 // code (plain, label segments, comment segments). It is the editor model's measurer.
 
+#include "editor/TextExtentCache.h"
 #include "editor/TextMeasurer.h"
 
 #include <wx/bitmap.h>
@@ -67,11 +68,20 @@ public:
     bool IsPrintLayout() const { return printLayout_; }
     wxSize PixelsPerInch() const { return wxSize(ppiX_, ppiY_); }
 
+    // Forgets the kept extents of measured runs (they stay exact without this; it frees them).
+    void ClearExtentCache();
+    // Runs measured by the device itself, for tests and benchmarks.
+    long long DeviceMeasurements() const { return deviceMeasurements_; }
+    const TextExtentCache& ExtentCache() const { return extentCache_; }
+
 protected:
     // Makes dc the measuring DC without owning it (the paint DC, a printer DC); the previous one
     // is returned for Release.
     wxDC* UseMeasuringDC(wxDC& dc);
     void ReleaseMeasuringDC(wxDC* previous);
+    // The editor's own measuring device takes the selected font late (see SelectIntoDevices);
+    // whoever uses the measuring device directly calls this first.
+    void ApplyOwnFont();
 
     int caretX_ = 0;
     int caretY_ = 0;
@@ -97,8 +107,28 @@ protected:
     bool printLayout_ = false;
 
 private:
+    enum FontSlot { PlainSlot, LabelSlot, CommentSlot, SlotCount };
+
     void Init();
-    void SelectIntoDevices(const wxFont& font);
+    void SelectIntoDevices(FontSlot slot);
+    const wxFont& SlotFont(FontSlot slot) const;
+    // Extents are kept only for the editor's own measuring device, whose font is known.
+    bool OwnsMeasuringDC() const;
+    void WantOwnFont(FontSlot slot);
+    void ForgetOwnFont();
+    void NoteDevice();
+
+    TextExtentCache extentCache_;
+    std::wstring slotDescriptions_[SlotCount];
+    // The font selected for the own measuring device, the one it holds (as fontsBuilt_ times
+    // SlotCount plus the slot; -1 none) and the cache's number of the selected one.
+    wxFont ownWantedFont_;
+    int ownWantedId_ = -1;
+    int ownAppliedId_ = -1;
+    int ownFontNumber_ = TextExtentCache::NoFont;
+    int fontsBuilt_ = 0;
+    std::wstring deviceDescription_;
+    long long deviceMeasurements_ = 0;
 
     std::unique_ptr<wxDC> ownedMeasuringDC_;
     wxBitmap measureBitmap_;

@@ -100,10 +100,17 @@ TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
     const std::vector<unsigned char> good = PictureXpm::Encode(Gradient(6, 6));
     const std::string oversized =
         "/* XPM */\nstatic const char *p[] = {\n\"60000 60000 1 1\",\n\"a c #FF0000\",\n\"aa\"};\n";
+    const std::string hugeWidth =
+        "/* XPM */\nstatic const char *p[] = {\n\"9223372036854775807 1 1 2\",\n\"aa c #FF0000\",\n\"aa\"};\n";
     const std::string noHeader = "/* XPM */\nstatic const char *p[] = {\n};\n";
     const std::string notXpm = "BM this is no picture";
     const std::string keyTwice =
         "/* XPM */\nstatic const char *p[] = {\n\"2 1 2 1\",\n\"a c #FF0000\",\n\"a c #00FF00\",\n\"aa\"};\n";
+    // The same after a transparent colour (the toolkit's path) and after a colour name.
+    const std::string keyTwiceMasked =
+        "/* XPM */\nstatic const char *p[] = {\n\"2 1 3 1\",\n\"a c None\",\n\"b c #FF0000\",\n\"b c #00FF00\",\n\"ab\"};\n";
+    const std::string keyTwiceNamed =
+        "/* XPM */\nstatic const char *p[] = {\n\"2 1 3 2\",\n\"aa c red\",\n\"ab c #FF0000\",\n\"aa c #00FF00\",\n\"aaab\"};\n";
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
@@ -112,9 +119,12 @@ TEST(PictureXpm, RejectsBrokenTruncatedAndOversizedPictures)
         {"truncated", {good.begin(), good.begin() + good.size() / 2}},
         {"header only", {good.begin(), good.begin() + 40}},
         {"oversized", {oversized.begin(), oversized.end()}},
+        {"the largest width", {hugeWidth.begin(), hugeWidth.end()}},
         {"no header", {noHeader.begin(), noHeader.end()}},
         {"not xpm", {notXpm.begin(), notXpm.end()}},
         {"a colour key given twice", {keyTwice.begin(), keyTwice.end()}},
+        {"a key twice after a transparent colour", {keyTwiceMasked.begin(), keyTwiceMasked.end()}},
+        {"a key twice after a colour name", {keyTwiceNamed.begin(), keyTwiceNamed.end()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

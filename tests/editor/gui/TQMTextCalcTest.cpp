@@ -1,5 +1,8 @@
 #include "controls/MyMacroRecorder.h"
 #include "tests/editor/gui/EditorFixture.h"
+#include <wx/dcclient.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -110,6 +113,63 @@ TEST_F(EditorTest, SelectionChangesAreRecordedForMacros)
     dialogEditor->Selection().Set(TextPos{1, 1}, TextPos{1, 1}, true);
     EXPECT_EQ(1, commands());
     recorder.FinishMacro(wxString());
+}
+
+} // namespace
+
+namespace {
+
+// Kept extents are what the device itself measures for the font in use: the same text is
+// measured in each font, at another zoom and in another face, and compared with a device
+// context of the editor measuring in the same font.
+TEST_F(EditorTest, KeptExtentsAreTheDevicesOwn)
+{
+    editor->SetSegmentStyles(L'3', L'4', 0, 0);
+    enum class Pick { Plain, Label, Comment, Large };
+    const wchar_t* texts[] = {L"sin(", L"x^2", L"sin(", L"x^2", L"WWW"};
+    auto fontOf = [this](Pick pick) {
+        switch (pick) {
+        case Pick::Label: return editor->MakeFont(L'3', 0);
+        case Pick::Comment: return editor->MakeFont(L'4', 0);
+        case Pick::Large: return editor->MakeFont(L'q', 20);
+        default: return editor->MakeFont(L'0', 0);
+        }
+    };
+    auto measureAll = [&] {
+        editor->BeginMeasuring();
+        for (Pick pick : {Pick::Plain, Pick::Label, Pick::Comment, Pick::Large}) {
+            if (pick == Pick::Large) editor->SelectFormatFont(L'q', 20, false);
+            else editor->SelectFormatFont(L'0', 0, false);
+            if (pick == Pick::Label) editor->SelectCachedFont(TextMeasurer::CachedFont::Label);
+            if (pick == Pick::Comment) editor->SelectCachedFont(TextMeasurer::CachedFont::Comment);
+            wxClientDC oracle(editor);
+            oracle.SetFont(fontOf(pick));
+            for (const wchar_t* text : texts) {
+                const unsigned count = static_cast<unsigned>(std::wcslen(text));
+                wxCoord w = 0, h = 0;
+                oracle.GetTextExtent(wxString(text, count), &w, &h);
+                const TextExtent kept = editor->MeasureText(text, count);
+                EXPECT_EQ(w, kept.width) << static_cast<int>(pick) << " " << text;
+                EXPECT_EQ(h, kept.height) << static_cast<int>(pick) << " " << text;
+            }
+        }
+        editor->SelectFormatFont(L'0', 0, false);
+        editor->EndMeasuring();
+    };
+    const long long start = editor->DeviceMeasurements();
+    measureAll();
+    // Each distinct run once per font (the bracket measured with every plain font as well).
+    const long long first = editor->DeviceMeasurements() - start;
+    EXPECT_LE(first, 4 * 3 + 2);
+    measureAll();
+    EXPECT_EQ(first, editor->DeviceMeasurements() - start);
+    EXPECT_GT(editor->ExtentCache().Hits(), 0);
+
+    editor->SetZoom(1.5f);
+    measureAll();
+    EXPECT_GT(editor->DeviceMeasurements() - start, first);
+    editor->SetFont(wxFont(wxFontInfo(14).FaceName("DejaVu Sans Mono")));
+    measureAll();
 }
 
 } // namespace

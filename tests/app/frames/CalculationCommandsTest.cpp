@@ -185,6 +185,28 @@ protected:
     CalculationInNewDocument() { keepDefaultDiagram_ = true; }
 };
 
+// The same in a document read from its file, whose function list the file replaced.
+TEST_F(CalculationInNewDocument, AnOpenedDocumentCalculatesItsLines) {
+    TypeLines({"[f] = SIN(X)"});
+    TempFolder folder;
+    const wxString path = folder / "sine.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(path));
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
+    qmtest::Settle();
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    FocusOn(Editor());
+    ui.Key(WXK_END, wxMOD_CONTROL);
+    ui.Key(WXK_UP);
+    NewGraph();
+    ASSERT_EQ(std::vector<std::wstring>{L"f"}, GraphNames(*diagram));
+    GraphDataObj* graph = diagram->FindGraphByName(L"f");
+    ASSERT_GT(graph->PointCount, 1u);
+    EXPECT_NEAR(std::sin(graph->X[1]), graph->Y[1].real(), 1e-12);
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
 TEST_F(CalculationInNewDocument, TheTypedFunctionAppearsInTheDocumentsOwnDiagram) {
     TQMGraphControl* diagram = View()->ActiveGraphControl();
     ASSERT_NE(nullptr, diagram) << "a new document brings its diagram";

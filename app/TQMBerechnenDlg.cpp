@@ -2,7 +2,6 @@
 
 #include "app/MyApp.h"
 #include "diagram/gui/TQMGraphControl.h"
-#include "platform/FpGuard.h"
 
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -87,19 +86,11 @@ bool TQMBerechnenDlg::Report(int progress, const wxString& message, bool yield) 
         if (yield && loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
         goOn = m_state != Canceled;
     }
-    DropToolkitFaultFlags();
     return goOn;
 }
 
-// Toolkit code (painting, layout) leaves floating-point fault flags behind that nobody reads.
-// The calculation guards every point and restores the state it found, so with such flags
-// pending each point would write the control register twice, which about doubles the cost
-// of a cheap term. They are dropped before the loop and after every update.
-void TQMBerechnenDlg::DropToolkitFaultFlags() { ClearFpeFaults(); }
-
 int TQMBerechnenDlg::ShowModal() {
     if (!request_ || !calculation_) return wxID_CANCEL;
-    DropToolkitFaultFlags();
     TQMFunktionCalc& calc = *calculation_;
     double helperValue = calc.HelperValue();
     if (calc.IsFinished()) return wxID_OK;

@@ -34,7 +34,6 @@ private:
     void StoreResult(const wchar_t* title);
     int Finish();
     void FindControls();
-    static void DropToolkitFaultFlags();
     wxString ParameterMessage() const;
 
     wxGauge* gauge_ = nullptr;         // the toolkit dialog's, found among the children

@@ -12,7 +12,7 @@
 #include "app/PictureXpm.h"
 #include "app/QMDocManager.h"
 #include "app/TQMView.h"
-#include "document/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEdit.h"

@@ -167,9 +167,15 @@ bool TQMFunktionCalc::PrepareFourier() {
     return true;
 }
 
+// Fault flags left pending by other code (the toolkit's painting between steps) would make
+// every guarded point write the control register twice, which about doubles the cost of a
+// cheap term; nobody reads them, so they are dropped before points are computed.
+void TQMFunktionCalc::DropForeignFaultFlags() { ClearFpeFaults(); }
+
 // Pass changes, warm-up, sums, Fourier, target graphs and probes; decides whether the next
 // steps may take the short path.
 bool TQMFunktionCalc::StepGeneral() {
+    DropForeignFaultFlags();
     bool more = Advance();
     SetShortPathEnd();
     return more;
@@ -184,9 +190,7 @@ bool TQMFunktionCalc::ComputeRun() {
     unsigned first = pointIndex_;
     unsigned end = std::min(shortPathEnd_, first + RunLength);
     if (end <= first + 1) return false;
-    // Fault flags left pending by other code (the toolkit's painting between steps) would make
-    // every guarded point of the run write the control register twice; nobody reads them.
-    ClearFpeFaults();
+    DropForeignFaultFlags();
     double x = x_;
     for (unsigned k = first; k < end; ++k) {
         if (!logarithmic_)

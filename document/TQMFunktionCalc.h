@@ -74,6 +74,7 @@ private:
     bool Advance();
     bool ComputeShortPathPoint();
     bool ComputeRun();
+    static void DropForeignFaultFlags();
     void SetShortPathEnd();
     bool CheckHelperVariable();
     int64_t CountHelperValues(int64_t limit) const;
@@ -142,6 +143,7 @@ inline bool TQMFunktionCalc::ComputeShortPathPoint() {
         x_ = xMin_ + pointIndex_ * step_;
     else
         x_ = pointIndex_ == 0 ? xMin_ : x_ * step_;
+    DropForeignFaultFlags();
     // An evaluation that fails leaves its result beyond the points kept.
     evaluator_->Calculate(result_.Y[pointIndex_], x_, previousY_, status_, helperValue_, plain_,
                           data_->ComputedBits);

@@ -234,7 +234,9 @@ int main(int argc, char** argv) {
     if (wxTheApp->CallOnInit()) {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
-        // The program opened a first document of its own.
+        // The program opened a first document of its own; it goes without the question whether
+        // to save it, which a document that has not yet seen its first idle time would ask.
+        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
         wxGetApp().DocManager->CloseDocuments(true);
         result = Run(loop, points, term);
         if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);

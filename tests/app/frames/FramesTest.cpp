@@ -145,6 +145,7 @@ private:
 
 TEST_F(StoredDocuments, ANewDocumentGetsTheDefaultDiagram) {
     EXPECT_EQ(1, View()->DiagramWindowCount());
+    EXPECT_FALSE(Document().IsModified()) << "closing an untouched new document asks nothing";
 }
 
 TEST_F(StoredDocuments, AStoredDocumentOpensWithItsOwnWindowsWhicheverWayItIsOpened) {

@@ -36,8 +36,7 @@ wxFont FontFromRec(const FontRec& font) {
         .Weight((font.Style & StyleBold) ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
         .Underlined((font.Style & StyleUnderline) != 0)
         .Encoding(wxFONTENCODING_DEFAULT);
-    std::size_t faceLength = wcsnlen(font.FaceName, FixedTextSize - 1);
-    if (faceLength > 0) info.FaceName(wxString(font.FaceName, faceLength));
+    if (!font.FaceName.IsEmpty()) info.FaceName(wxString(font.FaceName.c_str()));
     return wxFont(info);
 }
 

@@ -12,7 +12,7 @@ DiagObj::~DiagObj() = default;
 
 FontDesc DiagObj::MakeFont(const FontRec& font) const {
     FontDesc d;
-    d.FaceName.assign(font.FaceName, std::find(font.FaceName, font.FaceName + FixedTextSize, 0));
+    d.FaceName = font.FaceName.c_str();
     d.PointSize = std::max(1, SaturateToInt(static_cast<double>(font.Size) * FontScale));
     d.Bold = (font.Style & 1) != 0;
     d.Italic = (font.Style & 2) != 0;

@@ -44,7 +44,6 @@ bool DiagObj::Setup(OuterRectRec& rect, AxisRec& xScales, AxisRec& yScales,
     NumbersFont = numbers;
     TitleFont = title;
     AxisFont = axis;
-    for (FontRec* f : {&NumbersFont, &TitleFont, &AxisFont}) f->FaceName[FixedTextSize - 1] = 0;
     XScales = &xScales;
     YScales = &yScales;
     Mode = mode;

@@ -74,6 +74,9 @@ constexpr std::size_t ScaleLabelHeight = 228;
 constexpr std::size_t ScaleFactor = 232;
 constexpr std::size_t ScaleLogOffset = 240;
 
+// A text field: UTF-16 units, the last always NUL.
+constexpr std::size_t TextUnits = 100;
+
 // Ranges the reader brings values into.
 constexpr uint32_t MaxScaleIndex = AxisRec::ScaleCount - 1;
 constexpr uint8_t MaxConversion = 8;
@@ -95,7 +98,7 @@ public:
     void F64(std::size_t offset, double v) const { Place(offset, &ByteOrder::PutF64, v); }
     void Text(std::size_t offset, const wchar_t* text) const {
         std::vector<unsigned char> units;
-        ByteOrder::PutUtf16Fixed(units, text, FixedTextSize);
+        ByteOrder::PutUtf16Fixed(units, text, TextUnits);
         std::copy(units.begin(), units.end(), bytes_.begin() + at_ + offset);
     }
 
@@ -122,8 +125,10 @@ public:
     uint32_t U32(std::size_t offset) const { return ByteOrder::GetU32(p_ + offset); }
     double F64(std::size_t offset) const { return ByteOrder::GetF64(p_ + offset); }
     // The field's last unit always ends the text.
-    void Text(std::size_t offset, wchar_t (&target)[FixedTextSize]) const {
-        ByteOrder::GetUtf16Fixed(p_ + offset, FixedTextSize - 1, target, FixedTextSize);
+    void Text(std::size_t offset, FixedText& target) const {
+        wchar_t text[TextUnits];
+        ByteOrder::GetUtf16Fixed(p_ + offset, TextUnits - 1, text, TextUnits);
+        target = text;
     }
 
 private:

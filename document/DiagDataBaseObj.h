@@ -12,7 +12,7 @@
 
 struct DiagDataBaseObj : EinstData {
     int32_t PostProc = 0;  // 1: the post-processor term transforms every computed value
-    FixedText PostProcTerm = {};
+    FixedText PostProcTerm;
     LabelArrObj Labels;
     FontRec FontLegend{L"Arial", 12};
     int32_t LegendFrame = 0;

@@ -54,7 +54,7 @@ void DiagDataObj::SetDefaults() {
 
 void DiagDataObj::CopySettings(DiagDataObj& source, bool withRect, bool withLabelsAndGraphs) {
     PostProc = source.PostProc;
-    std::copy(std::begin(source.PostProcTerm), std::end(source.PostProcTerm), PostProcTerm);
+    PostProcTerm = source.PostProcTerm;
     if (withLabelsAndGraphs) Labels = source.Labels;  // the copy keeps the current label
     FontLegend = source.FontLegend;
     FontAxis = source.FontAxis;

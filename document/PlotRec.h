@@ -12,6 +12,6 @@ struct PlotRec {
     uint8_t Conversion = 0;
     uint8_t PlotNumber = 0;
     int32_t Mode = 0;
-    FixedText Title = {};
+    FixedText Title;
     int32_t NumDigits = 0;
 };

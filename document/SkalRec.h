@@ -12,7 +12,7 @@ struct SkalRec {
     static constexpr int32_t RightSide = 4;  // a y axis drawn at the right edge
 
     int32_t Options = 0;
-    FixedText Unit = {};
+    FixedText Unit;
     double Min = 0.0;
     double Max = 0.0;
     // Working fields written by the diagram's layout and drawing.

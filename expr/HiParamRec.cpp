@@ -8,12 +8,6 @@ bool IsListGap(wchar_t c) { return c == L' ' || c == L','; }
 
 }  // namespace
 
-int HiParamRec::ListLength() const {
-    int n = 0;
-    while (n < TextLength && ParList[n] != 0) ++n;
-    return n;
-}
-
 double HiParamRec::FirstValue() {
     if (Mode != ParameterList) return Start;
     ListPos = 0;
@@ -24,7 +18,7 @@ double HiParamRec::FirstValue() {
 
 bool HiParamRec::HasNextValue(double value) const {
     if (Mode == Variable || Mode == Disabled) return false;
-    if (Mode == ParameterList) return ListPos >= 0 && ListPos < ListLength();
+    if (Mode == ParameterList) return ListPos >= 0 && ListPos < static_cast<int>(ParList.Length());
     // A step that does not move the value on would repeat it for ever.
     return value + Step <= End && value + Step > value;
 }
@@ -38,11 +32,9 @@ bool HiParamRec::NextValue(double& value) {
 }
 
 bool HiParamRec::NextListValue(double& value) {
-    const int length = ListLength();
+    const int length = static_cast<int>(ParList.Length());
     if (ListPos < 0 || ListPos >= length) return false;
-    wchar_t text[TextLength];
-    for (int i = 0; i < length; ++i) text[i] = ParList[i];
-    text[length] = 0;
+    const wchar_t* text = ParList;
 
     ZahlFormatObj builtIn(DefaultNumListFormat);
     int error = 0;

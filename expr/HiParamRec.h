@@ -3,6 +3,7 @@
 // a calculation, and the texts that describe it in graph names.
 
 #include "expr/FastString.h"
+#include "expr/FixedText.h"
 
 #include <cstdint>
 
@@ -17,16 +18,14 @@ struct HiParamRec {
         Disabled = 4,
         ParameterList = 5,
     };
-    static constexpr int TextLength = 100;  // characters including the NUL
-
     int32_t ListPos = 0;  // next character of ParList to read
-    wchar_t ParList[TextLength] = {};  // numbers in the built-in notation, "," or blanks between
+    FixedText ParList;  // numbers in the built-in notation, "," or blanks between
     double Start = 0;
     double End = 0;
     double Step = 0;
     int32_t Mode = Disabled;
-    wchar_t Label[TextLength] = {};
-    wchar_t Unit[TextLength] = {};
+    FixedText Label;
+    FixedText Unit;
 
     double FirstValue();
     bool HasNextValue(double value) const;
@@ -36,6 +35,5 @@ struct HiParamRec {
 
 private:
     bool IsRangeMode() const { return Mode != Variable && Mode != Disabled && Mode != ParameterList; }
-    int ListLength() const;
     bool NextListValue(double& value);
 };

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     HiParamRec hi;
     hi.Mode = static_cast<int>(size % 6);
-    hi.Label[0] = L'a';
+    hi.Label = L"a";
     const ParserObj notation(ZahlFormatObj::NumListFormat(L";", L".", 1));
     for (int k = 1; k < list.Count(); ++k) {
         list.Select(k);

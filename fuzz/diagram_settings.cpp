@@ -82,7 +82,7 @@ void FuzzCalculation(Bytes& in, DiagDataObj& diagram) {
     hi.Step = in.Number();
     wchar_t list[8] = {};
     for (int i = 0; i < 7; ++i) list[i] = L" ,0123456789.-x"[in.Take<std::uint8_t>() % 15];
-    std::wcsncpy(hi.ParList, list, 8);
+    hi.ParList = list;
 
     GraphDataObj target;
     std::uint8_t targetPoints = in.Take<std::uint8_t>();

@@ -26,18 +26,6 @@ wxBEGIN_EVENT_TABLE(TQMGraphControl, TQMTabControl)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-namespace {
-
-constexpr size_t FaceNameLimit = 99;
-
-FontRec CutFaceName(const FontRec& font) {
-    FontRec copy = font;
-    copy.FaceName[FaceNameLimit] = 0;
-    return copy;
-}
-
-}  // namespace
-
 TQMGraphControl::TQMGraphControl() {
     DiagData.SetDefaults();
     Parser.SetNumFormat(DefaultNumListFormat);
@@ -82,7 +70,7 @@ TQMGraphControl::TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& s
     CrossCursor = new wxCursor(LoadDiagramCursor("IDC_FADENKREUZ"));
     HandCursor = new wxCursor(LoadDiagramCursor("IDC_QMHAND"));
     WithOverlayPainter([&](DCPainter& dc) {
-        LegendFont = Diagram1.MakeFont(CutFaceName(DiagData.FontLegend));
+        LegendFont = Diagram1.MakeFont(DiagData.FontLegend);
         dc.SetFont(LegendFont);
         const uint32_t background = DiagData.Colour;
         for (int i = 0; i < 2; ++i) {

@@ -17,16 +17,10 @@ constexpr int32_t LegendOnTop = 0x2;
 constexpr uint32_t LightGrey = 0xC0C0C0;
 constexpr int LegendRightGap = 40;
 
-FontRec CutFaceName(const FontRec& font) {
-    FontRec copy = font;
-    copy.FaceName[99] = 0;
-    return copy;
-}
-
 }  // namespace
 
 bool TQMGraphControl::CalculateDiagrams(Painter& dc, bool layout, bool referenceSize) {
-    if (layout) LegendFont = Diagram1.MakeFont(CutFaceName(DiagData.FontLegend));
+    if (layout) LegendFont = Diagram1.MakeFont(DiagData.FontLegend);
     const FpeHandler guard = InstallFpeHandler();
     bool ok = false;
     try {

@@ -187,8 +187,8 @@ protected:
         hi.Start = 1;
         hi.End = 3;
         hi.Step = 1;
-        std::wcsncpy(hi.Label, label, HiParamRec::TextLength - 1);
-        std::wcsncpy(hi.ParList, L"2.5, 4", HiParamRec::TextLength - 1);
+        hi.Label = label;
+        hi.ParList = L"2.5, 4";
         return hi;
     }
 };

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,7 +133,7 @@ TEST_F(GraphBatch, AFamilyIsFoundByTheGraphOfTheHelpersFirstValue) {
         diagram.hi.Start = 1;
         diagram.hi.End = 2;
         diagram.hi.Step = 1;
-        std::wcscpy(diagram.hi.Label, L"a");
+        diagram.hi.Label = L"a";
         diagram.graphs = c.graphs;
         UpdateGraphs(list_, parser_, {&diagram}, false, lines_);
         EXPECT_EQ(diagram.calculated, c.calculated);

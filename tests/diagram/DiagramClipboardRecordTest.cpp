@@ -177,7 +177,7 @@ TEST(DiagramClipboardRecord, TextsAreCutToTheirFieldWholeCharactersAtATime) {
     EXPECT_EQ(0, GetU16(&b[Plot0 + 2504 + 2 * 98]));
     DiagDataObj target;
     ASSERT_TRUE(Record::Read(b.data(), b.size(), target));
-    EXPECT_EQ(std::wstring(98, L'a'), target.Plot[0].Title);
+    EXPECT_EQ(std::wstring(98, L'a'), target.Plot[0].Title.c_str());
 }
 
 TEST(DiagramClipboardRecord, AShortRecordChangesNothing) {

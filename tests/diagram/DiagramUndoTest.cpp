@@ -186,12 +186,9 @@ TEST_F(DiagramUndoTest, StatesHoldDefaultsOutsideTheirParts) {
 TEST_F(DiagramUndoTest, CopyingCutsTextsAndGivesDefaultsElsewhere) {
     TQMGraphControlData source;
     FillWindow(source, 1);
-    std::fill(std::begin(source.DiagData.PostProcTerm), std::end(source.DiagData.PostProcTerm),
-              L'a');
-    std::fill(std::begin(source.DiagData.Plot[1].YAxis.Skal[3].Unit),
-              std::end(source.DiagData.Plot[1].YAxis.Skal[3].Unit), L'u');
-    std::fill(std::begin(source.DiagData.FontTitle.FaceName),
-              std::end(source.DiagData.FontTitle.FaceName), L'f');
+    source.DiagData.PostProcTerm = std::wstring(150, L'a').c_str();
+    source.DiagData.Plot[1].YAxis.Skal[3].Unit = std::wstring(100, L'u').c_str();
+    source.DiagData.FontTitle.FaceName = std::wstring(120, L'f').c_str();
 
     TQMGraphControlData destination;
     FillWindow(destination, 2);

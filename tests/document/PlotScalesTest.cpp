@@ -68,7 +68,7 @@ TEST(PlotScales, SetPlotDisplayKeepsAtMost99TitleCharacters) {
     EXPECT_EQ(1, plot.PlotNumber);
     EXPECT_EQ(0x30, plot.Mode);
     EXPECT_EQ(4, plot.NumDigits);
-    EXPECT_EQ(std::wstring(99, L'T'), plot.Title);
+    EXPECT_EQ(std::wstring(99, L'T'), plot.Title.c_str());
 }
 
 TEST(PlotScales, ValidRanges) {

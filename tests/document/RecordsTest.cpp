@@ -1,27 +1,11 @@
 #include "document/AuflVorlageObj.h"
 #include "document/EquationsObj.h"
-#include "document/FixedText.h"
 #include "document/LabelObj.h"
 #include "document/NaeherungDataType.h"
 #include "document/PictureObj.h"
 #include "document/QMComboData.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-
-TEST(FixedText, KeepsAtMost99CharactersAndEndsWithNul) {
-    FixedText text;
-    std::wstring source(120, L'x');
-    SetFixedText(text, source.c_str());
-    EXPECT_EQ(std::wstring(99, L'x'), text);
-    EXPECT_EQ(L'\0', text[99]);
-    SetFixedText(text, L"ab");
-    EXPECT_STREQ(L"ab", text);
-    for (std::size_t i = 2; i < FixedTextSize; ++i) ASSERT_EQ(L'\0', text[i]);
-    SetFixedText(text, nullptr);
-    EXPECT_STREQ(L"", text);
-}
 
 TEST(Records, NewListElementsHaveTheirDefaults) {
     EquationsArrObj equations;

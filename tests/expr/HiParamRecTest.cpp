@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <vector>
 
 namespace {
@@ -20,7 +19,7 @@ HiParamRec Range(int mode, double start, double end, double step) {
 HiParamRec List(const wchar_t* values) {
     HiParamRec hi;
     hi.Mode = HiParamRec::ParameterList;
-    std::wcsncpy(hi.ParList, values, HiParamRec::TextLength - 1);
+    hi.ParList = values;
     return hi;
 }
 
@@ -111,8 +110,8 @@ TEST(HiParamRec, Texts) {
         {"disabled", Range(4, 1, 3, 1), L"", L"", L"", L""},
     };
     for (Case& c : cases) {
-        std::wcscpy(c.hi.Label, c.label);
-        std::wcscpy(c.hi.Unit, c.unit);
+        c.hi.Label = c.label;
+        c.hi.Unit = c.unit;
         ZTPStr value(L"f");
         c.hi.AppendValueText(value, 2, notation);
         EXPECT_EQ(L"f" + c.value, value.c_str()) << c.what;

@@ -261,7 +261,7 @@ TEST_F(CalculationCommands, AFamilyOverTheHelperVariableGivesOneCurveForEachValu
     stored_.Hi.Start = 1;
     stored_.Hi.End = 3;
     stored_.Hi.Step = 1;
-    wcscpy(stored_.Hi.Label, L"a");
+    stored_.Hi.Label = L"a";
     TQMGraphControl& diagram = AddDiagram();
     TypeLines({"[g] = HI*SIN(X)/2"});
     NewGraph();

@@ -17,7 +17,7 @@ FontRec Rec(const wchar_t* face, int32_t size, int32_t style, uint32_t colour) {
 }
 
 void ExpectSameRec(const FontRec& expected, const FontRec& actual) {
-    EXPECT_EQ(0, std::wmemcmp(expected.FaceName, actual.FaceName, FixedTextSize));
+    EXPECT_STREQ(expected.FaceName, actual.FaceName);
     EXPECT_EQ(expected.Size, actual.Size);
     EXPECT_EQ(expected.Style, actual.Style);
     EXPECT_EQ(expected.Color, actual.Color);

@@ -172,7 +172,7 @@ TEST_F(DiagramTraceTest, SelectingTheWindowShowsTheCurrentGraphAndTheFocusFrame)
 // the working graph (and post-processed) only when something they depend on changed.
 TEST_F(DiagramTraceTest, SelectedWindowLoadsItsGraphAgainOnlyAfterAChange) {
     stored.PostProc = 1;
-    std::wcsncpy(stored.PostProcTerm, L"Y+10", 5);
+    stored.PostProcTerm = L"Y+10";
     TQMGraphControl& w = BuildThreeGraphs();
     w.DiagData.AkGraph = 3;
     ui.Click(w, wxPoint(w.GetClientSize().x / 3, w.GetClientSize().y / 3));

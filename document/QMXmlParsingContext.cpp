@@ -17,6 +17,17 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Asked at every element end while a hand-over waits, so it builds no string.
+bool NamesUtf8(const ZTPStr& encoding) {
+    static constexpr wchar_t utf8[] = L"UTF-8";
+    if (encoding.Length() != 5) return false;
+    for (unsigned i = 0; i < 5; ++i) {
+        const wchar_t c = encoding[i];
+        if ((c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c) != utf8[i]) return false;
+    }
+    return true;
+}
+
 // The value of a pseudo-attribute of the XML declaration, or false when it is not there.
 bool DeclarationValue(std::string_view declaration, std::string_view key, std::string_view& value) {
     std::size_t i = 0;
@@ -138,9 +149,8 @@ bool QMXmlParsingContext::ReadBlocks(std::istream& input) {
 }
 
 bool QMXmlParsingContext::CanRestart() const {
-    const bool utf8 = encoding_.Length() == 5 && wxString(encoding_.c_str()).IsSameAs(L"UTF-8", false);
-    return utf8Input_ && utf8 && !doctypeSeen_ && !stopped_ && current_ && !cdataChunks_ &&
-           pendingText_.empty();
+    return utf8Input_ && !doctypeSeen_ && !stopped_ && current_ && !cdataChunks_ &&
+           pendingText_.empty() && NamesUtf8(encoding_);
 }
 
 void QMXmlParsingContext::MarkRestart() {
@@ -159,9 +169,11 @@ void QMXmlParsingContext::MarkRestart() {
     const char* context = XML_GetInputContext(parser_, &offset, &size);
     const int length = XML_GetCurrentByteCount(parser_);
     const XML_Index index = XML_GetCurrentByteIndex(parser_);
-    if (!context || length <= 0 || index < static_cast<XML_Index>(replayedBytes_) || offset + length > size)
+    // An end tag is the current event; after an empty-element tag the event is empty and already
+    // stands behind the tag, where the line is known.
+    if (!context || length < 0 || index < static_cast<XML_Index>(replayedBytes_) || offset + length > size)
         return;
-    // The line there is known only when the end tag holds no line break.
+    // The line behind an end tag is known only when the tag holds no line break.
     const std::string_view tag(context + offset, static_cast<std::size_t>(length));
     if (tag.find_first_of("\r\n") != std::string_view::npos) return;
     const unsigned long long end = parserStart_ + static_cast<unsigned long long>(index) + length - replayedBytes_;

@@ -473,6 +473,34 @@ TEST(QMXmlDocument, ManyElementNamesReadAsOne) {
     EXPECT_EQ(count, CountChildren(Child(parsed.root.get(), 0)));
 }
 
+// Elements written as empty-element tags, some with a line break inside the tag.
+TEST(QMXmlDocument, ManyEmptyElementTagsReadAsOne) {
+    const int count = 3 * static_cast<int>(QMXmlParsingContext::ElementsPerParser) + 5;
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Doc>\n";
+    int lines = 2;
+    for (int n = 1; n <= count; ++n) {
+        const bool broken = n % 700 == 0;
+        text += "<E" + std::to_string(n) + (broken ? "\n" : " ") + "a=\"" + std::to_string(n) + "\"/>\n";
+        lines += broken ? 2 : 1;
+    }
+    const Parsed parsed = Parse(text + "</Doc>\n");
+    ASSERT_NE(nullptr, parsed.root);
+    EXPECT_EQ(4u, parsed.parsers);
+    ASSERT_EQ(count, CountChildren(parsed.root.get()));
+    int n = 1;
+    for (QMXmlNode* element = parsed.root->GetChildren(); element; element = element->GetNext(), ++n) {
+        ASSERT_EQ("E" + std::to_string(n), Utf8(element->GetName()));
+        ASSERT_EQ(std::to_string(n), Utf8(element->GetProperties()->GetValue()));
+        ASSERT_EQ(0, CountChildren(element));
+    }
+
+    QMXmlDocument document;
+    LogCapture log;
+    EXPECT_FALSE(LoadText(document, text + "\n<x></y></Doc>"));
+    ASSERT_EQ(1u, log.messages.size());
+    EXPECT_EQ("XML parsing error: 'mismatched tag' at line " + std::to_string(lines + 2), log.messages[0]);
+}
+
 TEST(QMXmlDocument, ManyElementNamesStillRefuseBadEnds) {
     const int count = 2 * static_cast<int>(QMXmlParsingContext::ElementsPerParser) + 7;
     const int after = count + 3;  // the line after the last element

@@ -62,7 +62,7 @@ protected:
             }
             // The toolkit's file chooser takes its path only from its own window: the path is
             // typed into the shown dialog.
-            typist_.Start(dialog, paths_.front());
+            typist_.TypeInto(dialog, paths_.front());
             paths_.pop_front();
             return wxID_NONE;
         }
@@ -79,7 +79,7 @@ private:
     // Types a path into a shown file dialog's name field, then Enter.
     class Typist : public wxTimer {
     public:
-        void Start(wxDialog* dialog, const wxString& path) {
+        void TypeInto(wxDialog* dialog, const wxString& path) {
             dialog_ = dialog;
             path_ = path;
             tries_ = 0;

@@ -426,6 +426,16 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
 unsigned BruchCalcObj::NumberEnd(unsigned pos) {
     unsigned& known = scratch_.tokenEnds[pos].number;
     if (known == 0) {
+        // Most numbers are a few digits before an operator or a bracket, and reading them whole
+        // would end behind the digits: nothing after them could continue the number.
+        unsigned digitsEnd = pos;
+        while (IsDigit(text_[digitsEnd])) ++digitsEnd;
+        const wchar_t next = text_[digitsEnd];
+        if (digitsEnd > pos && digitsEnd - pos < 10 && next < 0x80 && !IsAsciiLetter(next) && next != L' ' &&
+            next != L'%' && next != decimalSeparator_) {
+            known = digitsEnd + 1;
+            return digitsEnd;
+        }
         unsigned behind = pos;
         int error = 0;
         FractionRec fraction;

@@ -37,12 +37,6 @@ private:
     bool active_;
 };
 
-template <typename Array>
-void ZeroAndReserve(Array& array, int size) {
-    array.Zero();
-    if (array.Size() < static_cast<std::size_t>(size)) array.Set(size - 1, 0);
-}
-
 }  // namespace
 
 int& BruchCalcObj::DepthTable::operator[](int depth) {
@@ -87,21 +81,32 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     text_ = line_.text.c_str();
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
-    // Emptied by zeroing, which keeps the buffers of a line laid out before; a new line's
-    // arrays are sized once for a term of this length.
-    const int expected = static_cast<int>(textLength_ - termStart) + 4;
-    ZeroAndReserve(line_.levels, expected);
-    ZeroAndReserve(line_.xPositions, expected);
-    ZeroAndReserve(line_.extentAbove, expected);
-    ZeroAndReserve(line_.extentBelow, expected);
-    ZeroAndReserve(line_.bracketGroup, expected);
     // The display begins with the name part, copied as it is written.
     display_.assign(text_, termStart);
     scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
-    if (failed_ || line_.noLayout) return 0;
+    const std::size_t used = static_cast<std::size_t>(count_) + 2;
+    if (failed_ || line_.noLayout) {
+        // The line is shown plain: its arrays are emptied, as if it never had a layout.
+        line_.levels.Clear();
+        line_.xPositions.Clear();
+        line_.extentAbove.Clear();
+        line_.extentBelow.Clear();
+        line_.bracketGroup.Clear();
+        scratch_.levels.Reset(used);
+        scratch_.xPositions.Reset(used);
+        scratch_.extentAbove.Reset(used);
+        scratch_.extentBelow.Reset(used);
+        scratch_.bracketGroup.Reset(used);
+        return 0;
+    }
+    scratch_.levels.MoveTo(line_.levels, used);
+    scratch_.xPositions.MoveTo(line_.xPositions, used);
+    scratch_.extentAbove.MoveTo(line_.extentAbove, used);
+    scratch_.extentBelow.MoveTo(line_.extentBelow, used);
+    scratch_.bracketGroup.MoveTo(line_.bracketGroup, used);
     line_.displayText.Clear();
     line_.displayText.Append(display_.data(), static_cast<unsigned>(display_.size()));
     return width;
@@ -114,20 +119,20 @@ void BruchCalcObj::Fail(unsigned column) {
 }
 
 void BruchCalcObj::SetLevel(int e, int value) {
-    if (e >= 0) line_.levels.Set(e, ClampShort(value));
+    if (e >= 0) scratch_.levels.Set(e, ClampShort(value));
 }
 
 void BruchCalcObj::RaiseAbove(int e, int value) {
-    if (e >= 0 && line_.extentAbove[e] < value) line_.extentAbove.Set(e, ClampShort(value));
+    if (e >= 0 && scratch_.extentAbove[e] < value) scratch_.extentAbove.Set(e, ClampShort(value));
 }
 
 void BruchCalcObj::RaiseBelow(int e, int value) {
-    if (e >= 0 && line_.extentBelow[e] < value) line_.extentBelow.Set(e, ClampShort(value));
+    if (e >= 0 && scratch_.extentBelow[e] < value) scratch_.extentBelow.Set(e, ClampShort(value));
 }
 
 int BruchCalcObj::OwnSideExtent(int e) const {
     if (e < 0) return 0;
-    return Level(e) < 1 ? line_.extentAbove[e] : line_.extentBelow[e];
+    return Level(e) < 1 ? scratch_.extentAbove[e] : scratch_.extentBelow[e];
 }
 
 bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
@@ -136,8 +141,8 @@ bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
     display_.push_back(DisplayString::ElementMark);
     display_.push_back(static_cast<wchar_t>(n % 128 + 1));
     display_.push_back(static_cast<wchar_t>(n / 128 + 1));
-    line_.bracketGroup.Set(n, ClampShort(bracketGroup));
-    line_.xPositions.Set(n, x);
+    scratch_.bracketGroup.Set(n, ClampShort(bracketGroup));
+    scratch_.xPositions.Set(n, x);
     if (parent < n) SetLevel(n, Level(parent));
     return true;
 }
@@ -182,9 +187,9 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
                 const int c0 = count_;
                 width += LayoutTerm(s.leftStart, s.opPos, x + width, fa, fb, h, false);
                 const int g = stack.Top();
-                RaiseBelow(g, line_.extentBelow[c0 + 2]);
-                RaiseAbove(g, line_.extentAbove[c0 + 2]);
-                raise = line_.extentAbove[c0 + 2] != 0 ? line_.extentAbove[c0 + 2] : 1;
+                RaiseBelow(g, scratch_.extentBelow[c0 + 2]);
+                RaiseAbove(g, scratch_.extentAbove[c0 + 2]);
+                raise = scratch_.extentAbove[c0 + 2] != 0 ? scratch_.extentAbove[c0 + 2] : 1;
                 display_.push_back(L' ');
             }
             if (s.rightEnd < 0) {
@@ -490,8 +495,8 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
             if (stack.top > 1) {
                 const int inner = stack.Top();
                 const int outer = stack.entries[stack.top - 1];
-                RaiseBelow(outer, line_.extentBelow[inner]);
-                RaiseAbove(outer, line_.extentAbove[inner]);
+                RaiseBelow(outer, scratch_.extentBelow[inner]);
+                RaiseAbove(outer, scratch_.extentAbove[inner]);
                 stack.Pop();
                 if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
             }
@@ -629,7 +634,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     unsigned denStart = 0, denEnd = 0;
     bool exponentDone = false, numeratorDone = false, denominatorDone = false;
     auto spanOf = [this](int first) {
-        return line_.extentAbove[first] + line_.extentBelow[first];
+        return scratch_.extentAbove[first] + scratch_.extentBelow[first];
     };
     auto layoutExponent = [&] {
         const unsigned at = static_cast<unsigned>(display_.size());
@@ -713,8 +718,8 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         width += numeratorWider ? numerator : denominator;
         const int first = numeratorWider ? denFirst : numFirst;
         const int last = numeratorWider ? denLast : numLast;
-        for (int e = first; e <= last; ++e) line_.xPositions.Set(e, line_.xPositions[e] + shift);
-        line_.xPositions.Set(barEnd, x + width);
+        for (int e = first; e <= last; ++e) scratch_.xPositions.Set(e, scratch_.xPositions[e] + shift);
+        scratch_.xPositions.Set(barEnd, x + width);
     }
     return true;
 }
@@ -732,17 +737,17 @@ void BruchCalcObj::AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool
     int u = 0;
     if (o) {
         if (level < 1)
-            RaiseBelow(h, line_.extentBelow[h] + 1);
+            RaiseBelow(h, scratch_.extentBelow[h] + 1);
         else
-            RaiseAbove(h, line_.extentAbove[h] + 1);
+            RaiseAbove(h, scratch_.extentAbove[h] + 1);
         u = 1;
     }
     const bool v = (level < 1 && !fa && forOperator) || (level >= 1 && !fb && d);
     if (v) {
         if (level < 1)
-            RaiseAbove(h, line_.extentAbove[h] + 1);
+            RaiseAbove(h, scratch_.extentAbove[h] + 1);
         else
-            RaiseBelow(h, line_.extentBelow[h] + 1);
+            RaiseBelow(h, scratch_.extentBelow[h] + 1);
         ++u;
     }
     const int diff = u + 1 - gap;
@@ -776,7 +781,7 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
     const int reference = Level(Mark(onRowMarks_, onRowDepth_));
     int gap = -1;
     for (int e = std::max(s, 1); e <= last; ++e) {
-        const int other = Level(e) <= 0 ? line_.extentBelow[e] : line_.extentAbove[e];
+        const int other = Level(e) <= 0 ? scratch_.extentBelow[e] : scratch_.extentAbove[e];
         const int g = std::abs(reference - Level(e)) - other;
         if (gap == -1 || g < gap) gap = g;
     }
@@ -784,11 +789,11 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
 }
 
 void BruchCalcObj::FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h) {
-    if ((line_.extentAbove[h] == 0 && line_.extentBelow[h] == 0) || !closer) return;
+    if ((scratch_.extentAbove[h] == 0 && scratch_.extentBelow[h] == 0) || !closer) return;
     const int offMark = Mark(offRowMarks_, savedOffRow);
     if (savedOnRow > 0 && savedOffRow > 0) {
         const int onMark = Mark(onRowMarks_, savedOnRow);
-        const int push = std::max(0, line_.extentBelow[h] + line_.extentAbove[h] + 2 -
+        const int push = std::max(0, scratch_.extentBelow[h] + scratch_.extentAbove[h] + 2 -
                                          std::abs(Level(offMark)) + std::abs(Level(onMark)));
         for (int e = std::max(onMark + 1, 1); e <= std::min(offMark, count_); ++e)
             SetLevel(e, Level(e) + (Level(e) < 1 ? -push : push));

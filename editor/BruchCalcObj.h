@@ -11,7 +11,9 @@
 #include "expr/ZahlArrObj.h"
 #include "expr/ZahlFormatObj.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,42 @@ public:
     // fails cleanly instead of exhausting the stack.
     static constexpr int MaxGroupNesting = 4 * MaxDepth;
 
+    // One layout array of the line being laid out. It reads 0 where nothing was written and
+    // is handed to the line record at the end, so that the record gets one buffer of the size
+    // used; only that part is emptied for the next line. A layout writes no entry behind the
+    // one that follows its last element.
+    template <typename T>
+    class Column {
+    public:
+        T operator[](int i) const {
+            return static_cast<std::size_t>(i) < values_.size() ? values_[static_cast<std::size_t>(i)] : T(0);
+        }
+        void Set(int i, T value) {
+            const auto at = static_cast<std::size_t>(i);
+            if (at >= values_.size()) Grow(at + 1);
+            values_[at] = value;
+        }
+        template <typename Array>
+        void MoveTo(Array& array, std::size_t used) {
+            used = std::min(used, values_.size());
+            array.Assign(values_.data(), used);
+            std::fill_n(values_.begin(), used, T(0));
+        }
+        void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, values_.size()), T(0)); }
+
+    private:
+        void Grow(std::size_t size) { values_.resize(std::max<std::size_t>(size, 2 * values_.size()), T(0)); }
+
+        std::vector<T> values_;
+    };
+
     // Working buffers of a layout, which the caller may keep from line to line.
     struct Scratch {
+        Column<std::int16_t> levels;
+        Column<std::int32_t> xPositions;
+        Column<std::int16_t> extentAbove;
+        Column<std::int16_t> extentBelow;
+        Column<std::int16_t> bracketGroup;
         std::wstring display;
         // Per column of the text: where the number or the built-in name read there ends,
         // plus one; 0 while not read. The scanner passes over the same text again for every
@@ -118,7 +154,7 @@ private:
     void FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h);
     int OwnSideExtent(int e) const;
 
-    int Level(int e) const { return e < 0 ? 0 : line_.levels[e]; }
+    int Level(int e) const { return e < 0 ? 0 : scratch_.levels[e]; }
     void SetLevel(int e, int value);
     void RaiseAbove(int e, int value);
     void RaiseBelow(int e, int value);

@@ -82,7 +82,7 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
     // The display begins with the name part, copied as it is written.
-    display_.assign(text_, termStart);
+    display_.Assign(text_, termStart);
     scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
     bool fa = false;
     bool fb = false;
@@ -108,7 +108,7 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     scratch_.extentBelow.MoveTo(line_.extentBelow, used);
     scratch_.bracketGroup.MoveTo(line_.bracketGroup, used);
     line_.displayText.Clear();
-    line_.displayText.Append(display_.data(), static_cast<unsigned>(display_.size()));
+    line_.displayText.Append(display_.Data(), static_cast<unsigned>(display_.Size()));
     return width;
 }
 
@@ -138,9 +138,7 @@ int BruchCalcObj::OwnSideExtent(int e) const {
 bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
     if (count_ >= MaxElements) return false;
     const int n = ++count_;
-    display_.push_back(DisplayString::ElementMark);
-    display_.push_back(static_cast<wchar_t>(n % 128 + 1));
-    display_.push_back(static_cast<wchar_t>(n / 128 + 1));
+    display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));
     scratch_.bracketGroup.Set(n, ClampShort(bracketGroup));
     scratch_.xPositions.Set(n, x);
     if (parent < n) SetLevel(n, Level(parent));
@@ -190,7 +188,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
                 RaiseBelow(g, scratch_.extentBelow[c0 + 2]);
                 RaiseAbove(g, scratch_.extentAbove[c0 + 2]);
                 raise = scratch_.extentAbove[c0 + 2] != 0 ? scratch_.extentAbove[c0 + 2] : 1;
-                display_.push_back(L' ');
+                display_.Push(L' ');
             }
             if (s.rightEnd < 0) {
                 Fail(s.pos);
@@ -515,7 +513,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
     });
     if (plain) {
         width += editor_.MeasureText(piece, length).width;
-        display_.append(piece, length);
+        display_.Append(piece, length);
         return true;
     }
     // A piece with a '*' is shown with centred dots, marked in a copy; short pieces, the usual
@@ -538,7 +536,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
         return true;
     }
     width += editor_.MeasureText(piece, length).width;
-    display_.append(piece, length);
+    display_.Append(piece, length);
     return true;
 }
 
@@ -562,7 +560,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
     };
     auto appendPlain = [&](unsigned from, unsigned to) {
         width += measure(run + from, to - from);
-        display_.append(run + from, to - from);
+        display_.Append(run + from, to - from);
     };
     // Most pieces hold no label at all: they are measured and shown as they are.
     const unsigned firstClose = static_cast<unsigned>(std::find(run, run + length, L']') - run);
@@ -587,10 +585,10 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
             const unsigned u = static_cast<unsigned>(index);
             appendPlain(piece, u);
             if ((editor_.LabelStyle() & 0x32) == 0x32) width += editor_.MeasureText(L" ", 1).width;
-            display_.push_back(L' ');
+            display_.Push(L' ');
             if (!NewElement(h, stack.Top(), x + width)) return false;
             SetLevel(count_, Level(count_) + 1);
-            display_.append(run + u + 1, i - u);
+            display_.Append(run + u + 1, i - u);
             width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
             if (!NewElement(h, stack.Top(), x + width)) return false;
             RaiseBelow(h, 1);
@@ -616,9 +614,9 @@ int BruchCalcObj::LayoutOperand(unsigned start, unsigned end, int levelStep, int
 
 void BruchCalcObj::HideOperandBrackets(unsigned displayStart) {
     if (showAllBrackets_) return;
-    const unsigned length = static_cast<unsigned>(display_.size());
-    DisplayString::SkipMarkersAndBlanks(display_.data(), length, displayStart);
-    DisplayString::HideBracketPair(display_.data(), length, displayStart);
+    const unsigned length = static_cast<unsigned>(display_.Size());
+    DisplayString::SkipMarkersAndBlanks(display_.Data(), length, displayStart);
+    DisplayString::HideBracketPair(display_.Data(), length, displayStart);
 }
 
 bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width) {
@@ -637,7 +635,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         return scratch_.extentAbove[first] + scratch_.extentBelow[first];
     };
     auto layoutExponent = [&] {
-        const unsigned at = static_cast<unsigned>(display_.size());
+        const unsigned at = static_cast<unsigned>(display_.Size());
         int first, last;
         width += LayoutOperand(opPos + 1, rightEnd, -raise, x + width, first, last);
         const int t = spanOf(first) + raise;
@@ -647,7 +645,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         exponentDone = true;
     };
     auto layoutNumerator = [&] {
-        const unsigned at = static_cast<unsigned>(display_.size());
+        const unsigned at = static_cast<unsigned>(display_.Size());
         numerator = LayoutOperand(leftStart, opPos, -1, x + width, numFirst, numLast);
         const int t = spanOf(numFirst) + 1;
         RaiseAbove(h, t);
@@ -656,13 +654,13 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         numeratorDone = true;
     };
     auto layoutDenominator = [&] {
-        denStart = static_cast<unsigned>(display_.size());
+        denStart = static_cast<unsigned>(display_.Size());
         denominator = LayoutOperand(opPos + 1, rightEnd, 1, x + width, denFirst, denLast);
         const int t = spanOf(denFirst) + 1;
         RaiseBelow(h, t);
         RaiseBelow(k, t);
         HideOperandBrackets(denStart);
-        denEnd = static_cast<unsigned>(display_.size());
+        denEnd = static_cast<unsigned>(display_.Size());
         denominatorDone = true;
     };
 
@@ -682,11 +680,11 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     int barEnd = 0;
     if (fraction) {
         if (!NewElement(h, k, x + width)) return false;
-        display_.push_back(DisplayString::BarMark);
+        display_.Push(DisplayString::BarMark);
         if (!NewElement(h, k, x + width)) return false;
         barEnd = count_;
     }
-    const unsigned barDisplayEnd = static_cast<unsigned>(display_.size());
+    const unsigned barDisplayEnd = static_cast<unsigned>(display_.Size());
 
     const bool offRow = Level(h) != 0;
     int& referenceDepth = offRow ? offRowDepth_ : onRowDepth_;
@@ -702,11 +700,11 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         layoutNumerator();
         // The denominator was laid out first; the display shows the numerator, the bar and the
         // denominator in the order of the term.
-        const std::wstring tail = display_.substr(denStart);
-        const std::size_t den = denEnd - denStart;
+        wchar_t* const part = display_.Data() + denStart;
+        wchar_t* const end = display_.Data() + display_.Size();
         const std::size_t bar = barDisplayEnd - denEnd;
-        display_.resize(denStart);
-        display_.append(tail, den + bar, std::wstring::npos).append(tail, den, bar).append(tail, 0, den);
+        std::rotate(part, display_.Data() + denEnd, end);  // bar, numerator, denominator
+        std::rotate(part, part + bar, end - (denEnd - denStart));
     } else if (!denominatorDone) {
         layoutDenominator();
     }

@@ -54,6 +54,43 @@ public:
         std::vector<T> values_;
     };
 
+    // The display string being built: markers are appended for every element, so appending is
+    // kept to a size check and a copy.
+    class DisplayBuffer {
+    public:
+        std::size_t Size() const { return size_; }
+        wchar_t* Data() { return chars_.data(); }
+        void Assign(const wchar_t* text, std::size_t count) {
+            size_ = 0;
+            Append(text, count);
+        }
+        void Append(const wchar_t* text, std::size_t count) {
+            Reserve(count);
+            std::copy(text, text + count, chars_.data() + size_);
+            size_ += count;
+        }
+        void Push(wchar_t c) {
+            Reserve(1);
+            chars_[size_++] = c;
+        }
+        void Push(wchar_t a, wchar_t b, wchar_t c) {
+            Reserve(3);
+            wchar_t* at = chars_.data() + size_;
+            at[0] = a;
+            at[1] = b;
+            at[2] = c;
+            size_ += 3;
+        }
+
+    private:
+        void Reserve(std::size_t more) {
+            if (size_ + more > chars_.size()) chars_.resize(std::max(size_ + more, 2 * chars_.size() + 64));
+        }
+
+        std::vector<wchar_t> chars_;
+        std::size_t size_ = 0;
+    };
+
     // Working buffers of a layout, which the caller may keep from line to line.
     struct Scratch {
         Column<std::int16_t> levels;
@@ -61,7 +98,7 @@ public:
         Column<std::int16_t> extentAbove;
         Column<std::int16_t> extentBelow;
         Column<std::int16_t> bracketGroup;
-        std::wstring display;
+        DisplayBuffer display;
         // Per column of the text: where the number or the built-in name read there ends,
         // plus one; 0 while not read. The scanner passes over the same text again for every
         // operator a pass finds and for every nested operand, and reading numbers and looking
@@ -184,7 +221,7 @@ private:
     std::wstring piece_;  // the piece of a run being laid out
     Scratch ownScratch_;
     Scratch& scratch_;
-    std::wstring& display_;  // the term's part of the display string
+    DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;
 };

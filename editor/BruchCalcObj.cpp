@@ -296,13 +296,14 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         return true;
     };
 
+    const wchar_t separator = listSeparator_[0];
+    // Every token ends with the blanks behind it skipped, so only the first one starts at blanks.
+    skipBlanks();
     for (;;) {
         const bool previousOperator = lastOperator;
         const bool previousSign = sign;
         lastOperator = sign = false;
-        for (;;) {
-            skipBlanks();
-            if (pos >= end || text[pos] != L'"') break;
+        while (pos < end && text[pos] == L'"') {
             const unsigned open = pos++;
             while (pos < end && text[pos] != L'"') ++pos;
             if (pos < end) {
@@ -310,8 +311,9 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
             } else {
                 s.unterminated = static_cast<int>(open);
             }
+            skipBlanks();
         }
-        if (pos < end && text[pos] == listSeparator_[0] && listSeparator_[0] &&
+        if (pos < end && separator && text[pos] == separator &&
             std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0)
             ++pos;
         if (pos >= end) return stop(true);

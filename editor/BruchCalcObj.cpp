@@ -1,6 +1,7 @@
 #include "editor/BruchCalcObj.h"
 
 #include "editor/DisplayString.h"
+#include "expr/BuiltinFunctionTable.h"
 #include "expr/FractionRec.h"
 #include "expr/TermText.h"
 
@@ -71,7 +72,7 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
     : editor_(editor), line_(line), format_(format), showAllBrackets_(showAllBrackets),
       markLabels_(markLabels), listSeparator_(format.ListSeparator.c_str()),
       listSeparatorLength_(format.ListSeparator.Length()), decimalSeparator_(format.DecimalSeparator[0]),
-      scratch_(scratch ? *scratch : ownScratch_), display_(scratch_.display) {}
+      ownScratch_(scratch ? nullptr : std::make_unique<Scratch>()), scratch_(scratch ? *scratch : *ownScratch_), display_(scratch_.display) {}
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
     count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
@@ -458,9 +459,16 @@ unsigned BruchCalcObj::NumberEnd(unsigned pos) {
 unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
     unsigned& known = scratch_.tokenEnds[pos].builtin;
     if (known == 0) {
-        unsigned behind = pos;
-        if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
-        known = behind + 1;
+        std::uint32_t letters = 0;
+        for (unsigned i = 0; i < BuiltinMaxNameLength && IsAsciiLetter(text_[pos + i]); ++i)
+            letters |= static_cast<std::uint32_t>((text_[pos + i] & 0x1F)) << (5 * i);
+        Scratch::BuiltinLength& kept = scratch_.builtinLengths[(letters ^ (letters >> 9) ^ (letters >> 19)) & 0xFF];
+        if (kept.letters != letters) {
+            unsigned behind = pos;
+            if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
+            kept = {letters, behind - pos};
+        }
+        known = pos + kept.length + 1;
     }
     return known - 1;
 }

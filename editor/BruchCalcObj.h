@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,14 @@ public:
             unsigned builtin;
         };
         std::vector<TokenEnds> tokenEnds;
+        // How many letters of a letter run the built-in name at its start takes, by the run's
+        // first letters in upper case (the most a lookup reads): the same names come back
+        // from line to line, and a lookup compares against the whole table.
+        struct BuiltinLength {
+            std::uint32_t letters;  // 5 bits per letter, 0 for an empty entry
+            unsigned length;
+        };
+        std::array<BuiltinLength, 256> builtinLengths{};
     };
 
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
@@ -219,7 +228,7 @@ private:
     int nesting_ = 0;
     bool failed_ = false;
     std::wstring piece_;  // the piece of a run being laid out
-    Scratch ownScratch_;
+    std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none
     Scratch& scratch_;
     DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;

@@ -136,7 +136,9 @@ int BruchCalcObj::OwnSideExtent(int e) const {
     return Level(e) < 1 ? scratch_.extentAbove[e] : scratch_.extentBelow[e];
 }
 
-bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
+// Made for every element, a few dozen times per line: written into its callers, so that an
+// element costs no call.
+[[gnu::always_inline]] inline bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
     if (count_ >= MaxElements) return false;
     const int n = ++count_;
     display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));

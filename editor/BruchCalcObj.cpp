@@ -72,7 +72,12 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
     : editor_(editor), line_(line), format_(format), showAllBrackets_(showAllBrackets),
       markLabels_(markLabels), listSeparator_(format.ListSeparator.c_str()),
       listSeparatorLength_(format.ListSeparator.Length()), decimalSeparator_(format.DecimalSeparator[0]),
-      ownScratch_(scratch ? nullptr : std::make_unique<Scratch>()), scratch_(scratch ? *scratch : *ownScratch_), display_(scratch_.display) {}
+      ownScratch_(scratch ? nullptr : std::make_unique<Scratch>()), scratch_(scratch ? *scratch : *ownScratch_),
+      display_(scratch_.display) {
+    // Separators that could stand inside a name or a number change how the scanner reads it.
+    auto ordinary = [](wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L' '; };
+    plainOperands_ = !ordinary(listSeparator_[0]) && !ordinary(decimalSeparator_);
+}
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
     count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
@@ -162,13 +167,25 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
         Fail(start);
         return 0;
     }
+    const bool outermost = h == 1 && counting;
+    if (!outermost && !failed_ && IsPlainOperand(start, end)) {
+        // What the scan and the run below come to for such an operand: one element and one
+        // piece measured as written.
+        if (!NewElement(h, count_ + 1, x)) {
+            Fail(end);
+            return 0;
+        }
+        const int plainWidth = editor_.MeasureText(text_ + start, end - start).width;
+        display_.Append(text_ + start, end - start);
+        FinishGroup(closer, savedOnRow, savedOffRow, h);
+        return plainWidth;
+    }
     GroupStack stack;
     stack.entries[1] = count_ + 1;
     int width = 0;
     ScanState s;
     s.pos = start;
     unsigned runStart = start;
-    const bool outermost = h == 1 && counting;
     for (;;) {
         s.NewPass();
         if (!ScanOperand(end, s, outermost)) return 0;
@@ -236,6 +253,21 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 }
 
 // --- scanning ---
+
+bool BruchCalcObj::IsPlainOperand(unsigned start, unsigned end) {
+    if (!plainOperands_) return false;
+    unsigned pos = start;
+    while (pos < end && text_[pos] == L' ') ++pos;
+    if (pos >= end) return false;
+    // Only letters, digits and blanks: no bracket, operator, label, quote or separator.
+    for (unsigned i = pos; i < end; ++i)
+        if (!IsAsciiLetter(text_[i]) && !IsDigit(text_[i]) && text_[i] != L' ') return false;
+    // A name takes the letters and the blanks between them; a number may follow it. The scan
+    // stops behind the first operand, and only reading that number can fail.
+    if (IsAsciiLetter(text_[pos]))
+        while (pos < end && (IsAsciiLetter(text_[pos]) || text_[pos] == L' ')) ++pos;
+    return pos >= end || NumberEnd(pos) > pos;
+}
 
 bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
     // The scanner runs once for every token of every pass, so its state lives in locals while

@@ -179,6 +179,9 @@ private:
     // it, since what follows still decides errors, label indexes and the state the next pass
     // starts from; a nested group stops behind its first operand.
     bool ScanOperand(unsigned end, ScanState& s, bool outermost);
+    // Whether a nested group's text is one name or number, with blanks and at most a number
+    // behind a name, that reads cleanly: such a group is laid out without a scan.
+    bool IsPlainOperand(unsigned start, unsigned end);
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);
     // Where the built-in name at column pos ends; pos itself when none begins there.
@@ -227,6 +230,7 @@ private:
     int depth_ = 0;
     int nesting_ = 0;
     bool failed_ = false;
+    bool plainOperands_ = false;
     std::wstring piece_;  // the piece of a run being laid out
     std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none
     Scratch& scratch_;

@@ -1,6 +1,7 @@
 #include "editor/BruchCalcObj.h"
 
 #include "editor/DisplayString.h"
+#include "expr/BuiltinFunctionTable.h"
 #include "expr/FractionRec.h"
 #include "expr/TermText.h"
 
@@ -37,12 +38,6 @@ private:
     bool active_;
 };
 
-template <typename Array>
-void ZeroAndReserve(Array& array, int size) {
-    array.Zero();
-    if (array.Size() < static_cast<std::size_t>(size)) array.Set(size - 1, 0);
-}
-
 }  // namespace
 
 int& BruchCalcObj::DepthTable::operator[](int depth) {
@@ -77,7 +72,12 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
     : editor_(editor), line_(line), format_(format), showAllBrackets_(showAllBrackets),
       markLabels_(markLabels), listSeparator_(format.ListSeparator.c_str()),
       listSeparatorLength_(format.ListSeparator.Length()), decimalSeparator_(format.DecimalSeparator[0]),
-      scratch_(scratch ? *scratch : ownScratch_), display_(scratch_.display) {}
+      ownScratch_(scratch ? nullptr : std::make_unique<Scratch>()), scratch_(scratch ? *scratch : *ownScratch_),
+      display_(scratch_.display) {
+    // Separators that could stand inside a name or a number change how the scanner reads it.
+    auto ordinary = [](wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L' '; };
+    plainOperands_ = !ordinary(listSeparator_[0]) && !ordinary(decimalSeparator_);
+}
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
     count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
@@ -87,23 +87,34 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     text_ = line_.text.c_str();
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
-    // Emptied by zeroing, which keeps the buffers of a line laid out before; a new line's
-    // arrays are sized once for a term of this length.
-    const int expected = static_cast<int>(textLength_ - termStart) + 4;
-    ZeroAndReserve(line_.levels, expected);
-    ZeroAndReserve(line_.xPositions, expected);
-    ZeroAndReserve(line_.extentAbove, expected);
-    ZeroAndReserve(line_.extentBelow, expected);
-    ZeroAndReserve(line_.bracketGroup, expected);
     // The display begins with the name part, copied as it is written.
-    display_.assign(text_, termStart);
+    display_.Assign(text_, termStart);
     scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
     bool fa = false;
     bool fb = false;
     const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
-    if (failed_ || line_.noLayout) return 0;
+    const std::size_t used = static_cast<std::size_t>(count_) + 2;
+    if (failed_ || line_.noLayout) {
+        // The line is shown plain: its arrays are emptied, as if it never had a layout.
+        line_.levels.Clear();
+        line_.xPositions.Clear();
+        line_.extentAbove.Clear();
+        line_.extentBelow.Clear();
+        line_.bracketGroup.Clear();
+        scratch_.levels.Reset(used);
+        scratch_.xPositions.Reset(used);
+        scratch_.extentAbove.Reset(used);
+        scratch_.extentBelow.Reset(used);
+        scratch_.bracketGroup.Reset(used);
+        return 0;
+    }
+    scratch_.levels.MoveTo(line_.levels, used);
+    scratch_.xPositions.MoveTo(line_.xPositions, used);
+    scratch_.extentAbove.MoveTo(line_.extentAbove, used);
+    scratch_.extentBelow.MoveTo(line_.extentBelow, used);
+    scratch_.bracketGroup.MoveTo(line_.bracketGroup, used);
     line_.displayText.Clear();
-    line_.displayText.Append(display_.data(), static_cast<unsigned>(display_.size()));
+    line_.displayText.Append(display_.Data(), static_cast<unsigned>(display_.Size()));
     return width;
 }
 
@@ -114,30 +125,30 @@ void BruchCalcObj::Fail(unsigned column) {
 }
 
 void BruchCalcObj::SetLevel(int e, int value) {
-    if (e >= 0) line_.levels.Set(e, ClampShort(value));
+    if (e >= 0) scratch_.levels.Set(e, ClampShort(value));
 }
 
 void BruchCalcObj::RaiseAbove(int e, int value) {
-    if (e >= 0 && line_.extentAbove[e] < value) line_.extentAbove.Set(e, ClampShort(value));
+    if (e >= 0 && scratch_.extentAbove[e] < value) scratch_.extentAbove.Set(e, ClampShort(value));
 }
 
 void BruchCalcObj::RaiseBelow(int e, int value) {
-    if (e >= 0 && line_.extentBelow[e] < value) line_.extentBelow.Set(e, ClampShort(value));
+    if (e >= 0 && scratch_.extentBelow[e] < value) scratch_.extentBelow.Set(e, ClampShort(value));
 }
 
 int BruchCalcObj::OwnSideExtent(int e) const {
     if (e < 0) return 0;
-    return Level(e) < 1 ? line_.extentAbove[e] : line_.extentBelow[e];
+    return Level(e) < 1 ? scratch_.extentAbove[e] : scratch_.extentBelow[e];
 }
 
-bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
+// Made for every element, a few dozen times per line: written into its callers, so that an
+// element costs no call.
+[[gnu::always_inline]] inline bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
     if (count_ >= MaxElements) return false;
     const int n = ++count_;
-    display_.push_back(DisplayString::ElementMark);
-    display_.push_back(static_cast<wchar_t>(n % 128 + 1));
-    display_.push_back(static_cast<wchar_t>(n / 128 + 1));
-    line_.bracketGroup.Set(n, ClampShort(bracketGroup));
-    line_.xPositions.Set(n, x);
+    display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));
+    scratch_.bracketGroup.Set(n, ClampShort(bracketGroup));
+    scratch_.xPositions.Set(n, x);
     if (parent < n) SetLevel(n, Level(parent));
     return true;
 }
@@ -156,13 +167,25 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
         Fail(start);
         return 0;
     }
+    const bool outermost = h == 1 && counting;
+    if (!outermost && !failed_ && IsPlainOperand(start, end)) {
+        // What the scan and the run below come to for such an operand: one element and one
+        // piece measured as written.
+        if (!NewElement(h, count_ + 1, x)) {
+            Fail(end);
+            return 0;
+        }
+        const int plainWidth = editor_.MeasureText(text_ + start, end - start).width;
+        display_.Append(text_ + start, end - start);
+        FinishGroup(closer, savedOnRow, savedOffRow, h);
+        return plainWidth;
+    }
     GroupStack stack;
     stack.entries[1] = count_ + 1;
     int width = 0;
     ScanState s;
     s.pos = start;
     unsigned runStart = start;
-    const bool outermost = h == 1 && counting;
     for (;;) {
         s.NewPass();
         if (!ScanOperand(end, s, outermost)) return 0;
@@ -182,10 +205,10 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
                 const int c0 = count_;
                 width += LayoutTerm(s.leftStart, s.opPos, x + width, fa, fb, h, false);
                 const int g = stack.Top();
-                RaiseBelow(g, line_.extentBelow[c0 + 2]);
-                RaiseAbove(g, line_.extentAbove[c0 + 2]);
-                raise = line_.extentAbove[c0 + 2] != 0 ? line_.extentAbove[c0 + 2] : 1;
-                display_.push_back(L' ');
+                RaiseBelow(g, scratch_.extentBelow[c0 + 2]);
+                RaiseAbove(g, scratch_.extentAbove[c0 + 2]);
+                raise = scratch_.extentAbove[c0 + 2] != 0 ? scratch_.extentAbove[c0 + 2] : 1;
+                display_.Push(L' ');
             }
             if (s.rightEnd < 0) {
                 Fail(s.pos);
@@ -230,6 +253,21 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 }
 
 // --- scanning ---
+
+bool BruchCalcObj::IsPlainOperand(unsigned start, unsigned end) {
+    if (!plainOperands_) return false;
+    unsigned pos = start;
+    while (pos < end && text_[pos] == L' ') ++pos;
+    if (pos >= end) return false;
+    // Only letters, digits and blanks: no bracket, operator, label, quote or separator.
+    for (unsigned i = pos; i < end; ++i)
+        if (!IsAsciiLetter(text_[i]) && !IsDigit(text_[i]) && text_[i] != L' ') return false;
+    // A name takes the letters and the blanks between them; a number may follow it. The scan
+    // stops behind the first operand, and only reading that number can fail.
+    if (IsAsciiLetter(text_[pos]))
+        while (pos < end && (IsAsciiLetter(text_[pos]) || text_[pos] == L' ')) ++pos;
+    return pos >= end || NumberEnd(pos) > pos;
+}
 
 bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
     // The scanner runs once for every token of every pass, so its state lives in locals while
@@ -293,13 +331,14 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         return true;
     };
 
+    const wchar_t separator = listSeparator_[0];
+    // Every token ends with the blanks behind it skipped, so only the first one starts at blanks.
+    skipBlanks();
     for (;;) {
         const bool previousOperator = lastOperator;
         const bool previousSign = sign;
         lastOperator = sign = false;
-        for (;;) {
-            skipBlanks();
-            if (pos >= end || text[pos] != L'"') break;
+        while (pos < end && text[pos] == L'"') {
             const unsigned open = pos++;
             while (pos < end && text[pos] != L'"') ++pos;
             if (pos < end) {
@@ -307,8 +346,9 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
             } else {
                 s.unterminated = static_cast<int>(open);
             }
+            skipBlanks();
         }
-        if (pos < end && text[pos] == listSeparator_[0] && listSeparator_[0] &&
+        if (pos < end && separator && text[pos] == separator &&
             std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0)
             ++pos;
         if (pos >= end) return stop(true);
@@ -426,6 +466,16 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
 unsigned BruchCalcObj::NumberEnd(unsigned pos) {
     unsigned& known = scratch_.tokenEnds[pos].number;
     if (known == 0) {
+        // Most numbers are a few digits before an operator or a bracket, and reading them whole
+        // would end behind the digits: nothing after them could continue the number.
+        unsigned digitsEnd = pos;
+        while (IsDigit(text_[digitsEnd])) ++digitsEnd;
+        const wchar_t next = text_[digitsEnd];
+        if (digitsEnd > pos && digitsEnd - pos < 10 && next < 0x80 && !IsAsciiLetter(next) && next != L' ' &&
+            next != L'%' && next != decimalSeparator_) {
+            known = digitsEnd + 1;
+            return digitsEnd;
+        }
         unsigned behind = pos;
         int error = 0;
         FractionRec fraction;
@@ -443,9 +493,16 @@ unsigned BruchCalcObj::NumberEnd(unsigned pos) {
 unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
     unsigned& known = scratch_.tokenEnds[pos].builtin;
     if (known == 0) {
-        unsigned behind = pos;
-        if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
-        known = behind + 1;
+        std::uint32_t letters = 0;
+        for (unsigned i = 0; i < BuiltinMaxNameLength && IsAsciiLetter(text_[pos + i]); ++i)
+            letters |= static_cast<std::uint32_t>((text_[pos + i] & 0x1F)) << (5 * i);
+        Scratch::BuiltinLength& kept = scratch_.builtinLengths[(letters ^ (letters >> 9) ^ (letters >> 19)) & 0xFF];
+        if (kept.letters != letters) {
+            unsigned behind = pos;
+            if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
+            kept = {letters, behind - pos};
+        }
+        known = pos + kept.length + 1;
     }
     return known - 1;
 }
@@ -480,8 +537,8 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
             if (stack.top > 1) {
                 const int inner = stack.Top();
                 const int outer = stack.entries[stack.top - 1];
-                RaiseBelow(outer, line_.extentBelow[inner]);
-                RaiseAbove(outer, line_.extentAbove[inner]);
+                RaiseBelow(outer, scratch_.extentBelow[inner]);
+                RaiseAbove(outer, scratch_.extentAbove[inner]);
                 stack.Pop();
                 if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
             }
@@ -500,7 +557,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
     });
     if (plain) {
         width += editor_.MeasureText(piece, length).width;
-        display_.append(piece, length);
+        display_.Append(piece, length);
         return true;
     }
     // A piece with a '*' is shown with centred dots, marked in a copy; short pieces, the usual
@@ -523,7 +580,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
         return true;
     }
     width += editor_.MeasureText(piece, length).width;
-    display_.append(piece, length);
+    display_.Append(piece, length);
     return true;
 }
 
@@ -547,7 +604,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
     };
     auto appendPlain = [&](unsigned from, unsigned to) {
         width += measure(run + from, to - from);
-        display_.append(run + from, to - from);
+        display_.Append(run + from, to - from);
     };
     // Most pieces hold no label at all: they are measured and shown as they are.
     const unsigned firstClose = static_cast<unsigned>(std::find(run, run + length, L']') - run);
@@ -572,10 +629,10 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
             const unsigned u = static_cast<unsigned>(index);
             appendPlain(piece, u);
             if ((editor_.LabelStyle() & 0x32) == 0x32) width += editor_.MeasureText(L" ", 1).width;
-            display_.push_back(L' ');
+            display_.Push(L' ');
             if (!NewElement(h, stack.Top(), x + width)) return false;
             SetLevel(count_, Level(count_) + 1);
-            display_.append(run + u + 1, i - u);
+            display_.Append(run + u + 1, i - u);
             width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
             if (!NewElement(h, stack.Top(), x + width)) return false;
             RaiseBelow(h, 1);
@@ -601,9 +658,9 @@ int BruchCalcObj::LayoutOperand(unsigned start, unsigned end, int levelStep, int
 
 void BruchCalcObj::HideOperandBrackets(unsigned displayStart) {
     if (showAllBrackets_) return;
-    const unsigned length = static_cast<unsigned>(display_.size());
-    DisplayString::SkipMarkersAndBlanks(display_.data(), length, displayStart);
-    DisplayString::HideBracketPair(display_.data(), length, displayStart);
+    const unsigned length = static_cast<unsigned>(display_.Size());
+    DisplayString::SkipMarkersAndBlanks(display_.Data(), length, displayStart);
+    DisplayString::HideBracketPair(display_.Data(), length, displayStart);
 }
 
 bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width) {
@@ -619,10 +676,10 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     unsigned denStart = 0, denEnd = 0;
     bool exponentDone = false, numeratorDone = false, denominatorDone = false;
     auto spanOf = [this](int first) {
-        return line_.extentAbove[first] + line_.extentBelow[first];
+        return scratch_.extentAbove[first] + scratch_.extentBelow[first];
     };
     auto layoutExponent = [&] {
-        const unsigned at = static_cast<unsigned>(display_.size());
+        const unsigned at = static_cast<unsigned>(display_.Size());
         int first, last;
         width += LayoutOperand(opPos + 1, rightEnd, -raise, x + width, first, last);
         const int t = spanOf(first) + raise;
@@ -632,7 +689,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         exponentDone = true;
     };
     auto layoutNumerator = [&] {
-        const unsigned at = static_cast<unsigned>(display_.size());
+        const unsigned at = static_cast<unsigned>(display_.Size());
         numerator = LayoutOperand(leftStart, opPos, -1, x + width, numFirst, numLast);
         const int t = spanOf(numFirst) + 1;
         RaiseAbove(h, t);
@@ -641,13 +698,13 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         numeratorDone = true;
     };
     auto layoutDenominator = [&] {
-        denStart = static_cast<unsigned>(display_.size());
+        denStart = static_cast<unsigned>(display_.Size());
         denominator = LayoutOperand(opPos + 1, rightEnd, 1, x + width, denFirst, denLast);
         const int t = spanOf(denFirst) + 1;
         RaiseBelow(h, t);
         RaiseBelow(k, t);
         HideOperandBrackets(denStart);
-        denEnd = static_cast<unsigned>(display_.size());
+        denEnd = static_cast<unsigned>(display_.Size());
         denominatorDone = true;
     };
 
@@ -667,11 +724,11 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     int barEnd = 0;
     if (fraction) {
         if (!NewElement(h, k, x + width)) return false;
-        display_.push_back(DisplayString::BarMark);
+        display_.Push(DisplayString::BarMark);
         if (!NewElement(h, k, x + width)) return false;
         barEnd = count_;
     }
-    const unsigned barDisplayEnd = static_cast<unsigned>(display_.size());
+    const unsigned barDisplayEnd = static_cast<unsigned>(display_.Size());
 
     const bool offRow = Level(h) != 0;
     int& referenceDepth = offRow ? offRowDepth_ : onRowDepth_;
@@ -687,11 +744,11 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         layoutNumerator();
         // The denominator was laid out first; the display shows the numerator, the bar and the
         // denominator in the order of the term.
-        const std::wstring tail = display_.substr(denStart);
-        const std::size_t den = denEnd - denStart;
+        wchar_t* const part = display_.Data() + denStart;
+        wchar_t* const end = display_.Data() + display_.Size();
         const std::size_t bar = barDisplayEnd - denEnd;
-        display_.resize(denStart);
-        display_.append(tail, den + bar, std::wstring::npos).append(tail, den, bar).append(tail, 0, den);
+        std::rotate(part, display_.Data() + denEnd, end);  // bar, numerator, denominator
+        std::rotate(part, part + bar, end - (denEnd - denStart));
     } else if (!denominatorDone) {
         layoutDenominator();
     }
@@ -703,8 +760,8 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         width += numeratorWider ? numerator : denominator;
         const int first = numeratorWider ? denFirst : numFirst;
         const int last = numeratorWider ? denLast : numLast;
-        for (int e = first; e <= last; ++e) line_.xPositions.Set(e, line_.xPositions[e] + shift);
-        line_.xPositions.Set(barEnd, x + width);
+        for (int e = first; e <= last; ++e) scratch_.xPositions.Set(e, scratch_.xPositions[e] + shift);
+        scratch_.xPositions.Set(barEnd, x + width);
     }
     return true;
 }
@@ -722,17 +779,17 @@ void BruchCalcObj::AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool
     int u = 0;
     if (o) {
         if (level < 1)
-            RaiseBelow(h, line_.extentBelow[h] + 1);
+            RaiseBelow(h, scratch_.extentBelow[h] + 1);
         else
-            RaiseAbove(h, line_.extentAbove[h] + 1);
+            RaiseAbove(h, scratch_.extentAbove[h] + 1);
         u = 1;
     }
     const bool v = (level < 1 && !fa && forOperator) || (level >= 1 && !fb && d);
     if (v) {
         if (level < 1)
-            RaiseAbove(h, line_.extentAbove[h] + 1);
+            RaiseAbove(h, scratch_.extentAbove[h] + 1);
         else
-            RaiseBelow(h, line_.extentBelow[h] + 1);
+            RaiseBelow(h, scratch_.extentBelow[h] + 1);
         ++u;
     }
     const int diff = u + 1 - gap;
@@ -766,7 +823,7 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
     const int reference = Level(Mark(onRowMarks_, onRowDepth_));
     int gap = -1;
     for (int e = std::max(s, 1); e <= last; ++e) {
-        const int other = Level(e) <= 0 ? line_.extentBelow[e] : line_.extentAbove[e];
+        const int other = Level(e) <= 0 ? scratch_.extentBelow[e] : scratch_.extentAbove[e];
         const int g = std::abs(reference - Level(e)) - other;
         if (gap == -1 || g < gap) gap = g;
     }
@@ -774,11 +831,11 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
 }
 
 void BruchCalcObj::FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h) {
-    if ((line_.extentAbove[h] == 0 && line_.extentBelow[h] == 0) || !closer) return;
+    if ((scratch_.extentAbove[h] == 0 && scratch_.extentBelow[h] == 0) || !closer) return;
     const int offMark = Mark(offRowMarks_, savedOffRow);
     if (savedOnRow > 0 && savedOffRow > 0) {
         const int onMark = Mark(onRowMarks_, savedOnRow);
-        const int push = std::max(0, line_.extentBelow[h] + line_.extentAbove[h] + 2 -
+        const int push = std::max(0, scratch_.extentBelow[h] + scratch_.extentAbove[h] + 2 -
                                          std::abs(Level(offMark)) + std::abs(Level(onMark)));
         for (int e = std::max(onMark + 1, 1); e <= std::min(offMark, count_); ++e)
             SetLevel(e, Level(e) + (Level(e) < 1 ? -push : push));

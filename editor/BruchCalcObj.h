@@ -11,7 +11,10 @@
 #include "expr/ZahlArrObj.h"
 #include "expr/ZahlFormatObj.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,80 @@ public:
     // fails cleanly instead of exhausting the stack.
     static constexpr int MaxGroupNesting = 4 * MaxDepth;
 
+    // One layout array of the line being laid out. It reads 0 where nothing was written and
+    // is handed to the line record at the end, so that the record gets one buffer of the size
+    // used; only that part is emptied for the next line. A layout writes no entry behind the
+    // one that follows its last element.
+    template <typename T>
+    class Column {
+    public:
+        T operator[](int i) const {
+            return static_cast<std::size_t>(i) < values_.size() ? values_[static_cast<std::size_t>(i)] : T(0);
+        }
+        void Set(int i, T value) {
+            const auto at = static_cast<std::size_t>(i);
+            if (at >= values_.size()) Grow(at + 1);
+            values_[at] = value;
+        }
+        template <typename Array>
+        void MoveTo(Array& array, std::size_t used) {
+            used = std::min(used, values_.size());
+            array.Assign(values_.data(), used);
+            std::fill_n(values_.begin(), used, T(0));
+        }
+        void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, values_.size()), T(0)); }
+
+    private:
+        void Grow(std::size_t size) { values_.resize(std::max<std::size_t>(size, 2 * values_.size()), T(0)); }
+
+        std::vector<T> values_;
+    };
+
+    // The display string being built: markers are appended for every element, so appending is
+    // kept to a size check and a copy.
+    class DisplayBuffer {
+    public:
+        std::size_t Size() const { return size_; }
+        wchar_t* Data() { return chars_.data(); }
+        void Assign(const wchar_t* text, std::size_t count) {
+            size_ = 0;
+            Append(text, count);
+        }
+        void Append(const wchar_t* text, std::size_t count) {
+            Reserve(count);
+            std::copy(text, text + count, chars_.data() + size_);
+            size_ += count;
+        }
+        void Push(wchar_t c) {
+            Reserve(1);
+            chars_[size_++] = c;
+        }
+        void Push(wchar_t a, wchar_t b, wchar_t c) {
+            Reserve(3);
+            wchar_t* at = chars_.data() + size_;
+            at[0] = a;
+            at[1] = b;
+            at[2] = c;
+            size_ += 3;
+        }
+
+    private:
+        void Reserve(std::size_t more) {
+            if (size_ + more > chars_.size()) chars_.resize(std::max(size_ + more, 2 * chars_.size() + 64));
+        }
+
+        std::vector<wchar_t> chars_;
+        std::size_t size_ = 0;
+    };
+
     // Working buffers of a layout, which the caller may keep from line to line.
     struct Scratch {
-        std::wstring display;
+        Column<std::int16_t> levels;
+        Column<std::int32_t> xPositions;
+        Column<std::int16_t> extentAbove;
+        Column<std::int16_t> extentBelow;
+        Column<std::int16_t> bracketGroup;
+        DisplayBuffer display;
         // Per column of the text: where the number or the built-in name read there ends,
         // plus one; 0 while not read. The scanner passes over the same text again for every
         // operator a pass finds and for every nested operand, and reading numbers and looking
@@ -35,6 +109,14 @@ public:
             unsigned builtin;
         };
         std::vector<TokenEnds> tokenEnds;
+        // How many letters of a letter run the built-in name at its start takes, by the run's
+        // first letters in upper case (the most a lookup reads): the same names come back
+        // from line to line, and a lookup compares against the whole table.
+        struct BuiltinLength {
+            std::uint32_t letters;  // 5 bits per letter, 0 for an empty entry
+            unsigned length;
+        };
+        std::array<BuiltinLength, 256> builtinLengths{};
     };
 
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
@@ -97,6 +179,9 @@ private:
     // it, since what follows still decides errors, label indexes and the state the next pass
     // starts from; a nested group stops behind its first operand.
     bool ScanOperand(unsigned end, ScanState& s, bool outermost);
+    // Whether a nested group's text is one name or number, with blanks and at most a number
+    // behind a name, that reads cleanly: such a group is laid out without a scan.
+    bool IsPlainOperand(unsigned start, unsigned end);
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);
     // Where the built-in name at column pos ends; pos itself when none begins there.
@@ -118,7 +203,7 @@ private:
     void FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h);
     int OwnSideExtent(int e) const;
 
-    int Level(int e) const { return e < 0 ? 0 : line_.levels[e]; }
+    int Level(int e) const { return e < 0 ? 0 : scratch_.levels[e]; }
     void SetLevel(int e, int value);
     void RaiseAbove(int e, int value);
     void RaiseBelow(int e, int value);
@@ -145,10 +230,11 @@ private:
     int depth_ = 0;
     int nesting_ = 0;
     bool failed_ = false;
+    bool plainOperands_ = false;
     std::wstring piece_;  // the piece of a run being laid out
-    Scratch ownScratch_;
+    std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none
     Scratch& scratch_;
-    std::wstring& display_;  // the term's part of the display string
+    DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;
 };

@@ -8,7 +8,8 @@
 class MonospaceMeasurer : public TextMeasurer {
 public:
     explicit MonospaceMeasurer(int baseSize = 12, wchar_t labelStyle = L'2', wchar_t commentStyle = L'0')
-        : baseSize_(baseSize), labelStyle_(labelStyle), commentStyle_(commentStyle) {
+        : baseSize_(baseSize), labelStyle_(labelStyle), commentStyle_(commentStyle),
+          label_(Font(labelStyle, baseSize)), comment_(Font(commentStyle, baseSize)) {
         SelectFormatFont(L'0', 0, true);
     }
 
@@ -17,9 +18,7 @@ public:
         selected_ = plain_;
     }
     void SelectCachedFont(CachedFont font) override {
-        selected_ = font == CachedFont::Plain   ? plain_
-                    : font == CachedFont::Label ? Font(labelStyle_, baseSize_)
-                                                : Font(commentStyle_, baseSize_);
+        selected_ = font == CachedFont::Plain ? plain_ : font == CachedFont::Label ? label_ : comment_;
     }
     TextExtent RunExtent(const wchar_t*, unsigned count) override {
         ++runs_;
@@ -46,6 +45,8 @@ private:
     int baseSize_;
     wchar_t labelStyle_;
     wchar_t commentStyle_;
+    Metrics label_;
+    Metrics comment_;
     Metrics plain_;
     Metrics selected_;
     bool sums_ = false;

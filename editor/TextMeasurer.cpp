@@ -33,11 +33,19 @@ TextExtent TextMeasurer::MeasureSegmentedText(const wchar_t* text, unsigned coun
         while (end < count && text[end] != close) ++end;
         const bool closed = end < count;
         const unsigned length = closed ? end + 1 - plainEnd : count - plainEnd;
-        segment_.assign(text + plainEnd, length);
-        segment_.front() = L' ';
-        if (closed) segment_.back() = L' ';
+        // Segments are measured with their brackets or quotes as blanks, in a copy; the usual
+        // short ones are copied onto the stack.
+        wchar_t local[64];
+        wchar_t* segment = local;
+        if (length > sizeof local / sizeof *local) {
+            segment_.resize(length);
+            segment = segment_.data();
+        }
+        std::copy(text + plainEnd, text + plainEnd + length, segment);
+        segment[0] = L' ';
+        if (closed) segment[length - 1] = L' ';
         SelectCachedFont(close == L']' ? CachedFont::Label : CachedFont::Comment);
-        add(MeasureText(segment_.c_str(), length));
+        add(MeasureText(segment, length));
         SelectCachedFont(CachedFont::Plain);
         i = plainEnd + length;
     }

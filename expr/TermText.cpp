@@ -81,7 +81,10 @@ bool SkipToTopLevelChar(const wchar_t* text, unsigned& pos, wchar_t c, const uns
             ++pos;
             return true;
         }
-        SkipStringOrLabel(text, pos);
+        if (here == L'"' || here == L'[')
+            SkipStringOrLabel(text, pos);
+        else
+            ++pos;
     }
     return depth != 0;
 }

@@ -23,6 +23,9 @@ public:
         values_[index] = value;
     }
 
+    // Takes over the first count of values; the array then holds exactly those.
+    void Assign(const T* values, std::size_t count) { values_.assign(values, values + count); }
+
     std::size_t Size() const { return values_.size(); }
     // Sets every entry to 0, keeping the size and the buffer.
     void Zero() { std::fill(values_.begin(), values_.end(), T(0)); }

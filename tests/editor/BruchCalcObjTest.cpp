@@ -105,6 +105,8 @@ TEST(BruchCalcObj, SyntaxErrorsLeaveTheLinePlainWithTheirColumn) {
         {L"a\\", EditMode::EquationsPane, 2},       {L"a+[b", EditMode::EquationsPane, 2},
         {L"y=(\\b)", EditMode::FunctionEditor, 3},  {L"a+)", EditMode::EquationsPane, 2},
         {L"1e+", EditMode::EquationsPane, 0},
+        // A number of ten digits does not read, also as a whole exponent or denominator.
+        {L"x^1234567890", EditMode::EquationsPane, 2}, {L"a\\b1234567890", EditMode::EquationsPane, 3},
     };
     for (const Case& c : cases) {
         LineLayoutSettings settings = Pane();

@@ -147,4 +147,33 @@ TEST(LayoutProperties, SuccessfulLayoutsKeepTheDisplayInvariants) {
               << "\n";
 }
 
+// The layout keeps its working buffers, and what it found out about built-in names, from line
+// to line: a line laid out after many others, failed ones among them, gets the record it gets
+// on its own.
+TEST(LayoutProperties, OneClassifierForManyLinesGivesEveryLineItsOwnRecord) {
+    std::vector<std::wstring> corpus = Corpus();
+    for (const wchar_t* names : {L"sinh(x)^2+sin(x)", L"SIN(x)\\Sinh(x)", L"sqrt(x)\\sqr(x)+sq(x)",
+                                 L"arsinh(x)^xc(x)", L"xl\\x+y", L"a\\(b", L"[a_b\\c", L"1\\(2))"})
+        corpus.push_back(names);
+    const LineLayoutSettings options = Pane(true, false);
+    MonospaceMeasurer measurer;
+    LineClassifier shared(measurer, options);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < corpus.size(); ++k) {
+            const std::wstring& term = corpus[round == 0 ? k : corpus.size() - 1 - k];
+            SCOPED_TRACE(std::string(term.begin(), term.end()));
+            BruchType line;
+            line.text = term.c_str();
+            shared.Classify(line);
+            const BruchType alone = LayOut(term, options);
+            const std::size_t entries = std::max({line.levels.Size(), line.xPositions.Size(),
+                                                  line.extentAbove.Size(), line.extentBelow.Size(),
+                                                  line.bracketGroup.Size(), alone.levels.Size(),
+                                                  alone.xPositions.Size(), alone.extentAbove.Size(),
+                                                  alone.extentBelow.Size(), alone.bracketGroup.Size()});
+            ASSERT_TRUE(SameRecord(line, alone, static_cast<int>(entries)));
+        }
+    }
+}
+
 }  // namespace

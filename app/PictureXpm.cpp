@@ -166,6 +166,10 @@ public:
         return slot.used ? slot.rgb : nullptr;
     }
 
+    // With many colours the table is larger than the processor's caches: asking for a key's
+    // slot a few keys ahead lets the memory work while the keys before it are handled.
+    void Prefetch(uint64_t key) const { __builtin_prefetch(&slots_[Home(key)]); }
+
 private:
     struct Slot {
         uint64_t key = 0;
@@ -174,10 +178,12 @@ private:
     };
 
     // The key's slot, or the free slot where it belongs.
+    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+
     Slot& Probe(uint64_t key)
     {
         const size_t mask = slots_.size() - 1;
-        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        size_t i = Home(key);
         while (slots_[i].used && slots_[i].key != key) i = (i + 1) & mask;
         return slots_[i];
     }
@@ -197,7 +203,9 @@ PlainResult DecodePlain(const std::vector<std::string_view>& strings, const Head
     const long long width = header.width, height = header.height, colours = header.colours;
     const auto keyLength = static_cast<size_t>(header.perPixel);
     ColourTable table(static_cast<size_t>(colours));
+    constexpr long long Ahead = 8;
     for (long long i = 1; i <= colours; ++i) {
+        if (i + Ahead <= colours) table.Prefetch(PackKey(strings[i + Ahead].data(), keyLength));
         unsigned char rgb[3] = {0, 0, 0};
         if (!PlainColour(strings[i], keyLength, rgb) && !ToolkitColour(strings[i], keyLength, rgb))
             return PlainResult::NotPlain;
@@ -209,6 +217,7 @@ PlainResult DecodePlain(const std::vector<std::string_view>& strings, const Head
     for (long long row = 0; row < height; ++row) {
         const char* pixel = strings[1 + colours + row].data();
         for (long long x = 0; x < width; ++x, pixel += keyLength, out += 3) {
+            if (x + Ahead < width) table.Prefetch(PackKey(pixel + Ahead * keyLength, keyLength));
             const unsigned char* rgb = table.Find(PackKey(pixel, keyLength));
             if (!rgb) return PlainResult::NotPlain;
             std::copy(rgb, rgb + 3, out);

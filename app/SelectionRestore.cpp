@@ -20,11 +20,16 @@ TextSelection Restore(int32_t selStart, int32_t selEnd, int currentEntry,
 {
     const auto start = static_cast<uint32_t>(selStart);
     const auto end = static_cast<uint32_t>(selEnd);
-    if (start > end) {
+    if (UsesLineStarts(selStart, selEnd)) {
         const unsigned caret = StartOfLine(currentEntry - 1, lineStarts, textLength);
         return {caret, caret};
     }
     return {std::min<unsigned>(start, textLength), std::min<unsigned>(end, textLength)};
+}
+
+bool UsesLineStarts(int32_t selStart, int32_t selEnd)
+{
+    return static_cast<uint32_t>(selStart) > static_cast<uint32_t>(selEnd);
 }
 
 }  // namespace SelectionRestore

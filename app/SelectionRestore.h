@@ -19,5 +19,8 @@ namespace SelectionRestore {
 // being 0; textLength: the text's length in the same count.
 TextSelection Restore(int32_t selStart, int32_t selEnd, int currentEntry,
                       const std::vector<unsigned>& lineStarts, unsigned textLength);
+// Whether Restore reads the line starts for these stored values (the caret goes to the current
+// entry's line); otherwise they may be left empty.
+bool UsesLineStarts(int32_t selStart, int32_t selEnd);
 
 }  // namespace SelectionRestore

@@ -28,7 +28,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -137,9 +139,12 @@ std::wstring TQMView::FillFunctionEditor() {
 
 void TQMView::RestoreEditorSelection(const std::wstring& text) {
     TQMEdit& editor = *functionEditor;
+    const int32_t start = document->SelStart, end = document->SelEnd;
+    const std::vector<unsigned> lineStarts = SelectionRestore::UsesLineStarts(start, end)
+                                                 ? FunctionEditorText::LineStarts(text)
+                                                 : std::vector<unsigned>();
     const TextSelection selection = SelectionRestore::Restore(
-        document->SelStart, document->SelEnd, document->Functions->Index(),
-        FunctionEditorText::LineStarts(text), editor.GetTextLength());
+        start, end, document->Functions->Index(), lineStarts, editor.GetTextLength());
     editor.SetSelection(selection.start, selection.end, false);
 }
 
@@ -190,8 +195,13 @@ void TQMView::BuildPictureWindow(PictureObj& entry) {
     wxPictureControl* picture;
     const wxString type = entry.Type.c_str();
     if (type == "XPM") {
-        const wxImage image = PictureXpm::Decode(entry.Data.data(), entry.Data.size());
-        picture = new TQMBitmapControl(functionEditor, 0, image.IsOk() ? wxBitmap(image) : wxBitmap(),
+        // Decoded when the picture is first drawn or stored: most pictures of a long page are
+        // out of sight when it opens.
+        auto decode = [xpm = std::move(entry.Data)] {
+            const wxImage image = PictureXpm::Decode(xpm.data(), xpm.size());
+            return image.IsOk() ? wxBitmap(image) : wxBitmap();
+        };
+        picture = new TQMBitmapControl(functionEditor, 0, std::function<wxBitmap()>(std::move(decode)),
                                        r.GetPosition(), r.GetSize(), PictureStyle, "panel");
     } else if (type == "Dib") {
         picture = new TQMBitmapControl(functionEditor, 0, entry.Data.data(), entry.Data.size(),

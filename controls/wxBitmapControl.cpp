@@ -4,6 +4,7 @@
 #include "platform/gui/PictureClipboard.h"
 
 #include <climits>
+#include <utility>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxBitmapControl, wxPictureControl);
 
@@ -29,19 +30,37 @@ wxBitmapControl::wxBitmapControl(wxWindow* parent, wxWindowID id, const uint8_t*
         m_bitmap = std::make_unique<wxBitmap>(image);
 }
 
+wxBitmapControl::wxBitmapControl(wxWindow* parent, wxWindowID id, std::function<wxBitmap()> makeBitmap,
+                                 const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+    : wxPictureControl(parent, id, pos, size, style, name), m_makeBitmap(std::move(makeBitmap))
+{
+}
+
+const wxBitmap* wxBitmapControl::GetBitmap() const
+{
+    if (m_makeBitmap) {
+        const auto make = std::move(m_makeBitmap);
+        m_makeBitmap = nullptr;
+        m_bitmap = std::make_unique<wxBitmap>(make());
+    }
+    return m_bitmap.get();
+}
+
 void wxBitmapControl::DrawContent(wxDC& dc, bool, const wxSize& size)
 {
-    if (!m_bitmap || !m_bitmap->IsOk() || size.x <= 0 || size.y <= 0)
+    const wxBitmap* bitmap = GetBitmap();
+    if (!bitmap || !bitmap->IsOk() || size.x <= 0 || size.y <= 0)
         return;
-    const wxImage scaled = m_bitmap->ConvertToImage().Scale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
+    const wxImage scaled = bitmap->ConvertToImage().Scale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
     dc.DrawBitmap(wxBitmap(scaled), 0, 0, false);
 }
 
 wxSize wxBitmapControl::GetOriginalSize()
 {
-    if (!m_bitmap || !m_bitmap->IsOk())
+    const wxBitmap* bitmap = GetBitmap();
+    if (!bitmap || !bitmap->IsOk())
         return wxSize(0, 0);
-    return m_bitmap->GetSize();
+    return bitmap->GetSize();
 }
 
 double wxBitmapControl::GetAspectRatio()
@@ -52,9 +71,10 @@ double wxBitmapControl::GetAspectRatio()
 
 int wxBitmapControl::GetDataSize() const
 {
-    if (!m_bitmap)
+    const wxBitmap* bitmap = GetBitmap();
+    if (!bitmap)
         return 0;
-    const size_t size = BuildPackedDib(nullptr, *m_bitmap);
+    const size_t size = BuildPackedDib(nullptr, *bitmap);
     return size > size_t(INT_MAX) ? 0 : int(size);
 }
 
@@ -63,10 +83,11 @@ int wxBitmapControl::GetData(uint8_t* buffer, int bufferSize) const
     const int size = GetDataSize();
     if (size == 0 || !buffer || bufferSize < size)
         return 0;
-    return int(BuildPackedDib(buffer, *m_bitmap));
+    return int(BuildPackedDib(buffer, *GetBitmap()));
 }
 
 bool wxBitmapControl::CopyToClipboard()
 {
-    return m_bitmap && PictureClipboard::PutBitmap(*m_bitmap);
+    const wxBitmap* bitmap = GetBitmap();
+    return bitmap && PictureClipboard::PutBitmap(*bitmap);
 }

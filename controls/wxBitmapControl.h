@@ -7,6 +7,7 @@
 
 #include <wx/bitmap.h>
 
+#include <functional>
 #include <memory>
 
 class wxBitmapControl : public wxPictureControl {
@@ -19,6 +20,11 @@ public:
     wxBitmapControl(wxWindow* parent, wxWindowID id, const uint8_t* dib, size_t count,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                     const wxString& name = "wxBitmapControl");
+    // Makes the bitmap when it is first needed (drawn, measured, copied or stored), so that a
+    // page of many pictures decodes only those that are looked at or used.
+    wxBitmapControl(wxWindow* parent, wxWindowID id, std::function<wxBitmap()> makeBitmap,
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                    const wxString& name = "wxBitmapControl");
 
     void DrawContent(wxDC& dc, bool forOutput, const wxSize& size) override;
     wxSize GetOriginalSize() override;
@@ -29,10 +35,11 @@ public:
     int GetData(uint8_t* buffer, int bufferSize) const override;
     bool CopyToClipboard() override;
 
-    const wxBitmap* GetBitmap() const { return m_bitmap.get(); }
+    const wxBitmap* GetBitmap() const;
 
 private:
-    std::unique_ptr<wxBitmap> m_bitmap;
+    mutable std::unique_ptr<wxBitmap> m_bitmap;
+    mutable std::function<wxBitmap()> m_makeBitmap;
 
     wxDECLARE_DYNAMIC_CLASS(wxBitmapControl);
     wxDECLARE_EVENT_TABLE();

@@ -51,6 +51,36 @@ long long TextLength(const BruchArrObj& lines) {
     return total + 2ll * std::max(0, shown - 1);
 }
 
+long long PlacePositions(const BruchArrObj& lines, PositionPlace* places, int count) {
+    long long start = 0;
+    int last = 0;
+    long long lastStart = 0;
+    int open = count;
+    for (int i = 0; i < count; ++i) places[i].line = -1;
+    ForEachLine(lines, [&](int k, long long length) {
+        last = k;
+        lastStart = start;
+        for (int i = 0; i < count && open > 0; ++i) {
+            PositionPlace& p = places[i];
+            if (p.line < 0 && p.position < start + length + 2) {
+                p.line = k;
+                p.lineStart = start;
+                --open;
+            }
+        }
+        start += length + 2;
+        return true;
+    });
+    // Positions past the text belong to the last line.
+    for (int i = 0; i < count; ++i) {
+        if (places[i].line >= 0) continue;
+        places[i].line = last;
+        places[i].lineStart = lastStart;
+    }
+    // The last line has no line end behind it.
+    return lines.Count() > 1 ? start - 2 : 0;
+}
+
 int TextLineExtraLevels(const FormatStrObj& text, int baseSize) {
     if (baseSize < 1) return 0;
     const wchar_t* raw = text.c_str();

@@ -13,6 +13,16 @@ int LineOfPosition(const BruchArrObj& lines, long long position);
 // Visible characters of all lines plus two for each line end between them.
 long long TextLength(const BruchArrObj& lines);
 
+// A position with its line (as LineOfPosition gives it) and that line's start.
+struct PositionPlace {
+    long long position = 0;
+    int line = 0;
+    long long lineStart = 0;
+};
+// Finds the line and line start of every place's position and returns the text length, in one
+// walk over the lines instead of one for each answer.
+long long PlacePositions(const BruchArrObj& lines, PositionPlace* places, int count);
+
 // Half-line units that a text line with sized format codes needs above its row, at the
 // editor's base font size in points.
 int TextLineExtraLevels(const FormatStrObj& text, int baseSize);

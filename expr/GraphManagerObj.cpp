@@ -33,7 +33,8 @@ GraphManagerObj::GraphManagerObj()
 GraphManagerObj::GraphManagerObj(const GraphManagerObj& other)
     : ZahlFormatObj(other),
       PostProcMode(other.PostProcMode),
-      working_(other.working_),
+      working_(other.workingOwed_ ? GraphDataObj() : other.working_),
+      workingOwed_(other.workingOwed_),
       graphs_(new DatFeldObj(*other.graphs_)),
       colourCounts_(other.colourCounts_),
       coloursCounted_(other.coloursCounted_) {}
@@ -42,7 +43,8 @@ GraphManagerObj& GraphManagerObj::operator=(const GraphManagerObj& other) {
     if (this != &other) {
         ZahlFormatObj::operator=(other);
         PostProcMode = other.PostProcMode;
-        working_ = other.working_;
+        if (!other.workingOwed_) working_ = other.working_;
+        workingOwed_ = other.workingOwed_;
         *graphs_ = *other.graphs_;
         colourCounts_ = other.colourCounts_;
         coloursCounted_ = other.coloursCounted_;
@@ -55,13 +57,21 @@ GraphManagerObj::~GraphManagerObj() = default;
 void GraphManagerObj::Init(const ZahlFormatObj& notation, uint32_t postProcMode) {
     TakeNotation(notation);
     PostProcMode = postProcMode;
-    SelectFirst();
+    // What SelectFirst does, with the copy left owed.
+    if (graphs_->Select(0)) workingOwed_ = true;
+}
+
+void GraphManagerObj::MakeOwedWorking() const {
+    workingOwed_ = false;
+    graphs_->begin()->CopyTo(working_, true);
 }
 
 bool GraphManagerObj::HasGraphs() const { return graphs_->Count() > 0; }
 
 void GraphManagerObj::SelectFirst() {
-    if (graphs_->Select(0)) graphs_->Current().CopyTo(working_, true);
+    if (!graphs_->Select(0)) return;
+    workingOwed_ = false;
+    graphs_->Current().CopyTo(working_, true);
 }
 
 bool GraphManagerObj::SelectGraph(int n) {
@@ -70,17 +80,21 @@ bool GraphManagerObj::SelectGraph(int n) {
     } else if (n < 1 || !graphs_->Select(n - 1)) {
         return false;
     }
+    workingOwed_ = false;
     graphs_->Current().CopyTo(working_, true);
     return true;
 }
 
 bool GraphManagerObj::LoadCurrent() {
-    if (HasGraphs()) graphs_->Current().CopyTo(working_, true);
+    if (!HasGraphs()) return true;
+    workingOwed_ = false;
+    graphs_->Current().CopyTo(working_, true);
     return true;
 }
 
 void GraphManagerObj::StoreCurrent(const GraphDataObj& graph, bool toAll, bool withPoints) {
     if (!HasGraphs()) return;
+    MakeWorking();
     if (toAll) {
         const int16_t ownBits = GraphDataObj::OptNoPostProcessor | GraphDataObj::OptLinked;
         for (GraphDataObj& g : *graphs_) {
@@ -94,7 +108,7 @@ void GraphManagerObj::StoreCurrent(const GraphDataObj& graph, bool toAll, bool w
     CountColour(graph.Color, +1);
 }
 
-void GraphManagerObj::CopyCurrentTo(GraphDataObj& target) const { working_.CopyTo(target, true); }
+void GraphManagerObj::CopyCurrentTo(GraphDataObj& target) const { WorkingGraph().CopyTo(target, true); }
 
 void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& target,
                                 bool withPoints) {
@@ -112,6 +126,7 @@ uint32_t GraphManagerObj::NextDefaultColor() {
 
 void GraphManagerObj::AppendGraph(const GraphDataObj& graph, bool keepColour) {
     const uint32_t colour = keepColour ? graph.Color : NextDefaultColor();
+    MakeWorking();
     graphs_->AppendNew();
     graph.CopyTo(graphs_->Current(), true);
     graphs_->Current().Color = colour;
@@ -119,6 +134,7 @@ void GraphManagerObj::AppendGraph(const GraphDataObj& graph, bool keepColour) {
 }
 
 void GraphManagerObj::MovePointsIntoCurrent(GraphDataObj& source, unsigned n) {
+    MakeWorking();
     GraphDataObj& stored = graphs_->Current();
     stored.X.swap(source.X);
     stored.Y.swap(source.Y);
@@ -142,11 +158,13 @@ void GraphManagerObj::CountAllColours() {
 
 bool GraphManagerObj::DeleteCurrent() {
     if (!HasGraphs()) return false;
+    MakeWorking();
     CountColour(graphs_->Current().Color, -1);
     return graphs_->DeleteCurrent();
 }
 
 void GraphManagerObj::DeleteAll() {
+    MakeWorking();
     graphs_->DeleteAll();
     colourCounts_.fill(0);
     coloursCounted_ = true;
@@ -155,6 +173,8 @@ void GraphManagerObj::DeleteAll() {
 GraphDataObj* GraphManagerObj::FindGraphByName(const wchar_t* name) {
     GraphDataObj* found = nullptr;
     if (!name) return nullptr;
+    // The caller may change what it finds.
+    MakeWorking();
     for (GraphDataObj& g : *graphs_) {
         if (std::wcscmp(g.Name, name) == 0) found = &g;
     }
@@ -163,6 +183,8 @@ GraphDataObj* GraphManagerObj::FindGraphByName(const wchar_t* name) {
 
 void GraphManagerObj::TakeFrom(GraphManagerObj& other) {
     if (&other == this) return;
+    MakeWorking();
+    other.MakeWorking();
     graphs_->Select(0);
     other.graphs_->Select(0);
     int i = 0;
@@ -191,6 +213,7 @@ void GraphManagerObj::Swap(GraphManagerObj& other) {
     std::swap(BlankBeforeUnit, other.BlankBeforeUnit);
     std::swap(PostProcMode, other.PostProcMode);
     SwapGraphs(working_, other.working_);
+    std::swap(workingOwed_, other.workingOwed_);
     graphs_.swap(other.graphs_);
 }
 

@@ -67,11 +67,19 @@ public:
     // stay; the source is left without points.
     void MovePointsIntoCurrent(GraphDataObj& source, unsigned n);
 
-    GraphDataObj& WorkingGraph() { return working_; }
-    const GraphDataObj& WorkingGraph() const { return working_; }
+    GraphDataObj& WorkingGraph() {
+        MakeWorking();
+        return working_;
+    }
+    const GraphDataObj& WorkingGraph() const {
+        MakeWorking();
+        return working_;
+    }
     // Changes made through the list itself are not seen by the colour counts, so they are
-    // counted afresh when the next colour is chosen.
+    // counted afresh when the next colour is chosen. The list may change through it, so the
+    // working graph owed from Init is made first.
     DatFeldObj& Graphs() {
+        MakeWorking();
         coloursCounted_ = false;
         return *graphs_;
     }
@@ -91,8 +99,17 @@ private:
 
     void CountColour(uint32_t colour, int change);
     void CountAllColours();
+    // Copies the first graph into the working graph if Init left that copy owed.
+    void MakeWorking() const {
+        if (workingOwed_) MakeOwedWorking();
+    }
+    void MakeOwedWorking() const;
 
-    GraphDataObj working_;
+    // Init owes the working graph a copy of the first graph instead of making it: a diagram
+    // opened with large graphs copies them only when it is drawn, traced or exported. While the
+    // copy is owed the list is unchanged, since every way to change it makes the copy first.
+    mutable GraphDataObj working_;
+    mutable bool workingOwed_ = false;
     std::unique_ptr<DatFeldObj> graphs_;
     // How many listed graphs have each default colour; valid while coloursCounted_ is set.
     std::array<std::size_t, DefaultColorCount> colourCounts_{};

@@ -97,6 +97,7 @@ void GraphManagerObj::BuildRow(ZTPStr& row, unsigned i, const ZTPStr& separator,
 
 bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool header, bool tab,
                                  bool ownSeparator, bool engineering) {
+    MakeWorking();
     ZTPStr separator(tab ? L"\t" : L"");
     if (ownSeparator) separator = ListSeparator;
     if (separator.IsEmpty()) separator = L" ";
@@ -160,6 +161,7 @@ bool GraphManagerObj::ExportToFile(const wchar_t* path, bool header, const ZTPSt
 
 bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool sort, bool asNew,
                                  bool link, bool defaultAttributes) {
+    MakeWorking();
     std::unique_ptr<LineSource> source;
     if (path) {
         std::string name;
@@ -358,6 +360,7 @@ private:
 }  // namespace
 
 bool GraphManagerObj::ReadBinaryGraph(std::istream& in) {
+    MakeWorking();
     if (!HasGraphs()) return false;
     return ReadBinaryRecord(in, graphs_->Current(), graphs_->Index());
 }
@@ -422,6 +425,7 @@ bool GraphManagerObj::ReadBinaryRecord(std::istream& in, GraphDataObj& graph, in
 }
 
 bool GraphManagerObj::ReadBinaryGraphs(std::istream& in) {
+    MakeWorking();
     DeleteAll();
     if (in.fail()) return false;
     while (in.peek() != std::char_traits<char>::eof()) {

@@ -5,6 +5,7 @@
 #include "expr/ParserObj.h"
 
 void GraphManagerObj::ApplyPostProcessor(ParserObj& parser) {
+    MakeWorking();
     if (PostProcMode != 1 || (working_.Options & GraphDataObj::OptNoPostProcessor)) return;
     FunctionArrObj* list = parser.FunctionList();
     if (!list || list->Count() == 0 || list->Current().Term.IsEmpty()) return;
@@ -17,6 +18,7 @@ void GraphManagerObj::ApplyPostProcessor(ParserObj& parser) {
 std::vector<unsigned char> GraphManagerObj::BuildGraphsBlock(ParserObj& parser) {
     std::vector<unsigned char> block;
     if (!HasGraphs()) return block;
+    MakeWorking();
     const int cursor = graphs_->Index();
     const GraphDataObj saved = working_;
     for (const GraphDataObj& g : *graphs_) {

@@ -13,6 +13,7 @@
 #include <wx/settings.h>
 
 #include <cwchar>
+#include <utility>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMGraphControl, TQMTabControl);
 
@@ -123,12 +124,14 @@ void TQMGraphControl::DrawGraphs(Painter& dc) {
     GraphManagerObj& graphs = DiagData.Graphs;
     if (!graphs.HasGraphs()) return;
     const bool second = SecondDiagramOn();
-    const int current = graphs.Graphs().Index();
+    // Read through the constant list: the working graph is loaded below only where needed.
+    const DatFeldObj& list = std::as_const(graphs).Graphs();
+    const int current = list.Index();
     int index = 0;
     bool loaded = false;
     // The stored graphs are read directly; a graph is made the working graph (copied and
     // post-processed) only when its cached drawing cannot be used.
-    for (GraphDataObj& g : graphs.Graphs()) {
+    for (const GraphDataObj& g : list) {
         if (g.XAxisIndex[0] <= 4) DiagData.Plot[0].XAxis.Current = g.XAxisIndex[0];
         if (g.YAxisIndex[0] <= 4) DiagData.Plot[0].YAxis.Current = g.YAxisIndex[0];
         auto drawInto = [&](QMDiagObj& diag, int which) {
@@ -152,7 +155,7 @@ void TQMGraphControl::DrawGraphs(Painter& dc) {
             if (g.YAxisIndex[1] <= 4) DiagData.Plot[1].YAxis.Current = g.YAxisIndex[1];
             drawInto(Diagram2, 1);
         }
-        if (graphs.Graphs().Index() != current) {
+        if (list.Index() != current) {
             graphs.SelectGraph(current + 1);
             graphs.ApplyPostProcessor(Parser);
         }

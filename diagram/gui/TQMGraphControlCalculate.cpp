@@ -10,6 +10,7 @@
 
 #include <cfenv>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,7 @@ void TQMGraphControl::LayoutLegend(Painter& dc, PaintSize page) {
     const ZTPStr& separator = GetNumListFormat().ListSeparator;
     // The stored graphs are read directly, so the current graph stays as it is.
     int number = 1;
-    for (const GraphDataObj& g : DiagData.Graphs.Graphs()) {
+    for (const GraphDataObj& g : std::as_const(DiagData.Graphs).Graphs()) {
         const ZTPStr text = LegendItemText(g.Name, g.YAxisIndex[0], g.YAxisIndex[1], y1, y2,
                                            second, separator);
         FunctionMenu.AddItem(number++, text, g.Color, g.Options, g.Symbol, onTop, dc);

@@ -27,18 +27,21 @@ void TQMEdit::RecordCommand(const wchar_t* name)
 
 bool TQMEdit::SetSelection(unsigned start, unsigned end, bool scroll)
 {
-    const long long length = TextLength(lines_);
-    auto place = [&](unsigned position, TextPos old) {
-        if (position > length) return old;
-        const int line = LineOfPosition(lines_, position);
-        const long long column = position - LineStart(lines_, line);
+    PositionPlace places[2];
+    places[0].position = start;
+    places[1].position = end;
+    const long long length = PlacePositions(lines_, places, 2);
+    auto place = [&](const PositionPlace& p, TextPos old) {
+        if (p.position > length) return old;
+        const int line = p.line;
+        const long long column = p.position - p.lineStart;
         lines_.Select(line + 1);
         // The second character of a line end stands for the line's end.
         const long long visible = lines_.Current().text.VisibleLength();
         return TextPos{static_cast<int>(std::min(column, visible)), line + 1};
     };
-    const TextPos newStart = place(start, selection_.start);
-    const TextPos newEnd = place(end, selection_.end);
+    const TextPos newStart = place(places[0], selection_.start);
+    const TextPos newEnd = place(places[1], selection_.end);
     selection_.Set(newStart, newEnd, true);
     lines_.Select(selection_.end.line);
     if (scroll && IsShown()) ScrollCaretIntoView();

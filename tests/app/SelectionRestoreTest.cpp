@@ -33,6 +33,10 @@ TEST(SelectionRestore, KeepsAnOrderedSelectionAndPutsAReversedOneAtTheCurrentEnt
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected,
                   SelectionRestore::Restore(c.selStart, c.selEnd, c.currentEntry, starts, length));
+        // Opening a document skips finding the line starts where they are not read.
+        if (!SelectionRestore::UsesLineStarts(c.selStart, c.selEnd))
+            EXPECT_EQ(c.expected,
+                      SelectionRestore::Restore(c.selStart, c.selEnd, c.currentEntry, {}, length));
     }
 }
 

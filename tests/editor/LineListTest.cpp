@@ -88,6 +88,36 @@ TEST(TextPositions, LineEndsCountTwoAndCodesNothing) {
     EXPECT_EQ(LineOfPosition(lines, 6), 2);
 }
 
+TEST(TextPositions, PlacingPositionsInOneWalkAgreesWithTheSingleAnswers) {
+    const std::vector<std::vector<std::wstring>> texts = {
+        {}, {L""}, {L"ab", L"c"}, {L"\f1ab\fq\x18", L"", L"xyz"}, {L"", L"", L"a"}};
+    BruchArrObj lines;
+    for (const auto& text : texts) {
+        Fill(lines, text);
+        const long long length = TextLength(lines);
+        SCOPED_TRACE(testing::Message() << text.size() << " lines, length " << length);
+        for (long long a = 0; a <= length + 3; ++a) {
+            // Both orders, so that a later place may lie on an earlier line.
+            for (long long b : {a, length - a, length + 5}) {
+                PositionPlace places[2];
+                places[0].position = a;
+                places[1].position = b;
+                EXPECT_EQ(length, PlacePositions(lines, places, 2));
+                for (const PositionPlace& p : places) {
+                    EXPECT_EQ(LineOfPosition(lines, p.position), p.line) << p.position;
+                    EXPECT_EQ(LineStart(lines, p.line), p.lineStart) << p.position;
+                }
+            }
+        }
+    }
+    lines.DeleteAll();
+    PositionPlace none;
+    none.position = 3;
+    EXPECT_EQ(0, PlacePositions(lines, &none, 1));
+    EXPECT_EQ(0, none.line);
+    EXPECT_EQ(0, none.lineStart);
+}
+
 TEST(TextPositions, SizeAllowanceOfTextLines) {
     struct Case {
         std::wstring text;

@@ -292,3 +292,86 @@ TEST(GraphManagerObj, SwapExchangesEverythingWithoutCopyingPoints) {
     EXPECT_EQ(1u, b.PostProcMode);
     EXPECT_EQ(L";", std::wstring(b.ListSeparator.c_str()));
 }
+
+namespace {
+
+void ExpectSameGraph(const GraphDataObj& expected, const GraphDataObj& actual) {
+    EXPECT_STREQ(expected.Name, actual.Name);
+    EXPECT_EQ(expected.PointCount, actual.PointCount);
+    EXPECT_EQ(expected.X, actual.X);
+    EXPECT_EQ(expected.Y, actual.Y);
+    EXPECT_EQ(expected.Color, actual.Color);
+    EXPECT_EQ(expected.Options, actual.Options);
+}
+
+}  // namespace
+
+// Init leaves the copy of the first graph owed until the working graph is needed; whatever
+// happens to the list afterwards, the working graph is the one an immediate copy would give.
+TEST(GraphManagerObj, AfterInitTheWorkingGraphIsTheFirstGraphAsItWasThen) {
+    using Change = void (*)(GraphManagerObj&);
+    struct Case {
+        const char* name;
+        Change change;
+    } cases[] = {
+        {"nothing", [](GraphManagerObj&) {}},
+        {"a point changed through the list", [](GraphManagerObj& m) { m.Graphs()[0].Y[0] = 99.0; }},
+        {"selected and changed", [](GraphManagerObj& m) {
+             m.Graphs().Select(0);
+             m.Graphs().Current().SetName(L"renamed");
+         }},
+        {"stored over", [](GraphManagerObj& m) { m.StoreCurrent(Graph(L"new", 5, 3, 40), false, true); }},
+        {"stored to all", [](GraphManagerObj& m) { m.StoreCurrent(Graph(L"new", 5, 3, 40), true, false); }},
+        {"deleted", [](GraphManagerObj& m) { EXPECT_TRUE(m.DeleteCurrent()); }},
+        {"all deleted", [](GraphManagerObj& m) { m.DeleteAll(); }},
+        {"appended", [](GraphManagerObj& m) { m.AppendGraph(Graph(L"d", 3), false); }},
+        {"found and changed", [](GraphManagerObj& m) { m.FindGraphByName(L"a")->X[1] = -1.0; }},
+        {"points moved in", [](GraphManagerObj& m) {
+             GraphDataObj source = Graph(L"src", 4, 0, 100);
+             m.MovePointsIntoCurrent(source, 4);
+         }},
+        {"imported over", [](GraphManagerObj& m) {
+             EXPECT_TRUE(m.ImportText(nullptr, L"0 5\r\n1 6\r\n2 7\r\n", false, false, false, false));
+         }},
+        {"taken from another", [](GraphManagerObj& m) {
+             GraphManagerObj other = WithGraphs({L"p", L"q"});
+             m.TakeFrom(other);
+         }},
+        {"given to another", [](GraphManagerObj& m) {
+             GraphManagerObj other;
+             other.TakeFrom(m);
+         }},
+        {"copied, the copy changed and assigned back", [](GraphManagerObj& m) {
+             GraphManagerObj copy(m);
+             copy.Graphs()[0].Y[1] = 55.0;
+             m = copy;
+         }},
+        {"assigned away, changed and assigned back", [](GraphManagerObj& m) {
+             GraphManagerObj other;
+             other = m;
+             m.Graphs()[0].Y[0] = 1.0;
+             m = other;
+         }},
+        {"swapped twice", [](GraphManagerObj& m) {
+             GraphManagerObj other = WithGraphs({L"s"});
+             m.Swap(other);
+             other.Graphs()[0].Y[0] = 77.0;
+             m.Swap(other);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphManagerObj owed = WithGraphs({L"a", L"b", L"c"});
+        GraphManagerObj copied = WithGraphs({L"a", L"b", L"c"});
+        owed.Graphs()[0].SetPointCount(1000);
+        copied.Graphs()[0].SetPointCount(1000);
+        owed.Init(ZahlFormatObj(DefaultNumListFormat), 0);
+        copied.Init(ZahlFormatObj(DefaultNumListFormat), 0);
+        copied.SelectFirst();  // copies at once
+        c.change(owed);
+        c.change(copied);
+        ExpectSameGraph(copied.WorkingGraph(), owed.WorkingGraph());
+        EXPECT_EQ(copied.Graphs().Count(), owed.Graphs().Count());
+        if (owed.HasGraphs()) ExpectSameGraph(copied.Graphs()[0], owed.Graphs()[0]);
+    }
+}

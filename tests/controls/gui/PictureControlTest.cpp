@@ -156,6 +156,42 @@ TEST_F(PictureTest, BitmapIsStoredAsAPackedDib)
     EXPECT_EQ(0, damaged->GetDataSize());
 }
 
+TEST_F(PictureTest, ABitmapMadeWhenFirstNeededIsMadeOnceAndActsAsAGivenOne)
+{
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        return RedBlue();
+    };
+    const wxPoint hidden(20, 5000); // below the page's visible part: never drawn
+    auto* waiting = new TQMBitmapControl(&Page(), 13, std::function<wxBitmap()>(make), hidden, wxSize(40, 20));
+    auto* given = new TQMBitmapControl(&Page(), 14, RedBlue(), hidden, wxSize(40, 20));
+    qmtest::Settle();
+    EXPECT_EQ(0, made);
+    EXPECT_EQ(given->GetOriginalSize(), waiting->GetOriginalSize());
+    EXPECT_EQ(1, made);
+    EXPECT_FLOAT_EQ(given->GetAspectRatio(), waiting->GetAspectRatio());
+    ASSERT_EQ(given->GetDataSize(), waiting->GetDataSize());
+    std::vector<uint8_t> a(size_t(given->GetDataSize())), b(a.size());
+    EXPECT_EQ(int(a.size()), given->GetData(a.data(), int(a.size())));
+    EXPECT_EQ(int(b.size()), waiting->GetData(b.data(), int(b.size())));
+    EXPECT_EQ(a, b);
+
+    // Drawn in sight, it shows the bitmap; a maker giving nothing leaves an empty picture.
+    waiting->Move(20, 20);
+    waiting->SetClientSize(400, 50);
+    const wxImage shown = qmtest::CaptureClient(*waiting);
+    EXPECT_TRUE(Near(shown, 190, 10, *wxRED));
+    EXPECT_TRUE(Near(shown, 210, 40, *wxBLUE));
+    EXPECT_EQ(1, made);
+    auto* broken = new TQMBitmapControl(&Page(), 15, std::function<wxBitmap()>([] { return wxBitmap(); }),
+                                        wxPoint(0, 100), wxSize(40, 20));
+    qmtest::Settle();
+    ASSERT_NE(nullptr, broken->GetBitmap());
+    EXPECT_FALSE(broken->GetBitmap()->IsOk());
+    EXPECT_EQ(wxSize(0, 0), broken->GetOriginalSize());
+}
+
 TEST_F(PictureTest, CopyOffersPngEmfAndSvgAndCutRemovesTheWindow)
 {
     ClearClipboard();

@@ -2,10 +2,13 @@
 #include "diagram/gui/DCPainter.h"
 #include "diagram/gui/DiagramCursors.h"
 #include "tests/controls/MacroTestSupport.h"
+#include "tests/diagram/DiagramTestData.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -34,6 +37,21 @@ TEST_F(DiagramWindowTest, BuiltWindowHasCursorsDropTargetAndWantsKeys) {
     EXPECT_DOUBLE_EQ(1.414, w.GetAspectRatio());
     w.DiagData.Plot[1].Conversion = 0;
     EXPECT_DOUBLE_EQ(0.7072135785007072, w.GetAspectRatio());
+}
+
+// The window takes the first graph as its working graph; the copy may be made late, but what
+// it holds is the first graph as the window got it, after drawing and after changes to the list.
+TEST_F(DiagramWindowTest, TheWorkingGraphIsTheFirstGraphAsBuilt) {
+    const GraphDataObj first = MakeCurve(L"first", 500, 0, 0.01, [](double x) { return x * x; }, 0xFF0000);
+    AddGraph(first);
+    AddGraph(MakeCurve(L"second", 20, 0, 1, [](double x) { return -x; }, 0x00FF00));
+    TQMGraphControl& w = Build();
+    w.DiagData.Graphs.Graphs()[0].Y[3] = 1e6;  // an edit of the stored graph
+    Shot();
+    diagram_test::ExpectSameGraph(first, std::as_const(w.DiagData.Graphs).WorkingGraph());
+    EXPECT_EQ(std::wstring(L"first"), w.GetCurrentGraphName());
+    ASSERT_TRUE(w.DiagData.Graphs.SelectGraph(2));
+    EXPECT_STREQ(L"second", w.DiagData.Graphs.WorkingGraph().Name);
 }
 
 TEST_F(DiagramWindowTest, SelectingTheOtherDiagramIsRecordedOnce) {

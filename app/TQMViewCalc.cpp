@@ -55,8 +55,7 @@ private:
 }  // namespace
 
 void TQMView::DestroyCalcDialog() {
-    if (!calcDlg) return;
-    calcDlg->Destroy();
+    delete calcDlg;
     calcDlg = nullptr;
 }
 
@@ -108,12 +107,12 @@ bool TQMView::CalculateFunction(bool replace, bool inBatch, TQMGraphControl* dia
                                       wxString::Format("%s '%s'", _("Calculate"), wxString(request.Name.c_str())),
                                       document->Parser.get());
     if (!inBatch) window->PushDiagramUndo(UndoPartData);
-    auto* dialog = static_cast<TQMBerechnenDlg*>(calcDlg);
-    dialog->StartCalculation(&request);
-    const int result = dialog->ShowModal();
-    dialog->Hide();
+    calcDlg->StartCalculation(&request);
+    const int result = calcDlg->ShowModal();
+    const bool shown = calcDlg->Window() != nullptr;
+    calcDlg->Hide();
     DestroyCalcDialog();
-    if (focus) focus->SetFocus();
+    if (focus && shown) focus->SetFocus();
 
     if (request.Status.Code != 0) ReportCalcError(request.Status, true, nullptr);
     if (!inBatch) {

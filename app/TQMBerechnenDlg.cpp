@@ -181,7 +181,8 @@ void TQMBerechnenDlg::StoreResult(const wchar_t* title) {
                 break;
             }
         }
-        if (found && graphs.SelectGraph(found)) {
+        // Its old points are about to go: no working copy of them is made.
+        if (found && graphs.SelectGraphLazily(found)) {
             calc.ReplaceCurrentGraph();
             diagram.GraphsChanged();
             return;

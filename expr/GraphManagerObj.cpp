@@ -34,6 +34,7 @@ GraphManagerObj::GraphManagerObj(const GraphManagerObj& other)
     : ZahlFormatObj(other),
       PostProcMode(other.PostProcMode),
       working_(other.working_),
+      workingDue_(other.workingDue_),
       graphs_(new DatFeldObj(*other.graphs_)),
       colourCounts_(other.colourCounts_),
       coloursCounted_(other.coloursCounted_) {}
@@ -43,6 +44,7 @@ GraphManagerObj& GraphManagerObj::operator=(const GraphManagerObj& other) {
         ZahlFormatObj::operator=(other);
         PostProcMode = other.PostProcMode;
         working_ = other.working_;
+        workingDue_ = other.workingDue_;
         *graphs_ = *other.graphs_;
         colourCounts_ = other.colourCounts_;
         coloursCounted_ = other.coloursCounted_;
@@ -61,21 +63,40 @@ void GraphManagerObj::Init(const ZahlFormatObj& notation, uint32_t postProcMode)
 bool GraphManagerObj::HasGraphs() const { return graphs_->Count() > 0; }
 
 void GraphManagerObj::SelectFirst() {
-    if (graphs_->Select(0)) graphs_->Current().CopyTo(working_, true);
+    if (!graphs_->Select(0)) return;
+    graphs_->Current().CopyTo(working_, true);
+    workingDue_ = false;
 }
 
 bool GraphManagerObj::SelectGraph(int n) {
+    if (!SelectGraphLazily(n)) return false;
+    Working();
+    return true;
+}
+
+bool GraphManagerObj::SelectGraphLazily(int n) {
     if (n == -1) {
         if (!graphs_->Next()) return false;
     } else if (n < 1 || !graphs_->Select(n - 1)) {
         return false;
     }
-    graphs_->Current().CopyTo(working_, true);
+    workingDue_ = true;
     return true;
 }
 
+GraphDataObj& GraphManagerObj::Working() const {
+    if (workingDue_) {
+        workingDue_ = false;
+        if (HasGraphs()) graphs_->Current().CopyTo(working_, true);
+    }
+    return working_;
+}
+
 bool GraphManagerObj::LoadCurrent() {
-    if (HasGraphs()) graphs_->Current().CopyTo(working_, true);
+    if (HasGraphs()) {
+        graphs_->Current().CopyTo(working_, true);
+        workingDue_ = false;
+    }
     return true;
 }
 
@@ -94,7 +115,7 @@ void GraphManagerObj::StoreCurrent(const GraphDataObj& graph, bool toAll, bool w
     CountColour(graph.Color, +1);
 }
 
-void GraphManagerObj::CopyCurrentTo(GraphDataObj& target) const { working_.CopyTo(target, true); }
+void GraphManagerObj::CopyCurrentTo(GraphDataObj& target) const { Working().CopyTo(target, true); }
 
 void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& target,
                                 bool withPoints) {
@@ -191,6 +212,7 @@ void GraphManagerObj::Swap(GraphManagerObj& other) {
     std::swap(BlankBeforeUnit, other.BlankBeforeUnit);
     std::swap(PostProcMode, other.PostProcMode);
     SwapGraphs(working_, other.working_);
+    std::swap(workingDue_, other.workingDue_);
     graphs_.swap(other.graphs_);
 }
 

@@ -2,7 +2,9 @@
 // The owner of a diagram's graphs: the graph list with its current graph, a working copy of one
 // graph (what is drawn, scanned, post-processed and exported), the notation of the graph texts
 // and the post-processor mode. Stored graphs keep their values as computed or read; the post
-// processor only ever changes the working copy.
+// processor only ever changes the working copy. A graph selected lazily is copied into the
+// working graph when the working graph is next read, so that a selection nobody reads copies
+// no points.
 
 #include "expr/DatFeldObj.h"
 #include "expr/FastString.h"
@@ -36,6 +38,10 @@ public:
     bool HasGraphs() const;
     void SelectFirst();
     bool SelectGraph(int n);
+    // As SelectGraph, but the points are copied only when the working graph is next read.
+    bool SelectGraphLazily(int n);
+    // Whether the working graph still waits for the copy of a lazily selected graph.
+    bool WorkingCopyDue() const { return workingDue_; }
     bool LoadCurrent();
     void StoreCurrent(const GraphDataObj& graph, bool toAll, bool withPoints);
     void CopyCurrentTo(GraphDataObj& target) const;
@@ -67,8 +73,13 @@ public:
     // stay; the source is left without points.
     void MovePointsIntoCurrent(GraphDataObj& source, unsigned n);
 
-    GraphDataObj& WorkingGraph() { return working_; }
-    const GraphDataObj& WorkingGraph() const { return working_; }
+    GraphDataObj& WorkingGraph() { return Working(); }
+    const GraphDataObj& WorkingGraph() const { return Working(); }
+    // The working graph for its name and attributes only: a due copy is not made for them (they
+    // are the current graph's).
+    const GraphDataObj& WorkingGraphAttributes() const {
+        return workingDue_ && HasGraphs() ? graphs_->Current() : working_;
+    }
     // Changes made through the list itself are not seen by the colour counts, so they are
     // counted afresh when the next colour is chosen.
     DatFeldObj& Graphs() {
@@ -80,6 +91,8 @@ public:
     uint32_t PostProcMode = 0;
 
 private:
+    // The working graph, copied from the current graph first when a lazy selection left it due.
+    GraphDataObj& Working() const;
     void TakeNotation(const ZahlFormatObj& notation);
     bool ExportToFile(const wchar_t* path, bool header, const ZTPStr& separator, int mode);
     void BuildRow(ZTPStr& row, unsigned i, const ZTPStr& separator, int mode, bool padded) const;
@@ -92,7 +105,8 @@ private:
     void CountColour(uint32_t colour, int change);
     void CountAllColours();
 
-    GraphDataObj working_;
+    mutable GraphDataObj working_;
+    mutable bool workingDue_ = false;
     std::unique_ptr<DatFeldObj> graphs_;
     // How many listed graphs have each default colour; valid while coloursCounted_ is set.
     std::array<std::size_t, DefaultColorCount> colourCounts_{};

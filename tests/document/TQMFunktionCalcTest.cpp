@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -274,6 +275,28 @@ TEST_F(Calculation, ProgressAndComputedBits) {
     }
     EXPECT_EQ(200u, calc.PointIndex());
     EXPECT_EQ(9, calc.GetProgress());
+}
+
+// The progress after every step is the tenths of the pass done, minus one, also for point
+// counts that tenths do not divide and when a new pass of a family starts again at 0.
+TEST_F(Calculation, ProgressAfterEveryStepIsTheTenthsOfThePass) {
+    SetHi(HiParamRec::Parameter, 1, 2, 1);
+    for (int points : {1, 3, 7, 10, 23, 101}) {
+        SCOPED_TRACE(points);
+        diagram.Points = points;
+        TQMFunktionCalc calc(&evaluator, &data);
+        int passes = 0;
+        bool more = true;
+        while (more && !calc.IsFinished()) {
+            const int pass = calc.Pass();
+            more = calc.Step();
+            passes += calc.Pass() != pass;
+            const int64_t done = calc.PointIndex();
+            const int expected = static_cast<int>(std::clamp<int64_t>(done * 10 / points - 1, -1, 9));
+            ASSERT_EQ(expected, calc.GetProgress()) << done << " points of pass " << calc.Pass();
+        }
+        EXPECT_EQ(1, passes);
+    }
 }
 
 TEST_F(Calculation, StoringCurvesIntoTheDiagram) {

@@ -499,14 +499,17 @@ TEST_F(CalculationCommands, AShortCalculationStoresItsGraphWithoutShowingTheDial
     EXPECT_TRUE(Main().IsEnabled());
 }
 
-// The diagram's most points of a term that takes longer than the dialog's delay even in an
-// optimised build.
+// A term that takes about 0.35 s for 10^6 points in an optimised build.
 constexpr const char* LongCalculation = "[s] = SIN(X)*COS(X/3)+SQRT(X+1)-LN(X+2)";
 
 double LongTerm(double x) { return std::sin(x) * std::cos(x / 3) + std::sqrt(x + 1) - std::log(x + 2); }
 
+// With a shorter delay than the program's, so that the whole calculation stays short in a build
+// with sanitizers; the cancelled calculation below waits for the program's own delay.
 TEST_F(CalculationCommands, ALongCalculationShowsTheDialogOnceTheDelayHasPassed) {
-    stored_.Points = TQMFunktionCalc::MaxPoints;
+    const std::chrono::milliseconds delay(100);
+    TQMBerechnenDlg::SetShowDelay(delay);
+    stored_.Points = 1000000;
     TQMGraphControl& diagram = AddDiagram();
     TypeLines({LongCalculation});
 
@@ -533,7 +536,7 @@ TEST_F(CalculationCommands, ALongCalculationShowsTheDialogOnceTheDelayHasPassed)
     timer.Stop();
 
     ASSERT_EQ(1u, windows.shownAt.size()) << "the dialog appeared once";
-    EXPECT_GE(windows.shownAt[0], TQMBerechnenDlg::DefaultShowDelay.count()) << "not before the delay";
+    EXPECT_GE(windows.shownAt[0], delay.count()) << "not before the delay";
     ASSERT_TRUE(seen.seen) << "the dialog let the timer run";
     EXPECT_EQ(3007, seen.id);
     EXPECT_EQ("Calculate 's'", seen.title);
@@ -543,7 +546,7 @@ TEST_F(CalculationCommands, ALongCalculationShowsTheDialogOnceTheDelayHasPassed)
 
     ASSERT_EQ(std::vector<std::wstring>{L"s"}, GraphNames(diagram));
     GraphDataObj* graph = diagram.FindGraphByName(L"s");
-    ASSERT_EQ(static_cast<unsigned>(TQMFunktionCalc::MaxPoints), graph->PointCount);
+    ASSERT_EQ(1000000u, graph->PointCount);
     const unsigned last = graph->PointCount - 1;
     EXPECT_NEAR(LongTerm(graph->X[last]), graph->Y[last].real(), 1e-9);
     EXPECT_EQ(nullptr, View()->calcDlg);
@@ -551,6 +554,8 @@ TEST_F(CalculationCommands, ALongCalculationShowsTheDialogOnceTheDelayHasPassed)
     EXPECT_EQ(&Editor(), wxWindow::FindFocus()) << "the focus back where it was";
 }
 
+// The diagram's most points: the calculation lasts well beyond the dialog's delay even in an
+// optimised build.
 TEST_F(CalculationCommands, CancellingALongCalculationHalfWayKeepsThePartialCurve) {
     stored_.Points = TQMFunktionCalc::MaxPoints;
     TQMGraphControl& diagram = AddDiagram();
@@ -570,10 +575,13 @@ TEST_F(CalculationCommands, CancellingALongCalculationHalfWayKeepsThePartialCurv
         sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(5, 5));
         sim.MouseClick();
     });
+    ProgressWindows windows;
     timer.Start(5);
     NewGraph();
     timer.Stop();
     ASSERT_GE(progressAtClick, 3) << "the timer ran while the dialog was shown";
+    ASSERT_EQ(1u, windows.shownAt.size());
+    EXPECT_GE(windows.shownAt[0], TQMBerechnenDlg::DefaultShowDelay.count()) << "not before the delay";
 
     ASSERT_EQ(std::vector<std::wstring>{L"s"}, GraphNames(diagram)) << "the partial curve is kept";
     GraphDataObj* graph = diagram.FindGraphByName(L"s");

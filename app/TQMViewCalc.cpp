@@ -100,7 +100,8 @@ bool TQMView::CalculateFunction(bool replace, bool inBatch, TQMGraphControl* dia
     request.TargetGraph = choice.hasTarget ? window->FindGraphByName(choice.graphName.c_str()) : nullptr;
     request.Used = inBatch ? nullptr : &used;
 
-    // The focus goes back where it was once the dialog is gone (the window may go meanwhile).
+    // The focus goes back where it was once the dialog or a question took it (the window may go
+    // meanwhile).
     wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     if (!calcDlg)
         calcDlg = new TQMBerechnenDlg(wxGetApp().GetTopWindow(), 3007,
@@ -109,10 +110,9 @@ bool TQMView::CalculateFunction(bool replace, bool inBatch, TQMGraphControl* dia
     if (!inBatch) window->PushDiagramUndo(UndoPartData);
     calcDlg->StartCalculation(&request);
     const int result = calcDlg->ShowModal();
-    const bool shown = calcDlg->Window() != nullptr;
     calcDlg->Hide();
     DestroyCalcDialog();
-    if (focus && shown) focus->SetFocus();
+    if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();
 
     if (request.Status.Code != 0) ReportCalcError(request.Status, true, nullptr);
     if (!inBatch) {

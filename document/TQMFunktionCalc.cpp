@@ -272,16 +272,11 @@ bool TQMFunktionCalc::MoreHelperValues() const {
     return peek.NextValue(value);
 }
 
-// Tenths done, minus one. A division per step would cost as much as a tenth of a cheap term's
-// point, so the range of done counts with the same tenths is kept beside the value.
-int TQMFunktionCalc::ComputeProgress(int64_t done, int64_t total) const {
-    const int64_t divisor = std::max<int64_t>(total, 1);
-    const int64_t tenths = done * ProgressRange / divisor;
-    progressFrom_ = (tenths * divisor + ProgressRange - 1) / ProgressRange;
-    progressTo_ = ((tenths + 1) * divisor + ProgressRange - 1) / ProgressRange;
-    progressTotal_ = total;
-    progress_ = static_cast<int>(std::clamp<int64_t>(tenths - 1, -1, ProgressRange - 1));
-    return progress_;
+int TQMFunktionCalc::GetProgress() const {
+    int64_t done = sampling_ ? sampleIndex_ : pointIndex_;
+    int64_t total = sampling_ ? sampleCount_ : n_;
+    int64_t progress = done * ProgressRange / std::max<int64_t>(total, 1) - 1;
+    return static_cast<int>(std::clamp<int64_t>(progress, -1, ProgressRange - 1));
 }
 
 void TQMFunktionCalc::GetCurveTitle(ZTPStr& target, double helperValue) const {
@@ -437,7 +432,7 @@ void TQMFunktionCalc::ReplaceCurrentGraph() {
     DiagDataObj& diagram = *data_->Diagram;
     GraphManagerObj& graphs = diagram.Graphs;
     if (stored_ || !graphs.HasGraphs()) return;
-    const GraphDataObj& working = graphs.WorkingGraphAttributes();
+    const GraphDataObj& working = graphs.WorkingGraph();
     result_.Symbol = working.Symbol;
     result_.Options = working.Options;
     result_.Style = working.Style;

@@ -49,14 +49,8 @@ public:
     bool IsFinished() const {
         return !StatusOk() || probed_ || (pointIndex_ >= n_ && !MoreHelperValues());
     }
-    // -1 to 9. Cheap enough to read after every step: the value is kept for the run of points
-    // (or coefficients) that share it.
-    int GetProgress() const {
-        const int64_t done = sampling_ ? sampleIndex_ : pointIndex_;
-        const int64_t total = sampling_ ? sampleCount_ : n_;
-        if (done >= progressFrom_ && done < progressTo_ && total == progressTotal_) return progress_;
-        return ComputeProgress(done, total);
-    }
+    // -1 to 9.
+    int GetProgress() const;
     int GetProgressRange() const { return ProgressRange; }
     void GetCurveTitle(ZTPStr& target) const { GetCurveTitle(target, helperValue_); }
     void GetCurveTitle(ZTPStr& target, double helperValue) const;
@@ -75,7 +69,6 @@ public:
     const GraphDataObj& Result() const { return result_; }
 
 private:
-    int ComputeProgress(int64_t done, int64_t total) const;
     bool Refuse(int code);
     bool StepGeneral();
     bool Advance();
@@ -135,12 +128,6 @@ private:
     // Points below this index, from the current one on, were computed ahead in one run of the
     // evaluator; the short path steps over them. 0 when none are.
     unsigned runEnd_ = 0;
-    // The last progress value and the done counts [progressFrom_, progressTo_) of the same total
-    // that give it.
-    mutable int progress_ = -1;
-    mutable int64_t progressFrom_ = 0;
-    mutable int64_t progressTo_ = 0;
-    mutable int64_t progressTotal_ = -1;
 };
 
 inline bool TQMFunktionCalc::ComputeShortPathPoint() {

@@ -337,6 +337,18 @@ TEST_F(Calculation, StoringCurvesIntoTheDiagram) {
     EXPECT_EQ(2, replaced.Style);  // the working graph's
     ASSERT_EQ(3u, replaced.PointCount);
     EXPECT_EQ(Complex(3.5), replaced.Y[1]);
+
+    // Selected lazily, the graph's own attributes are the working graph's, and the working
+    // graph read afterwards holds the new points.
+    TQMFunktionCalc again(&evaluator, &data);
+    RunToEnd(again);
+    ASSERT_TRUE(diagram.Graphs.SelectGraphLazily(2));
+    again.SetResultAttributes(L"g again", 0, 0, 0);
+    again.ReplaceCurrentGraph();
+    EXPECT_EQ(0x00BF00u, diagram.Graphs.Graphs()[1].Color);
+    EXPECT_STREQ(L"g again", diagram.Graphs.WorkingGraph().Name);
+    ASSERT_EQ(3u, diagram.Graphs.WorkingGraph().PointCount);
+    EXPECT_EQ(Complex(3.5), diagram.Graphs.WorkingGraph().Y[1]);
 }
 
 TEST_F(Calculation, FamilyCurvesStoredAtEachPassChange) {

@@ -13,26 +13,12 @@
 
 TQMBerechnenDlg::TQMBerechnenDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                                  ParserObj* parser)
-    : wxProgressDialog(title, wxEmptyString, TQMFunktionCalc::ProgressRange, parent,
-                       wxPD_CAN_ABORT | wxPD_APP_MODAL),
-      parser_(parser) {
-    SetId(id);
-    CentreOnParent(wxBOTH);
-    FindControls();
-}
-
-// The toolkit dialog keeps its gauge and message to itself; the lean update reaches them as
-// children (the message is its first text).
-void TQMBerechnenDlg::FindControls() {
-    for (wxWindow* child : GetChildren()) {
-        if (!gauge_) gauge_ = dynamic_cast<wxGauge*>(child);
-        if (!message_) message_ = dynamic_cast<wxStaticText*>(child);
-    }
-}
+    : parent_(parent), id_(id), title_(title), parser_(parser) {}
 
 TQMBerechnenDlg::~TQMBerechnenDlg() {
     calculation_.reset();
     input_.reset();
+    if (window_) window_->Destroy();
 }
 
 void TQMBerechnenDlg::StartCalculation(BerechnenData* request) {
@@ -43,50 +29,83 @@ void TQMBerechnenDlg::StartCalculation(BerechnenData* request) {
     input_->TargetGraph = request->TargetGraph;
     input_->ComputedBits = request->Used;
     calculation_ = std::make_unique<TQMFunktionCalc>(parser_, input_.get());
-    wxString message;
     switch (request->Diagram->DiagData.Hi.Mode) {
     case HiParamRec::FourierCounter:
-        message = _("Calculate coefficients");
+        message_ = _("Calculate coefficients");
         break;
     case HiParamRec::Parameter:
     case HiParamRec::ParameterList:
-        message = ParameterMessage();
+        message_ = ParameterMessage();
         break;
     case HiParamRec::SumCounter:
-        message = _("Value calculation with summing");
+        message_ = _("Value calculation with summing");
         break;
     default:
-        message = _("Value calculation");
+        message_ = _("Value calculation");
     }
-    // The dialog appears while the first tenth is computed: the first update paints it.
-    Report(0, message, false);
+    value_ = 0;
+    if (window_) UpdateWindow();
 }
 
 wxString TQMBerechnenDlg::ParameterMessage() const {
     return wxString::Format(_("Value calculation - parameter %i"), calculation_->Pass());
 }
 
+void TQMBerechnenDlg::Hide() {
+    if (window_) window_->Hide();
+}
+
+// The window appears with the progress and message the run has reached; it is application
+// modal, so the rest of the program takes no input while it is shown.
+void TQMBerechnenDlg::ShowWindow() {
+    window_ = new wxProgressDialog(title_, message_, TQMFunktionCalc::ProgressRange, parent_,
+                                   wxPD_CAN_ABORT | wxPD_APP_MODAL);
+    window_->SetId(id_);
+    window_->CentreOnParent(wxBOTH);
+    FindControls();
+    UpdateWindow();
+}
+
+// The toolkit dialog keeps its gauge and message to itself; the lean update reaches them as
+// children (the message is its first text).
+void TQMBerechnenDlg::FindControls() {
+    gauge_ = nullptr;
+    messageText_ = nullptr;
+    for (wxWindow* child : window_->GetChildren()) {
+        if (!gauge_) gauge_ = dynamic_cast<wxGauge*>(child);
+        if (!messageText_) messageText_ = dynamic_cast<wxStaticText*>(child);
+    }
+}
+
 // The toolkit's own update repaints the dialog synchronously and yields up to three times per
 // call, which costs more than a tenth of a short calculation; this one changes only what
-// changed and yields once, for input and painting, so the X server paints while the next
-// tenth is computed. The Cancel button's handler runs inside that yield.
-bool TQMBerechnenDlg::Report(int progress, const wxString& message, bool yield) {
-    const int value = std::clamp(progress, 0, TQMFunktionCalc::ProgressRange - 1);
-    bool goOn = true;
-    if (!gauge_ || !message_) {
-        goOn = Update(value, message);
-    } else {
-        if (gauge_->GetValue() != value) gauge_->SetValue(value);
-        if (!message.empty() && message != message_->GetLabel()) {
-            const int width = message_->GetSize().x;
-            message_->SetLabel(message);
-            if (message_->GetSize().x > width) Fit();
-        }
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        if (yield && loop) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
-        goOn = m_state != Canceled;
+// changed, so that the one yield of Report paints it while the next tenth is computed.
+void TQMBerechnenDlg::UpdateWindow() {
+    if (!gauge_ || !messageText_) {
+        window_->Update(value_, message_);
+        return;
     }
-    return goOn;
+    if (gauge_->GetValue() != value_) gauge_->SetValue(value_);
+    if (message_ != messageText_->GetLabel()) {
+        const int width = messageText_->GetSize().x;
+        messageText_->SetLabel(message_);
+        if (messageText_->GetSize().x > width) window_->Fit();
+    }
+}
+
+// The Cancel button's handler runs inside the yield.
+bool TQMBerechnenDlg::Report(int progress, const wxString& message) {
+    value_ = std::clamp(progress, 0, TQMFunktionCalc::ProgressRange - 1);
+    if (!message.empty()) message_ = message;
+    if (window_)
+        UpdateWindow();
+    else if (Clock::now() - started_ >= showDelay_)
+        ShowWindow();
+    else
+        return true;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    return !window_ || !window_->WasCancelled();
 }
 
 int TQMBerechnenDlg::ShowModal() {
@@ -94,6 +113,7 @@ int TQMBerechnenDlg::ShowModal() {
     TQMFunktionCalc& calc = *calculation_;
     double helperValue = calc.HelperValue();
     if (calc.IsFinished()) return wxID_OK;
+    started_ = Clock::now();
     // The progress after one step is the progress before the next: read once per step.
     int progress = calc.GetProgress();
     bool more = true;
@@ -133,6 +153,10 @@ int TQMBerechnenDlg::Finish() {
     return code != 0 ? wxID_CANCEL : wxID_OK;
 }
 
+wxWindow* TQMBerechnenDlg::QuestionParent() const {
+    return window_ ? static_cast<wxWindow*>(window_) : parent_;
+}
+
 void TQMBerechnenDlg::StoreResult(const wchar_t* title) {
     TQMFunktionCalc& calc = *calculation_;
     ZTPStr name;
@@ -157,17 +181,18 @@ void TQMBerechnenDlg::StoreResult(const wchar_t* title) {
                 break;
             }
         }
-        if (found && graphs.SelectGraph(found)) {
+        // Its old points are about to go: no working copy of them is made.
+        if (found && graphs.SelectGraphLazily(found)) {
             calc.ReplaceCurrentGraph();
             diagram.GraphsChanged();
             return;
         }
         const int answer = wxMessageBox(
             wxString::Format(_("Graph with name '%s' not found, create new graph ?"), wxString(name.c_str())),
-            "Quarvelmatix", wxYES_NO | wxICON_EXCLAMATION, this);
+            "Quarvelmatix", wxYES_NO | wxICON_EXCLAMATION, QuestionParent());
         if (answer != wxYES) return;
     }
-    if (diagram.AskUniqueGraphName(name, this) != wxID_OK) return;
+    if (diagram.AskUniqueGraphName(name, QuestionParent()) != wxID_OK) return;
     calc.AppendNewGraph(name.c_str());
     diagram.GraphsChanged();
 }

@@ -18,6 +18,7 @@ TQMView::TQMView() = default;
 
 TQMView::~TQMView() {
     if (labelEntryDlg) labelEntryDlg->Destroy();
+    DestroyCalcDialog();
     delete printData;
     delete pageSetupData;
 }

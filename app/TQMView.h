@@ -34,6 +34,7 @@ class QMMDIChildFrame;
 class TQMDocument;
 class TQMEdit;
 class TQMGraphControl;
+class TQMBerechnenDlg;
 class wxDialog;
 class wxPageSetupDialogData;
 class wxPrintData;
@@ -135,7 +136,7 @@ public:
     wxPrintData* printData = nullptr;
     wxPageSetupDialogData* pageSetupData = nullptr;
     FontRec editorFont{L"Arial", 12, 0, 0};
-    wxDialog* calcDlg = nullptr;        // the calculation progress dialog while it runs
+    TQMBerechnenDlg* calcDlg = nullptr;  // owned; the calculation progress dialog while it runs
     wxDialog* labelEntryDlg = nullptr;  // owned; made on first use
     FunctionArrObj* functionList = nullptr;
     TQMDocument* document = nullptr;

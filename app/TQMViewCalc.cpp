@@ -55,8 +55,7 @@ private:
 }  // namespace
 
 void TQMView::DestroyCalcDialog() {
-    if (!calcDlg) return;
-    calcDlg->Destroy();
+    delete calcDlg;
     calcDlg = nullptr;
 }
 
@@ -101,19 +100,19 @@ bool TQMView::CalculateFunction(bool replace, bool inBatch, TQMGraphControl* dia
     request.TargetGraph = choice.hasTarget ? window->FindGraphByName(choice.graphName.c_str()) : nullptr;
     request.Used = inBatch ? nullptr : &used;
 
-    // The focus goes back where it was once the dialog is gone (the window may go meanwhile).
+    // The focus goes back where it was once the dialog or a question took it (the window may go
+    // meanwhile).
     wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     if (!calcDlg)
         calcDlg = new TQMBerechnenDlg(wxGetApp().GetTopWindow(), 3007,
                                       wxString::Format("%s '%s'", _("Calculate"), wxString(request.Name.c_str())),
                                       document->Parser.get());
     if (!inBatch) window->PushDiagramUndo(UndoPartData);
-    auto* dialog = static_cast<TQMBerechnenDlg*>(calcDlg);
-    dialog->StartCalculation(&request);
-    const int result = dialog->ShowModal();
-    dialog->Hide();
+    calcDlg->StartCalculation(&request);
+    const int result = calcDlg->ShowModal();
+    calcDlg->Hide();
     DestroyCalcDialog();
-    if (focus) focus->SetFocus();
+    if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();
 
     if (request.Status.Code != 0) ReportCalcError(request.Status, true, nullptr);
     if (!inBatch) {

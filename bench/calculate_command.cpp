@@ -3,7 +3,11 @@
 // program's own application object; and how soon the dialog handles a click on its Cancel
 // button while a calculation runs. Needs a display (run it under xvfb-run with GDK_BACKEND=x11).
 //
-//   calculate_command [points [term]]     (default 1000000 points, "SIN(X)")
+//   calculate_command [points [term]]
+//
+// Without arguments two cases run: "SIN(X)", over before the dialog's delay, and a term slow
+// enough that the dialog appears. Each case says in how many runs the dialog appeared. The
+// Cancel trace always uses the slow term at the diagram's most points.
 
 #include "app/MyApp.h"
 #include "app/QMDocManager.h"
@@ -17,6 +21,7 @@
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/generic/progdlgg.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -34,6 +39,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Rounds = 5;
+constexpr const wchar_t* SlowTerm = L"SIN(X)*COS(X/3)+SQRT(X+1)-LN(X+2)";
+
+// Counts the progress dialog windows that appear (the toolkit shows one while it is still being
+// made, as its generic base).
+class ProgressWindows : public wxEventFilter {
+public:
+    ProgressWindows() { wxEvtHandler::AddFilter(this); }
+    ~ProgressWindows() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+            dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject()))
+            ++shown;
+        return Event_Skip;
+    }
+    int shown = 0;
+};
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -57,14 +78,16 @@ void ClearGraphs(TQMGraphControl& diagram) {
 }
 
 // The command as its key gives it: a menu command routed through the document's child frame.
-double CommandSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& loop) {
+double CommandSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& loop, int* shown = nullptr) {
     ClearGraphs(diagram);
     view.functionEditor->SetFocus();
     Pump(loop, 50);
+    ProgressWindows windows;
     wxCommandEvent command(wxEVT_MENU, wxXmlResource::GetXRCID("CMD_NEWGRAPH"));
     const auto start = Clock::now();
     view.GetFrame()->GetEventHandler()->ProcessEvent(command);
     const double seconds = Since(start);
+    if (shown) *shown += windows.shown > 0;
     if (diagram.DiagData.Graphs.Graphs().Count() != 1) std::fprintf(stderr, "the command stored no graph\n");
     return seconds;
 }
@@ -94,19 +117,24 @@ double BareSeconds(TQMView& view, TQMGraphControl& diagram) {
     return Since(start);
 }
 
-// The parts of the command's time beyond the calculation: a progress dialog shown, updated ten
-// times and destroyed with nothing computed; and the automatic ranges over the stored graph.
-double DialogAloneSeconds(TQMView& view, wxEventLoopBase& loop) {
+// The parts of the command's time beyond the calculation: a progress dialog shown (without its
+// delay), updated ten times and destroyed with nothing computed, as a calculation that shows it
+// pays; and the automatic ranges over the stored graph.
+double DialogAloneSeconds(wxEventLoopBase& loop, TQMView& view) {
     Pump(loop, 50);
+    const auto delay = TQMBerechnenDlg::ShowDelay();
+    TQMBerechnenDlg::SetShowDelay(std::chrono::milliseconds(0));
     const auto start = Clock::now();
     {
         TQMBerechnenDlg dialog(wxGetApp().GetTopWindow(), 3007, "Calculate 's'", view.document->Parser.get());
-        dialog.Report(0, "Value calculation", false);
-        for (int progress = 0; progress < TQMFunktionCalc::ProgressRange; ++progress)
+        dialog.Report(0, "Value calculation");
+        for (int progress = 1; progress < TQMFunktionCalc::ProgressRange; ++progress)
             dialog.Report(progress, wxEmptyString);
         dialog.Hide();
     }
-    return Since(start);
+    const double seconds = Since(start);
+    TQMBerechnenDlg::SetShowDelay(delay);
+    return seconds;
 }
 
 double RangesSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& loop) {
@@ -116,8 +144,8 @@ double RangesSeconds(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& l
     return Since(start);
 }
 
-// Clicks Cancel once the dialog shows a third of the progress, with the time of the click and
-// of the button's handler.
+// Clicks Cancel once the dialog has appeared, with the time of the click and of the button's
+// handler.
 struct CancelTrace {
     Clock::time_point clicked;
     Clock::time_point handled;
@@ -130,8 +158,8 @@ double CancelLatencyMs(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase&
     CancelTrace trace;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        auto* dialog = dynamic_cast<TQMBerechnenDlg*>(view.calcDlg);
-        if (!dialog || trace.sent || dialog->GetValue() < 3) return;
+        wxProgressDialog* dialog = view.calcDlg ? view.calcDlg->Window() : nullptr;
+        if (!dialog || trace.sent || !dialog->IsShown()) return;
         wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
         if (!cancel) return;
         cancel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
@@ -155,17 +183,39 @@ double CancelLatencyMs(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase&
     return std::chrono::duration<double, std::milli>(trace.handled - trace.clicked).count();
 }
 
-int Run(wxEventLoopBase& loop, int points, const std::wstring& term) {
+void SetCase(TQMView& view, TQMGraphControl& diagram, int points, const std::wstring& term) {
+    BruchArrObj& lines = view.functionEditor->Lines();
+    lines.Select(1);
+    lines.Current().text = (L"[s] = " + term).c_str();
+    view.functionEditor->RefreshAll(true);
+    diagram.DiagData.Points = points;
+}
+
+void RunCase(TQMView& view, TQMGraphControl& diagram, wxEventLoopBase& loop, int points, const std::wstring& term) {
+    SetCase(view, diagram, points, term);
+    std::vector<double> command;
+    std::vector<double> bare;
+    int shown = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        command.push_back(CommandSeconds(view, diagram, loop, &shown));
+        bare.push_back(BareSeconds(view, diagram));
+    }
+    const double bestCommand = *std::min_element(command.begin(), command.end());
+    const double bestBare = *std::min_element(bare.begin(), bare.end());
+    std::printf("graph of %d points, \"%ls\", best of %d interleaved runs\n", points, term.c_str(), Rounds);
+    std::printf("  new-graph command with the progress dialog: %8.2f ms (the dialog appeared in %d of %d runs)\n",
+                bestCommand * 1e3, shown, Rounds);
+    std::printf("  bare calculation loop:                      %8.2f ms\n", bestBare * 1e3);
+    std::printf("  ratio: %.3f (goal <= 1.10)\n", bestCommand / bestBare);
+}
+
+int Run(wxEventLoopBase& loop, int points, const std::wstring& term, bool bothCases) {
     MyApp& app = wxGetApp();
     if (!app.DocManager->CreateDocument(wxEmptyString, wxDOC_NEW)) return 1;
     Pump(loop, 300);
     auto* view = dynamic_cast<TQMView*>(app.DocManager->GetCurrentView());
     if (!view) return 1;
     view->GetFrame()->SetSize(900, 700);
-    BruchArrObj& lines = view->functionEditor->Lines();
-    lines.Select(1);
-    lines.Current().text = (L"[s] = " + term).c_str();
-    view->functionEditor->RefreshAll(true);
 
     DiagDataObj stored;
     stored.SetDefaults();
@@ -179,33 +229,28 @@ int Run(wxEventLoopBase& loop, int points, const std::wstring& term) {
     sim.MouseMove(view->functionEditor->GetScreenRect().GetPosition() + wxPoint(300, 10));
     Pump(loop, 300);
 
-    std::vector<double> command;
-    std::vector<double> bare;
-    for (int round = 0; round < Rounds; ++round) {
-        command.push_back(CommandSeconds(*view, *diagram, loop));
-        bare.push_back(BareSeconds(*view, *diagram));
-    }
-    const double bestCommand = *std::min_element(command.begin(), command.end());
-    const double bestBare = *std::min_element(bare.begin(), bare.end());
-    std::printf("graph of %d points, \"%ls\", best of %d interleaved runs\n", points, term.c_str(), Rounds);
-    std::printf("  new-graph command with the progress dialog: %8.2f ms\n", bestCommand * 1e3);
-    std::printf("  bare calculation loop:                      %8.2f ms\n", bestBare * 1e3);
-    std::printf("  ratio: %.3f (goal <= 1.10)\n", bestCommand / bestBare);
+    std::printf("the progress dialog appears after %lld ms of calculation\n",
+                static_cast<long long>(TQMBerechnenDlg::ShowDelay().count()));
+    RunCase(*view, *diagram, loop, points, term);
+    if (bothCases) RunCase(*view, *diagram, loop, points, SlowTerm);
 
+    SetCase(*view, *diagram, points, term);
     std::vector<double> dialog;
     std::vector<double> ranges;
     for (int round = 0; round < Rounds; ++round) {
-        dialog.push_back(DialogAloneSeconds(*view, loop));
+        dialog.push_back(DialogAloneSeconds(loop, *view));
         ranges.push_back(RangesSeconds(*view, *diagram, loop));
     }
-    std::printf("  of which the dialog alone (shown, 10 updates, closed): %6.2f ms\n",
+    std::printf("the dialog alone (shown at once, 10 updates, closed): %6.2f ms\n",
                 *std::min_element(dialog.begin(), dialog.end()) * 1e3);
-    std::printf("  of which the automatic ranges over the new graph:      %6.2f ms\n",
+    std::printf("the automatic ranges over the new graph of the first case: %6.2f ms\n",
                 *std::min_element(ranges.begin(), ranges.end()) * 1e3);
 
+    SetCase(*view, *diagram, TQMFunktionCalc::MaxPoints, SlowTerm);
     std::vector<double> latency;
     for (int round = 0; round < Rounds; ++round) latency.push_back(CancelLatencyMs(*view, *diagram, loop));
-    std::printf("  Cancel click to the button's handler (ms, goal <= 100):");
+    std::printf("Cancel click to the button's handler, %d points of \"%ls\" (ms, goal <= 100):",
+                TQMFunktionCalc::MaxPoints, SlowTerm);
     for (double ms : latency) std::printf(" %.1f", ms);
     std::printf("\n");
 
@@ -238,7 +283,7 @@ int main(int argc, char** argv) {
         // to save it, which a document that has not yet seen its first idle time would ask.
         for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
         wxGetApp().DocManager->CloseDocuments(true);
-        result = Run(loop, points, term);
+        result = Run(loop, points, term, argc <= 2);
         if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
         for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) Pump(loop, 5);
     }

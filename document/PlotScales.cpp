@@ -222,7 +222,7 @@ bool MayBePostProcessed(const GraphManagerObj& graphs, const GraphDataObj& graph
 // Walks the graphs shown in the plot. A graph of millions of points is read where it is stored
 // unless the post processor may change it, and read not at all when no range is fitted. The
 // manager ends as a walk through working copies leaves it: the last graph visited is current
-// and its working copy loaded (post-processed when it is shown). False at a floating-point
+// and its working copy loaded (post-processed when it is shown) or due. False at a floating-point
 // fault, which ends the walk.
 bool ScanGraphs(PlotRec& plot, bool fitX, bool fitY, ParserObj& parser, GraphManagerObj& graphs,
                 FittedAxis& x, FittedAxis& y, bool& xFound) {
@@ -248,7 +248,8 @@ bool ScanGraphs(PlotRec& plot, bool fitX, bool fitY, ParserObj& parser, GraphMan
             break;
         }
     }
-    if (loaded != n) graphs.SelectGraph(n);
+    // Whoever reads the last graph's working copy next makes it (drawing makes its own anyway).
+    if (loaded != n) graphs.SelectGraphLazily(n);
     return ok;
 }
 

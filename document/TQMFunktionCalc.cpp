@@ -432,7 +432,8 @@ void TQMFunktionCalc::ReplaceCurrentGraph() {
     DiagDataObj& diagram = *data_->Diagram;
     GraphManagerObj& graphs = diagram.Graphs;
     if (stored_ || !graphs.HasGraphs()) return;
-    const GraphDataObj& working = graphs.WorkingGraph();
+    // Only the attributes are read: the graph's old points are not copied for them.
+    const GraphDataObj& working = graphs.WorkingGraphAttributes();
     result_.Symbol = working.Symbol;
     result_.Options = working.Options;
     result_.Style = working.Style;

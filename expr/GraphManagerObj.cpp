@@ -63,7 +63,7 @@ void GraphManagerObj::Init(const ZahlFormatObj& notation, uint32_t postProcMode)
 
 void GraphManagerObj::MakeOwedWorking() const {
     workingOwed_ = false;
-    graphs_->begin()->CopyTo(working_, true);
+    if (HasGraphs()) graphs_->Current().CopyTo(working_, true);
 }
 
 bool GraphManagerObj::HasGraphs() const { return graphs_->Count() > 0; }
@@ -75,13 +75,18 @@ void GraphManagerObj::SelectFirst() {
 }
 
 bool GraphManagerObj::SelectGraph(int n) {
+    if (!SelectGraphLazily(n)) return false;
+    Working();
+    return true;
+}
+
+bool GraphManagerObj::SelectGraphLazily(int n) {
     if (n == -1) {
         if (!graphs_->Next()) return false;
     } else if (n < 1 || !graphs_->Select(n - 1)) {
         return false;
     }
-    workingOwed_ = false;
-    graphs_->Current().CopyTo(working_, true);
+    workingOwed_ = true;
     return true;
 }
 

@@ -2,7 +2,9 @@
 // The owner of a diagram's graphs: the graph list with its current graph, a working copy of one
 // graph (what is drawn, scanned, post-processed and exported), the notation of the graph texts
 // and the post-processor mode. Stored graphs keep their values as computed or read; the post
-// processor only ever changes the working copy.
+// processor only ever changes the working copy. A graph selected lazily is copied into the
+// working graph when the working graph is next read, so that a selection nobody reads copies
+// no points.
 
 #include "expr/DatFeldObj.h"
 #include "expr/FastString.h"
@@ -36,6 +38,10 @@ public:
     bool HasGraphs() const;
     void SelectFirst();
     bool SelectGraph(int n);
+    // As SelectGraph, but the points are copied only when the working graph is next read.
+    bool SelectGraphLazily(int n);
+    // Whether the working graph still waits for the copy of a lazily selected graph.
+    bool WorkingCopyDue() const { return workingOwed_; }
     bool LoadCurrent();
     void StoreCurrent(const GraphDataObj& graph, bool toAll, bool withPoints);
     void CopyCurrentTo(GraphDataObj& target) const;
@@ -67,17 +73,16 @@ public:
     // stay; the source is left without points.
     void MovePointsIntoCurrent(GraphDataObj& source, unsigned n);
 
-    GraphDataObj& WorkingGraph() {
-        MakeWorking();
-        return working_;
-    }
-    const GraphDataObj& WorkingGraph() const {
-        MakeWorking();
-        return working_;
+    GraphDataObj& WorkingGraph() { return Working(); }
+    const GraphDataObj& WorkingGraph() const { return Working(); }
+    // The working graph for its name and attributes only: an owed copy is not made for them
+    // (they are the current graph's).
+    const GraphDataObj& WorkingGraphAttributes() const {
+        return workingOwed_ && HasGraphs() ? graphs_->Current() : working_;
     }
     // Changes made through the list itself are not seen by the colour counts, so they are
-    // counted afresh when the next colour is chosen. The list may change through it, so the
-    // working graph owed from Init is made first.
+    // counted afresh when the next colour is chosen. The list may change through it, so an
+    // owed working graph is made first.
     DatFeldObj& Graphs() {
         MakeWorking();
         coloursCounted_ = false;
@@ -88,6 +93,11 @@ public:
     uint32_t PostProcMode = 0;
 
 private:
+    // The working graph, copied from the current graph first when that copy is owed.
+    GraphDataObj& Working() const {
+        MakeWorking();
+        return working_;
+    }
     void TakeNotation(const ZahlFormatObj& notation);
     bool ExportToFile(const wchar_t* path, bool header, const ZTPStr& separator, int mode);
     void BuildRow(ZTPStr& row, unsigned i, const ZTPStr& separator, int mode, bool padded) const;
@@ -99,15 +109,17 @@ private:
 
     void CountColour(uint32_t colour, int change);
     void CountAllColours();
-    // Copies the first graph into the working graph if Init left that copy owed.
+    // Copies the current graph into the working graph if that copy is owed.
     void MakeWorking() const {
         if (workingOwed_) MakeOwedWorking();
     }
     void MakeOwedWorking() const;
 
-    // Init owes the working graph a copy of the first graph instead of making it: a diagram
-    // opened with large graphs copies them only when it is drawn, traced or exported. While the
-    // copy is owed the list is unchanged, since every way to change it makes the copy first.
+    // Init and a lazy selection owe the working graph a copy of the current graph instead of
+    // making it: a diagram opened with large graphs copies them only when it is drawn, traced or
+    // exported, and a walk over the graphs copies none. While the copy is owed the list is
+    // unchanged, since every way to change it makes the copy first, so the copy is the one an
+    // immediate selection would have made.
     mutable GraphDataObj working_;
     mutable bool workingOwed_ = false;
     std::unique_ptr<DatFeldObj> graphs_;

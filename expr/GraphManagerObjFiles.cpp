@@ -83,7 +83,8 @@ void SortByX(GraphDataObj& g) {
 
 void GraphManagerObj::BuildRow(ZTPStr& row, unsigned i, const ZTPStr& separator, int mode,
                                bool padded) const {
-    const double values[3] = {working_.X[i], working_.Y[i].real(), working_.Y[i].imag()};
+    const GraphDataObj& working = Working();
+    const double values[3] = {working.X[i], working.Y[i].real(), working.Y[i].imag()};
     const int columns = values[2] != 0 ? 3 : 2;
     row.Clear();
     ZTPStr number;
@@ -114,7 +115,7 @@ bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool heade
     }
     *target += L"\r\n";
     ZTPStr row;
-    for (unsigned i = 0; i < working_.PointCount; ++i) {
+    for (unsigned i = 0; i < Working().PointCount; ++i) {
         BuildRow(row, i, separator, mode, true);
         *target += row;
         *target += L"\r\n";
@@ -146,10 +147,10 @@ bool GraphManagerObj::ExportToFile(const wchar_t* path, bool header, const ZTPSt
                                  WideToMultiByte(DecimalSeparator);
         separators += static_cast<char>(LeadingZero);
         bytes += separators + "\r\n";
-        bytes += WideToMultiByte(working_.Name) + "\r\n";
+        bytes += WideToMultiByte(Working().Name) + "\r\n";
     }
     ZTPStr row;
-    for (unsigned i = 0; i < working_.PointCount; ++i) {
+    for (unsigned i = 0; i < Working().PointCount; ++i) {
         BuildRow(row, i, separator, mode, false);
         bytes += PlainBytes(row) + "\r\n";
     }

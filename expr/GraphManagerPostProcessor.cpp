@@ -5,13 +5,13 @@
 #include "expr/ParserObj.h"
 
 void GraphManagerObj::ApplyPostProcessor(ParserObj& parser) {
-    MakeWorking();
-    if (PostProcMode != 1 || (working_.Options & GraphDataObj::OptNoPostProcessor)) return;
+    GraphDataObj& working = Working();
+    if (PostProcMode != 1 || (working.Options & GraphDataObj::OptNoPostProcessor)) return;
     FunctionArrObj* list = parser.FunctionList();
     if (!list || list->Count() == 0 || list->Current().Term.IsEmpty()) return;
-    for (unsigned i = 0; i < working_.PointCount; ++i) {
+    for (unsigned i = 0; i < working.PointCount; ++i) {
         std::complex<double> result;
-        working_.Y[i] = parser.CalculateAt(working_.X[i], working_.Y[i], result) ? result : 0.0;
+        working.Y[i] = parser.CalculateAt(working.X[i], working.Y[i], result) ? result : 0.0;
     }
 }
 
@@ -20,7 +20,7 @@ std::vector<unsigned char> GraphManagerObj::BuildGraphsBlock(ParserObj& parser) 
     if (!HasGraphs()) return block;
     MakeWorking();
     const int cursor = graphs_->Index();
-    const GraphDataObj saved = working_;
+    const GraphDataObj saved = Working();
     for (const GraphDataObj& g : *graphs_) {
         g.CopyTo(working_, true);
         ApplyPostProcessor(parser);

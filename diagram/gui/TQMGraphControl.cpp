@@ -94,7 +94,7 @@ TQMGraphControl::~TQMGraphControl() {
 
 const wchar_t* TQMGraphControl::GetCurrentGraphName() {
     if (!DiagData.Graphs.HasGraphs()) return nullptr;
-    return DiagData.Graphs.WorkingGraph().Name;
+    return DiagData.Graphs.WorkingGraphAttributes().Name;
 }
 
 GraphDataObj* TQMGraphControl::FindGraphByName(const wchar_t* name) {
@@ -191,7 +191,7 @@ TQMGraphControl::WorkingGraphRecord TQMGraphControl::DescribeWorkingGraph(int in
     WorkingGraphRecord r;
     const GraphManagerObj& graphs = DiagData.Graphs;
     const DatFeldObj& list = graphs.Graphs();
-    if (index < 0 || index >= list.Count() || list.Index() != index) return r;
+    if (index < 0 || index >= list.Count() || list.Index() != index || graphs.WorkingCopyDue()) return r;
     const GraphDataObj& g = list.Current();
     const GraphDataObj& working = graphs.WorkingGraph();
     // The working graph must still look like a copy of it (another graph loaded from outside

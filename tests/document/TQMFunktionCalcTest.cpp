@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -276,6 +277,28 @@ TEST_F(Calculation, ProgressAndComputedBits) {
     EXPECT_EQ(9, calc.GetProgress());
 }
 
+// The progress after every step is the tenths of the pass done, minus one, also for point
+// counts that tenths do not divide and when a new pass of a family starts again at 0.
+TEST_F(Calculation, ProgressAfterEveryStepIsTheTenthsOfThePass) {
+    SetHi(HiParamRec::Parameter, 1, 2, 1);
+    for (int points : {1, 3, 7, 10, 23, 101}) {
+        SCOPED_TRACE(points);
+        diagram.Points = points;
+        TQMFunktionCalc calc(&evaluator, &data);
+        int passes = 0;
+        bool more = true;
+        while (more && !calc.IsFinished()) {
+            const int pass = calc.Pass();
+            more = calc.Step();
+            passes += calc.Pass() != pass;
+            const int64_t done = calc.PointIndex();
+            const int expected = static_cast<int>(std::clamp<int64_t>(done * 10 / points - 1, -1, 9));
+            ASSERT_EQ(expected, calc.GetProgress()) << done << " points of pass " << calc.Pass();
+        }
+        EXPECT_EQ(1, passes);
+    }
+}
+
 TEST_F(Calculation, StoringCurvesIntoTheDiagram) {
     for (const wchar_t* name : {L"f", L"g"}) {
         TQMFunktionCalc calc(&evaluator, &data);
@@ -314,6 +337,19 @@ TEST_F(Calculation, StoringCurvesIntoTheDiagram) {
     EXPECT_EQ(2, replaced.Style);  // the working graph's
     ASSERT_EQ(3u, replaced.PointCount);
     EXPECT_EQ(Complex(3.5), replaced.Y[1]);
+
+    // Selected lazily, the graph's own attributes are the working graph's, and the graph is
+    // stored with the new name and points.
+    TQMFunktionCalc again(&evaluator, &data);
+    RunToEnd(again);
+    ASSERT_TRUE(diagram.Graphs.SelectGraphLazily(2));
+    again.SetResultAttributes(L"g again", 0, 0, 0);
+    again.ReplaceCurrentGraph();
+    EXPECT_EQ(0x00BF00u, diagram.Graphs.Graphs()[1].Color);
+    const GraphDataObj& stored = std::as_const(diagram.Graphs).Graphs()[1];
+    EXPECT_STREQ(L"g again", stored.Name);
+    ASSERT_EQ(3u, stored.PointCount);
+    EXPECT_EQ(Complex(3.5), stored.Y[1]);
 }
 
 TEST_F(Calculation, FamilyCurvesStoredAtEachPassChange) {

@@ -68,6 +68,39 @@ TEST(GraphManagerObj, SelectingGraphsLoadsTheWorkingGraph) {
     EXPECT_EQ(2.0, m.Graphs().Current().Y[0].real());
 }
 
+// A lazy selection copies no points until the working graph is read or the list changes.
+TEST(GraphManagerObj, ALazySelectionCopiesThePointsWhenTheWorkingGraphIsRead) {
+    GraphManagerObj m = WithGraphs({L"a", L"b", L"c"});
+    m.SelectFirst();
+    EXPECT_FALSE(m.SelectGraphLazily(4));
+    EXPECT_FALSE(m.WorkingCopyDue()) << "a failed selection leaves the working graph";
+    ASSERT_TRUE(m.SelectGraphLazily(3));
+    EXPECT_EQ(L"c", CurrentName(m));
+    EXPECT_TRUE(m.WorkingCopyDue());
+    EXPECT_STREQ(L"c", m.WorkingGraphAttributes().Name) << "the name without the points";
+    EXPECT_TRUE(m.WorkingCopyDue());
+
+    GraphManagerObj copy = m;  // an undo state: its own list's current graph is due
+    GraphDataObj points;
+    m.CopyCurrentTo(points);
+    EXPECT_STREQ(L"c", points.Name);
+    EXPECT_EQ(2.0, points.Y[0].real());
+    EXPECT_FALSE(m.WorkingCopyDue());
+    m.WorkingGraph().Y[0] = 99;
+    EXPECT_EQ(2.0, m.Graphs().Current().Y[0].real()) << "still a copy";
+
+    // Changing the list makes the owed copy first: it is the one an immediate selection made.
+    copy.Graphs()[2].Y[0] = 7;
+    EXPECT_STREQ(L"c", copy.WorkingGraph().Name);
+    EXPECT_EQ(2.0, copy.WorkingGraph().Y[0].real());
+
+    // A plain selection copies at once, whatever was due.
+    ASSERT_TRUE(copy.SelectGraphLazily(1));
+    ASSERT_TRUE(copy.SelectGraph(2));
+    EXPECT_FALSE(copy.WorkingCopyDue());
+    EXPECT_STREQ(L"b", copy.WorkingGraph().Name);
+}
+
 TEST(GraphManagerObj, FindGraphByNameIsExactAndTakesTheLast) {
     GraphManagerObj m = WithGraphs({L"f", L"F", L"f", L"g"});
     m.SelectGraph(4);

@@ -11,9 +11,11 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 #include <wx/xrc/xmlres.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -72,6 +74,22 @@ void SaveWindowNow(wxWindow& window, const std::string& label) {
         wxString::Format("%s/%s.%s-%s.png", dir, info->test_suite_name(), info->name(), label), wxBITMAP_TYPE_PNG);
 }
 
+// Every progress dialog window that appears, with the time since the recorder was made (the
+// toolkit shows it while it is still being made, as its generic base).
+class ProgressWindows : public wxEventFilter {
+public:
+    ProgressWindows() { wxEvtHandler::AddFilter(this); }
+    ~ProgressWindows() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+            dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject()))
+            shownAt.push_back(clock.Time());
+        return Event_Skip;
+    }
+    std::vector<long> shownAt;
+    wxStopWatch clock;
+};
+
 class CalculationCommands : public AppFrames {
 protected:
     void SetUp() override {
@@ -93,6 +111,7 @@ protected:
         }
     }
     void TearDown() override {
+        TQMBerechnenDlg::SetShowDelay(TQMBerechnenDlg::DefaultShowDelay);
         TQMGraphControl::SetScreenAntialiasing(true);
         AppFrames::TearDown();
         Main().SetSize(frameSize_);
@@ -139,6 +158,8 @@ protected:
     void NewGraph() { ui.Key('G', wxMOD_CONTROL); }
     void UpdateGraph() { ui.Key('K', wxMOD_CONTROL); }
     void UpdateAllGraphs() { ui.Key('L', wxMOD_CONTROL); }
+    // The progress dialog's window while a calculation shows it.
+    wxProgressDialog* ProgressWindow() { return View()->calcDlg ? View()->calcDlg->Window() : nullptr; }
 
     static wxImage Shot(TQMGraphControl& diagram) {
         diagram.Refresh(false);
@@ -294,10 +315,11 @@ TEST_F(CalculationCommands, TheDialogNamesTheRoundOfTheFamilyItComputes) {
     stored_.Points = 300000;
     AddDiagram();
     TypeLines({"[g] = HI*SIN(X)/2"});
+    TQMBerechnenDlg::SetShowDelay(std::chrono::milliseconds(0));  // shown from the first tenth on
     std::vector<wxString> shown;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        auto* dialog = dynamic_cast<TQMBerechnenDlg*>(View()->calcDlg);
+        wxProgressDialog* dialog = ProgressWindow();
         if (!dialog || dialog->GetMessage().empty()) return;  // not started yet
         if (shown.empty() || shown.back() != dialog->GetMessage()) shown.push_back(dialog->GetMessage());
     });
@@ -426,9 +448,8 @@ TEST_F(CalculationCommands, UpdatingAllGraphsAfterAChangeRedrawsTheCurveInItsPla
 TEST_F(CalculationCommands, TheProgressDialogRunsNothingBeforeItIsStartedAndReplacesTheFirstOfTwoNamesakes) {
     TQMGraphControl& diagram = AddDiagram();
     TQMBerechnenDlg idle(&Main(), 3007, "Calculate", Document().Parser.get());
-    EXPECT_EQ(3007, idle.GetId());
     EXPECT_EQ(wxID_CANCEL, idle.ShowModal());
-    idle.Hide();
+    EXPECT_EQ(nullptr, idle.Window());
 
     TypeLines({"[f] = X/5"});
     NewGraph();
@@ -463,41 +484,111 @@ TEST_F(CalculationCommands, AnUnnamedLineIsNamedBeforeItsGraphIsDrawn) {
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 
-TEST_F(CalculationCommands, CancellingALongCalculationHalfWayKeepsThePartialCurve) {
+TEST_F(CalculationCommands, AShortCalculationStoresItsGraphWithoutShowingTheDialog) {
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"[f] = SIN(X)"});
+    ProgressWindows windows;
+    NewGraph();
+    EXPECT_TRUE(windows.shownAt.empty()) << "no dialog flashes up";
+    ASSERT_EQ(std::vector<std::wstring>{L"f"}, GraphNames(diagram));
+    GraphDataObj* graph = diagram.FindGraphByName(L"f");
+    ASSERT_EQ(200u, graph->PointCount);
+    EXPECT_NEAR(std::sin(graph->X[199]), graph->Y[199].real(), 1e-12);
+    EXPECT_EQ(nullptr, View()->calcDlg);
+    EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+    EXPECT_TRUE(Main().IsEnabled());
+}
+
+// A term that takes about 0.35 s for 10^6 points in an optimised build.
+constexpr const char* LongCalculation = "[s] = SIN(X)*COS(X/3)+SQRT(X+1)-LN(X+2)";
+
+double LongTerm(double x) { return std::sin(x) * std::cos(x / 3) + std::sqrt(x + 1) - std::log(x + 2); }
+
+// With a shorter delay than the program's, so that the whole calculation stays short in a build
+// with sanitizers; the cancelled calculation below waits for the program's own delay.
+TEST_F(CalculationCommands, ALongCalculationShowsTheDialogOnceTheDelayHasPassed) {
+    const std::chrono::milliseconds delay(100);
+    TQMBerechnenDlg::SetShowDelay(delay);
     stored_.Points = 1000000;
     TQMGraphControl& diagram = AddDiagram();
-    TypeLines({"[s] = SIN(X)*COS(X/3)+SQRT(X+1)-LN(X+2)"});
+    TypeLines({LongCalculation});
 
-    // Clicks the dialog's Cancel button, as a user would, once the progress shows a third.
-    int progressAtClick = -1;
-    wxStopWatch clock;
-    long clickedAt = -1;
+    // What the dialog shows the first time the timer finds it.
+    struct Seen {
+        bool seen = false;
+        int id = 0;
+        wxString title;
+        wxString message;
+        bool canCancel = false;
+        bool mainEnabled = true;
+    } seen;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        auto* dialog = dynamic_cast<TQMBerechnenDlg*>(View()->calcDlg);
+        wxProgressDialog* dialog = ProgressWindow();
+        if (!dialog || seen.seen || !dialog->IsShown()) return;
+        seen = {true, dialog->GetId(), dialog->GetTitle(), dialog->GetMessage(),
+                dialog->FindWindow(wxID_CANCEL) != nullptr, Main().IsEnabled()};
+        SaveWindowNow(*dialog, "progress");
+    });
+    ProgressWindows windows;
+    timer.Start(5);
+    NewGraph();
+    timer.Stop();
+
+    ASSERT_EQ(1u, windows.shownAt.size()) << "the dialog appeared once";
+    EXPECT_GE(windows.shownAt[0], delay.count()) << "not before the delay";
+    ASSERT_TRUE(seen.seen) << "the dialog let the timer run";
+    EXPECT_EQ(3007, seen.id);
+    EXPECT_EQ("Calculate 's'", seen.title);
+    EXPECT_EQ("Value calculation", seen.message);
+    EXPECT_TRUE(seen.canCancel);
+    EXPECT_FALSE(seen.mainEnabled) << "application modal";
+
+    ASSERT_EQ(std::vector<std::wstring>{L"s"}, GraphNames(diagram));
+    GraphDataObj* graph = diagram.FindGraphByName(L"s");
+    ASSERT_EQ(1000000u, graph->PointCount);
+    const unsigned last = graph->PointCount - 1;
+    EXPECT_NEAR(LongTerm(graph->X[last]), graph->Y[last].real(), 1e-9);
+    EXPECT_EQ(nullptr, View()->calcDlg);
+    EXPECT_TRUE(Main().IsEnabled());
+    EXPECT_EQ(&Editor(), wxWindow::FindFocus()) << "the focus back where it was";
+}
+
+// The diagram's most points: the calculation lasts well beyond the dialog's delay even in an
+// optimised build.
+TEST_F(CalculationCommands, CancellingALongCalculationHalfWayKeepsThePartialCurve) {
+    stored_.Points = TQMFunktionCalc::MaxPoints;
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({LongCalculation});
+
+    // Clicks the dialog's Cancel button, as a user would, once it has appeared and shows a
+    // third of the progress.
+    int progressAtClick = -1;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxProgressDialog* dialog = ProgressWindow();
         if (!dialog || progressAtClick >= 0 || dialog->GetValue() < 3) return;
         progressAtClick = dialog->GetValue();
-        SaveWindowNow(*dialog, "progress");
         wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
         if (!cancel) return;
         wxUIActionSimulator sim;
         sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(5, 5));
         sim.MouseClick();
-        clickedAt = clock.Time();
     });
+    ProgressWindows windows;
     timer.Start(5);
     NewGraph();
     timer.Stop();
     ASSERT_GE(progressAtClick, 3) << "the timer ran while the dialog was shown";
+    ASSERT_EQ(1u, windows.shownAt.size());
+    EXPECT_GE(windows.shownAt[0], TQMBerechnenDlg::DefaultShowDelay.count()) << "not before the delay";
 
     ASSERT_EQ(std::vector<std::wstring>{L"s"}, GraphNames(diagram)) << "the partial curve is kept";
     GraphDataObj* graph = diagram.FindGraphByName(L"s");
-    EXPECT_GT(graph->PointCount, 300000u);
-    EXPECT_LT(graph->PointCount, 1000000u);
+    EXPECT_GT(graph->PointCount, 600000u);
+    EXPECT_LT(graph->PointCount, static_cast<unsigned>(TQMFunktionCalc::MaxPoints));
     const unsigned last = graph->PointCount - 1;
-    EXPECT_NEAR(std::sin(graph->X[last]) * std::cos(graph->X[last] / 3) + std::sqrt(graph->X[last] + 1) -
-                    std::log(graph->X[last] + 2),
-                graph->Y[last].real(), 1e-9);
+    EXPECT_NEAR(LongTerm(graph->X[last]), graph->Y[last].real(), 1e-9);
     EXPECT_EQ(nullptr, View()->calcDlg);
     qmtest::SaveScreenshot(Main(), "cancelled");
     EXPECT_TRUE(dialogs_.AllUsed());

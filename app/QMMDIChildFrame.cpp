@@ -1,7 +1,7 @@
 #include "app/QMMDIChildFrame.h"
 
 #include "app/MyApp.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/filehistory.h>
 #include <wx/menu.h>

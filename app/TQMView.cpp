@@ -4,7 +4,7 @@
 #include "app/MyApp.h"
 #include "app/QMMDIChildFrame.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/cmndata.h>
 #include <wx/combobox.h>
@@ -42,12 +42,12 @@ bool TQMView::OnCreate(wxDocument* doc, long) {
     return true;
 }
 
-TQMEdit* TQMView::CreateFunctionEditor(QMMDIChildFrame& frame) {
+TQMEditSearch* TQMView::CreateFunctionEditor(QMMDIChildFrame& frame) {
     MyApp& app = wxGetApp();
     // A new child frame is still a small square until its tab is laid out; an editor with
     // scroll bars starts no smaller than the toolkit can lay those out in.
     const wxSize size = frame.GetClientSize();
-    auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), wxSize(std::max(size.x, 100), std::max(size.y, 100)),
+    auto* editor = new TQMEditSearch(&frame, 1000, wxPoint(0, 0), wxSize(std::max(size.x, 100), std::max(size.y, 100)),
                                wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER | wxCLIP_CHILDREN | wxWANTS_CHARS,
                                "QM_Edit_Search", app.Winseparators ? &app.WinFormat : nullptr,
                                EditMode::FunctionEditor);

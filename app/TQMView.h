@@ -33,6 +33,7 @@ class wxResizeableControl;
 class QMMDIChildFrame;
 class TQMDocument;
 class TQMEdit;
+class TQMEditSearch;
 class TQMGraphControl;
 class TQMBerechnenDlg;
 class wxDialog;
@@ -62,7 +63,7 @@ public:
     // function editor or the function editor. True when a handler took the event.
     bool Route(wxEvent& event);
 
-    TQMEdit* CreateFunctionEditor(QMMDIChildFrame& frame);
+    TQMEditSearch* CreateFunctionEditor(QMMDIChildFrame& frame);
     // The diagram window that takes the commands the view leaves (null: none).
     void SetActiveDiagram(wxWindow* diagram);
     // The recorded window id for the focus window: the function editor's or its direct child's
@@ -140,7 +141,7 @@ public:
     wxDialog* labelEntryDlg = nullptr;  // owned; made on first use
     FunctionArrObj* functionList = nullptr;
     TQMDocument* document = nullptr;
-    TQMEdit* functionEditor = nullptr;
+    TQMEditSearch* functionEditor = nullptr;
     wxWindow* activeDiagram = nullptr;
     TQMEdit* currentEditor = nullptr;
 

@@ -15,7 +15,7 @@
 #include "diagram/DiagUndoItem.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -187,7 +187,7 @@ void TQMView::OnUpdateGraph(wxCommandEvent&) {
             } else {
                 functionList->Select(entry);
                 const unsigned start = functionEditor->GetLineStart(entry - 1);
-                functionEditor->SetSelection(start, start, true);
+                functionEditor->SelectAndShowPosition(start, start, true);
             }
         }
         if (found) CalculateFunction(true, false, active);

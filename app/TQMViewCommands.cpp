@@ -10,7 +10,7 @@
 #include "controls/DeleteWindowRequest.h"
 #include "controls/MyMacroRecorder.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>

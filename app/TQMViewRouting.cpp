@@ -4,7 +4,7 @@
 
 #include "controls/MyMacroRecorder.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/event.h>
 #include <wx/window.h>

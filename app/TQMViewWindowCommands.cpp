@@ -10,7 +10,7 @@
 #include "controls/MyMacroRecorder.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/xrc/xmlres.h>
 

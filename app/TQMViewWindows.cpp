@@ -20,7 +20,7 @@
 #include "diagram/DiagObj.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -138,14 +138,14 @@ std::wstring TQMView::FillFunctionEditor() {
 }
 
 void TQMView::RestoreEditorSelection(const std::wstring& text) {
-    TQMEdit& editor = *functionEditor;
+    TQMEditSearch& editor = *functionEditor;
     const int32_t start = document->SelStart, end = document->SelEnd;
     const std::vector<unsigned> lineStarts = SelectionRestore::UsesLineStarts(start, end)
                                                  ? FunctionEditorText::LineStarts(text)
                                                  : std::vector<unsigned>();
     const TextSelection selection = SelectionRestore::Restore(
         start, end, document->Functions->Index(), lineStarts, editor.GetTextLength());
-    editor.SetSelection(selection.start, selection.end, false);
+    editor.SelectAndShowPosition(selection.start, selection.end, false);
 }
 
 void TQMView::ScrollEditorTo(bool vertical) {

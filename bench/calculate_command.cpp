@@ -16,7 +16,7 @@
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/TQMFunktionCalc.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 #include "platform/FpGuard.h"
 
 #include <wx/evtloop.h>

@@ -15,7 +15,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 
 #include <wx/evtloop.h>
 #include <wx/filename.h>

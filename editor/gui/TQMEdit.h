@@ -250,6 +250,8 @@ private:
 
     // ---- Editing interface, undo and keyboard (TQMEditText.cpp, TQMEditKeys.cpp) ----
 public:
+    // The number notation the editor writes and reads numbers in.
+    const ZahlFormatObj& NumberFormat() const { return format_; }
     // Absolute positions count visible characters and 2 for each line end; lines from 0.
     bool SetSelection(unsigned start, unsigned end, bool scroll);
     void GetSelection(unsigned& start, unsigned& end);

@@ -346,7 +346,7 @@ TEST_F(Calculation, StoringCurvesIntoTheDiagram) {
     again.SetResultAttributes(L"g again", 0, 0, 0);
     again.ReplaceCurrentGraph();
     EXPECT_EQ(0x00BF00u, diagram.Graphs.Graphs()[1].Color);
-    const GraphDataObj& stored = std::as_const(diagram.Graphs).Graphs()[1];
+    const GraphDataObj& stored = diagram.Graphs.Graphs()[1];
     EXPECT_STREQ(L"g again", stored.Name);
     ASSERT_EQ(3u, stored.PointCount);
     EXPECT_EQ(Complex(3.5), stored.Y[1]);

@@ -356,6 +356,7 @@ TEST_F(CalculationCommands, UpdatingTheCurrentCurveOfAFamilyFromTheDiagramUpdate
     unsigned end = 0;
     Editor().GetSelection(start, end);
     EXPECT_EQ(0u, start) << "the caret at the start of the function's line";
+    EXPECT_EQ("1,0", wxGetApp().StatusBar->GetStatusText(1)) << "and its position in the status bar";
 }
 
 TEST_F(CalculationCommands, UpdatingAGraphThatNoFunctionDrewFromTheDiagramComputesNothing) {

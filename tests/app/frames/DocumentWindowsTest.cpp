@@ -488,15 +488,20 @@ TEST_F(DocumentWindows, AReversedSelectionPutsTheCaretAtTheLineOfTheCurrentFunct
         Open(sample);
         unsigned start = 0, end = 0;
         Editor().GetSelection(start, end);
+        const wxString status = wxGetApp().StatusBar->GetStatusText(1);
         if (!c.reversed) {
             EXPECT_EQ(static_cast<unsigned>(c.start), start);
             EXPECT_EQ(static_cast<unsigned>(c.end), end);
+            const int line = Editor().GetLineOfPosition(c.start);
+            EXPECT_EQ(wxString::Format("%d,%u", line + 1, c.start - Editor().GetLineStart(line)), status)
+                << "the status bar shows the caret's line and column";
             continue;
         }
         const int current = Document().Functions->Index();
         ASSERT_GT(current, 1) << "the list's current entry is one of the functions";
         EXPECT_EQ(start, end);
         EXPECT_EQ(Editor().GetLineStart(current - 1), start);
+        EXPECT_EQ(wxString::Format("%d,0", current), status);
     }
 }
 

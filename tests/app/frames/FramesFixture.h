@@ -11,7 +11,7 @@
 #include "app/QMMDIChildFrame.h"
 #include "app/TQMView.h"
 #include "document/gui/TQMDocument.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 #include "tests/gui_support/GuiTest.h"
 
 #include <gtest/gtest.h>

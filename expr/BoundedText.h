@@ -8,7 +8,9 @@
 #include <string>
 
 namespace BoundedTextParts {
-// A new terminated copy of at most max characters of text, or null when that is empty.
+// A terminated copy of at most max characters of text, or null when that is empty. A few texts
+// that nearly every record holds (the default font face) are not copied: all texts equal to one
+// of them share one unchanging copy, which Free leaves alone.
 const wchar_t* Copy(const wchar_t* text, std::size_t max);
 void Free(const wchar_t* text) noexcept;
 bool Same(const wchar_t* a, const wchar_t* b);

@@ -192,7 +192,12 @@ struct Load {
     std::size_t held = 0;  // bytes the loaded data holds
 };
 
+// Every load starts as in a program that opens the document for the first time: the heap
+// holds no free memory left by an earlier load. Without this, the small document of a case
+// would be read into memory its previous load left mapped and in cache, while the large one,
+// whose freed memory the allocator gives back, would fault in every page again.
 Load LoadOnce(const std::string& text, bool legacy) {
+    malloc_trim(0);
     std::istringstream in(text);
     const std::size_t before = g_current;
     g_peak = g_current;

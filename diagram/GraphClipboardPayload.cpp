@@ -96,8 +96,11 @@ void GraphClipboardPayload::ReadBlock(const unsigned char* block, const BlockLay
     }
     // The last unit of each name field always ends the text.
     const std::size_t units = GraphDataObj::NameLength - 1;
-    ByteOrder::GetUtf16Fixed(block + OffName, units, graph.Name, GraphDataObj::NameLength);
-    ByteOrder::GetUtf16Fixed(block + OffFileName, units, graph.FileName, GraphDataObj::NameLength);
+    wchar_t text[GraphDataObj::NameLength];
+    ByteOrder::GetUtf16Fixed(block + OffName, units, text, GraphDataObj::NameLength);
+    graph.Name = text;
+    ByteOrder::GetUtf16Fixed(block + OffFileName, units, text, GraphDataObj::NameLength);
+    graph.FileName = text;
 }
 
 bool GraphClipboardPayload::Refuse(Refusal reason) {

@@ -8,12 +8,6 @@
 
 namespace {
 
-void CopyWide(wchar_t* target, const wchar_t* text) {
-    size_t n = 0;
-    for (; text && text[n] && n + 1 < GraphDataObj::NameLength; ++n) target[n] = text[n];
-    target[n] = 0;
-}
-
 // Offsets inside a clipboard entry.
 constexpr size_t OffCount = 4;
 constexpr size_t OffXStart = 16;
@@ -27,8 +21,6 @@ constexpr size_t OffSymbol = 1112;
 
 GraphDataObj::GraphDataObj() : X(2, 0.0), Y(2) {
     VersionTag[0] = 0;
-    Name[0] = 0;
-    FileName[0] = 0;
 }
 
 bool GraphDataObj::ResizeStorage(size_t m) {
@@ -45,8 +37,8 @@ void GraphDataObj::SetPointCount(unsigned m) {
 
 void GraphDataObj::CopyTo(GraphDataObj& target, bool withPoints) const {
     if (&target == this) return;
-    CopyWide(target.Name, Name);
-    CopyWide(target.FileName, FileName);
+    target.Name = Name;
+    target.FileName = FileName;
     std::memcpy(target.VersionTag, VersionTag, VersionTagLength);
     target.SetPointCount(PointCount);
     if (withPoints && PointCount > 0) {
@@ -65,9 +57,9 @@ void GraphDataObj::CopyAttributesTo(GraphDataObj& target) const {
     std::memcpy(target.YAxisIndex, YAxisIndex, sizeof YAxisIndex);
 }
 
-void GraphDataObj::SetName(const wchar_t* text) { CopyWide(Name, text); }
+void GraphDataObj::SetName(const wchar_t* text) { Name = text; }
 
-void GraphDataObj::SetFileName(const wchar_t* text) { CopyWide(FileName, text); }
+void GraphDataObj::SetFileName(const wchar_t* text) { FileName = text; }
 
 void GraphDataObj::SetVersionTag(const char* text) {
     std::memset(VersionTag, 0, VersionTagLength);
@@ -119,8 +111,11 @@ size_t GraphDataObj::ReadFromBlock(const unsigned char* entry, size_t available)
 
     std::memcpy(VersionTag, entry + OffTag, VersionTagLength);
     VersionTag[VersionTagLength - 1] = 0;
-    GetUtf16Fixed(entry + OffName, NameLength, Name, NameLength);
-    GetUtf16Fixed(entry + OffFileName, NameLength, FileName, NameLength);
+    wchar_t text[NameLength];
+    GetUtf16Fixed(entry + OffName, NameLength, text, NameLength);
+    Name = text;
+    GetUtf16Fixed(entry + OffFileName, NameLength, text, NameLength);
+    FileName = text;
     const unsigned char* p = entry + OffSymbol;
     Symbol = static_cast<int16_t>(GetU16(p));
     Options = static_cast<int16_t>(GetU16(p + 2));

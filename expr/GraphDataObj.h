@@ -3,6 +3,8 @@
 // linked to, its drawing attributes and the axes it belongs to in the two plots of a diagram.
 // Also the graph's entry in the graph clipboard block.
 
+#include "expr/BoundedText.h"
+
 #include <complex>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,8 @@ public:
     static constexpr int16_t DefaultOptions = OptBold | OptPlot1 | OptPlot2;
 
     static constexpr size_t NameLength = 256;      // characters including the NUL
+    // A name or file name: nearly always empty or short, so only its own characters are kept.
+    using NameText = BoundedText<NameLength - 1>;
     static constexpr size_t VersionTagLength = 12;  // bytes including the NUL
     static constexpr size_t BlockHeaderSize = 1128;
     static constexpr uint32_t MaxBlockPoints = 2000000;
@@ -56,8 +60,8 @@ public:
     std::vector<double> X;
     std::vector<std::complex<double>> Y;
     char VersionTag[VersionTagLength];
-    wchar_t Name[NameLength];
-    wchar_t FileName[NameLength];
+    NameText Name;
+    NameText FileName;
     int16_t Symbol = 0;
     int16_t Options = DefaultOptions;
     uint16_t Style = 1;  // 0 points, 1 joined, 2 joined and marked

@@ -194,7 +194,7 @@ bool GraphManagerObj::ImportText(const wchar_t* path, const wchar_t* text, bool 
         g.Options = static_cast<int16_t>(g.Options | GraphDataObj::OptLinked);
         g.SetFileName(path);
     } else {
-        g.FileName[0] = 0;
+        g.FileName = L"";
     }
     if (asNew) {
         AppendGraph(g, false);
@@ -224,7 +224,7 @@ bool GraphManagerObj::ReadLines(LineSource& source, GraphDataObj& g, bool nameFr
             if (BeginsWith(line, ProgramName)) {
                 if (!ReadHeader(source, line, g, separator)) break;
             } else if (nameFromHeaderOnly) {
-                g.Name[0] = 0;
+                g.Name = L"";
             }
         }
         ++rows;  // unreadable rows count toward the limit too
@@ -393,7 +393,7 @@ bool GraphManagerObj::ReadBinaryRecord(std::istream& in, GraphDataObj& graph, in
         std::vector<unsigned char> values;
         if (!record.Chunked(values, 24 * static_cast<size_t>(n))) return refuse();
         graph.SetPointCount(n);
-        graph.FileName[0] = 0;
+        graph.FileName = L"";
         const unsigned char* ys = values.data() + 8 * static_cast<size_t>(n);
         for (unsigned i = 0; i < n; ++i) {
             graph.X[i] = ByteOrder::GetF64(values.data() + 8 * i);

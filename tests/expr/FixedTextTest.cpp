@@ -84,3 +84,28 @@ TEST(FixedText, ComparesCharactersNotAddresses) {
     EXPECT_TRUE(std::wstring(L"Arial") == a);
     EXPECT_TRUE(a != std::wstring(L"Arial Black"));
 }
+
+// Every font of a record starts with the same face; those texts share one copy.
+TEST(FixedText, TheDefaultFaceIsSharedAndBehavesAsAnyText) {
+    FixedText a(L"Arial"), b;
+    b = a;
+    const FixedText fromLonger(L"Arial Black");
+    FixedText cut;
+    cut = std::wstring(L"Arial Black").substr(0, 5).c_str();
+    EXPECT_EQ(a.c_str(), b.c_str());
+    EXPECT_EQ(a.c_str(), cut.c_str());
+    EXPECT_STREQ(L"Arial Black", fromLonger);
+    EXPECT_EQ(5u, a.Length());
+
+    a = a.c_str() + 2;  // part of the shared text
+    EXPECT_STREQ(L"ial", a);
+    EXPECT_STREQ(L"Arial", b);
+    b = L"arial";  // another text, not the shared one
+    EXPECT_STREQ(L"arial", b);
+    EXPECT_STREQ(L"Arial", cut);
+    FixedText moved = std::move(cut);
+    EXPECT_STREQ(L"Arial", moved);
+    EXPECT_TRUE(cut.IsEmpty());
+    moved = nullptr;
+    EXPECT_TRUE(moved.IsEmpty());
+}

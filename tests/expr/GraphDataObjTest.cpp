@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -90,6 +91,27 @@ TEST(GraphDataObj, LongNamesAreCutToTheField) {
     GraphDataObj g;
     g.SetName(longName.c_str());
     EXPECT_EQ(255u, std::wcslen(g.Name));
+}
+
+TEST(GraphDataObj, NamesKeepAtMost255CharactersThroughEveryCopy) {
+    for (const size_t given : {size_t{0}, size_t{1}, size_t{254}, size_t{255}, size_t{256}, size_t{400}}) {
+        const size_t kept = std::min<size_t>(given, 255);
+        const std::wstring name(given, L'n'), file(given, L'f');
+        GraphDataObj g;
+        g.SetName(name.c_str());
+        g.SetFileName(file.c_str());
+        GraphDataObj copied(g), target, assigned;
+        g.CopyTo(target, false);
+        assigned = g;
+        g.SetName(L"changed");  // copies keep their own characters
+        g.SetFileName(nullptr);
+        for (const GraphDataObj* c : {&copied, &target, &assigned}) {
+            EXPECT_EQ(std::wstring(kept, L'n'), c->Name.c_str()) << given;
+            EXPECT_EQ(std::wstring(kept, L'f'), c->FileName.c_str()) << given;
+        }
+        EXPECT_STREQ(L"changed", g.Name);
+        EXPECT_STREQ(L"", g.FileName);
+    }
 }
 
 TEST(GraphDataObj, BlockOfThreeGraphsRoundTrips) {

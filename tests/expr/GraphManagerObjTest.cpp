@@ -29,7 +29,7 @@ GraphManagerObj WithGraphs(const std::vector<const wchar_t*>& names) {
     return m;
 }
 
-std::wstring CurrentName(const GraphManagerObj& m) { return m.Graphs().Current().Name; }
+std::wstring CurrentName(const GraphManagerObj& m) { return m.Graphs().Current().Name.c_str(); }
 
 }  // namespace
 

@@ -35,6 +35,10 @@ public:
     // measures its brackets or quotes as blanks, and one left open reaches to the last character.
     TextExtent MeasureSegmentedText(const wchar_t* text, unsigned count, bool segments);
 
+    // The one segment that starts at text ('[' or '"') and is length characters long, closed or
+    // left open at its end, in its font.
+    TextExtent MeasureSegment(const wchar_t* text, unsigned length, bool closed);
+
     // One step of the base font size: up to at most 36 from 35 or less, down to at least 6
     // from 7 or more; other sizes stay.
     static int StepFontSize(int size, bool larger);

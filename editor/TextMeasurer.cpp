@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-TextExtent TextMeasurer::MeasureText(const wchar_t* text, unsigned count) {
-    if (count == 0) return {};
-    if (!SumsCharacters()) return RunExtent(text, count);
+TextExtent TextMeasurer::SumCharacters(const wchar_t* text, unsigned count) {
     TextExtent total;
     for (unsigned i = 0; i < count; ++i) {
         const TextExtent one = RunExtent(text + i, 1);

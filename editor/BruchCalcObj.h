@@ -89,11 +89,15 @@ public:
 
     private:
         void Reserve(std::size_t more) {
-            if (size_ + more > chars_.size()) chars_.resize(std::max(size_ + more, 2 * chars_.size() + 64));
+            if (size_ + more > capacity_) {
+                chars_.resize(std::max(size_ + more, 2 * capacity_ + 64));
+                capacity_ = chars_.size();
+            }
         }
 
         std::vector<wchar_t> chars_;
         std::size_t size_ = 0;
+        std::size_t capacity_ = 0;  // of chars_, kept apart: every append checks it
     };
 
     // Working buffers of a layout, which the caller may keep from line to line.

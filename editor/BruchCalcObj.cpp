@@ -630,7 +630,8 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
             const unsigned o = static_cast<unsigned>(open);
             // The usual label stands alone: nothing before it opens a segment, and no quoted ']'
             // inside it. Its three measurements are then a plain run and single segments.
-            const bool alone = std::none_of(run + piece, run + o, [](wchar_t c) { return c == L'[' || c == L'"'; }) &&
+            auto opensSegment = [](wchar_t c) { return c == L'[' || c == L'"'; };
+            const bool alone = std::none_of(run + piece, run + o, opensSegment) &&
                                std::find(run + o + 1, run + i, L']') == run + i;
             if (alone) {
                 if (o > piece) width += editor_.MeasureText(run + piece, o - piece).width;

@@ -627,13 +627,29 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
             appendPlain(piece, i + 1);
         } else {
             const unsigned u = static_cast<unsigned>(index);
-            appendPlain(piece, u);
+            const unsigned o = static_cast<unsigned>(open);
+            // The usual label stands alone: nothing before it opens a segment, and no quoted ']'
+            // inside it. Its three measurements are then a plain run and single segments.
+            auto opensSegment = [](wchar_t c) { return c == L'[' || c == L'"'; };
+            const bool alone = std::none_of(run + piece, run + o, opensSegment) &&
+                               std::find(run + o + 1, run + i, L']') == run + i;
+            if (alone) {
+                if (o > piece) width += editor_.MeasureText(run + piece, o - piece).width;
+                width += editor_.MeasureSegment(run + o, u - o, false).width;
+                display_.Append(run + piece, u - piece);
+            } else {
+                appendPlain(piece, u);
+            }
             if ((editor_.LabelStyle() & 0x32) == 0x32) width += editor_.MeasureText(L" ", 1).width;
             display_.Push(L' ');
             if (!NewElement(h, stack.Top(), x + width)) return false;
             SetLevel(count_, Level(count_) + 1);
             display_.Append(run + u + 1, i - u);
-            width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
+            if (alone)
+                width += editor_.MeasureSegment(run + o, i + 1 - o, true).width -
+                         editor_.MeasureSegment(run + o, u + 1 - o, false).width;
+            else
+                width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
             if (!NewElement(h, stack.Top(), x + width)) return false;
             RaiseBelow(h, 1);
             RaiseBelow(stack.Top(), 1);

@@ -34,25 +34,29 @@ public:
     class Column {
     public:
         T operator[](int i) const {
-            return static_cast<std::size_t>(i) < values_.size() ? values_[static_cast<std::size_t>(i)] : T(0);
+            return static_cast<std::size_t>(i) < size_ ? values_[static_cast<std::size_t>(i)] : T(0);
         }
         void Set(int i, T value) {
             const auto at = static_cast<std::size_t>(i);
-            if (at >= values_.size()) Grow(at + 1);
+            if (at >= size_) Grow(at + 1);
             values_[at] = value;
         }
         template <typename Array>
         void MoveTo(Array& array, std::size_t used) {
-            used = std::min(used, values_.size());
+            used = std::min(used, size_);
             array.Assign(values_.data(), used);
             std::fill_n(values_.begin(), used, T(0));
         }
-        void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, values_.size()), T(0)); }
+        void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, size_), T(0)); }
 
     private:
-        void Grow(std::size_t size) { values_.resize(std::max<std::size_t>(size, 2 * values_.size()), T(0)); }
+        void Grow(std::size_t size) {
+            values_.resize(std::max<std::size_t>(size, 2 * size_), T(0));
+            size_ = values_.size();
+        }
 
         std::vector<T> values_;
+        std::size_t size_ = 0;  // of values_, kept apart: every read checks it
     };
 
     // The display string being built: markers are appended for every element, so appending is
@@ -85,11 +89,15 @@ public:
 
     private:
         void Reserve(std::size_t more) {
-            if (size_ + more > chars_.size()) chars_.resize(std::max(size_ + more, 2 * chars_.size() + 64));
+            if (size_ + more > capacity_) {
+                chars_.resize(std::max(size_ + more, 2 * capacity_ + 64));
+                capacity_ = chars_.size();
+            }
         }
 
         std::vector<wchar_t> chars_;
         std::size_t size_ = 0;
+        std::size_t capacity_ = 0;  // of chars_, kept apart: every append checks it
     };
 
     // Working buffers of a layout, which the caller may keep from line to line.

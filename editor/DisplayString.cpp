@@ -56,7 +56,6 @@ void HideBracketPair(wchar_t* display, unsigned length, unsigned i) {
             i = FindSkippingMarkers(display, length, i + 1, c == L'"' ? L'"' : L']');
         }
         ++i;
-        SkipMarkersAndBlanks(display, length, i);
     }
 }
 

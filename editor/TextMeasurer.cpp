@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-TextExtent TextMeasurer::MeasureText(const wchar_t* text, unsigned count) {
-    if (count == 0) return {};
-    if (!SumsCharacters()) return RunExtent(text, count);
+TextExtent TextMeasurer::SumCharacters(const wchar_t* text, unsigned count) {
     TextExtent total;
     for (unsigned i = 0; i < count; ++i) {
         const TextExtent one = RunExtent(text + i, 1);
@@ -33,23 +31,28 @@ TextExtent TextMeasurer::MeasureSegmentedText(const wchar_t* text, unsigned coun
         while (end < count && text[end] != close) ++end;
         const bool closed = end < count;
         const unsigned length = closed ? end + 1 - plainEnd : count - plainEnd;
-        // Segments are measured with their brackets or quotes as blanks, in a copy; the usual
-        // short ones are copied onto the stack.
-        wchar_t local[64];
-        wchar_t* segment = local;
-        if (length > sizeof local / sizeof *local) {
-            segment_.resize(length);
-            segment = segment_.data();
-        }
-        std::copy(text + plainEnd, text + plainEnd + length, segment);
-        segment[0] = L' ';
-        if (closed) segment[length - 1] = L' ';
-        SelectCachedFont(close == L']' ? CachedFont::Label : CachedFont::Comment);
-        add(MeasureText(segment, length));
-        SelectCachedFont(CachedFont::Plain);
+        add(MeasureSegment(text + plainEnd, length, closed));
         i = plainEnd + length;
     }
     return total;
+}
+
+TextExtent TextMeasurer::MeasureSegment(const wchar_t* text, unsigned length, bool closed) {
+    // Segments are measured with their brackets or quotes as blanks, in a copy; the usual short
+    // ones are copied onto the stack.
+    wchar_t local[64];
+    wchar_t* segment = local;
+    if (length > sizeof local / sizeof *local) {
+        segment_.resize(length);
+        segment = segment_.data();
+    }
+    std::copy(text, text + length, segment);
+    segment[0] = L' ';
+    if (closed) segment[length - 1] = L' ';
+    SelectCachedFont(text[0] == L'[' ? CachedFont::Label : CachedFont::Comment);
+    const TextExtent extent = MeasureText(segment, length);
+    SelectCachedFont(CachedFont::Plain);
+    return extent;
 }
 
 int TextMeasurer::StepFontSize(int size, bool larger) {

@@ -30,15 +30,25 @@ public:
     virtual wchar_t LabelStyle() const = 0;
 
     // Extent of the first count characters in the selected font; 0 x 0 for no characters.
-    TextExtent MeasureText(const wchar_t* text, unsigned count);
+    TextExtent MeasureText(const wchar_t* text, unsigned count) {
+        if (count == 0) return {};
+        return SumsCharacters() ? SumCharacters(text, count) : RunExtent(text, count);
+    }
     // The same with label and comment segments in their fonts when segments is set: a segment
     // measures its brackets or quotes as blanks, and one left open reaches to the last character.
     TextExtent MeasureSegmentedText(const wchar_t* text, unsigned count, bool segments);
+
+    // The one segment that starts at text ('[' or '"') and is length characters long, closed or
+    // left open at its end, in its font.
+    TextExtent MeasureSegment(const wchar_t* text, unsigned length, bool closed);
 
     // One step of the base font size: up to at most 36 from 35 or less, down to at least 6
     // from 7 or more; other sizes stay.
     static int StepFontSize(int size, bool larger);
 
 private:
+    // The extent of count characters as the sum of single characters.
+    TextExtent SumCharacters(const wchar_t* text, unsigned count);
+
     std::wstring segment_;  // a segment with its brackets or quotes blanked
 };

@@ -8,7 +8,7 @@
 class MonospaceMeasurer : public TextMeasurer {
 public:
     explicit MonospaceMeasurer(int baseSize = 12, wchar_t labelStyle = L'2', wchar_t commentStyle = L'0')
-        : baseSize_(baseSize), labelStyle_(labelStyle), commentStyle_(commentStyle),
+        : baseSize_(baseSize), labelStyle_(labelStyle),
           label_(Font(labelStyle, baseSize)), comment_(Font(commentStyle, baseSize)) {
         SelectFormatFont(L'0', 0, true);
     }
@@ -44,7 +44,6 @@ private:
 
     int baseSize_;
     wchar_t labelStyle_;
-    wchar_t commentStyle_;
     Metrics label_;
     Metrics comment_;
     Metrics plain_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,13 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
             FormatStrObj part;
             part.Append(text + piece, end - piece);
             DropCutCode(part);
-            Text(pos.Line).Append(part);
+            FormatStrObj& line = Text(pos.Line);
+            // Every line but the first is new and empty: it takes the piece's buffer instead
+            // of a copy, which saves an allocation and a copy per line of a long paste or file.
+            if (line.Length() == 0 && line.c_str()[0] == 0)
+                line = std::move(part);
+            else
+                line.Append(part);
             InsertLineAfter(pos.Line);
             pos = Pos{0, pos.Line + 1};
             piece = end + 2;

@@ -90,6 +90,11 @@ wxRect CoveredPart(const wxImage& coverage) {
 
 }  // namespace
 
+std::map<ScreenPaintCache::ExtentKey, PaintSize>& ScreenPaintCache::Extents() {
+    static std::map<ExtentKey, PaintSize> extents;
+    return extents;
+}
+
 ScreenPaintCache::ScreenPaintCache() = default;
 ScreenPaintCache::~ScreenPaintCache() = default;
 
@@ -106,16 +111,18 @@ const wxFont& ScreenPaintCache::Font(const FontDesc& font) {
 
 const PaintSize* ScreenPaintCache::FindExtent(const FontDesc& font, double scaleX,
                                               double scaleY, const wchar_t* text) const {
-    if (extents_.empty()) return nullptr;
-    const auto found = extents_.find(ExtentKey{KeyOf(font), scaleX, scaleY, text});
-    return found == extents_.end() ? nullptr : &found->second;
+    const std::map<ExtentKey, PaintSize>& extents = Extents();
+    if (extents.empty()) return nullptr;
+    const auto found = extents.find(ExtentKey{KeyOf(font), scaleX, scaleY, text});
+    return found == extents.end() ? nullptr : &found->second;
 }
 
 void ScreenPaintCache::KeepExtent(const FontDesc& font, double scaleX, double scaleY,
                                   const wchar_t* text, PaintSize extent) {
     if (std::wcslen(text) > MaxTextLength) return;
-    if (extents_.size() >= MaxExtents) extents_.clear();
-    extents_[ExtentKey{KeyOf(font), scaleX, scaleY, text}] = extent;
+    std::map<ExtentKey, PaintSize>& extents = Extents();
+    if (extents.size() >= MaxExtents) extents.clear();
+    extents[ExtentKey{KeyOf(font), scaleX, scaleY, text}] = extent;
 }
 
 void ScreenPaintCache::Image::LayOver(wxGraphicsContext& gc, int x, int y) const {

@@ -1,6 +1,7 @@
 #pragma once
 // What a window's painters keep from one paint to the next on the screen: the toolkit fonts,
-// the extents of short texts, and dotted lines and short texts as ready-made images.
+// the extents of short texts (shared by all windows), and dotted lines and short texts as
+// ready-made images.
 //
 // A dotted line costs the toolkit one small shape per dot, and every text call lays out and
 // shapes its text anew; the axes draw dozens of both. Such a drawing is made by the toolkit
@@ -34,7 +35,9 @@ public:
     // The toolkit font of a description, made once.
     const wxFont& Font(const FontDesc& font);
 
-    // Extents of texts measured in a font at a user scale; nullptr when not kept.
+    // Extents of texts measured in a font at a user scale; nullptr when not kept. Every window
+    // measures on the same screen, so the extents are shared: diagrams with the same axes
+    // measure their labels once.
     const PaintSize* FindExtent(const FontDesc& font, double scaleX, double scaleY,
                                 const wchar_t* text) const;
     void KeepExtent(const FontDesc& font, double scaleX, double scaleY, const wchar_t* text,
@@ -75,7 +78,7 @@ private:
                                 int anchorY, const Draw& draw);
 
     std::map<FontKey, wxFont> fonts_;
-    std::map<ExtentKey, PaintSize> extents_;
+    static std::map<ExtentKey, PaintSize>& Extents();
     std::map<LineKey, std::unique_ptr<Image>> lines_;
     std::map<TextKey, std::unique_ptr<Image>> texts_;
     unsigned long imagesMade_ = 0;

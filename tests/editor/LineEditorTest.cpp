@@ -78,6 +78,8 @@ TEST(LineEditor, InsertBreaksLinesOnlyAtCrLf)
         {L"xy", {1, 1}, L"ab~", L"xaby", {3, 1}},
         {L"xy", {1, 1}, L"ab~p", L"xaby", {3, 1}},
         {L"xy", {1, 1}, L"a~\r\nb~p\x14", L"xa|b~p\x14y", {1, 2}},
+        {L"xy", {1, 1}, L"a\r\nb~\r\n~2c\r\n\r\nd~p", L"xa|b|~2c||dy", {1, 5}},
+        {L"", {0, 1}, L"\r\n~2a~\r\nb", L"|~2a|b", {1, 3}},
     };
     for (const InsertCase& c : cases) {
         BruchArrObj lines;

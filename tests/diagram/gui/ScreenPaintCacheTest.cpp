@@ -152,6 +152,32 @@ TEST_F(ScreenPaintCacheTest, KeptExtentsFollowFontAndScale) {
     }
 }
 
+// A text measured through one window's cache is not measured again through another's; a
+// different text, font or scale still is.
+TEST_F(ScreenPaintCacheTest, KeptExtentsAreSharedByAllWindows) {
+    const FontDesc font{L"Arial", 11, true};
+    const wchar_t* text = L"-0.375 shared";
+    {
+        ScreenPaintCache first;
+        wxBitmap bitmap(Area, 24);
+        wxMemoryDC dc(bitmap);
+        DCPainter painter(dc, {}, &first);
+        painter.SetFont(font);
+        painter.GetTextExtent(text);
+    }
+    ScreenPaintCache second;
+    const PaintSize* kept = second.FindExtent(font, 1.0, 1.0, text);
+    ASSERT_NE(kept, nullptr);
+    wxBitmap bitmap(Area, 24);
+    wxMemoryDC dc(bitmap);
+    DCPainter plain(dc);
+    plain.SetFont(font);
+    EXPECT_EQ(*kept, plain.GetTextExtent(text));
+    EXPECT_EQ(second.FindExtent(font, 2.0, 2.0, text), nullptr);
+    EXPECT_EQ(second.FindExtent(FontDesc{L"Arial", 12, true}, 1.0, 1.0, text), nullptr);
+    EXPECT_EQ(second.FindExtent(font, 1.0, 1.0, L"-0.375 not measured"), nullptr);
+}
+
 // Graph polylines run straight for many pixels where they are steep; the screen painter
 // leaves out the points where they go straight on, and the toolkit strokes the same pixels.
 TEST_F(ScreenPaintCacheTest, PolylinesWithoutStraightThroughPointsGiveTheSamePixels) {

@@ -524,12 +524,15 @@ TEST_F(CalculationCommands, ALongCalculationShowsTheDialogOnceTheDelayHasPassed)
         bool mainEnabled = true;
     } seen;
     wxTimer timer;
+    int ticksSinceSeen = 0;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxProgressDialog* dialog = ProgressWindow();
-        if (!dialog || seen.seen || !dialog->IsShown()) return;
+        if (!dialog || !dialog->IsShown()) return;
+        // The picture a few ticks later, once the dialog has painted itself.
+        if (seen.seen && ++ticksSinceSeen == 8) SaveWindowNow(*dialog, "progress");
+        if (seen.seen) return;
         seen = {true, dialog->GetId(), dialog->GetTitle(), dialog->GetMessage(),
                 dialog->FindWindow(wxID_CANCEL) != nullptr, Main().IsEnabled()};
-        SaveWindowNow(*dialog, "progress");
     });
     ProgressWindows windows;
     timer.Start(5);

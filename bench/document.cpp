@@ -237,7 +237,8 @@ struct ScalingCase {
 void RunScaling(const ScalingCase& c, int runs) {
     const std::string smallText = c.make(c.small);
     const std::string largeText = c.make(c.large);
-    Load small = BestOf(smallText, c.legacy, runs), large = BestOf(largeText, c.legacy, 1);
+    // Both sizes get the same number of loads: the best of more loads would favour one side.
+    Load small = BestOf(smallText, c.legacy, 1), large = BestOf(largeText, c.legacy, 1);
     for (int i = 1; i < runs; ++i) {  // interleaved, so a busy moment slows both alike
         small.seconds = std::min(small.seconds, BestOf(smallText, c.legacy, 1).seconds);
         large.seconds = std::min(large.seconds, BestOf(largeText, c.legacy, 1).seconds);

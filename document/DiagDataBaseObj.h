@@ -3,10 +3,10 @@
 // rectangle and colour.
 
 #include "document/EinstData.h"
-#include "document/FixedText.h"
 #include "document/FontRec.h"
 #include "document/LabelObj.h"
 #include "document/PlotRec.h"
+#include "expr/FixedText.h"
 
 #include <cstdint>
 

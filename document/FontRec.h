@@ -1,7 +1,7 @@
 #pragma once
 // A font as documents and dialogs hold it.
 
-#include "document/FixedText.h"
+#include "expr/FixedText.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // One keyed line of a legacy text document, split into key text, number and value, with the
 // value forms the keys use.
 
-#include "document/FixedText.h"
 #include "expr/FastString.h"
+#include "expr/FixedText.h"
 
 #include <cstdint>
 #include <string>

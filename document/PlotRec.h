@@ -2,7 +2,7 @@
 // One plot of a diagram: its two axes, how complex values are shown, and its title.
 
 #include "document/AxisRec.h"
-#include "document/FixedText.h"
+#include "expr/FixedText.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // One scale of a plot axis: its range, unit and option bits, and the drawing state that the
 // diagram recomputes on every layout (copied with the record, never stored in a file).
 
-#include "document/FixedText.h"
+#include "expr/FixedText.h"
 
 #include <cstdint>
 

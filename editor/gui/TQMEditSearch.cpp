@@ -16,11 +16,11 @@ wxString TQMEditSearch::CaretPositionText(int line, unsigned column,
 }
 
 void TQMEditSearch::ShowCaretPosition() {
-    unsigned start = 0;
-    unsigned end = 0;
-    GetSelection(start, end);
-    const int line = GetLineOfPosition(static_cast<int>(start));
-    const wxString text = CaretPositionText(line, start - GetLineStart(line),
+    // The selection knows its ordered start by line and column already: no walk over the lines.
+    SelectionRec& selection = Selection();
+    selection.Order();
+    const TextPos& start = selection.orderedStart;
+    const wxString text = CaretPositionText(start.line - 1, static_cast<unsigned>(start.column),
                                             NumberFormat().ListSeparator.c_str());
     // The main frame owns the status bar; a frame without one ignores the text.
     if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))

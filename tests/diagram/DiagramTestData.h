@@ -3,7 +3,7 @@
 // part differs from a new diagram.
 
 #include "diagram/TQMGraphControlData.h"
-#include "document/FixedText.h"
+#include "expr/FixedText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "document/DiagDataObj.h"
 #include "document/DocumentXml.h"
-#include "document/FixedText.h"
 #include "document/QMDaten.h"
+#include "expr/FixedText.h"
 
 #include <sstream>
 #include <string>

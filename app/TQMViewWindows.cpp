@@ -197,12 +197,15 @@ void TQMView::BuildPictureWindow(PictureObj& entry) {
     if (type == "XPM") {
         // Decoded when the picture is first drawn or stored: most pictures of a long page are
         // out of sight when it opens.
-        auto decode = [xpm = std::move(entry.Data)] {
-            const wxImage image = PictureXpm::Decode(xpm.data(), xpm.size());
+        auto xpm = std::make_shared<const std::vector<unsigned char>>(std::move(entry.Data));
+        auto decode = [xpm] {
+            const wxImage image = PictureXpm::Decode(xpm->data(), xpm->size());
             return image.IsOk() ? wxBitmap(image) : wxBitmap();
         };
-        picture = new TQMBitmapControl(functionEditor, 0, std::function<wxBitmap()>(std::move(decode)),
-                                       r.GetPosition(), r.GetSize(), PictureStyle, "panel");
+        auto* bitmap = new TQMBitmapControl(functionEditor, 0, std::function<wxBitmap()>(std::move(decode)),
+                                            r.GetPosition(), r.GetSize(), PictureStyle, "panel");
+        bitmap->SetStoredForm({type, std::move(xpm)});
+        picture = bitmap;
     } else if (type == "Dib") {
         picture = new TQMBitmapControl(functionEditor, 0, entry.Data.data(), entry.Data.size(),
                                        r.GetPosition(), r.GetSize(), PictureStyle, "panel");
@@ -348,6 +351,16 @@ void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
 // Bitmaps, and metafiles when the settings ask for it, are stored as XPM; other metafiles keep
 // their own bytes. False when the picture holds nothing that could be stored.
 bool TQMView::StorePicture(wxPictureControl& window, PictureObj& entry) const {
+    // A picture as the file held it goes back as it came: encoding its bitmap again would
+    // cost far more than the copy and could only lose what the bytes say.
+    if (const auto* page = dynamic_cast<TQMBitmapControl*>(&window)) {
+        const TQMBitmapControl::StoredForm& stored = page->GetStoredForm();
+        if (stored.bytes && !stored.bytes->empty()) {
+            entry.Type = stored.type.wc_str();
+            entry.SetData(*stored.bytes);
+            return true;
+        }
+    }
     wxImage image;
     if (auto* bitmap = dynamic_cast<wxBitmapControl*>(&window)) {
         if (bitmap->GetBitmap() && bitmap->GetBitmap()->IsOk())

@@ -592,6 +592,46 @@ TEST_F(DocumentWindows, ADibPictureComesBackAsAnXpmPictureOfTheSamePixels) {
               (PlaceRect{picture.WinXPos, picture.WinYPos, picture.WinWidth, picture.WinHeight}));
 }
 
+TEST_F(DocumentWindows, AnXpmPictureIsSavedWithTheBytesItWasOpenedWith) {
+    // Written by hand, with a comment and colour keys our encoder would not choose: encoding the
+    // bitmap again would give other bytes.
+    const std::string xpm = "/* XPM */\nstatic const char *hand[] = {\n/* two colours */\n\"4 2 2 1\",\n"
+                            "\"a c #FF0000\",\n\"b c #0000FF\",\n\"abab\",\n\"baba\"\n};\n";
+    const std::vector<unsigned char> bytes(xpm.begin(), xpm.end());
+    ASSERT_TRUE(PictureXpm::Decode(bytes.data(), bytes.size()).IsOk());
+    TQMDocument model;
+    model.Pictures->AppendNew();
+    PictureObj& entry = model.Pictures->Current();
+    entry.Type = L"XPM";
+    entry.SetData(bytes);
+    entry.WinXPos = 30;
+    entry.WinYPos = 40;
+    entry.WinWidth = 40;
+    entry.WinHeight = 20;
+    const wxString path = folder_ / "hand.mcx";
+    {
+        std::ofstream out(path.fn_str().data(), std::ios::binary);
+        ASSERT_TRUE(WriteDocumentXml(model, out, DiagDataPtArrObj()));
+    }
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "after it was drawn" : "never drawn");
+        Open(path);
+        ASSERT_EQ(1u, Children<TQMBitmapControl>().size());
+        TQMBitmapControl& picture = *Children<TQMBitmapControl>()[0];
+        if (shown) {
+            ASSERT_NE(nullptr, picture.GetBitmap());
+            EXPECT_EQ(wxSize(4, 2), picture.GetBitmap()->GetSize());
+        }
+        const wxString saved = folder_ / "hand-saved.mcx";
+        ASSERT_TRUE(Document().OnSaveDocument(saved));
+        auto back = ReadModel(saved);
+        ASSERT_EQ(1, back->Pictures->Count());
+        EXPECT_STREQ(L"XPM", (*back->Pictures)[0].Type.c_str());
+        EXPECT_EQ(bytes, (*back->Pictures)[0].Data);
+        CloseAll();
+    }
+}
+
 TEST_F(DocumentWindows, WhileAMacroPlaysDeletingNeverAsks) {
     App().Options |= OptWarnDelete;
     const wxString macro = folder_ / "macro.xml";

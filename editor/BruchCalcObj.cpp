@@ -80,19 +80,25 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
 }
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
-    count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
-    failed_ = false;
-    offRowMarks_.fill(0);
-    onRowMarks_.fill(0);
     text_ = line_.text.c_str();
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
-    // The display begins with the name part, copied as it is written.
-    display_.Assign(text_, termStart);
     scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
-    bool fa = false;
-    bool fb = false;
-    const int width = LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
+    // A pass of the outermost group scans on to the end of the term, and all it learns behind
+    // its operand is learnt again by the passes after it: whether the text there breaks the
+    // syntax, and where a label index stands. Only two things are not: which error comes
+    // first, and a term that ends with an operator, which makes the next pass start behind
+    // an operator. Short scans therefore lay out every term that lays out cleanly and does not
+    // end with an operator; any other term is laid out again with whole scans.
+    const std::int32_t errorColumn = line_.errorColumn;
+    const std::uint8_t noLayout = line_.noLayout;
+    int width = LayoutOnce(termStart, x, true);
+    if (scanStoppedShort_ && (failed_ || line_.noLayout || termEndsWithOperator_)) {
+        ResetColumns(static_cast<std::size_t>(count_) + 2);
+        line_.errorColumn = errorColumn;
+        line_.noLayout = noLayout;
+        width = LayoutOnce(termStart, x, false);
+    }
     const std::size_t used = static_cast<std::size_t>(count_) + 2;
     if (failed_ || line_.noLayout) {
         // The line is shown plain: its arrays are emptied, as if it never had a layout.
@@ -101,11 +107,7 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
         line_.extentAbove.Clear();
         line_.extentBelow.Clear();
         line_.bracketGroup.Clear();
-        scratch_.levels.Reset(used);
-        scratch_.xPositions.Reset(used);
-        scratch_.extentAbove.Reset(used);
-        scratch_.extentBelow.Reset(used);
-        scratch_.bracketGroup.Reset(used);
+        ResetColumns(used);
         return 0;
     }
     scratch_.levels.MoveTo(line_.levels, used);
@@ -116,6 +118,28 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     line_.displayText.Clear();
     line_.displayText.Append(display_.Data(), static_cast<unsigned>(display_.Size()));
     return width;
+}
+
+int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
+    count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
+    failed_ = false;
+    shortScans_ = shortScans;
+    scanStoppedShort_ = termEndsWithOperator_ = false;
+    offRowMarks_.fill(0);
+    onRowMarks_.fill(0);
+    // The display begins with the name part, copied as it is written.
+    display_.Assign(text_, termStart);
+    bool fa = false;
+    bool fb = false;
+    return LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
+}
+
+void BruchCalcObj::ResetColumns(std::size_t used) {
+    scratch_.levels.Reset(used);
+    scratch_.xPositions.Reset(used);
+    scratch_.extentAbove.Reset(used);
+    scratch_.extentBelow.Reset(used);
+    scratch_.bracketGroup.Reset(used);
 }
 
 void BruchCalcObj::Fail(unsigned column) {
@@ -185,6 +209,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
     int width = 0;
     ScanState s;
     s.pos = start;
+    s.stopBehindOperand = outermost && shortScans_;
     unsigned runStart = start;
     for (;;) {
         s.NewPass();
@@ -244,6 +269,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
             return 0;
         }
         FinishGroup(closer, savedOnRow, savedOffRow, h);
+        if (outermost) termEndsWithOperator_ = s.lastWasOperator;
         if (s.bracketDepth != 0) {
             line_.noLayout = 1;
             return 0;
@@ -306,6 +332,14 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
             s.operandDepth = depth;
         }
     };
+    // The depths below the operator's whose bracket-start entries were written since the
+    // operator was found: they hold -1 or a position behind it, so no later operator at those
+    // depths can take its place.
+    std::uint64_t rewrittenBelow = 0;
+    auto setBracketStart = [&](int value) {
+        s.BracketStart(depth) = value;
+        if (s.found && depth < 64) rewrittenBelow |= std::uint64_t(1) << depth;
+    };
     // Takes or passes over a '^' or '\\'; false when no operand stands before it.
     auto takeTwoDimensional = [&](wchar_t op) {
         const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
@@ -322,6 +356,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
             if (depth >= s.opDepth || open == -1 || open >= s.leftStart || !lastOperand || !operandInPass)
                 return true;
         }
+        if (!s.found) rewrittenBelow = 0;
         s.leftStart = left;
         s.opPos = static_cast<int>(pos);
         s.op = op;
@@ -392,7 +427,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                 pos = std::min(behind, end);
                 endOperand();
             } else if (next == L'(') {
-                s.BracketStart(depth) = static_cast<int>(tokenStart);
+                setBracketStart(static_cast<int>(tokenStart));
                 ++depth;
                 ++pos;
                 lastOperand = false;
@@ -409,13 +444,13 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
             const wchar_t next = pos + 1 < end ? text[pos + 1] : 0;
             switch (c) {
             case L'(':
-                s.BracketStart(depth) = static_cast<int>(pos);
+                setBracketStart(static_cast<int>(pos));
                 ++depth;
                 ++pos;
                 lastOperand = false;
                 break;
             case L')':
-                s.BracketStart(depth) = -1;
+                setBracketStart(-1);
                 if (depth < 1) return fail(pos);
                 --depth;
                 ++pos;
@@ -436,7 +471,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                 pos += pair ? 2 : 1;
                 lastOperator = true;
                 lastOperand = false;
-                s.BracketStart(depth) = -1;
+                setBracketStart(-1);
                 break;
             }
             case L'^':
@@ -460,6 +495,15 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         skipBlanks();
         if (pos >= end) return stop(true);
         if (!outermost && depth == 0 && !sign) return stop(true);
+        if (s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {
+            const std::uint64_t below = (std::uint64_t(1) << s.opDepth) - 1;
+            if ((rewrittenBelow & below) == below) {
+                // The next pass starts behind the operand, where no operator went before.
+                scanStoppedShort_ = true;
+                lastOperator = sign = false;
+                return stop(true);
+            }
+        }
     }
 }
 

@@ -177,11 +177,16 @@ private:
         bool lastWasOperand = false;
         int labelIndexPos = -1;
         int unterminated = -1;
+        // Whether a pass may end once its operator's right operand is complete (see Layout).
+        bool stopBehindOperand = false;
         void NewPass();
         int& BracketStart(int depth);
     };
 
     int LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h, bool counting);
+    // One layout of the term; with shortScans, the outermost group's passes end behind the
+    // operand they lay out instead of scanning on to the end of the term.
+    int LayoutOnce(unsigned termStart, int x, bool shortScans);
     bool NewElement(int parent, int bracketGroup, int x);
     // Scans one pass of a group from s.pos: up to the operator the pass lays out and on behind
     // it, since what follows still decides errors, label indexes and the state the next pass
@@ -221,6 +226,8 @@ private:
     }
     static void SetMark(MarkTable& marks, int depth, int element);
     void Fail(unsigned column);
+    // Empties the working layout arrays up to the entry behind the last element.
+    void ResetColumns(std::size_t used);
 
     TextMeasurer& editor_;
     BruchType& line_;
@@ -239,6 +246,9 @@ private:
     int nesting_ = 0;
     bool failed_ = false;
     bool plainOperands_ = false;
+    bool shortScans_ = false;
+    bool scanStoppedShort_ = false;
+    bool termEndsWithOperator_ = false;
     std::wstring piece_;  // the piece of a run being laid out
     std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none
     Scratch& scratch_;

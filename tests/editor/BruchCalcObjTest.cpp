@@ -107,6 +107,10 @@ TEST(BruchCalcObj, SyntaxErrorsLeaveTheLinePlainWithTheirColumn) {
         {L"1e+", EditMode::EquationsPane, 0},
         // A number of ten digits does not read, also as a whole exponent or denominator.
         {L"x^1234567890", EditMode::EquationsPane, 2}, {L"a\\b1234567890", EditMode::EquationsPane, 3},
+        // A term that ends with an operator makes every pass after the first start behind one.
+        {L"a\\b+c-", EditMode::EquationsPane, 3},
+        // The error furthest on is found before the operands in front of it are laid out.
+        {L"(a^)\\b+]", EditMode::EquationsPane, 7},
     };
     for (const Case& c : cases) {
         LineLayoutSettings settings = Pane();

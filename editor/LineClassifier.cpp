@@ -77,9 +77,8 @@ void LineClassifier::Classify(BruchType& line) {
         if (visible == line.text.Length()) {
             line.width = measurer_.MeasureSegmentedText(line.text.c_str(), visible, segments).width;
         } else {
-            FastString<wchar_t> visibleText;
-            line.text.StripCodes(visibleText);
-            line.width = measurer_.MeasureSegmentedText(visibleText.c_str(), visibleText.Length(), segments).width;
+            line.text.StripCodes(visibleText_);
+            line.width = measurer_.MeasureSegmentedText(visibleText_.c_str(), visibleText_.Length(), segments).width;
         }
     }
     if (plain) {

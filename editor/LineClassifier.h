@@ -50,5 +50,6 @@ private:
     LineLayoutSettings settings_;
     ZahlFormatObj format_;
     BruchCalcObj::Scratch scratch_;  // kept from line to line
+    FastString<wchar_t> visibleText_;  // a line's text without its format codes, to measure
     long long layouts_ = 0;
 };

@@ -115,8 +115,9 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     scratch_.extentAbove.MoveTo(line_.extentAbove, used);
     scratch_.extentBelow.MoveTo(line_.extentBelow, used);
     scratch_.bracketGroup.MoveTo(line_.bracketGroup, used);
-    line_.displayText.Clear();
-    line_.displayText.Append(display_.Data(), static_cast<unsigned>(display_.Size()));
+    // Assigned rather than appended: a display string is replaced whole, never extended, so
+    // its buffer holds just the string instead of the spare room appending leaves.
+    line_.displayText.Assign(display_.Data(), static_cast<unsigned>(display_.Size()));
     return width;
 }
 

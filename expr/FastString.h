@@ -69,6 +69,13 @@ public:
         return true;
     }
 
+    // Replaces the text with the source up to its NUL, at most n characters, in a buffer of
+    // just that size, as assigning a whole string does.
+    int Assign(const T* source, unsigned n) {
+        Clear();
+        return Add(source, n, true);
+    }
+
     // Appends the source up to its NUL, at most n characters. The growth rule uses
     // length + n, not the number of characters actually copied.
     int Append(const T* source, unsigned n) { return Add(source, n, false); }

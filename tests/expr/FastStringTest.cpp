@@ -68,6 +68,21 @@ TEST(FastString, AppendCopiesAtMostN) {
     EXPECT_EQ(2u, s.Length());
 }
 
+TEST(FastString, AssignReplacesTheWholeText) {
+    ZTPStr s(std::wstring(300, L'x').c_str());
+    const auto before = s.Version();
+    const wchar_t withNul[] = {L'a', L'b', L'c', 0, L'd'};
+    EXPECT_EQ(1, s.Assign(withNul, 5));
+    EXPECT_STREQ(L"abc", s.c_str());
+    EXPECT_EQ(3u, s.Length());
+    EXPECT_NE(before, s.Version());
+    EXPECT_EQ(1, s.Assign(L"xyz", 2));
+    EXPECT_STREQ(L"xy", s.c_str());
+    s.Append(L"123");
+    EXPECT_STREQ(L"xy123", s.c_str());
+    EXPECT_EQ(0, s.Assign(nullptr, 1));
+}
+
 TEST(FastString, InsertRemoveTruncate) {
     struct Case { const wchar_t* op; unsigned pos, n; const wchar_t* expected; };
     const Case cases[] = {

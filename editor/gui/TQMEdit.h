@@ -145,6 +145,7 @@ private:
 
     LineLayoutSettings LayoutSettings() const;
     LineClassifier& Classifier();
+    bool HeightIndexInStep() const;
     void SyncHeightIndex();
     int LineUnits(int line);
     int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
@@ -162,6 +163,9 @@ private:
     void RestoreScreenScale(const ScreenScale& saved);
     bool IsPageBreakText(const FormatStrObj& text) const;
     bool IsLaidOut(const BruchType& line) const;
+    // Lays out line number index with the given classifier and notes its height; the height
+    // index must be in step with the list.
+    void LayOut(BruchType& line, int index, LineClassifier& classifier);
 
     void DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, int& x, int y,
                       int& column, SegmentState& segments, bool lineEnd);

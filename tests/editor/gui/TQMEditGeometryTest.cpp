@@ -41,6 +41,34 @@ TEST_F(EditorTest, LineTopsCountVirtualLinesTwoUnitsEach)
     }
 }
 
+// Laying out the whole text sets every height without reading the old ones first, a part of it
+// keeps the others: either way each line top is the sum of the heights of the lines above.
+TEST_F(EditorTest, LineTopsFollowTheLineHeightsAfterInsertingText)
+{
+    const auto expectTopsAreSums = [this](const char* when) {
+        long long units = 0;
+        for (int n = 1; n <= editor->LineCount(); ++n) {
+            EXPECT_EQ(units * editor->HalfUnit(), editor->GetLineTop(n, 0)) << when << " line " << n;
+            units += Units(n);
+        }
+    };
+    SetText({L"a=1\\2\\3", L"b", L"c=x\\y"});
+    const int before = Units(1);
+    ASSERT_GT(before, 2);
+    // Over the whole text, every line new.
+    editor->Lines().Reset();
+    editor->InsertText(L"p=1\\2\r\nq\r\n \f\x74\x18large\r\nr=a\\b\\c\\d", false, false, false);
+    ASSERT_EQ(4, editor->LineCount());
+    ASSERT_GT(Units(1), Units(2));
+    ASSERT_GT(Units(3), Units(2));
+    expectTopsAreSums("whole");
+    // Into the middle: the lines around keep their heights.
+    editor->SetSelection(7, 7, false);
+    editor->InsertText(L"s\r\nt=1\\2\\3\\4\\5\r\n", false, false, false);
+    ASSERT_EQ(6, editor->LineCount());
+    expectTopsAreSums("part");
+}
+
 TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)
 {
     SetText({L"a", L"b", L"c"});

@@ -122,6 +122,11 @@ void TQMEdit::SetScrollbar(int orient, int pos, int thumb, int range, bool refre
     if (!HasFlag(orient == wxVERTICAL ? wxVSCROLL : wxHSCROLL)) return;
     if (pos + thumb > range) thumb = range - pos;
     if (thumb < 0) thumb = 0;
+    // The toolkit announces a change to the bar even when nothing changes, and the editor sets
+    // its bars after every edit and for every window added to the page.
+    if (GetScrollPos(orient) == pos && GetScrollThumb(orient) == thumb &&
+        GetScrollRange(orient) == range)
+        return;
     inside = true;
     wxWindow::SetScrollbar(orient, pos, thumb, range, refresh);
     inside = false;

@@ -1,5 +1,7 @@
 #include "tests/editor/gui/EditorFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(EditorTest, NewEditorHoldsOneEmptyLine)
@@ -93,6 +95,34 @@ TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)
     child->Destroy();
     qmtest::Settle();
     EXPECT_EQ(3, editor->ExtentLastLine());
+}
+
+// The bars are set again only where they differ from what the toolkit shows, also after the
+// user moved one.
+TEST_F(EditorTest, ScrollBarsFollowTheTextAndTheTopLine)
+{
+    std::vector<std::wstring> text(60, L"line");
+    SetText(text);
+    const auto expectBars = [this](int pos, int range, const char* when) {
+        EXPECT_EQ(pos, editor->GetScrollPos(wxVERTICAL)) << when;
+        EXPECT_EQ(range, editor->GetScrollRange(wxVERTICAL)) << when;
+        const int shown = editor->GetLastVisibleLine(editor->TopLine()) - editor->TopLine() + 1;
+        EXPECT_EQ(std::min(shown, range - pos), editor->GetScrollThumb(wxVERTICAL)) << when;
+    };
+    expectBars(0, 60, "set");
+    editor->RefreshAll(true);
+    expectBars(0, 60, "again");
+    editor->ScrollToLine(30, false);
+    editor->RefreshAll(true);
+    expectBars(29, 60, "scrolled");
+    // As if the user had dragged the bar: the editor's next update puts it back.
+    editor->wxWindow::SetScrollbar(wxVERTICAL, 5, editor->GetScrollThumb(wxVERTICAL), 60, true);
+    ASSERT_EQ(5, editor->GetScrollPos(wxVERTICAL));
+    editor->RefreshAll(true);
+    expectBars(29, 60, "dragged");
+    text.resize(80, L"more");
+    SetText(text);
+    expectBars(29, 80, "longer");
 }
 
 TEST_F(EditorTest, TopLevelChildrenAreLeftAlone)

@@ -256,8 +256,10 @@ private:
 public:
     // The number notation the editor writes and reads numbers in.
     const ZahlFormatObj& NumberFormat() const { return format_; }
-    // Absolute positions count visible characters and 2 for each line end; lines from 0.
-    bool SetSelection(unsigned start, unsigned end, bool scroll);
+    // Absolute positions count visible characters and 2 for each line end; lines from 0. A
+    // position past the text's end leaves that end of the selection where it was, or with
+    // toTextEnd goes to the text's end (which saves a walk over the lines to find it first).
+    bool SetSelection(unsigned start, unsigned end, bool scroll, bool toTextEnd = false);
     void GetSelection(unsigned& start, unsigned& end);
     unsigned GetLineStart(int line);
     int GetLineOfPosition(int position);

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cwchar>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -143,9 +144,11 @@ void TQMView::RestoreEditorSelection(const std::wstring& text) {
     const std::vector<unsigned> lineStarts = SelectionRestore::UsesLineStarts(start, end)
                                                  ? FunctionEditorText::LineStarts(text)
                                                  : std::vector<unsigned>();
+    // Positions past the text's end go to its end in the editor, which finds the end in the same
+    // walk over the lines as the positions.
     const TextSelection selection = SelectionRestore::Restore(
-        start, end, document->Functions->Index(), lineStarts, editor.GetTextLength());
-    editor.SelectAndShowPosition(selection.start, selection.end, false);
+        start, end, document->Functions->Index(), lineStarts, std::numeric_limits<unsigned>::max());
+    editor.SelectAndShowPosition(selection.start, selection.end, false, true);
 }
 
 void TQMView::ScrollEditorTo(bool vertical) {

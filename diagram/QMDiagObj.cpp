@@ -41,16 +41,18 @@ void QMDiagObj::DrawPointsAndLine(const GraphDataObj& g, unsigned count, Painter
         double x = g.X[i];
         const double v = ConvertToPlotValue(*Plot, g.Y[i], x);
         if (!(xs.Min - 3 * span < x && x < xs.Max + 3 * span)) continue;
-        const int px = XToPixel(x);
-        const int py = YToPixel(v);
         if (!started) {
             BeginLine(x, v, (g.Style & GraphSplines) != 0);
             started = true;
         }
-        if (marked && Left + 2LL <= px && px <= Right - 2LL && Top + 2LL <= py &&
-            py <= Bottom - 2LL)
-            dc.DrawRectangle(SaturateToInt(px - 40 * Scale), SaturateToInt(py - 40 * Scale),
-                             side, side);
+        if (marked) {
+            // A joined graph finds its pixels in LineTo; only the marks need them here.
+            const int px = XToPixel(x);
+            const int py = YToPixel(v);
+            if (Left + 2LL <= px && px <= Right - 2LL && Top + 2LL <= py && py <= Bottom - 2LL)
+                dc.DrawRectangle(SaturateToInt(px - 40 * Scale), SaturateToInt(py - 40 * Scale),
+                                 side, side);
+        }
         if (joined) LineTo(dc, x, v);
     }
     if (started) EndLine(dc);
@@ -78,11 +80,13 @@ void QMDiagObj::DrawSymbols(const GraphDataObj& g, unsigned count, Painter& dc,
     double symbolX = first;
     for (unsigned i = 0; i < count; ++i) {
         double x = g.X[i];
-        const double v = ConvertToPlotValue(*Plot, g.Y[i], x);
+        // Only the plane view moves x: otherwise the value is converted only where a symbol goes.
+        double v = byDistance ? 0.0 : ConvertToPlotValue(*Plot, g.Y[i], x);
         if (!(xs.Min - span < x && x < xs.Max + span)) continue;
         if (byDistance ? !(x - symbolX > minDistance)
                        : !(x > 0 && std::log(x / symbolX) / lnq > minSteps))
             continue;
+        if (byDistance) v = ConvertToPlotValue(*Plot, g.Y[i], x);
         symbolX = x;
         const int px = XToPixel(x);
         const int py = YToPixel(v);

@@ -20,4 +20,9 @@ public:
     void SetChangedMarks(std::uint8_t value, const std::vector<bool>& bits);
     // Back to the head line and one empty line.
     void Reset();
+
+protected:
+    // A line is made where the list keeps it: a line made apart and copied in would cost its
+    // arrays and strings again, for every line of a long text.
+    bool MakesNewItemsInPlace() const override { return true; }
 };

@@ -104,16 +104,18 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
         first.Truncate(cut);
         while (found) {
             const unsigned end = static_cast<unsigned>(found - text);
-            FormatStrObj part;
-            part.Append(text + piece, end - piece);
-            DropCutCode(part);
             FormatStrObj& line = Text(pos.Line);
-            // Every line but the first is new and empty: it takes the piece's buffer instead
-            // of a copy, which saves an allocation and a copy per line of a long paste or file.
-            if (line.Length() == 0 && line.c_str()[0] == 0)
-                line = std::move(part);
-            else
+            if (line.Length() == 0 && line.c_str()[0] == 0) {
+                // Every line but the first is new and empty: the piece is written straight into
+                // it, which saves a string and a copy per line of a long paste or file.
+                line.Append(text + piece, end - piece);
+                DropCutCode(line);
+            } else {
+                FormatStrObj part;
+                part.Append(text + piece, end - piece);
+                DropCutCode(part);
                 line.Append(part);
+            }
             InsertLineAfter(pos.Line);
             pos = Pos{0, pos.Line + 1};
             piece = end + 2;

@@ -9,8 +9,8 @@
 #include "editor/TextMeasurer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class TextExtentCache {
@@ -29,16 +29,28 @@ public:
     // Forgets every run and every font number.
     void Clear();
 
-    std::size_t Runs() const { return extents_.size(); }
+    std::size_t Runs() const { return runs_; }
     std::size_t Fonts() const { return fonts_.size(); }
     long long Hits() const { return hits_; }
 
 private:
+    // The editor looks up every run of every line it lays out (some 160,000 for a text of
+    // 20,000 lines, most of them the same few runs): a run is found by its hash in an
+    // open-addressing table, without a key string made for the look-up.
+    struct Slot {
+        std::uint64_t hash = 0;
+        int font = NoFont;  // NoFont: empty
+        TextExtent extent;
+        std::wstring text;
+    };
     bool Keepable(int font, unsigned count) const;
-    void MakeKey(int font, const wchar_t* text, unsigned count);
+    static std::uint64_t Hash(int font, const wchar_t* text, unsigned count);
+    Slot* Lookup(std::uint64_t hash, int font, const wchar_t* text, unsigned count);
+    void Grow();
+    void ClearRuns();
 
     std::vector<std::wstring> fonts_;
-    std::unordered_map<std::wstring, TextExtent> extents_;
-    std::wstring key_;  // reused, so that a look-up allocates nothing
+    std::vector<Slot> slots_;  // a power of two of them, at most half in use
+    std::size_t runs_ = 0;
     long long hits_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The program's list: elements held by value in a std::list, with a remembered cursor so that
 // walking by increasing index, or returning to a nearby element, costs the distance moved
-// rather than a walk from the start. Element addresses stay stable while they are listed.
+// rather than a walk from the start (and reaching an element near either end costs no more
+// than its distance from that end). Element addresses stay stable while they are listed.
 // Derived lists decide what a default element looks like by overriding NewItem.
 
 #include <atomic>
@@ -49,6 +50,15 @@ public:
             return !items_.empty();
         }
         if (n < 0 || n >= Count()) return false;
+        // From the start or the end when either lies nearer than the cursor.
+        const int fromCursor = n > index_ ? n - index_ : index_ - n;
+        if (n < fromCursor) {
+            cursor_ = items_.begin();
+            index_ = 0;
+        } else if (Count() - 1 - n < fromCursor) {
+            cursor_ = std::prev(items_.end());
+            index_ = Count() - 1;
+        }
         std::advance(cursor_, n - index_);
         index_ = n;
         return true;

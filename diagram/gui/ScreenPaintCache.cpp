@@ -16,8 +16,9 @@ namespace {
 
 // Bounds that keep the cache small whatever the texts and sizes are.
 constexpr std::size_t MaxExtents = 4096;
-constexpr std::size_t MaxLineImages = 32;
-constexpr std::size_t MaxTextImages = 1024;
+// The image tables serve every window: room for the axes of several windows at once.
+constexpr std::size_t MaxLineImages = 128;
+constexpr std::size_t MaxTextImages = 4096;
 constexpr int MaxImageSide = 8192;
 
 // The drawing, or an image laid over, on black or on white.
@@ -93,6 +94,23 @@ wxRect CoveredPart(const wxImage& coverage) {
 std::map<ScreenPaintCache::ExtentKey, PaintSize>& ScreenPaintCache::Extents() {
     static std::map<ExtentKey, PaintSize> extents;
     return extents;
+}
+
+// Kept to the end of the program, never destroyed: the toolkit's renderer may be gone by the
+// time static objects are.
+std::map<ScreenPaintCache::LineKey, std::unique_ptr<ScreenPaintCache::Image>>& ScreenPaintCache::Lines() {
+    static auto* lines = new std::map<LineKey, std::unique_ptr<Image>>;
+    return *lines;
+}
+
+std::map<ScreenPaintCache::TextKey, std::unique_ptr<ScreenPaintCache::Image>>& ScreenPaintCache::Texts() {
+    static auto* texts = new std::map<TextKey, std::unique_ptr<Image>>;
+    return *texts;
+}
+
+void ScreenPaintCache::ForgetImages() {
+    Lines().clear();
+    Texts().clear();
 }
 
 ScreenPaintCache::ScreenPaintCache() = default;
@@ -171,9 +189,10 @@ const ScreenPaintCache::Image* ScreenPaintCache::DottedLine(wxGraphicsContext& g
     if (std::abs(dx) > MaxImageSide || std::abs(dy) > MaxImageSide) return nullptr;
     const LineKey key{pen.GetColour().GetRGB(), pen.GetWidth(), static_cast<int>(pen.GetCap()),
                       static_cast<int>(gc.GetAntialiasMode()), dx, dy};
-    auto found = lines_.find(key);
-    if (found == lines_.end()) {
-        if (lines_.size() >= MaxLineImages) lines_.clear();
+    std::map<LineKey, std::unique_ptr<Image>>& lines = Lines();
+    auto found = lines.find(key);
+    if (found == lines.end()) {
+        if (lines.size() >= MaxLineImages) lines.clear();
         const int margin = std::max(pen.GetWidth(), 1) + 2;
         const wxPoint from(margin + std::max(0, -dx), margin + std::max(0, -dy));
         const auto stroke = [&](wxMemoryDC& dc, wxGraphicsContext&) {
@@ -182,7 +201,7 @@ const ScreenPaintCache::Image* ScreenPaintCache::DottedLine(wxGraphicsContext& g
         };
         auto image = Make(gc, std::abs(dx) + 1 + 2 * margin, std::abs(dy) + 1 + 2 * margin,
                           from.x, from.y, stroke);
-        found = lines_.emplace(key, std::move(image)).first;
+        found = lines.emplace(key, std::move(image)).first;
     }
     return found->second->usable ? found->second.get() : nullptr;
 }
@@ -195,9 +214,10 @@ const ScreenPaintCache::Image* ScreenPaintCache::Text(wxGraphicsContext& gc,
     if (std::wcslen(text) > MaxTextLength) return nullptr;
     const TextKey key{KeyOf(font), colour.GetRGB(), static_cast<int>(gc.GetAntialiasMode()),
                       vertical, text};
-    auto found = texts_.find(key);
-    if (found == texts_.end()) {
-        if (texts_.size() >= MaxTextImages) texts_.clear();
+    std::map<TextKey, std::unique_ptr<Image>>& texts = Texts();
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        if (texts.size() >= MaxTextImages) texts.clear();
         // Room for glyphs that reach beyond the measured box (italics, accents).
         const int margin = std::max(extent.height, 0) + 2;
         const int along = std::max(extent.width, 0) + 2 * margin;
@@ -216,7 +236,7 @@ const ScreenPaintCache::Image* ScreenPaintCache::Text(wxGraphicsContext& gc,
         };
         auto image = Make(gc, vertical ? across : along, vertical ? along : across, at.x, at.y,
                           draw);
-        found = texts_.emplace(key, std::move(image)).first;
+        found = texts.emplace(key, std::move(image)).first;
     }
     return found->second->usable ? found->second.get() : nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a window's painters keep from one paint to the next on the screen: the toolkit fonts,
-// the extents of short texts (shared by all windows), and dotted lines and short texts as
+// and, shared by all windows, the extents of short texts and dotted lines and short texts as
 // ready-made images.
 //
 // A dotted line costs the toolkit one small shape per dot, and every text call lays out and
@@ -62,9 +62,12 @@ public:
                       const wchar_t* text, bool vertical, PaintSize extent);
     static constexpr std::size_t MaxTextLength = 64;
 
-    // How many images were made (each costs four trial drawings).
+    // How many images this cache made (each costs four trial drawings); an image another
+    // window's cache made is used, not made again.
     unsigned long ImagesMade() const { return imagesMade_; }
     unsigned long ImagesUsable() const { return imagesUsable_; }
+    // Drops the shared images (they are made again when next drawn).
+    static void ForgetImages();
 
 private:
     using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;
@@ -79,8 +82,11 @@ private:
 
     std::map<FontKey, wxFont> fonts_;
     static std::map<ExtentKey, PaintSize>& Extents();
-    std::map<LineKey, std::unique_ptr<Image>> lines_;
-    std::map<TextKey, std::unique_ptr<Image>> texts_;
+    // Every window draws on the same screen through the same toolkit renderer, so an image
+    // that gave back its trial drawings serves them all: diagrams with the same axes make
+    // their labels and grid lines once.
+    static std::map<LineKey, std::unique_ptr<Image>>& Lines();
+    static std::map<TextKey, std::unique_ptr<Image>>& Texts();
     unsigned long imagesMade_ = 0;
     unsigned long imagesUsable_ = 0;
 };

@@ -68,8 +68,7 @@ TQMGraphControl::TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& s
     Tracking = false;
     TrackedHandle = ResizeGeometry::Body;
     LayoutValid = MenuActive = DeletePending = Active = false;
-    CrossCursor = new wxCursor(LoadDiagramCursor("IDC_FADENKREUZ"));
-    HandCursor = new wxCursor(LoadDiagramCursor("IDC_QMHAND"));
+    hasCursors_ = true;
     WithOverlayPainter([&](DCPainter& dc) {
         LegendFont = Diagram1.MakeFont(DiagData.FontLegend);
         dc.SetFont(LegendFont);
@@ -87,9 +86,14 @@ TQMGraphControl::TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& s
     });
 }
 
-TQMGraphControl::~TQMGraphControl() {
-    delete CrossCursor;
-    delete HandCursor;
+TQMGraphControl::~TQMGraphControl() = default;
+
+wxCursor* TQMGraphControl::CrossCursor() { return OwnCursor(crossCursor_, "IDC_FADENKREUZ"); }
+wxCursor* TQMGraphControl::HandCursor() { return OwnCursor(handCursor_, "IDC_QMHAND"); }
+
+wxCursor* TQMGraphControl::OwnCursor(std::unique_ptr<wxCursor>& cursor, const char* name) {
+    if (!cursor && hasCursors_) cursor = std::make_unique<wxCursor>(LoadDiagramCursor(name));
+    return cursor.get();
 }
 
 const wchar_t* TQMGraphControl::GetCurrentGraphName() {

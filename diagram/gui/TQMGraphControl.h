@@ -137,8 +137,10 @@ public:
     QMDiagObj Diagram1;
     QMDiagObj Diagram2;
     FunkMenueObj FunctionMenu;
-    wxCursor* CrossCursor = nullptr;
-    wxCursor* HandCursor = nullptr;
+    // The window's own cursors (crosshair, pointing hand), made when first asked for; null in
+    // a window made without a parent. Most windows of a long page never use them.
+    wxCursor* CrossCursor();
+    wxCursor* HandCursor();
     bool Active = false;
     DiagUndoArr UndoList;
     int UndoIndex = 0;
@@ -162,6 +164,7 @@ private:
     };
 
     void ConstructDiagrams();
+    wxCursor* OwnCursor(std::unique_ptr<wxCursor>& cursor, const char* name);
     bool CalculatePass(Painter& dc, bool layout, bool referenceSize);
     void LayoutLegend(Painter& dc, PaintSize page);
     bool LayoutDiagrams(Painter& dc, PaintSize page);
@@ -227,6 +230,9 @@ private:
     unsigned long contentRenderings_ = 0;
     // The calculation error was reported and no pass has succeeded since.
     bool errorLatched_ = false;
+    bool hasCursors_ = false;
+    std::unique_ptr<wxCursor> crossCursor_;
+    std::unique_ptr<wxCursor> handCursor_;
 
     wxDECLARE_DYNAMIC_CLASS(TQMGraphControl);
     wxDECLARE_EVENT_TABLE();

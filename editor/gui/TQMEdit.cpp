@@ -122,6 +122,11 @@ void TQMEdit::SetScrollbar(int orient, int pos, int thumb, int range, bool refre
     if (!HasFlag(orient == wxVERTICAL ? wxVSCROLL : wxHSCROLL)) return;
     if (pos + thumb > range) thumb = range - pos;
     if (thumb < 0) thumb = 0;
+    // The toolkit announces a change to the bar even when nothing changes, and the editor sets
+    // its bars after every edit and for every window added to the page.
+    if (GetScrollPos(orient) == pos && GetScrollThumb(orient) == thumb &&
+        GetScrollRange(orient) == range)
+        return;
     inside = true;
     wxWindow::SetScrollbar(orient, pos, thumb, range, refresh);
     inside = false;
@@ -172,9 +177,14 @@ void TQMEdit::SetZoom(float zoom)
     RefreshAll(true);
 }
 
+bool TQMEdit::HeightIndexInStep() const
+{
+    return heightsVersion_ == lines_.StructureVersion() && heights_.Count() == LineCount();
+}
+
 void TQMEdit::SyncHeightIndex()
 {
-    if (heightsVersion_ == lines_.StructureVersion() && heights_.Count() == LineCount()) return;
+    if (HeightIndexInStep()) return;
     heights_.Reset(LineCount());
     int n = 0;
     for (const BruchType& line : lines_) {
@@ -532,27 +542,46 @@ bool TQMEdit::LayoutCurrentLine(int& width)
 {
     const bool open = !measuringDC_;
     if (open) BeginMeasuring();
-    BruchType& line = lines_.Current();
-    Classifier().Classify(line);
-    ++linesLaidOut_;
-    width = line.width;
-    const int index = lines_.Index();
     SyncHeightIndex();
-    heights_.Set(index, line.extentAbove[1] + line.extentBelow[1] + 2, IsPageBreakText(line.text));
+    BruchType& line = lines_.Current();
+    LayOut(line, lines_.Index(), Classifier());
+    width = line.width;
     if (open) EndMeasuring();
     return IsLaidOut(line);
+}
+
+void TQMEdit::LayOut(BruchType& line, int index, LineClassifier& classifier)
+{
+    classifier.Classify(line);
+    ++linesLaidOut_;
+    heights_.Set(index, line.extentAbove[1] + line.extentBelow[1] + 2, IsPageBreakText(line.text));
 }
 
 void TQMEdit::LayoutLines(int first, int last, bool markChanged)
 {
     if (first == 1 && last == LineCount()) widestLine_ = 0;
-    for (int l = std::max(first, 1); l <= last && l <= LineCount(); ++l) {
-        lines_.Select(l);
-        if (markChanged) lines_.Current().changed = 1;
-        int width = 0;
-        LayoutCurrentLine(width);
-        widestLine_ = std::max(widestLine_, width);
+    first = std::max(first, 1);
+    last = std::min(last, LineCount());
+    if (first > last) return;
+    // Laying a line out changes neither the settings nor the list's structure: the classifier
+    // and the height index found for the first line serve them all.
+    const bool open = !measuringDC_;
+    if (open) BeginMeasuring();
+    if (first == 1 && last == LineCount() && !HeightIndexInStep()) {
+        // Every line's height is set below: the old ones need not be read first.
+        heights_.Reset(LineCount());
+        heightsVersion_ = lines_.StructureVersion();
     }
+    SyncHeightIndex();
+    LineClassifier& classifier = Classifier();
+    for (int l = first; l <= last; ++l) {
+        lines_.Select(l);
+        BruchType& line = lines_.Current();
+        if (markChanged) line.changed = 1;
+        LayOut(line, l, classifier);
+        widestLine_ = std::max(widestLine_, static_cast<int>(line.width));
+    }
+    if (open) EndMeasuring();
 }
 
 int TQMEdit::TextLineExtraLevels(const FormatStrObj& text) const

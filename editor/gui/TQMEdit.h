@@ -145,6 +145,7 @@ private:
 
     LineLayoutSettings LayoutSettings() const;
     LineClassifier& Classifier();
+    bool HeightIndexInStep() const;
     void SyncHeightIndex();
     int LineUnits(int line);
     int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
@@ -162,6 +163,9 @@ private:
     void RestoreScreenScale(const ScreenScale& saved);
     bool IsPageBreakText(const FormatStrObj& text) const;
     bool IsLaidOut(const BruchType& line) const;
+    // Lays out line number index with the given classifier and notes its height; the height
+    // index must be in step with the list.
+    void LayOut(BruchType& line, int index, LineClassifier& classifier);
 
     void DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, int& x, int y,
                       int& column, SegmentState& segments, bool lineEnd);
@@ -252,8 +256,10 @@ private:
 public:
     // The number notation the editor writes and reads numbers in.
     const ZahlFormatObj& NumberFormat() const { return format_; }
-    // Absolute positions count visible characters and 2 for each line end; lines from 0.
-    bool SetSelection(unsigned start, unsigned end, bool scroll);
+    // Absolute positions count visible characters and 2 for each line end; lines from 0. A
+    // position past the text's end leaves that end of the selection where it was, or with
+    // toTextEnd goes to the text's end (which saves a walk over the lines to find it first).
+    bool SetSelection(unsigned start, unsigned end, bool scroll, bool toTextEnd = false);
     void GetSelection(unsigned& start, unsigned& end);
     unsigned GetLineStart(int line);
     int GetLineOfPosition(int position);

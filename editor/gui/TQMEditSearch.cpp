@@ -27,7 +27,8 @@ void TQMEditSearch::ShowCaretPosition() {
         if (frame->GetStatusBar()) frame->SetStatusText(text, 1);
 }
 
-void TQMEditSearch::SelectAndShowPosition(unsigned start, unsigned end, bool scroll) {
-    SetSelection(start, end, scroll);
+void TQMEditSearch::SelectAndShowPosition(unsigned start, unsigned end, bool scroll,
+                                          bool toTextEnd) {
+    SetSelection(start, end, scroll, toTextEnd);
     ShowCaretPosition();
 }

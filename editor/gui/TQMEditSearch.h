@@ -13,7 +13,7 @@ public:
 
     // Writes the selection start's line and column into the status bar's second field.
     void ShowCaretPosition();
-    void SelectAndShowPosition(unsigned start, unsigned end, bool scroll);
+    void SelectAndShowPosition(unsigned start, unsigned end, bool scroll, bool toTextEnd = false);
 
     // "line<separator>column", the line counted from 1 and the column from 0.
     static wxString CaretPositionText(int line, unsigned column, const wchar_t* listSeparator);

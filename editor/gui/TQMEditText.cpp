@@ -25,14 +25,15 @@ void TQMEdit::RecordCommand(const wchar_t* name)
     if (MacroRecording()) CurrentMacroRecorder().AddCommand(name, GetId());
 }
 
-bool TQMEdit::SetSelection(unsigned start, unsigned end, bool scroll)
+bool TQMEdit::SetSelection(unsigned start, unsigned end, bool scroll, bool toTextEnd)
 {
     PositionPlace places[2];
     places[0].position = start;
     places[1].position = end;
     const long long length = PlacePositions(lines_, places, 2);
     auto place = [&](const PositionPlace& p, TextPos old) {
-        if (p.position > length) return old;
+        // A position past the end belongs to the last line, whose end it then takes.
+        if (p.position > length && !toTextEnd) return old;
         const int line = p.line;
         const long long column = p.position - p.lineStart;
         lines_.Select(line + 1);

@@ -35,6 +35,34 @@ TEST(TextExtentCache, RunsAreKeptPerFontAndText) {
     EXPECT_EQ(3, cache.Hits());
 }
 
+// Thousands of runs in two fonts, kept while the table grows: each is found with its own
+// extent, and neither a run of the other font nor a shorter part of it is taken for it.
+TEST(TextExtentCache, EveryKeptRunIsFoundAsTheCacheGrows) {
+    TextExtentCache cache;
+    const int fonts[] = {cache.FontNumber(L"Serif 10 -"), cache.FontNumber(L"Serif 12 -")};
+    constexpr int Count = 5000;
+    const auto text = [](int i) { return L"run " + std::to_wstring(i) + L"x"; };
+    for (int i = 0; i < Count; ++i)
+        for (int f = 0; f < 2; ++f) {
+            const std::wstring t = text(i);
+            cache.Store(fonts[f], t.c_str(), static_cast<unsigned>(t.size()), {i, f + 1});
+        }
+    EXPECT_EQ(2u * Count, cache.Runs());
+    for (int i = 0; i < Count; ++i)
+        for (int f = 0; f < 2; ++f) {
+            const std::wstring t = text(i);
+            const TextExtent* kept = cache.Find(fonts[f], t.c_str(), static_cast<unsigned>(t.size()));
+            ASSERT_NE(nullptr, kept) << i;
+            EXPECT_EQ(i, kept->width) << i;
+            EXPECT_EQ(f + 1, kept->height) << i;
+            EXPECT_EQ(nullptr, cache.Find(fonts[f], t.c_str(), static_cast<unsigned>(t.size() - 1))) << i;
+        }
+    // Storing a kept run again keeps the first extent, as the device gave it.
+    cache.Store(fonts[0], L"run 7x", 6, {99, 99});
+    EXPECT_EQ(7, cache.Find(fonts[0], L"run 7x", 6)->width);
+    EXPECT_EQ(2u * Count, cache.Runs());
+}
+
 TEST(TextExtentCache, MemoryStaysBounded) {
     TextExtentCache cache;
     const int font = cache.FontNumber(L"Serif 10 -");

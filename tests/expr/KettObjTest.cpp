@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,26 @@ TEST(KettObj, SelectMovesRelativeToTheCursor) {
     list.Select(9);
     EXPECT_FALSE(list.Next());
     EXPECT_EQ(9, list.Current().value);
+}
+
+// The walk may start at the cursor, the start or the end: from every cursor to every element,
+// also after inserting and deleting, the element reached is the one at that index.
+TEST(KettObj, SelectReachesEveryIndexFromEveryCursor) {
+    ItemList list = Numbered(9);
+    list.Select(4);
+    list.InsertNew();  // 100 at index 4
+    list.DeleteRange(7, 2);
+    std::vector<int> expected{0, 1, 2, 3, 100, 4, 5, 8};
+    ASSERT_EQ(static_cast<int>(expected.size()), list.Count());
+    for (int from = 0; from < list.Count(); ++from) {
+        for (int to = 0; to < list.Count(); ++to) {
+            ASSERT_TRUE(list.Select(from));
+            ASSERT_TRUE(list.Select(to));
+            EXPECT_EQ(to, list.Index()) << from << " -> " << to;
+            EXPECT_EQ(expected[to], list.Current().value) << from << " -> " << to;
+            EXPECT_EQ(to + 1 < list.Count(), list.Next()) << from << " -> " << to;
+        }
+    }
 }
 
 TEST(KettObj, SelectGrowingAppendsDefaults) {

@@ -17,6 +17,7 @@
 #include <wx/panel.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -480,7 +481,8 @@ TEST_F(DocumentWindows, AReversedSelectionPutsTheCaretAtTheLineOfTheCurrentFunct
     const struct {
         int32_t start, end;
         bool reversed;
-    } cases[] = {{3, 17, false}, {17, 3, true}, {-1, 5, true}};
+    } cases[] = {{3, 17, false}, {17, 3, true}, {-1, 5, true}, {3, 1000000, false},
+                 {999999, 1000000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ".." << c.end);
         const wxString sample = folder_ / "selection.mcx";
@@ -490,10 +492,14 @@ TEST_F(DocumentWindows, AReversedSelectionPutsTheCaretAtTheLineOfTheCurrentFunct
         Editor().GetSelection(start, end);
         const wxString status = wxGetApp().StatusBar->GetStatusText(1);
         if (!c.reversed) {
-            EXPECT_EQ(static_cast<unsigned>(c.start), start);
-            EXPECT_EQ(static_cast<unsigned>(c.end), end);
-            const int line = Editor().GetLineOfPosition(c.start);
-            EXPECT_EQ(wxString::Format("%d,%u", line + 1, c.start - Editor().GetLineStart(line)), status)
+            // Positions past the text stop at its end.
+            const unsigned length = Editor().GetTextLength();
+            ASSERT_GT(length, 17u);
+            const unsigned wantStart = std::min(static_cast<unsigned>(c.start), length);
+            EXPECT_EQ(wantStart, start);
+            EXPECT_EQ(std::min(static_cast<unsigned>(c.end), length), end);
+            const int line = Editor().GetLineOfPosition(static_cast<int>(wantStart));
+            EXPECT_EQ(wxString::Format("%d,%u", line + 1, wantStart - Editor().GetLineStart(line)), status)
                 << "the status bar shows the caret's line and column";
             continue;
         }

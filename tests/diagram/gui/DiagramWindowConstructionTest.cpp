@@ -16,8 +16,8 @@ TEST_F(DiagramWindowTest, ClassInformationMakesABareWindow) {
     std::unique_ptr<wxObject> made(wxCreateDynamicObject("TQMGraphControl"));
     auto* bare = wxDynamicCast(made.get(), TQMGraphControl);
     ASSERT_NE(nullptr, bare);
-    EXPECT_EQ(nullptr, bare->CrossCursor);
-    EXPECT_EQ(nullptr, bare->HandCursor);
+    EXPECT_EQ(nullptr, bare->CrossCursor());
+    EXPECT_EQ(nullptr, bare->HandCursor());
     EXPECT_EQ(nullptr, bare->GetDropTarget());
     EXPECT_FALSE(bare->IsLayoutValid());
     EXPECT_EQ(20, bare->Diagram1.GraphPenWidth);
@@ -27,10 +27,16 @@ TEST_F(DiagramWindowTest, ClassInformationMakesABareWindow) {
 
 TEST_F(DiagramWindowTest, BuiltWindowHasCursorsDropTargetAndWantsKeys) {
     TQMGraphControl& w = Build();
-    ASSERT_NE(nullptr, w.CrossCursor);
-    EXPECT_TRUE(w.CrossCursor->IsOk());
-    ASSERT_NE(nullptr, w.HandCursor);
-    EXPECT_TRUE(w.HandCursor->IsOk());
+    // Made when first asked for, once: the same cursor every time.
+    wxCursor* cross = w.CrossCursor();
+    ASSERT_NE(nullptr, cross);
+    EXPECT_TRUE(cross->IsOk());
+    EXPECT_EQ(cross, w.CrossCursor());
+    wxCursor* hand = w.HandCursor();
+    ASSERT_NE(nullptr, hand);
+    EXPECT_TRUE(hand->IsOk());
+    EXPECT_EQ(hand, w.HandCursor());
+    EXPECT_NE(cross, hand);
     EXPECT_NE(nullptr, w.GetDropTarget());
     EXPECT_TRUE(w.HasFlag(wxWANTS_CHARS));
     EXPECT_FALSE(LoadDiagramCursor("IDC_NONE").IsOk());

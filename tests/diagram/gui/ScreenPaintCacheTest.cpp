@@ -116,6 +116,8 @@ TEST_F(ScreenPaintCacheTest, CachedDrawingGivesThePixelsOfThePlainCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case makes its images itself, not through an earlier case's.
+        ScreenPaintCache::ForgetImages();
         ScreenPaintCache cache;
         const wxImage plain = Draw(c.background, c.antialias, nullptr);
         const wxImage first = Draw(c.background, c.antialias, &cache);
@@ -176,6 +178,26 @@ TEST_F(ScreenPaintCacheTest, KeptExtentsAreSharedByAllWindows) {
     EXPECT_EQ(second.FindExtent(font, 2.0, 2.0, text), nullptr);
     EXPECT_EQ(second.FindExtent(FontDesc{L"Arial", 12, true}, 1.0, 1.0, text), nullptr);
     EXPECT_EQ(second.FindExtent(font, 1.0, 1.0, L"-0.375 not measured"), nullptr);
+}
+
+// Images made through one window's cache are laid by another's without being made again, and
+// give the same pixels as the plain calls there.
+TEST_F(ScreenPaintCacheTest, ImagesAreSharedByAllWindows) {
+    ScreenPaintCache::ForgetImages();
+    const wxImage plain = Draw(White(), false, nullptr);
+    unsigned long made = 0;
+    {
+        ScreenPaintCache first;
+        EXPECT_EQ(0, LargestDifference(plain, Draw(White(), false, &first)));
+        made = first.ImagesMade();
+    }
+    EXPECT_GT(made, 20u);
+    ScreenPaintCache second;
+    EXPECT_EQ(0, LargestDifference(plain, Draw(White(), false, &second)));
+    EXPECT_EQ(0u, second.ImagesMade());
+    // Another anti-aliasing mode makes images of its own.
+    EXPECT_EQ(0, LargestDifference(Draw(White(), true, nullptr), Draw(White(), true, &second)));
+    EXPECT_GT(second.ImagesMade(), 20u);
 }
 
 // Graph polylines run straight for many pixels where they are steep; the screen painter

@@ -1,5 +1,7 @@
 #include "tests/editor/gui/EditorFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(EditorTest, NewEditorHoldsOneEmptyLine)
@@ -41,6 +43,34 @@ TEST_F(EditorTest, LineTopsCountVirtualLinesTwoUnitsEach)
     }
 }
 
+// Laying out the whole text sets every height without reading the old ones first, a part of it
+// keeps the others: either way each line top is the sum of the heights of the lines above.
+TEST_F(EditorTest, LineTopsFollowTheLineHeightsAfterInsertingText)
+{
+    const auto expectTopsAreSums = [this](const char* when) {
+        long long units = 0;
+        for (int n = 1; n <= editor->LineCount(); ++n) {
+            EXPECT_EQ(units * editor->HalfUnit(), editor->GetLineTop(n, 0)) << when << " line " << n;
+            units += Units(n);
+        }
+    };
+    SetText({L"a=1\\2\\3", L"b", L"c=x\\y"});
+    const int before = Units(1);
+    ASSERT_GT(before, 2);
+    // Over the whole text, every line new.
+    editor->Lines().Reset();
+    editor->InsertText(L"p=1\\2\r\nq\r\n \f\x74\x18large\r\nr=a\\b\\c\\d", false, false, false);
+    ASSERT_EQ(4, editor->LineCount());
+    ASSERT_GT(Units(1), Units(2));
+    ASSERT_GT(Units(3), Units(2));
+    expectTopsAreSums("whole");
+    // Into the middle: the lines around keep their heights.
+    editor->SetSelection(7, 7, false);
+    editor->InsertText(L"s\r\nt=1\\2\\3\\4\\5\r\n", false, false, false);
+    ASSERT_EQ(6, editor->LineCount());
+    expectTopsAreSums("part");
+}
+
 TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)
 {
     SetText({L"a", L"b", L"c"});
@@ -65,6 +95,34 @@ TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)
     child->Destroy();
     qmtest::Settle();
     EXPECT_EQ(3, editor->ExtentLastLine());
+}
+
+// The bars are set again only where they differ from what the toolkit shows, also after the
+// user moved one.
+TEST_F(EditorTest, ScrollBarsFollowTheTextAndTheTopLine)
+{
+    std::vector<std::wstring> text(60, L"line");
+    SetText(text);
+    const auto expectBars = [this](int pos, int range, const char* when) {
+        EXPECT_EQ(pos, editor->GetScrollPos(wxVERTICAL)) << when;
+        EXPECT_EQ(range, editor->GetScrollRange(wxVERTICAL)) << when;
+        const int shown = editor->GetLastVisibleLine(editor->TopLine()) - editor->TopLine() + 1;
+        EXPECT_EQ(std::min(shown, range - pos), editor->GetScrollThumb(wxVERTICAL)) << when;
+    };
+    expectBars(0, 60, "set");
+    editor->RefreshAll(true);
+    expectBars(0, 60, "again");
+    editor->ScrollToLine(30, false);
+    editor->RefreshAll(true);
+    expectBars(29, 60, "scrolled");
+    // As if the user had dragged the bar: the editor's next update puts it back.
+    editor->wxWindow::SetScrollbar(wxVERTICAL, 5, editor->GetScrollThumb(wxVERTICAL), 60, true);
+    ASSERT_EQ(5, editor->GetScrollPos(wxVERTICAL));
+    editor->RefreshAll(true);
+    expectBars(29, 60, "dragged");
+    text.resize(80, L"more");
+    SetText(text);
+    expectBars(29, 80, "longer");
 }
 
 TEST_F(EditorTest, TopLevelChildrenAreLeftAlone)

@@ -268,6 +268,7 @@ int main(int argc, char** argv) {
     std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
     if (!mkdtemp(config.data())) return 1;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", config.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new MyApp);
     int programArgc = 1;

@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
     std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-open-XXXXXX";
     if (!mkdtemp(folder.data())) return 1;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    // The toolkit's list of recently used files too: rewriting a long one after each open
+    // would land in the timings.
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new MyApp);
     int programArgc = 1;

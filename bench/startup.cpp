@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/qm-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::vector<std::string> env = {"QM_QUIT_AT_IDLE=1", "GDK_BACKEND=x11",
-                                          std::string("XDG_CONFIG_HOME=") + folder};
+                                          std::string("XDG_CONFIG_HOME=") + folder,
+                                          std::string("XDG_DATA_HOME=") + folder};
     const int rounds = 9;
     std::vector<double> program, minimal;
     for (int round = 0; round < rounds; ++round) {

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
                          "/qm-frames-XXXXXX";
     if (!mkdtemp(config.data())) return 1;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The toolkit's list of recently used files too: the tests' files stay out of the user's.
+    setenv("XDG_DATA_HOME", config.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 0);
     wxSetAssertHandler(FailOnAssert);
     wxApp::SetInstance(new MyApp);

@@ -22,7 +22,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const wxString& work
     const std::string shot = (work + "/shot.png").ToStdString();
     const std::string errors = (work + "/errors.txt").ToStdString();
     std::string command = "cd " + Quoted(work.ToStdString()) + " && XDG_CONFIG_HOME=" +
-                          Quoted(config.ToStdString()) + " QM_RUN_CHECK=" + Quoted(shot) +
+                          Quoted(config.ToStdString()) + " XDG_DATA_HOME=" + Quoted(config.ToStdString()) +
+                          " QM_RUN_CHECK=" + Quoted(shot) +
                           " " + environment + " timeout " + std::to_string(seconds) + " " +
                           Quoted(program.ToStdString());
     for (const std::string& arg : args) command += " " + Quoted(arg);

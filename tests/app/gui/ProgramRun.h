@@ -13,7 +13,8 @@ struct ProgramRun {
     bool screenshot = false;
 };
 
-// Starts the program with the arguments in the folder `work`, with XDG_CONFIG_HOME=`config`
+// Starts the program with the arguments in the folder `work`, with XDG_CONFIG_HOME and
+// XDG_DATA_HOME (the toolkit's recently used files) set to `config`
 // and the further `environment` ("NAME=value ..."); a screenshot goes to `work`/shot.png. The
 // run is ended after `seconds`. `program` is the build tree's unless given.
 ProgramRun RunProgram(const std::vector<std::string>& args, const wxString& work,

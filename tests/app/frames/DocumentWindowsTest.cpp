@@ -98,6 +98,22 @@ void WriteSample(const wxString& path, int32_t selStart = 0, int32_t selEnd = 0)
     ASSERT_TRUE(WriteDocumentXml(model, out, diagrams));
 }
 
+// A document file holding one picture of the given type and bytes at a place in 1/96 inch.
+void WritePictureDocument(const wxString& path, const wchar_t* type, const std::vector<unsigned char>& bytes,
+                          const PlaceRect& place) {
+    TQMDocument model;
+    model.Pictures->AppendNew();
+    PictureObj& entry = model.Pictures->Current();
+    entry.Type = type;
+    entry.SetData(bytes);
+    entry.WinXPos = place.x;
+    entry.WinYPos = place.y;
+    entry.WinWidth = place.width;
+    entry.WinHeight = place.height;
+    std::ofstream out(path.fn_str().data(), std::ios::binary);
+    ASSERT_TRUE(WriteDocumentXml(model, out, DiagDataPtArrObj()));
+}
+
 // The data model of a stored file, read without a view.
 std::unique_ptr<TQMDocument> ReadModel(const wxString& path) {
     auto model = std::make_unique<TQMDocument>();
@@ -568,20 +584,8 @@ TEST_F(DocumentWindows, ADibPictureComesBackAsAnXpmPictureOfTheSamePixels) {
     std::vector<unsigned char> dib(BuildPackedDib(nullptr, wxBitmap(image)));
     ASSERT_FALSE(dib.empty());
     BuildPackedDib(dib.data(), wxBitmap(image));
-    TQMDocument model;
-    model.Pictures->AppendNew();
-    PictureObj& entry = model.Pictures->Current();
-    entry.Type = L"Dib";
-    entry.SetData(dib);
-    entry.WinXPos = 40;
-    entry.WinYPos = 50;
-    entry.WinWidth = 26;
-    entry.WinHeight = 18;
     const wxString path = folder_ / "dib.mcx";
-    {
-        std::ofstream out(path.fn_str().data(), std::ios::binary);
-        ASSERT_TRUE(WriteDocumentXml(model, out, DiagDataPtArrObj()));
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePictureDocument(path, L"Dib", dib, {40, 50, 26, 18}));
     Open(path);
     ASSERT_EQ(1u, Children<TQMBitmapControl>().size());
     const wxString saved = folder_ / "dib-saved.mcx";
@@ -605,20 +609,8 @@ TEST_F(DocumentWindows, AnXpmPictureIsSavedWithTheBytesItWasOpenedWith) {
                             "\"a c #FF0000\",\n\"b c #0000FF\",\n\"abab\",\n\"baba\"\n};\n";
     const std::vector<unsigned char> bytes(xpm.begin(), xpm.end());
     ASSERT_TRUE(PictureXpm::Decode(bytes.data(), bytes.size()).IsOk());
-    TQMDocument model;
-    model.Pictures->AppendNew();
-    PictureObj& entry = model.Pictures->Current();
-    entry.Type = L"XPM";
-    entry.SetData(bytes);
-    entry.WinXPos = 30;
-    entry.WinYPos = 40;
-    entry.WinWidth = 40;
-    entry.WinHeight = 20;
     const wxString path = folder_ / "hand.mcx";
-    {
-        std::ofstream out(path.fn_str().data(), std::ios::binary);
-        ASSERT_TRUE(WriteDocumentXml(model, out, DiagDataPtArrObj()));
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePictureDocument(path, L"XPM", bytes, {30, 40, 40, 20}));
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "after it was drawn" : "never drawn");
         Open(path);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 #include <string>
@@ -83,7 +84,9 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     text_ = line_.text.c_str();
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
-    scratch_.tokenEnds.assign(textLength_ + 1, Scratch::TokenEnds{0, 0});
+    // Emptied as bytes: assigning the entries one by one costs as much as a short scan.
+    if (scratch_.tokenEnds.size() < textLength_ + 1) scratch_.tokenEnds.resize(textLength_ + 1);
+    std::memset(scratch_.tokenEnds.data(), 0, (textLength_ + 1) * sizeof(Scratch::TokenEnds));
     // A pass of the outermost group scans on to the end of the term, and all it learns behind
     // its operand is learnt again by the passes after it: whether the text there breaks the
     // syntax, and where a label index stands. Only two things are not: which error comes
@@ -128,11 +131,20 @@ int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
     scanStoppedShort_ = termEndsWithOperator_ = false;
     offRowMarks_.fill(0);
     onRowMarks_.fill(0);
+    ReserveColumns(64);
     // The display begins with the name part, copied as it is written.
     display_.Assign(text_, termStart);
     bool fa = false;
     bool fb = false;
     return LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
+}
+
+void BruchCalcObj::ReserveColumns(std::size_t size) {
+    scratch_.levels.Reserve(size);
+    scratch_.xPositions.Reserve(size);
+    scratch_.extentAbove.Reserve(size);
+    scratch_.extentBelow.Reserve(size);
+    scratch_.bracketGroup.Reserve(size);
 }
 
 void BruchCalcObj::ResetColumns(std::size_t used) {
@@ -171,6 +183,8 @@ int BruchCalcObj::OwnSideExtent(int e) const {
 [[gnu::always_inline]] inline bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
     if (count_ >= MaxElements) return false;
     const int n = ++count_;
+    // The layout reads and writes up to two entries behind the last element.
+    if (static_cast<std::size_t>(n) + 3 > scratch_.levels.Size()) ReserveColumns(static_cast<std::size_t>(n) + 3);
     display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));
     scratch_.bracketGroup.Set(n, ClampShort(bracketGroup));
     scratch_.xPositions.Set(n, x);
@@ -323,7 +337,6 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         while (pos < end && text[pos] == L' ') ++pos;
     };
     auto endOperand = [&] {
-        skipBlanks();
         if (s.opDepth == depth && s.rightEnd == -1) s.rightEnd = static_cast<int>(pos) - 1;
         lastOperand = true;
     };
@@ -374,35 +387,41 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         const bool previousOperator = lastOperator;
         const bool previousSign = sign;
         lastOperator = sign = false;
-        while (pos < end && text[pos] == L'"') {
-            const unsigned open = pos++;
-            while (pos < end && text[pos] != L'"') ++pos;
-            if (pos < end) {
-                ++pos;
-            } else {
-                s.unterminated = static_cast<int>(open);
-            }
-            skipBlanks();
-        }
-        if (pos < end && separator && text[pos] == separator &&
-            std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0)
-            ++pos;
         if (pos >= end) return stop(true);
+        wchar_t c = text[pos];
+        if (c == L'"') {
+            do {
+                const unsigned open = pos++;
+                while (pos < end && text[pos] != L'"') ++pos;
+                if (pos < end) {
+                    ++pos;
+                } else {
+                    s.unterminated = static_cast<int>(open);
+                }
+                skipBlanks();
+            } while (pos < end && text[pos] == L'"');
+            if (pos >= end) return stop(true);
+            c = text[pos];
+        }
+        if (separator && c == separator && std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0) {
+            if (++pos >= end) return stop(true);
+            c = text[pos];
+        }
 
-        const wchar_t c = text[pos];
+        // Whether the token ends an operand; that is settled behind the blanks that follow it.
+        bool operandEnds = true;
         if (c == L'[' || c == L'\'' || IsAsciiLetter(c)) {
             // A name: built-in names, names of the user's, labels and names in apostrophes,
             // blanks between them; a number or an opening bracket may follow.
             const unsigned tokenStart = pos;
             startOperand(pos);
-            while (pos < end && (IsAsciiLetter(text[pos]) || text[pos] == L'[' || text[pos] == L'\'')) {
-                const wchar_t part = text[pos];
-                if (part == L'[' || part == L'\'') {
-                    const wchar_t close = part == L'[' ? L']' : L'\'';
+            do {
+                if (c == L'[' || c == L'\'') {
+                    const wchar_t close = c == L'[' ? L']' : L'\'';
                     unsigned closing = pos + 1;
                     while (closing < end && text[closing] != close) ++closing;
                     if (closing >= end) return fail(pos);
-                    if (part == L'[' && markLabels_) {
+                    if (c == L'[' && markLabels_) {
                         for (unsigned i = pos + 1; i < closing; ++i)
                             if (text[i] == L'_') {
                                 s.labelIndexPos = static_cast<int>(i);
@@ -416,33 +435,30 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                     if (behind > pos) {
                         pos = std::min(behind, end);
                     } else {
-                        while (pos < end && IsAsciiLetter(text[pos])) ++pos;
+                        do ++pos;
+                        while (pos < end && IsAsciiLetter(text[pos]));
                     }
                 }
                 skipBlanks();
-            }
-            const wchar_t next = pos < end ? text[pos] : 0;
-            if (IsDigit(next) || (next && decimalSeparator_ && next == decimalSeparator_)) {
+                c = pos < end ? text[pos] : 0;
+            } while (c == L'[' || c == L'\'' || IsAsciiLetter(c));
+            if (IsDigit(c) || (c && decimalSeparator_ && c == decimalSeparator_)) {
                 const unsigned behind = NumberEnd(pos);
                 if (behind <= pos) return fail(pos);
                 pos = std::min(behind, end);
-                endOperand();
-            } else if (next == L'(') {
+            } else if (c == L'(') {
                 setBracketStart(static_cast<int>(tokenStart));
                 ++depth;
                 ++pos;
-                lastOperand = false;
-            } else {
-                endOperand();
+                operandEnds = lastOperand = false;
             }
         } else if (IsDigit(c) || (decimalSeparator_ && c == decimalSeparator_)) {
             startOperand(pos);
             const unsigned behind = NumberEnd(pos);
             if (behind <= pos) return fail(pos);
             pos = std::min(behind, end);
-            endOperand();
         } else {
-            const wchar_t next = pos + 1 < end ? text[pos + 1] : 0;
+            operandEnds = false;
             switch (c) {
             case L'(':
                 setBracketStart(static_cast<int>(pos));
@@ -455,7 +471,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                 if (depth < 1) return fail(pos);
                 --depth;
                 ++pos;
-                endOperand();
+                operandEnds = true;
                 break;
             case L'+':
             case L'-':
@@ -467,6 +483,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
             case L'|': {
                 sign = c == L'+' || c == L'-';
                 if (previousOperator && !(sign && !previousSign)) return fail(pos);
+                const wchar_t next = pos + 1 < end ? text[pos + 1] : 0;
                 const bool pair = (c == L'>' && next == L'=') || (c == L'<' && (next == L'=' || next == L'>')) ||
                                   (c == L'|' && next == L'|');
                 pos += pair ? 2 : 1;
@@ -494,6 +511,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         }
         firstToken = false;
         skipBlanks();
+        if (operandEnds) endOperand();
         if (pos >= end) return stop(true);
         if (!outermost && depth == 0 && !sign) return stop(true);
         if (s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,35 +29,34 @@ public:
 
     // One layout array of the line being laid out. It reads 0 where nothing was written and
     // is handed to the line record at the end, so that the record gets one buffer of the size
-    // used; only that part is emptied for the next line. A layout writes no entry behind the
-    // one that follows its last element.
+    // used; only that part is emptied for the next line. Its size is kept ahead of the
+    // elements (see ReserveColumns), so reading and writing need no size check: a layout
+    // touches no entry behind the one that follows its last element but one.
     template <typename T>
     class Column {
     public:
         T operator[](int i) const {
-            return static_cast<std::size_t>(i) < size_ ? values_[static_cast<std::size_t>(i)] : T(0);
+            assert(static_cast<std::size_t>(i) < values_.size());
+            return values_[static_cast<std::size_t>(i)];
         }
         void Set(int i, T value) {
-            const auto at = static_cast<std::size_t>(i);
-            if (at >= size_) Grow(at + 1);
-            values_[at] = value;
+            assert(static_cast<std::size_t>(i) < values_.size());
+            values_[static_cast<std::size_t>(i)] = value;
+        }
+        std::size_t Size() const { return values_.size(); }
+        void Reserve(std::size_t size) {
+            if (size > values_.size()) values_.resize(std::max<std::size_t>(size, 2 * values_.size()), T(0));
         }
         template <typename Array>
         void MoveTo(Array& array, std::size_t used) {
-            used = std::min(used, size_);
+            used = std::min(used, values_.size());
             array.Assign(values_.data(), used);
             std::fill_n(values_.begin(), used, T(0));
         }
-        void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, size_), T(0)); }
+        void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, values_.size()), T(0)); }
 
     private:
-        void Grow(std::size_t size) {
-            values_.resize(std::max<std::size_t>(size, 2 * size_), T(0));
-            size_ = values_.size();
-        }
-
         std::vector<T> values_;
-        std::size_t size_ = 0;  // of values_, kept apart: every read checks it
     };
 
     // The display string being built: markers are appended for every element, so appending is
@@ -228,6 +228,8 @@ private:
     void Fail(unsigned column);
     // Empties the working layout arrays up to the entry behind the last element.
     void ResetColumns(std::size_t used);
+    // Makes every working layout array hold at least size entries.
+    void ReserveColumns(std::size_t size);
 
     TextMeasurer& editor_;
     BruchType& line_;

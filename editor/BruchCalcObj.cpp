@@ -354,30 +354,31 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         s.BracketStart(depth) = value;
         if (s.found && depth < 64) rewrittenBelow |= std::uint64_t(1) << depth;
     };
-    // Takes or passes over a '^' or '\\'; false when no operand stands before it.
-    auto takeTwoDimensional = [&](wchar_t op) {
-        const int left = depth < s.operandDepth ? s.BracketStart(depth) : s.leftStart;
+    // Takes (1) or passes over (0) a '^' or '\\' at column at; -1 when no operand stands before
+    // it. Everything but the scan record is handed in, so that the scanner's own state stays
+    // in registers.
+    auto takeTwoDimensional = [&s](wchar_t op, unsigned at, int atDepth, bool first, bool operandBefore) {
+        const int left = atDepth < s.operandDepth ? s.BracketStart(atDepth) : s.leftStart;
         // The left operand must lie in this pass before the operator: the bracket-start table
         // keeps what the previous pass saw further on.
         const bool operandInPass =
-            left >= 0 && static_cast<unsigned>(left) >= s.passStart && static_cast<unsigned>(left) < pos;
+            left >= 0 && static_cast<unsigned>(left) >= s.passStart && static_cast<unsigned>(left) < at;
         if (!s.found) {
-            if (firstToken) return true;  // passed over: shown as plain text
-            if (!lastOperand) return false;  // nothing stands before it
-            if (!operandInPass) return true;
+            if (first) return 0;  // passed over: shown as plain text
+            if (!operandBefore) return -1;  // nothing stands before it
+            if (!operandInPass) return 0;
         } else {
-            const int open = s.BracketStart(depth);
-            if (depth >= s.opDepth || open == -1 || open >= s.leftStart || !lastOperand || !operandInPass)
-                return true;
+            const int open = s.BracketStart(atDepth);
+            if (atDepth >= s.opDepth || open == -1 || open >= s.leftStart || !operandBefore || !operandInPass)
+                return 0;
         }
-        if (!s.found) rewrittenBelow = 0;
         s.leftStart = left;
-        s.opPos = static_cast<int>(pos);
+        s.opPos = static_cast<int>(at);
         s.op = op;
-        s.opDepth = depth;
+        s.opDepth = atDepth;
         s.found = true;
         s.rightEnd = -1;
-        return true;
+        return 1;
     };
 
     const wchar_t separator = listSeparator_[0];
@@ -499,7 +500,10 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                 while (after < end && text[after] == L' ') ++after;
                 if (after < end && (text[after] == L'*' || text[after] == L'/' || text[after] == L'\\'))
                     return fail(after);
-                if (!takeTwoDimensional(c)) return fail(pos);
+                const bool foundBefore = s.found;
+                const int taken = takeTwoDimensional(c, pos, depth, firstToken, lastOperand);
+                if (taken < 0) return fail(pos);
+                if (taken > 0 && !foundBefore) rewrittenBelow = 0;
                 ++pos;
                 lastOperator = true;
                 lastOperand = false;
@@ -572,31 +576,49 @@ unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
 
 // --- runs ---
 
+unsigned BruchCalcObj::PieceMark(wchar_t c) {
+    switch (c) {
+    case L'*':
+        return PieceProduct;
+    case L'[':
+        return PieceLabelOpen;
+    case L']':
+        return PieceLabelClose;
+    case L'"':
+        return PieceQuote;
+    default:
+        return 0;
+    }
+}
+
 bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x,
                              int& width, bool openFirst) {
     if (openFirst && !NewElement(h, stack.Top(), x + width)) return false;
     const unsigned end = start + length;
     unsigned piece = start;
+    unsigned marks = 0;  // what the piece's characters so far hold
     bool quoted = false;
     for (unsigned i = start; i < end; ++i) {
         const wchar_t c = text_[i];
         if (c == L'"') {
             if (!quoted) {
-                if (!LayoutPiece(piece, i - piece, h, stack, x, width)) return false;
+                if (!LayoutPiece(piece, i - piece, marks, h, stack, x, width)) return false;
                 piece = i;
+                marks = 0;
             }
             quoted = !quoted;
         } else if (quoted) {
-            continue;
         } else if (c == L'(') {
-            if (!LayoutPiece(piece, i - piece, h, stack, x, width) ||
+            if (!LayoutPiece(piece, i - piece, marks, h, stack, x, width) ||
                 !NewElement(h, count_ + 1, x + width))
                 return false;
             stack.Push(count_);
             piece = i;
+            marks = 0;
         } else if (c == L')') {
-            if (!LayoutPiece(piece, i + 1 - piece, h, stack, x, width)) return false;
+            if (!LayoutPiece(piece, i + 1 - piece, marks, h, stack, x, width)) return false;
             piece = i + 1;
+            marks = 0;
             if (stack.top > 1) {
                 const int inner = stack.Top();
                 const int outer = stack.entries[stack.top - 1];
@@ -605,20 +627,19 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
                 stack.Pop();
                 if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
             }
+            continue;
         }
+        marks |= PieceMark(c);
     }
-    return LayoutPiece(piece, end - piece, h, stack, x, width);
+    return LayoutPiece(piece, end - piece, marks, h, stack, x, width);
 }
 
-bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x,
-                               int& width) {
+bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, unsigned marks, int h, GroupStack& stack,
+                               int x, int& width) {
     if (length == 0) return true;
     const wchar_t* piece = text_ + start;
     // Most pieces hold no product, label or comment: they are measured and shown as written.
-    const bool plain = std::none_of(piece, piece + length, [](wchar_t c) {
-        return c == L'*' || c == L'[' || c == L']' || c == L'"';
-    });
-    if (plain) {
+    if (marks == 0) {
         width += editor_.MeasureText(piece, length).width;
         display_.Append(piece, length);
         return true;
@@ -626,7 +647,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
     // A piece with a '*' is shown with centred dots, marked in a copy; short pieces, the usual
     // ones, are copied into a buffer on the stack.
     wchar_t local[64];
-    if (std::find(piece, piece + length, L'*') != piece + length) {
+    if (marks & PieceProduct) {
         wchar_t* copy = local;
         if (length > sizeof local / sizeof *local) {
             piece_.resize(length);
@@ -638,7 +659,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, int h, GroupStac
     }
     if (markLabels_) {
         int pieceWidth = 0;
-        if (!LayoutLabels(piece, length, h, stack, x + width, pieceWidth)) return false;
+        if (!LayoutLabels(piece, length, marks, h, stack, x + width, pieceWidth)) return false;
         width += pieceWidth;
         return true;
     }
@@ -660,8 +681,8 @@ void BruchCalcObj::MarkProducts(wchar_t* piece, unsigned length) {
     }
 }
 
-bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, GroupStack& stack, int x,
-                                int& width) {
+bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned marks, int h, GroupStack& stack,
+                                int x, int& width) {
     auto measure = [this](const wchar_t* text, unsigned n) {
         return editor_.MeasureSegmentedText(text, n, true).width;
     };
@@ -669,10 +690,12 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, int h, Grou
         width += measure(run + from, to - from);
         display_.Append(run + from, to - from);
     };
-    // Most pieces hold no label at all: they are measured and shown as they are.
-    const unsigned firstClose = static_cast<unsigned>(std::find(run, run + length, L']') - run);
-    if (firstClose == length) {
-        appendPlain(0, length);
+    // Most pieces hold no label at all: they are measured and shown as they are, without a
+    // look for segments when they open none.
+    if (!(marks & PieceLabelClose)) {
+        width += marks & (PieceLabelOpen | PieceQuote) ? measure(run, length)
+                                                        : editor_.MeasureText(run, length).width;
+        display_.Append(run, length);
         return true;
     }
     unsigned piece = 0;

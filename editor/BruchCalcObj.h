@@ -201,8 +201,13 @@ private:
     unsigned BuiltinEnd(unsigned pos);
     bool LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width,
                    bool openFirst);
-    bool LayoutPiece(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width);
-    bool LayoutLabels(const wchar_t* run, unsigned length, int h, GroupStack& stack, int x, int& width);
+    // What a piece of a run holds that keeps it from being shown as written (PieceMark of
+    // each of its characters, or'ed).
+    enum PieceMarks : unsigned { PieceProduct = 1, PieceLabelOpen = 2, PieceLabelClose = 4, PieceQuote = 8 };
+    static unsigned PieceMark(wchar_t c);
+    bool LayoutPiece(unsigned start, unsigned length, unsigned marks, int h, GroupStack& stack, int x, int& width);
+    bool LayoutLabels(const wchar_t* run, unsigned length, unsigned marks, int h, GroupStack& stack, int x,
+                      int& width);
     static void MarkProducts(wchar_t* piece, unsigned length);
     bool LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width);
     // Lays out one operand of a power or fraction as a counted group at a level relative to

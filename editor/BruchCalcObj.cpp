@@ -15,6 +15,23 @@
 namespace {
 
 constexpr wchar_t CentredDot = 0x00B7;
+
+// Characters that begin or continue a name in a term: letters, '[' of a label, '\'' of a name
+// in apostrophes. Looked up in one step, since the scanner asks for every token.
+struct NameCharacters {
+    bool table[128] = {};
+    constexpr NameCharacters() {
+        for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+        table[static_cast<int>('[')] = true;
+        table[static_cast<int>('\'')] = true;
+    }
+};
+constexpr NameCharacters NameCharacterTable;
+
+bool IsNameCharacter(wchar_t c) {
+    return static_cast<std::uint32_t>(c) < 128 && NameCharacterTable.table[c];
+}
 constexpr unsigned char NoBuiltin = 255;
 
 short ClampShort(int value) {
@@ -411,7 +428,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
 
         // Whether the token ends an operand; that is settled behind the blanks that follow it.
         bool operandEnds = true;
-        if (c == L'[' || c == L'\'' || IsAsciiLetter(c)) {
+        if (IsNameCharacter(c)) {
             // A name: built-in names, names of the user's, labels and names in apostrophes,
             // blanks between them; a number or an opening bracket may follow.
             const unsigned tokenStart = pos;
@@ -442,7 +459,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
                 }
                 skipBlanks();
                 c = pos < end ? text[pos] : 0;
-            } while (c == L'[' || c == L'\'' || IsAsciiLetter(c));
+            } while (IsNameCharacter(c));
             if (IsDigit(c) || (c && decimalSeparator_ && c == decimalSeparator_)) {
                 const unsigned behind = NumberEnd(pos);
                 if (behind <= pos) return fail(pos);
@@ -758,8 +775,12 @@ int BruchCalcObj::LayoutOperand(unsigned start, unsigned end, int levelStep, int
     return width;
 }
 
-void BruchCalcObj::HideOperandBrackets(unsigned displayStart) {
+void BruchCalcObj::HideOperandBrackets(unsigned displayStart, unsigned start, unsigned end) {
     if (showAllBrackets_) return;
+    // The operand is shown in the order it is written, so only one whose text begins with a
+    // bracket can show one first.
+    while (start < end && text_[start] == L' ') ++start;
+    if (start >= end || text_[start] != L'(') return;
     const unsigned length = static_cast<unsigned>(display_.Size());
     DisplayString::SkipMarkersAndBlanks(display_.Data(), length, displayStart);
     DisplayString::HideBracketPair(display_.Data(), length, displayStart);
@@ -787,7 +808,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         const int t = spanOf(first) + raise;
         RaiseAbove(h, t);
         RaiseAbove(k, t);
-        HideOperandBrackets(at);
+        HideOperandBrackets(at, opPos + 1, rightEnd);
         exponentDone = true;
     };
     auto layoutNumerator = [&] {
@@ -796,7 +817,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         const int t = spanOf(numFirst) + 1;
         RaiseAbove(h, t);
         RaiseAbove(k, t);
-        HideOperandBrackets(at);
+        HideOperandBrackets(at, leftStart, opPos);
         numeratorDone = true;
     };
     auto layoutDenominator = [&] {
@@ -805,7 +826,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         const int t = spanOf(denFirst) + 1;
         RaiseBelow(h, t);
         RaiseBelow(k, t);
-        HideOperandBrackets(denStart);
+        HideOperandBrackets(denStart, opPos + 1, rightEnd);
         denEnd = static_cast<unsigned>(display_.Size());
         denominatorDone = true;
     };

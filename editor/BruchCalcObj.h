@@ -213,7 +213,8 @@ private:
     // Lays out one operand of a power or fraction as a counted group at a level relative to
     // the last element; returns its width and the first and last of its elements.
     int LayoutOperand(unsigned start, unsigned end, int levelStep, int x, int& first, int& last);
-    void HideOperandBrackets(unsigned displayStart);
+    // Hides the brackets around an operand laid out from displayStart, its text start to end.
+    void HideOperandBrackets(unsigned displayStart, unsigned start, unsigned end);
     void AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool d);
     void ShiftLevels(bool away, int s, int last);
     int SameSideGap(int s, int last) const;

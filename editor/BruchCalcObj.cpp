@@ -245,7 +245,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
     unsigned runStart = start;
     for (;;) {
         s.NewPass();
-        if (!ScanOperand(end, s, outermost)) return 0;
+        if (!(outermost ? ScanOperand<true>(end, s) : ScanOperand<false>(end, s))) return 0;
         if (s.unterminated >= 0) s.pos = static_cast<unsigned>(s.unterminated);
         if (s.found) {
             if (s.labelIndexPos > s.leftStart) s.labelIndexPos = -1;
@@ -327,7 +327,8 @@ bool BruchCalcObj::IsPlainOperand(unsigned start, unsigned end) {
     return pos >= end || NumberEnd(pos) > pos;
 }
 
-bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
+template <bool outermost>
+bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     // The scanner runs once for every token of every pass, so its state lives in locals while
     // it runs and goes back into the record when it stops.
     const wchar_t* const text = text_;
@@ -535,7 +536,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s, bool outermost) {
         if (operandEnds) endOperand();
         if (pos >= end) return stop(true);
         if (!outermost && depth == 0 && !sign) return stop(true);
-        if (s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {
+        if (outermost && s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {
             const std::uint64_t below = (std::uint64_t(1) << s.opDepth) - 1;
             if ((rewrittenBelow & below) == below) {
                 // The next pass starts behind the operand, where no operator went before.

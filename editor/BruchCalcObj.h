@@ -191,7 +191,8 @@ private:
     // Scans one pass of a group from s.pos: up to the operator the pass lays out and on behind
     // it, since what follows still decides errors, label indexes and the state the next pass
     // starts from; a nested group stops behind its first operand.
-    bool ScanOperand(unsigned end, ScanState& s, bool outermost);
+    template <bool outermost>
+    bool ScanOperand(unsigned end, ScanState& s);
     // Whether a nested group's text is one name or number, with blanks and at most a number
     // behind a name, that reads cleanly: such a group is laid out without a scan.
     bool IsPlainOperand(unsigned start, unsigned end);

@@ -95,6 +95,7 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
     // Separators that could stand inside a name or a number change how the scanner reads it.
     auto ordinary = [](wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L' '; };
     plainOperands_ = !ordinary(listSeparator_[0]) && !ordinary(decimalSeparator_);
+    sumsCharacters_ = editor_.SumsCharacters();
 }
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
@@ -172,6 +173,11 @@ void BruchCalcObj::ResetColumns(std::size_t used) {
     scratch_.bracketGroup.Reset(used);
 }
 
+int BruchCalcObj::Width(const wchar_t* text, unsigned count) const {
+    if (count == 0) return 0;
+    return sumsCharacters_ ? editor_.MeasureText(text, count).width : editor_.RunExtent(text, count).width;
+}
+
 void BruchCalcObj::Fail(unsigned column) {
     if (!failed_) line_.errorColumn = static_cast<std::int32_t>(column);
     failed_ = true;
@@ -231,7 +237,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
             Fail(end);
             return 0;
         }
-        const int plainWidth = editor_.MeasureText(text_ + start, end - start).width;
+        const int plainWidth = Width(text_ + start, end - start);
         display_.Append(text_ + start, end - start);
         FinishGroup(closer, savedOnRow, savedOffRow, h);
         return plainWidth;
@@ -658,7 +664,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, unsigned marks, 
     const wchar_t* piece = text_ + start;
     // Most pieces hold no product, label or comment: they are measured and shown as written.
     if (marks == 0) {
-        width += editor_.MeasureText(piece, length).width;
+        width += Width(piece, length);
         display_.Append(piece, length);
         return true;
     }
@@ -681,7 +687,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, unsigned marks, 
         width += pieceWidth;
         return true;
     }
-    width += editor_.MeasureText(piece, length).width;
+    width += Width(piece, length);
     display_.Append(piece, length);
     return true;
 }
@@ -712,7 +718,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
     // look for segments when they open none.
     if (!(marks & PieceLabelClose)) {
         width += marks & (PieceLabelOpen | PieceQuote) ? measure(run, length)
-                                                        : editor_.MeasureText(run, length).width;
+                                                        : Width(run, length);
         display_.Append(run, length);
         return true;
     }
@@ -738,13 +744,13 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             const bool alone = std::none_of(run + piece, run + o, opensSegment) &&
                                std::find(run + o + 1, run + i, L']') == run + i;
             if (alone) {
-                if (o > piece) width += editor_.MeasureText(run + piece, o - piece).width;
+                if (o > piece) width += Width(run + piece, o - piece);
                 width += editor_.MeasureSegment(run + o, u - o, false).width;
                 display_.Append(run + piece, u - piece);
             } else {
                 appendPlain(piece, u);
             }
-            if ((editor_.LabelStyle() & 0x32) == 0x32) width += editor_.MeasureText(L" ", 1).width;
+            if ((editor_.LabelStyle() & 0x32) == 0x32) width += Width(L" ", 1);
             display_.Push(L' ');
             if (!NewElement(h, stack.Top(), x + width)) return false;
             SetLevel(count_, Level(count_) + 1);

@@ -232,6 +232,8 @@ private:
         return depth < 0 || depth >= static_cast<int>(marks.size()) ? -1 : marks[depth];
     }
     static void SetMark(MarkTable& marks, int depth, int element);
+    // Width of count characters in the selected font, as TextMeasurer::MeasureText gives it.
+    int Width(const wchar_t* text, unsigned count) const;
     void Fail(unsigned column);
     // Empties the working layout arrays up to the entry behind the last element.
     void ResetColumns(std::size_t used);
@@ -255,6 +257,7 @@ private:
     int nesting_ = 0;
     bool failed_ = false;
     bool plainOperands_ = false;
+    bool sumsCharacters_ = false;  // the measurer's, which holds for the whole layout
     bool shortScans_ = false;
     bool scanStoppedShort_ = false;
     bool termEndsWithOperator_ = false;

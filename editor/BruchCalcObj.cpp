@@ -245,6 +245,15 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
     GroupStack stack;
     stack.entries[1] = count_ + 1;
     int width = 0;
+    if (!outermost && !failed_ && IsSimpleOperand(start, end)) {
+        // What the scan and the runs below come to for such an operand: one run.
+        if (!NewElement(h, stack.Top(), x) || !LayoutRun(start, end - start, h, stack, x, width, false)) {
+            Fail(end);
+            return 0;
+        }
+        FinishGroup(closer, savedOnRow, savedOffRow, h);
+        return width;
+    }
     ScanState s;
     s.pos = start;
     s.stopBehindOperand = outermost && shortScans_;
@@ -331,6 +340,27 @@ bool BruchCalcObj::IsPlainOperand(unsigned start, unsigned end) {
     if (IsAsciiLetter(text_[pos]))
         while (pos < end && (IsAsciiLetter(text_[pos]) || text_[pos] == L' ')) ++pos;
     return pos >= end || NumberEnd(pos) > pos;
+}
+
+bool BruchCalcObj::IsSimpleOperand(unsigned start, unsigned end) const {
+    auto special = [](wchar_t c) { return c == L'^' || c == L'\\' || c == L'"' || c == L'_'; };
+    int depth = 0;
+    for (unsigned i = start; i < end; ++i) {
+        const wchar_t c = text_[i];
+        if (special(c)) return false;
+        if (c == L'(') {
+            ++depth;
+        } else if (c == L')') {
+            if (--depth < 0) return false;
+        } else if (c == L'[' || c == L'\'') {
+            // The scanner reads a label or a name in apostrophes whole: brackets in it do not count.
+            const wchar_t close = c == L'[' ? L']' : L'\'';
+            for (++i; i < end && text_[i] != close; ++i)
+                if (special(text_[i])) return false;
+            if (i >= end) return false;
+        }
+    }
+    return depth == 0;
 }
 
 template <bool outermost>

@@ -196,6 +196,11 @@ private:
     // Whether a nested group's text is one name or number, with blanks and at most a number
     // behind a name, that reads cleanly: such a group is laid out without a scan.
     bool IsPlainOperand(unsigned start, unsigned end);
+    // Whether a nested group's text holds no power, fraction, comment or label index and its
+    // brackets balance. The enclosing scan has read the same tokens without an error, so the
+    // group's own scan would find no operator, no error and no label index: it is laid out as
+    // one run without a scan.
+    bool IsSimpleOperand(unsigned start, unsigned end) const;
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);
     // Where the built-in name at column pos ends; pos itself when none begins there.

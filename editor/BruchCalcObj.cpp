@@ -58,9 +58,7 @@ private:
 
 }  // namespace
 
-int& BruchCalcObj::DepthTable::operator[](int depth) {
-    if (depth < 0) depth = 0;
-    if (depth < static_cast<int>(small_.size())) return small_[depth];
+int& BruchCalcObj::DepthTable::Deep(int depth) {
     const std::size_t index = depth - small_.size();
     if (index >= large_.size()) large_.resize(index + 1, fill_);
     return large_[index];

@@ -89,10 +89,11 @@ public:
 
     private:
         void Reserve(std::size_t more) {
-            if (size_ + more > capacity_) {
-                chars_.resize(std::max(size_ + more, 2 * capacity_ + 64));
-                capacity_ = chars_.size();
-            }
+            if (size_ + more > capacity_) Grow(more);
+        }
+        [[gnu::noinline]] void Grow(std::size_t more) {
+            chars_.resize(std::max(size_ + more, 2 * capacity_ + 64));
+            capacity_ = chars_.size();
         }
 
         std::vector<wchar_t> chars_;
@@ -141,9 +142,13 @@ private:
     class DepthTable {
     public:
         explicit DepthTable(int fill) : fill_(fill) { small_.fill(fill); }
-        int& operator[](int depth);
+        int& operator[](int depth) {
+            if (depth < 0) depth = 0;
+            return depth < static_cast<int>(small_.size()) ? small_[depth] : Deep(depth);
+        }
 
     private:
+        [[gnu::noinline]] int& Deep(int depth);
         std::array<int, 16> small_;
         std::vector<int> large_;
         int fill_;

@@ -32,6 +32,7 @@ constexpr NameCharacters NameCharacterTable;
 bool IsNameCharacter(wchar_t c) {
     return static_cast<std::uint32_t>(c) < 128 && NameCharacterTable.table[c];
 }
+
 constexpr unsigned char NoBuiltin = 255;
 
 short ClampShort(int value) {

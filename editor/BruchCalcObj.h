@@ -30,8 +30,8 @@ public:
     // One layout array of the line being laid out. It reads 0 where nothing was written and
     // is handed to the line record at the end, so that the record gets one buffer of the size
     // used; only that part is emptied for the next line. Its size is kept ahead of the
-    // elements (see ReserveColumns), so reading and writing need no size check: a layout
-    // touches no entry behind the one that follows its last element but one.
+    // elements (see NewElement), so reading and writing need no size check: a layout touches
+    // no entry more than two behind its last element.
     template <typename T>
     class Column {
     public:

@@ -629,23 +629,29 @@ unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
 
 // --- runs ---
 
-unsigned BruchCalcObj::PieceMark(wchar_t c) {
-    switch (c) {
-    case L'*':
-        return PieceProduct;
-    case L'[':
-        return PieceLabelOpen;
-    case L']':
-        return PieceLabelClose;
-    case L'"':
-        return PieceQuote;
-    default:
-        return 0;
+namespace {
+
+// Per character below 128: the piece mark it gives (BruchCalcObj::PieceMarks) and whether it
+// may end a piece of a run ('"', '(' and ')'), so that a run's ordinary characters cost one
+// look-up each.
+constexpr unsigned RunBoundary = 16;
+struct RunCharacters {
+    unsigned char table[128] = {};
+    constexpr RunCharacters(unsigned product, unsigned labelOpen, unsigned labelClose, unsigned quote) {
+        table[static_cast<int>('*')] = static_cast<unsigned char>(product);
+        table[static_cast<int>('[')] = static_cast<unsigned char>(labelOpen);
+        table[static_cast<int>(']')] = static_cast<unsigned char>(labelClose);
+        table[static_cast<int>('"')] = static_cast<unsigned char>(quote | RunBoundary);
+        table[static_cast<int>('(')] = RunBoundary;
+        table[static_cast<int>(')')] = RunBoundary;
     }
-}
+};
+
+}  // namespace
 
 bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x,
                              int& width, bool openFirst) {
+    static constexpr RunCharacters kinds(PieceProduct, PieceLabelOpen, PieceLabelClose, PieceQuote);
     if (openFirst && !NewElement(h, stack.Top(), x + width)) return false;
     const unsigned end = start + length;
     unsigned piece = start;
@@ -653,36 +659,38 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
     bool quoted = false;
     for (unsigned i = start; i < end; ++i) {
         const wchar_t c = text_[i];
-        if (c == L'"') {
-            if (!quoted) {
-                if (!LayoutPiece(piece, i - piece, marks, h, stack, x, width)) return false;
+        const unsigned kind = static_cast<std::uint32_t>(c) < 128 ? kinds.table[c] : 0;
+        if (kind & RunBoundary) {
+            if (c == L'"') {
+                if (!quoted) {
+                    if (!LayoutPiece(piece, i - piece, marks, h, stack, x, width)) return false;
+                    piece = i;
+                    marks = 0;
+                }
+                quoted = !quoted;
+            } else if (quoted) {
+            } else if (c == L'(') {
+                if (!LayoutPiece(piece, i - piece, marks, h, stack, x, width) ||
+                    !NewElement(h, count_ + 1, x + width))
+                    return false;
+                stack.Push(count_);
                 piece = i;
                 marks = 0;
+            } else {
+                if (!LayoutPiece(piece, i + 1 - piece, marks, h, stack, x, width)) return false;
+                piece = i + 1;
+                marks = 0;
+                if (stack.top > 1) {
+                    const int inner = stack.Top();
+                    const int outer = stack.entries[stack.top - 1];
+                    RaiseBelow(outer, scratch_.extentBelow[inner]);
+                    RaiseAbove(outer, scratch_.extentAbove[inner]);
+                    stack.Pop();
+                    if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
+                }
             }
-            quoted = !quoted;
-        } else if (quoted) {
-        } else if (c == L'(') {
-            if (!LayoutPiece(piece, i - piece, marks, h, stack, x, width) ||
-                !NewElement(h, count_ + 1, x + width))
-                return false;
-            stack.Push(count_);
-            piece = i;
-            marks = 0;
-        } else if (c == L')') {
-            if (!LayoutPiece(piece, i + 1 - piece, marks, h, stack, x, width)) return false;
-            piece = i + 1;
-            marks = 0;
-            if (stack.top > 1) {
-                const int inner = stack.Top();
-                const int outer = stack.entries[stack.top - 1];
-                RaiseBelow(outer, scratch_.extentBelow[inner]);
-                RaiseAbove(outer, scratch_.extentAbove[inner]);
-                stack.Pop();
-                if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
-            }
-            continue;
         }
-        marks |= PieceMark(c);
+        marks |= kind & ~RunBoundary;
     }
     return LayoutPiece(piece, end - piece, marks, h, stack, x, width);
 }

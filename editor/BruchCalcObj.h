@@ -212,10 +212,9 @@ private:
     unsigned BuiltinEnd(unsigned pos);
     bool LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width,
                    bool openFirst);
-    // What a piece of a run holds that keeps it from being shown as written (PieceMark of
-    // each of its characters, or'ed).
+    // What a piece of a run holds that keeps it from being shown as written ('*', '[', ']'
+    // and '"' among its characters, or'ed).
     enum PieceMarks : unsigned { PieceProduct = 1, PieceLabelOpen = 2, PieceLabelClose = 4, PieceQuote = 8 };
-    static unsigned PieceMark(wchar_t c);
     bool LayoutPiece(unsigned start, unsigned length, unsigned marks, int h, GroupStack& stack, int x, int& width);
     bool LayoutLabels(const wchar_t* run, unsigned length, unsigned marks, int h, GroupStack& stack, int x,
                       int& width);

@@ -75,6 +75,33 @@ TEST(BruchCalcObj, ProductBeforeAFractionShowsACentredDot) {
     EXPECT_EQ(Columns(LayOut(L"[a*b]*c")), std::wstring(L"[a*b]") + Dot + L"c");
 }
 
+TEST(BruchCalcObj, OperandsWithoutOperatorsAreLaidOutAsWritten) {
+    // Operands holding separators, products, labels and names in apostrophes, but no operator
+    // of their own: all of their text stands on the operand's level.
+    const BruchType list = LayOut(L"1\\(a,b)");
+    ASSERT_EQ(list.noLayout, 0);
+    EXPECT_EQ(Columns(list), L"1\\ a,b ");
+    EXPECT_EQ(list.levels[ElementOf(list, L" a,b ")], 1);  // its hidden bracket leads
+
+    const BruchType product = LayOut(L"x^(a*[b])");
+    ASSERT_EQ(product.noLayout, 0);
+    EXPECT_EQ(Columns(product), std::wstring(L"x  a") + Dot + L"[b] ");
+    EXPECT_EQ(product.levels[ElementOf(product, std::wstring(L" a") + Dot)], -1);
+
+    // A name in apostrophes is one token: the bracket in it neither opens a group nor lets the
+    // operand's own brackets be hidden.
+    const BruchType quoted = LayOut(L"1\\('p(q'+r)");
+    ASSERT_EQ(quoted.noLayout, 0);
+    EXPECT_EQ(Columns(quoted), L"1\\('p(q'+r)");
+
+    // A label index inside an operand is still lowered below the operand's level.
+    const BruchType index = LayOut(L"a\\([k_2]+x)", Pane(true));
+    ASSERT_EQ(index.noLayout, 0);
+    EXPECT_EQ(Columns(index), L"a\\ [k 2]+x ");
+    EXPECT_EQ(index.levels[ElementOf(index, L" [k ")], 1);
+    EXPECT_EQ(index.levels[ElementOf(index, L"2]")], 2);
+}
+
 TEST(BruchCalcObj, SecondOperatorDirectlyBehindIsPlainText) {
     const BruchType line = LayOut(L"x^2\\3");
     ASSERT_EQ(line.noLayout, 0);

@@ -109,11 +109,11 @@ int LineClassifier::StripTextLine(const wchar_t* text, unsigned length) {
     unsigned count = 0;
     int extraLevels = 0;
     for (unsigned i = 0; i < length;) {
-        const unsigned code = FormatStrObj::CodeLengthAt(text, length, i);
-        if (!code) {
+        if (text[i] != FormatStrObj::CodeMark) {
             visible[count++] = text[i++];
             continue;
         }
+        const unsigned code = FormatStrObj::CodeLengthAt(text, length, i);
         if (code == 3) extraLevels = std::max(extraLevels, SizeExtraLevels(text[i + 2], settings_.baseFontSize));
         i += code;
     }

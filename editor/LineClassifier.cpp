@@ -61,9 +61,8 @@ void LineClassifier::Classify(BruchType& line) {
     line.textLine = (text[0] == L' ' || codes || length == 0) ? 1 : 0;
 
     // Label segments are measured in their font while labels are marked and the term may be
-    // laid out; this holds for the plain width below as well. A text without '[' or '"' has
-    // no segment to measure apart.
-    bool segments = settings_.markLabels && settings_.fractionView && HoldsSegment(text, length);
+    // laid out; this holds for the plain width below as well, even when the layout fails.
+    bool segments = settings_.markLabels && settings_.fractionView;
     if (!line.textLine) {
         bool unbalanced = false;
         const unsigned name = NamePartLength(line.text, settings_.editMode, unbalanced);
@@ -72,7 +71,7 @@ void LineClassifier::Classify(BruchType& line) {
         if (unbalanced || HoldsMarkerCharacter(text, length)) line.noLayout = 1;
         segments = segments && !line.noLayout;
         // The layout writes the name part into the display string together with the term.
-        const int nameWidth = measurer_.MeasureSegmentedText(text, name, segments).width;
+        const int nameWidth = Measure(text, name, segments);
         if (!line.noLayout) {
             BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels,
                                 &scratch_);
@@ -84,10 +83,10 @@ void LineClassifier::Classify(BruchType& line) {
     int extraLevels = 0;
     if (!settings_.fractionView || plain) {
         if (!codes) {
-            line.width = measurer_.MeasureSegmentedText(text, length, segments).width;
+            line.width = Measure(text, length, segments);
         } else {
             extraLevels = StripTextLine(text, length);
-            line.width = measurer_.MeasureSegmentedText(visibleText_.data(), visibleLength_, segments).width;
+            line.width = Measure(visibleText_.data(), visibleLength_, segments);
         }
     }
     if (plain) {
@@ -101,6 +100,11 @@ void LineClassifier::Classify(BruchType& line) {
         line.extentBelow.Set(1, 0);
     }
     line.StampLayout(settings_.generation);
+}
+
+int LineClassifier::Measure(const wchar_t* text, unsigned count, bool segments) {
+    // A text without '[' or '"' has no segment to measure apart.
+    return measurer_.MeasureSegmentedText(text, count, segments && HoldsSegment(text, count)).width;
 }
 
 int LineClassifier::StripTextLine(const wchar_t* text, unsigned length) {

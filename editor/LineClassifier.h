@@ -47,6 +47,9 @@ public:
     static unsigned NamePartLength(const FormatStrObj& text, EditMode mode, bool& unbalanced);
 
 private:
+    // Width of count characters, with label and comment segments in their fonts when segments
+    // is set.
+    int Measure(const wchar_t* text, unsigned count, bool segments);
     // Copies a text line's characters without its format codes into visibleText_; returns the
     // half-line units its sized codes need above its row.
     int StripTextLine(const wchar_t* text, unsigned length);

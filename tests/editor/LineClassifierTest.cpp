@@ -152,6 +152,32 @@ TEST(LineClassifier, TextLinesMeasureTheirVisibleLabelsInTheLabelFont) {
     }
 }
 
+// A term the layout refuses is still a term: its labels keep their font in the plain width.
+// An unbalanced name part makes the line plain before any layout, and then nothing is a label.
+TEST(LineClassifier, FailedLayoutsMeasureLabelsInTheLabelFont) {
+    LineLayoutSettings settings;
+    settings.markLabels = true;
+    MonospaceMeasurer measurer(12, L'3');
+    LineClassifier classifier(measurer, settings);
+    struct Case {
+        const wchar_t* text;
+        int errorColumn;
+        int width;
+    } cases[] = {
+        {L"f=[ab]*/c", 7, 2 * 8 + 4 * 9 + 3 * 8},
+        {L"f=[ab]^(c", 0, 9 * 8},
+    };
+    for (const Case& c : cases) {
+        BruchType line;
+        line.text = c.text;
+        classifier.Classify(line);
+        SCOPED_TRACE(std::string(c.text, c.text + wcslen(c.text)));
+        EXPECT_EQ(line.noLayout, 1);
+        EXPECT_EQ(line.errorColumn, c.errorColumn);
+        EXPECT_EQ(line.width, c.width);
+    }
+}
+
 TEST(LineClassifier, LayoutStaysCachedUntilTheLineOrTheSettingsChange) {
     MonospaceMeasurer measurer;
     LineLayoutSettings settings;

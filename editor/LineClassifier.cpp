@@ -6,15 +6,20 @@
 #include "expr/TermText.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
-bool HoldsMarkerCharacter(const FormatStrObj& text) {
-    const wchar_t* raw = text.c_str();
-    const wchar_t* end = raw + text.Length();
-    return std::find_if(raw, end, [](wchar_t c) {
-               return c == DisplayString::ElementMark || c == DisplayString::BarMark;
-           }) != end;
+bool Holds(const wchar_t* text, unsigned length, wchar_t c) { return std::wmemchr(text, c, length) != nullptr; }
+
+// The display string reserves two control characters for its markers.
+bool HoldsMarkerCharacter(const wchar_t* text, unsigned length) {
+    return Holds(text, length, DisplayString::ElementMark) || Holds(text, length, DisplayString::BarMark);
+}
+
+// Whether a label or comment segment may begin in the text.
+bool HoldsSegment(const wchar_t* text, unsigned length) {
+    return Holds(text, length, L'[') || Holds(text, length, L'"');
 }
 
 }  // namespace
@@ -50,21 +55,23 @@ void LineClassifier::Classify(BruchType& line) {
     line.displayText.Clear();
     line.errorColumn = 0;
     line.noLayout = 0;
-    const unsigned visible = line.text.VisibleLength();
-    line.textLine = (line.text[0] == L' ' || visible != line.text.Length() || visible == 0) ? 1 : 0;
+    const wchar_t* text = line.text.c_str();
+    const unsigned length = line.text.Length();
+    const bool codes = Holds(text, length, FormatStrObj::CodeMark);
+    line.textLine = (text[0] == L' ' || codes || length == 0) ? 1 : 0;
 
     // Label segments are measured in their font while labels are marked and the term may be
-    // laid out; this holds for the plain width below as well.
+    // laid out; this holds for the plain width below as well, even when the layout fails.
     bool segments = settings_.markLabels && settings_.fractionView;
     if (!line.textLine) {
         bool unbalanced = false;
         const unsigned name = NamePartLength(line.text, settings_.editMode, unbalanced);
         // The display string reserves two control characters for its markers; a line that
         // holds one could not be read back from it, so it is shown plain.
-        if (unbalanced || HoldsMarkerCharacter(line.text)) line.noLayout = 1;
+        if (unbalanced || HoldsMarkerCharacter(text, length)) line.noLayout = 1;
         segments = segments && !line.noLayout;
         // The layout writes the name part into the display string together with the term.
-        const int nameWidth = measurer_.MeasureSegmentedText(line.text.c_str(), name, segments).width;
+        const int nameWidth = Measure(text, name, segments);
         if (!line.noLayout) {
             BruchCalcObj layout(measurer_, line, format_, settings_.showAllBrackets, settings_.markLabels,
                                 &scratch_);
@@ -73,12 +80,13 @@ void LineClassifier::Classify(BruchType& line) {
     }
 
     const bool plain = line.textLine || line.noLayout;
+    int extraLevels = 0;
     if (!settings_.fractionView || plain) {
-        if (visible == line.text.Length()) {
-            line.width = measurer_.MeasureSegmentedText(line.text.c_str(), visible, segments).width;
+        if (!codes) {
+            line.width = Measure(text, length, segments);
         } else {
-            line.text.StripCodes(visibleText_);
-            line.width = measurer_.MeasureSegmentedText(visibleText_.c_str(), visibleText_.Length(), segments).width;
+            extraLevels = StripTextLine(text, length);
+            line.width = Measure(visibleText_.data(), visibleLength_, segments);
         }
     }
     if (plain) {
@@ -88,8 +96,31 @@ void LineClassifier::Classify(BruchType& line) {
         line.bracketGroup.Clear();
         if (line.extentAbove.Size() > 2) line.extentAbove.Clear();
         if (line.extentBelow.Size() > 2) line.extentBelow.Clear();
-        line.extentAbove.Set(1, static_cast<short>(line.textLine ? TextLineExtraLevels(line.text, settings_.baseFontSize) : 0));
+        line.extentAbove.Set(1, static_cast<short>(extraLevels));
         line.extentBelow.Set(1, 0);
     }
     line.StampLayout(settings_.generation);
+}
+
+int LineClassifier::Measure(const wchar_t* text, unsigned count, bool segments) {
+    // A text without '[' or '"' has no segment to measure apart.
+    return measurer_.MeasureSegmentedText(text, count, segments && HoldsSegment(text, count)).width;
+}
+
+int LineClassifier::StripTextLine(const wchar_t* text, unsigned length) {
+    if (visibleText_.size() < length) visibleText_.resize(length);
+    wchar_t* visible = visibleText_.data();
+    unsigned count = 0;
+    int extraLevels = 0;
+    for (unsigned i = 0; i < length;) {
+        if (text[i] != FormatStrObj::CodeMark) {
+            visible[count++] = text[i++];
+            continue;
+        }
+        const unsigned code = FormatStrObj::CodeLengthAt(text, length, i);
+        if (code == 3) extraLevels = std::max(extraLevels, SizeExtraLevels(text[i + 2], settings_.baseFontSize));
+        i += code;
+    }
+    visibleLength_ = count;
+    return extraLevels;
 }

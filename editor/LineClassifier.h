@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Which editor a line belongs to; only the main function editor has name parts.
 enum class EditMode { DialogEditor = 1, EquationsPane = 2, FunctionEditor = 4 };
@@ -46,10 +47,18 @@ public:
     static unsigned NamePartLength(const FormatStrObj& text, EditMode mode, bool& unbalanced);
 
 private:
+    // Width of count characters, with label and comment segments in their fonts when segments
+    // is set.
+    int Measure(const wchar_t* text, unsigned count, bool segments);
+    // Copies a text line's characters without its format codes into visibleText_; returns the
+    // half-line units its sized codes need above its row.
+    int StripTextLine(const wchar_t* text, unsigned length);
+
     TextMeasurer& measurer_;
     LineLayoutSettings settings_;
     ZahlFormatObj format_;
     BruchCalcObj::Scratch scratch_;  // kept from line to line
-    FastString<wchar_t> visibleText_;  // a line's text without its format codes, to measure
+    std::vector<wchar_t> visibleText_;  // a line's text without its format codes, to measure
+    unsigned visibleLength_ = 0;
     long long layouts_ = 0;
 };

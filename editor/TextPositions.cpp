@@ -81,6 +81,15 @@ long long PlacePositions(const BruchArrObj& lines, PositionPlace* places, int co
     return lines.Count() > 1 ? start - 2 : 0;
 }
 
+int SizeExtraLevels(wchar_t sizeCharacter, int baseSize) {
+    if (baseSize < 1) return 0;
+    const int s = sizeCharacter & 0xFF;
+    const int q = s / baseSize;
+    const int r = s % baseSize;
+    const int units = r > baseSize / 2 ? 2 * q + 2 : 2 * q + (r > 0 ? 1 : 0);
+    return units >= 3 ? units - 2 : 0;
+}
+
 int TextLineExtraLevels(const FormatStrObj& text, int baseSize) {
     if (baseSize < 1) return 0;
     const wchar_t* raw = text.c_str();
@@ -94,13 +103,7 @@ int TextLineExtraLevels(const FormatStrObj& text, int baseSize) {
             ++i;
             continue;
         }
-        if (code == 3) {
-            const int s = raw[i + 2] & 0xFF;
-            const int q = s / baseSize;
-            const int r = s % baseSize;
-            const int units = r > baseSize / 2 ? 2 * q + 2 : 2 * q + (r > 0 ? 1 : 0);
-            largest = std::max(largest, units >= 3 ? units - 2 : 0);
-        }
+        if (code == 3) largest = std::max(largest, SizeExtraLevels(raw[i + 2], baseSize));
         i += code;
     }
     return largest;

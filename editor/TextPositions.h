@@ -26,3 +26,5 @@ long long PlacePositions(const BruchArrObj& lines, PositionPlace* places, int co
 // Half-line units that a text line with sized format codes needs above its row, at the
 // editor's base font size in points.
 int TextLineExtraLevels(const FormatStrObj& text, int baseSize);
+// The same for one format code's size character.
+int SizeExtraLevels(wchar_t sizeCharacter, int baseSize);

@@ -73,6 +73,7 @@ public:
     // just that size, as assigning a whole string does.
     int Assign(const T* source, unsigned n) {
         Clear();
+        if (source && n > allocated_ && n + 101ull <= MaxCapacity && !Holds(source)) Renew(n);
         return Add(source, n, true);
     }
 
@@ -245,11 +246,8 @@ private:
     // Resizes the buffer to hold size characters and the NUL; a source inside the buffer
     // follows it.
     bool Reallocate(unsigned size, const T*& source) {
-        // Compared as addresses: the source is usually another object.
-        const auto at = reinterpret_cast<std::uintptr_t>(source);
-        const auto start = reinterpret_cast<std::uintptr_t>(buffer_);
-        const bool inside = buffer_ && at >= start && at <= start + allocated_ * sizeof(T);
-        const std::size_t offset = inside ? (at - start) / sizeof(T) : 0;
+        const bool inside = Holds(source);
+        const std::size_t offset = inside ? static_cast<std::size_t>(source - buffer_) : 0;
         T* grown = static_cast<T*>(std::realloc(buffer_, (size + 1ull) * sizeof(T)));
         if (!grown) return false;
         if (!buffer_) grown[0] = 0;
@@ -257,6 +255,23 @@ private:
         allocated_ = size;
         if (inside) source = buffer_ + offset;
         return true;
+    }
+    // Whether the address lies in the buffer, the NUL's place included.
+    bool Holds(const T* source) const {
+        // Compared as addresses: the source is usually another object.
+        const auto at = reinterpret_cast<std::uintptr_t>(source);
+        const auto start = reinterpret_cast<std::uintptr_t>(buffer_);
+        return buffer_ && at >= start && at <= start + allocated_ * sizeof(T);
+    }
+    // Gives the emptied string a new buffer of size characters and the NUL; growing it in
+    // place would copy what it held for nothing. Nothing changes when none can be had.
+    void Renew(unsigned size) {
+        T* fresh = static_cast<T*>(std::malloc((size + 1ull) * sizeof(T)));
+        if (!fresh) return;
+        std::free(buffer_);
+        buffer_ = fresh;
+        buffer_[0] = 0;
+        allocated_ = size;
     }
     void Steal(FastString& other) {
         ++version_;

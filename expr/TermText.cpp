@@ -90,17 +90,28 @@ bool SkipToTopLevelChar(const wchar_t* text, unsigned& pos, wchar_t c, const uns
 }
 
 int FindLastTopLevelEquals(const wchar_t* text, bool* unbalanced) {
-    unsigned pos = 0;
+    // One walk: an '=' at depth 0 leaves the depth at 0, so the text behind it is scanned on
+    // as if anew.
     int result = -1;
-    bool broken = false;
-    for (;;) {
-        broken = SkipToTopLevelChar(text, pos, L'=');
-        if (text[pos] == L'=') {
-            result = static_cast<int>(pos);
+    int depth = 0;
+    for (unsigned pos = 0; const wchar_t c = text[pos]; ++pos) {
+        if (c == L'=') {
+            if (depth == 0) result = static_cast<int>(pos);
+        } else if (c == L'(') {
+            ++depth;
+        } else if (c == L')') {
+            if (--depth < 0) {
+                // The scan stops behind an unmatched ')', and an '=' right there still counts.
+                if (text[pos + 1] == L'=') result = static_cast<int>(pos + 1);
+                break;
+            }
+        } else if (c == L'"' || c == L'[') {
+            const wchar_t close = c == L'"' ? L'"' : L']';
+            while (text[pos + 1] && text[pos + 1] != close) ++pos;
+            if (!text[pos + 1]) break;
             ++pos;
         }
-        if (broken || result < 0 || !text[pos]) break;
     }
-    if (unbalanced) *unbalanced = broken;
+    if (unbalanced) *unbalanced = depth != 0;
     return result;
 }

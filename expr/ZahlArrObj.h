@@ -24,7 +24,13 @@ public:
     }
 
     // Takes over the first count of values; the array then holds exactly those.
-    void Assign(const T* values, std::size_t count) { values_.assign(values, values + count); }
+    void Assign(const T* values, std::size_t count) {
+        // An array laid out again usually keeps its size: then only the values are copied.
+        if (count == values_.size())
+            std::copy_n(values, count, values_.begin());
+        else
+            values_.assign(values, values + count);
+    }
 
     std::size_t Size() const { return values_.size(); }
     // Sets every entry to 0, keeping the size and the buffer.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace {
 
 using namespace layout_test;
@@ -125,6 +127,55 @@ TEST(LineClassifier, LabelsInTheNamePartAreMeasuredInTheLabelFont) {
     classifier.Classify(line);
     EXPECT_EQ(line.width, 8 + 4 * 9 + 8 + 8);
     EXPECT_EQ(line.xPositions[1], 8 + 4 * 9 + 8);  // the term starts behind the name part
+}
+
+TEST(LineClassifier, TextLinesMeasureTheirVisibleLabelsInTheLabelFont) {
+    LineLayoutSettings settings;
+    settings.markLabels = true;
+    MonospaceMeasurer measurer(12, L'3');
+    LineClassifier classifier(measurer, settings);
+    struct Case {
+        const wchar_t* text;
+        int width;
+    } cases[] = {
+        {L"\f1[ab]\f0 x", 4 * 9 + 2 * 8},  // measured without its codes
+        {L" [ab] x", 4 * 9 + 3 * 8},
+        {L" ab x", 5 * 8},
+        {L"\fq\x18[a\fP", 9 + 9},  // an open label reaches to the end of the visible text
+    };
+    for (const Case& c : cases) {
+        BruchType line;
+        line.text = c.text;
+        classifier.Classify(line);
+        EXPECT_EQ(line.textLine, 1);
+        EXPECT_EQ(line.width, c.width) << std::string(c.text, c.text + wcslen(c.text));
+    }
+}
+
+// A term the layout refuses is still a term: its labels keep their font in the plain width.
+// An unbalanced name part makes the line plain before any layout, and then nothing is a label.
+TEST(LineClassifier, FailedLayoutsMeasureLabelsInTheLabelFont) {
+    LineLayoutSettings settings;
+    settings.markLabels = true;
+    MonospaceMeasurer measurer(12, L'3');
+    LineClassifier classifier(measurer, settings);
+    struct Case {
+        const wchar_t* text;
+        int errorColumn;
+        int width;
+    } cases[] = {
+        {L"f=[ab]*/c", 7, 2 * 8 + 4 * 9 + 3 * 8},
+        {L"f=[ab]^(c", 0, 9 * 8},
+    };
+    for (const Case& c : cases) {
+        BruchType line;
+        line.text = c.text;
+        classifier.Classify(line);
+        SCOPED_TRACE(std::string(c.text, c.text + wcslen(c.text)));
+        EXPECT_EQ(line.noLayout, 1);
+        EXPECT_EQ(line.errorColumn, c.errorColumn);
+        EXPECT_EQ(line.width, c.width);
+    }
 }
 
 TEST(LineClassifier, LayoutStaysCachedUntilTheLineOrTheSettingsChange) {

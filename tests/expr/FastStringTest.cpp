@@ -83,6 +83,21 @@ TEST(FastString, AssignReplacesTheWholeText) {
     EXPECT_EQ(0, s.Assign(nullptr, 1));
 }
 
+TEST(FastString, AssignGrowsToTheTextFromAnyBufferAndFromItsOwn) {
+    ZTPStr s;
+    const std::wstring long_(150, L'y');
+    EXPECT_EQ(1, s.Assign(long_.c_str(), 150));
+    EXPECT_EQ(long_, s.c_str());
+    EXPECT_EQ(250u, s.Capacity());
+    s.Append(L"z");
+    EXPECT_EQ(long_ + L"z", s.c_str());
+
+    ZTPStr own(L"abcdef");
+    EXPECT_EQ(1, own.Assign(own.c_str() + 2, 50));  // up to the NUL, though more is allowed
+    EXPECT_STREQ(L"cdef", own.c_str());
+    EXPECT_EQ(4u, own.Length());
+}
+
 TEST(FastString, InsertRemoveTruncate) {
     struct Case { const wchar_t* op; unsigned pos, n; const wchar_t* expected; };
     const Case cases[] = {

@@ -48,9 +48,21 @@ TEST(TermText, BlanksCommentsAndTopLevelCharacters) {
         {L"a=b=c", 3}, {L"y=(a=b)", 1}, {L"(a=b)", -1}, {L"a\"=\"b", -1}, {L"[a=b]", -1}, {L"f=", 1}, {L"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(c.equals, FindLastTopLevelEquals(c.text)) << c.text;
-    bool unbalanced = false;
-    FindLastTopLevelEquals(L"a=(b", &unbalanced);
-    EXPECT_TRUE(unbalanced);
+
+    // The scan ends behind an unmatched ')', where an '=' still counts, or inside brackets.
+    struct UnbalancedCase {
+        const wchar_t* text;
+        int equals;
+        bool unbalanced;
+    } unbalancedCases[] = {
+        {L"a=(b", 1, true},  {L"a)=b", 2, true},  {L"a=b)=c=d", 4, true}, {L"x)", -1, true},
+        {L"(a)=b", 3, false}, {L"a=(b)=c", 5, false}, {L"a=[b", 1, false},  {L"a=\"b=", 1, false},
+    };
+    for (const UnbalancedCase& c : unbalancedCases) {
+        bool unbalanced = !c.unbalanced;
+        EXPECT_EQ(c.equals, FindLastTopLevelEquals(c.text, &unbalanced)) << c.text;
+        EXPECT_EQ(c.unbalanced, unbalanced) << c.text;
+    }
 
     pos = 0;
     EXPECT_TRUE(SkipToTopLevelChar(L"a)b", pos, L','));

@@ -32,6 +32,18 @@ TEST(ZahlArrObj, LongArrayHoldsThirtyTwoBits) {
     EXPECT_EQ(a[1], 2000000000);
 }
 
+TEST(ZahlArrObj, AssignHoldsExactlyTheGivenValuesWhateverItHeldBefore) {
+    const short values[] = {4, 0, -7, 9};
+    for (std::size_t before : {0u, 2u, 4u, 40u}) {
+        ShortArrObj a;
+        for (std::size_t i = 0; i < before; ++i) a.Set(i, 1);
+        a.Assign(values, 4);
+        EXPECT_EQ(a.Size(), 4u) << before;
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(a[i], values[i]) << before;
+        EXPECT_EQ(a[4], 0) << before;
+    }
+}
+
 TEST(LessZTPStr, OrdersByCodeUnitWithPrefixesFirst) {
     std::set<ZTPStr, lessZTPStr> labels{ZTPStr(L"b"), ZTPStr(L"ab"), ZTPStr(L"a"),
                                         ZTPStr(L"B"), ZTPStr(L"\u00e4"), ZTPStr(L"a")};

@@ -208,9 +208,10 @@ int BruchCalcObj::OwnSideExtent(int e) const {
     // The layout reads and writes up to two entries behind the last element.
     if (static_cast<std::size_t>(n) + 3 > scratch_.levels.Size()) ReserveColumns(static_cast<std::size_t>(n) + 3);
     display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));
-    scratch_.bracketGroup.Set(n, ClampShort(bracketGroup));
+    // Groups are elements, so they fit the short entries like the levels copied here.
+    scratch_.bracketGroup.Set(n, static_cast<std::int16_t>(bracketGroup));
     scratch_.xPositions.Set(n, x);
-    if (parent < n) SetLevel(n, Level(parent));
+    if (parent < n) scratch_.levels.Set(n, Level(parent));
     return true;
 }
 

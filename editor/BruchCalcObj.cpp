@@ -436,6 +436,10 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     };
 
     const wchar_t separator = listSeparator_[0];
+    // Kept in a register: the scanner asks for every token whether a number starts. Without a
+    // decimal separator a digit stands in for it, which starts a number anyway.
+    const wchar_t decimal = decimalSeparator_ ? decimalSeparator_ : L'0';
+    auto startsNumber = [decimal](wchar_t c) { return IsDigit(c) || c == decimal; };
     // Every token ends with the blanks behind it skipped, so only the first one starts at blanks.
     skipBlanks();
     for (;;) {
@@ -497,7 +501,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
                 skipBlanks();
                 c = pos < end ? text[pos] : 0;
             } while (IsNameCharacter(c));
-            if (IsDigit(c) || (c && decimalSeparator_ && c == decimalSeparator_)) {
+            if (startsNumber(c)) {
                 const unsigned behind = NumberEnd(pos);
                 if (behind <= pos) return fail(pos);
                 pos = std::min(behind, end);
@@ -507,7 +511,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
                 ++pos;
                 operandEnds = lastOperand = false;
             }
-        } else if (IsDigit(c) || (decimalSeparator_ && c == decimalSeparator_)) {
+        } else if (startsNumber(c)) {
             startOperand(pos);
             const unsigned behind = NumberEnd(pos);
             if (behind <= pos) return fail(pos);

@@ -785,9 +785,11 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             auto opensSegment = [](wchar_t c) { return c == L'[' || c == L'"'; };
             const bool alone = std::none_of(run + piece, run + o, opensSegment) &&
                                std::find(run + o + 1, run + i, L']') == run + i;
+            TextMeasurer::LabelWidths label;
             if (alone) {
+                label = editor_.MeasureLabel(run + o, u - o, i + 1 - o);
                 if (o > piece) width += Width(run + piece, o - piece);
-                width += editor_.MeasureSegment(run + o, u - o, false).width;
+                width += label.beforeIndex;
                 display_.Append(run + piece, u - piece);
             } else {
                 appendPlain(piece, u);
@@ -798,8 +800,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             SetLevel(count_, Level(count_) + 1);
             display_.Append(run + u + 1, i - u);
             if (alone)
-                width += editor_.MeasureSegment(run + o, i + 1 - o, true).width -
-                         editor_.MeasureSegment(run + o, u + 1 - o, false).width;
+                width += label.whole - label.throughIndex;
             else
                 width += measure(run + open, i + 1 - open) - measure(run + open, u + 1 - open);
             if (!NewElement(h, stack.Top(), x + width)) return false;

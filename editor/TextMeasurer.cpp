@@ -55,6 +55,26 @@ TextExtent TextMeasurer::MeasureSegment(const wchar_t* text, unsigned length, bo
     return extent;
 }
 
+TextMeasurer::LabelWidths TextMeasurer::MeasureLabel(const wchar_t* label, unsigned index, unsigned length) {
+    // What MeasureSegment gives for the three parts, from one copy and in one switch of fonts.
+    wchar_t local[64];
+    wchar_t* segment = local;
+    if (length > sizeof local / sizeof *local) {
+        segment_.resize(length);
+        segment = segment_.data();
+    }
+    std::copy(label, label + length, segment);
+    segment[0] = L' ';
+    SelectCachedFont(CachedFont::Label);
+    LabelWidths widths;
+    widths.beforeIndex = MeasureText(segment, index).width;
+    widths.throughIndex = MeasureText(segment, index + 1).width;
+    segment[length - 1] = L' ';
+    widths.whole = MeasureText(segment, length).width;
+    SelectCachedFont(CachedFont::Plain);
+    return widths;
+}
+
 int TextMeasurer::StepFontSize(int size, bool larger) {
     if (larger) return size <= 35 ? std::min(36, size + size / 12 + 2) : size;
     return size >= 7 ? std::max(6, size - size / 12 - 2) : size;

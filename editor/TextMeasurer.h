@@ -42,6 +42,15 @@ public:
     // left open at its end, in its font.
     TextExtent MeasureSegment(const wchar_t* text, unsigned length, bool closed);
 
+    // The widths a label [...] of length characters with an index at column index needs: up
+    // to the index and up to and including it, both as open segments, and the whole label.
+    struct LabelWidths {
+        int beforeIndex = 0;
+        int throughIndex = 0;
+        int whole = 0;
+    };
+    LabelWidths MeasureLabel(const wchar_t* label, unsigned index, unsigned length);
+
     // One step of the base font size: up to at most 36 from 35 or less, down to at least 6
     // from 7 or more; other sizes stay.
     static int StepFontSize(int size, bool larger);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(TextMeasurer, StepFontSizeWithinItsBounds) {
@@ -51,6 +54,35 @@ TEST_F(SegmentMeasuring, OutputDeviceSumsSingleCharacters) {
     const long long again = measurer.Runs();
     Width(L"a[bc]d");
     EXPECT_EQ(measurer.Runs() - again, 3);
+}
+
+// Records what it is asked to measure, brackets and all.
+class RecordingMeasurer : public MonospaceMeasurer {
+public:
+    using MonospaceMeasurer::MonospaceMeasurer;
+    TextExtent RunExtent(const wchar_t* text, unsigned count) override {
+        measured.emplace_back(text, count);
+        return MonospaceMeasurer::RunExtent(text, count);
+    }
+    std::vector<std::wstring> measured;
+};
+
+TEST(TextMeasurer, LabelPartsAreTheSegmentsTheyStandFor) {
+    for (const std::wstring& label : {std::wstring(L"[v_max]"), L"[" + std::wstring(70, L'v') + L"_i]"}) {
+        RecordingMeasurer measurer{12, L'3', L'0'};
+        const auto index = static_cast<unsigned>(label.find(L'_'));
+        const auto length = static_cast<unsigned>(label.size());
+        const TextMeasurer::LabelWidths widths = measurer.MeasureLabel(label.c_str(), index, length);
+        ASSERT_EQ(measurer.measured.size(), 3u);
+        const std::wstring blanked = L" " + label.substr(1, length - 2) + L" ";
+        EXPECT_EQ(measurer.measured[0], blanked.substr(0, index));
+        EXPECT_EQ(measurer.measured[1], blanked.substr(0, index + 1));
+        EXPECT_EQ(measurer.measured[2], blanked);
+        EXPECT_EQ(widths.beforeIndex, measurer.MeasureSegment(label.c_str(), index, false).width);
+        EXPECT_EQ(widths.throughIndex, measurer.MeasureSegment(label.c_str(), index + 1, false).width);
+        EXPECT_EQ(widths.whole, measurer.MeasureSegment(label.c_str(), length, true).width);
+        EXPECT_EQ(measurer.MeasureText(L"zz", 2).width, 16);  // the plain font is selected again
+    }
 }
 
 TEST_F(SegmentMeasuring, SizedCodesChangeThePlainFont) {

@@ -95,6 +95,7 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
     auto ordinary = [](wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L' '; };
     plainOperands_ = !ordinary(listSeparator_[0]) && !ordinary(decimalSeparator_);
     sumsCharacters_ = editor_.SumsCharacters();
+    MakeTokenStarts();
 }
 
 int BruchCalcObj::Layout(unsigned termStart, int x) {
@@ -363,6 +364,88 @@ bool BruchCalcObj::IsSimpleOperand(unsigned start, unsigned end) const {
     return depth == 0;
 }
 
+BruchCalcObj::TokenStart BruchCalcObj::PlainTokenStart(wchar_t c) const {
+    if (IsNameCharacter(c)) return TokenStart::Name;
+    if (IsDigit(c) || (decimalSeparator_ && c == decimalSeparator_)) return TokenStart::Number;
+    switch (c) {
+    case L'(':
+        return TokenStart::Open;
+    case L')':
+        return TokenStart::Close;
+    case L'+':
+    case L'-':
+    case L'*':
+    case L'/':
+    case L'=':
+    case L'<':
+    case L'>':
+    case L'|':
+        return TokenStart::Operator;
+    case L'^':
+    case L'\\':
+        return TokenStart::TwoDimensional;
+    default:
+        return TokenStart::Other;
+    }
+}
+
+void BruchCalcObj::MakeTokenStarts() {
+    // The same for every line but the separators: the table without them is made once.
+    static const std::array<TokenStart, 128> plain = [] {
+        std::array<TokenStart, 128> table{};
+        for (unsigned c = 0; c < 128; ++c) {
+            if (IsNameCharacter(static_cast<wchar_t>(c))) {
+                table[c] = TokenStart::Name;
+            } else if (IsDigit(static_cast<wchar_t>(c))) {
+                table[c] = TokenStart::Number;
+            } else {
+                switch (c) {
+                case '(':
+                    table[c] = TokenStart::Open;
+                    break;
+                case ')':
+                    table[c] = TokenStart::Close;
+                    break;
+                case '+':
+                case '-':
+                case '*':
+                case '/':
+                case '=':
+                case '<':
+                case '>':
+                case '|':
+                    table[c] = TokenStart::Operator;
+                    break;
+                case '^':
+                case '\\':
+                    table[c] = TokenStart::TwoDimensional;
+                    break;
+                case '"':
+                    table[c] = TokenStart::Quote;
+                    break;
+                default:
+                    table[c] = TokenStart::Other;
+                }
+            }
+        }
+        return table;
+    }();
+    tokenStarts_ = plain;
+    // Quotes are read before anything else; the list separator comes next, then names, then
+    // the decimal separator.
+    const auto decimal = static_cast<std::uint32_t>(decimalSeparator_);
+    if (decimal && decimal < 128 && decimal != '"' && tokenStarts_[decimal] != TokenStart::Name)
+        tokenStarts_[decimal] = TokenStart::Number;
+    const auto separator = static_cast<std::uint32_t>(listSeparator_[0]);
+    if (separator && separator < 128 && separator != '"') tokenStarts_[separator] = TokenStart::Separator;
+}
+
+BruchCalcObj::TokenStart BruchCalcObj::TokenStartOf(wchar_t c) const {
+    if (static_cast<std::uint32_t>(c) < 128) return tokenStarts_[c];
+    if (c == listSeparator_[0]) return TokenStart::Separator;
+    return PlainTokenStart(c);
+}
+
 template <bool outermost>
 bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     // The scanner runs once for every token of every pass, so its state lives in locals while
@@ -435,7 +518,6 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         return 1;
     };
 
-    const wchar_t separator = listSeparator_[0];
     // Kept in a register: the scanner asks for every token whether a number starts. Without a
     // decimal separator a digit stands in for it, which starts a number anyway.
     const wchar_t decimal = decimalSeparator_ ? decimalSeparator_ : L'0';
@@ -448,7 +530,8 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         lastOperator = sign = false;
         if (pos >= end) return stop(true);
         wchar_t c = text[pos];
-        if (c == L'"') {
+        TokenStart kind = TokenStartOf(c);
+        if (kind == TokenStart::Quote) {
             do {
                 const unsigned open = pos++;
                 while (pos < end && text[pos] != L'"') ++pos;
@@ -461,15 +544,20 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
             } while (pos < end && text[pos] == L'"');
             if (pos >= end) return stop(true);
             c = text[pos];
+            kind = TokenStartOf(c);
         }
-        if (separator && c == separator && std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0) {
-            if (++pos >= end) return stop(true);
-            c = text[pos];
+        if (kind == TokenStart::Separator) {
+            if (std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0) {
+                if (++pos >= end) return stop(true);
+                c = text[pos];
+            }
+            kind = PlainTokenStart(c);
         }
 
         // Whether the token ends an operand; that is settled behind the blanks that follow it.
         bool operandEnds = true;
-        if (IsNameCharacter(c)) {
+        switch (kind) {
+        case TokenStart::Name: {
             // A name: built-in names, names of the user's, labels and names in apostrophes,
             // blanks between them; a number or an opening bracket may follow.
             const unsigned tokenStart = pos;
@@ -511,65 +599,58 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
                 ++pos;
                 operandEnds = lastOperand = false;
             }
-        } else if (startsNumber(c)) {
+            break;
+        }
+        case TokenStart::Number: {
             startOperand(pos);
             const unsigned behind = NumberEnd(pos);
             if (behind <= pos) return fail(pos);
             pos = std::min(behind, end);
-        } else {
+            break;
+        }
+        case TokenStart::Open:
+            setBracketStart(static_cast<int>(pos));
+            ++depth;
+            ++pos;
+            operandEnds = lastOperand = false;
+            break;
+        case TokenStart::Close:
+            setBracketStart(-1);
+            if (depth < 1) return fail(pos);
+            --depth;
+            ++pos;
+            break;
+        case TokenStart::Operator: {
             operandEnds = false;
-            switch (c) {
-            case L'(':
-                setBracketStart(static_cast<int>(pos));
-                ++depth;
-                ++pos;
-                lastOperand = false;
-                break;
-            case L')':
-                setBracketStart(-1);
-                if (depth < 1) return fail(pos);
-                --depth;
-                ++pos;
-                operandEnds = true;
-                break;
-            case L'+':
-            case L'-':
-            case L'*':
-            case L'/':
-            case L'=':
-            case L'<':
-            case L'>':
-            case L'|': {
-                sign = c == L'+' || c == L'-';
-                if (previousOperator && !(sign && !previousSign)) return fail(pos);
-                const wchar_t next = pos + 1 < end ? text[pos + 1] : 0;
-                const bool pair = (c == L'>' && next == L'=') || (c == L'<' && (next == L'=' || next == L'>')) ||
-                                  (c == L'|' && next == L'|');
-                pos += pair ? 2 : 1;
-                lastOperator = true;
-                lastOperand = false;
-                setBracketStart(-1);
-                break;
-            }
-            case L'^':
-            case L'\\': {
-                if (previousOperator) return fail(pos);
-                unsigned after = pos + 1;
-                while (after < end && text[after] == L' ') ++after;
-                if (after < end && (text[after] == L'*' || text[after] == L'/' || text[after] == L'\\'))
-                    return fail(after);
-                const bool foundBefore = s.found;
-                const int taken = takeTwoDimensional(c, pos, depth, firstToken, lastOperand);
-                if (taken < 0) return fail(pos);
-                if (taken > 0 && !foundBefore) rewrittenBelow = 0;
-                ++pos;
-                lastOperator = true;
-                lastOperand = false;
-                break;
-            }
-            default:
-                return fail(pos);
-            }
+            sign = c == L'+' || c == L'-';
+            if (previousOperator && !(sign && !previousSign)) return fail(pos);
+            const wchar_t next = pos + 1 < end ? text[pos + 1] : 0;
+            const bool pair = (c == L'>' && next == L'=') || (c == L'<' && (next == L'=' || next == L'>')) ||
+                              (c == L'|' && next == L'|');
+            pos += pair ? 2 : 1;
+            lastOperator = true;
+            lastOperand = false;
+            setBracketStart(-1);
+            break;
+        }
+        case TokenStart::TwoDimensional: {
+            operandEnds = false;
+            if (previousOperator) return fail(pos);
+            unsigned after = pos + 1;
+            while (after < end && text[after] == L' ') ++after;
+            if (after < end && (text[after] == L'*' || text[after] == L'/' || text[after] == L'\\'))
+                return fail(after);
+            const bool foundBefore = s.found;
+            const int taken = takeTwoDimensional(c, pos, depth, firstToken, lastOperand);
+            if (taken < 0) return fail(pos);
+            if (taken > 0 && !foundBefore) rewrittenBelow = 0;
+            ++pos;
+            lastOperator = true;
+            lastOperand = false;
+            break;
+        }
+        default:
+            return fail(pos);
         }
         firstToken = false;
         skipBlanks();

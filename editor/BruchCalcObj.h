@@ -206,6 +206,15 @@ private:
     // group's own scan would find no operator, no error and no label index: it is laid out as
     // one run without a scan.
     bool IsSimpleOperand(unsigned start, unsigned end) const;
+    // How the scanner takes a token by its first character: quotes and the list separator
+    // first, then names, numbers, brackets and operators.
+    enum class TokenStart : std::uint8_t {
+        Other, Name, Number, Open, Close, Operator, TwoDimensional, Quote, Separator
+    };
+    TokenStart TokenStartOf(wchar_t c) const;
+    // The same for a character that is neither taken as a quote nor as the list separator.
+    TokenStart PlainTokenStart(wchar_t c) const;
+    void MakeTokenStarts();
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos);
     // Where the built-in name at column pos ends; pos itself when none begins there.
@@ -267,6 +276,7 @@ private:
     bool failed_ = false;
     bool plainOperands_ = false;
     bool sumsCharacters_ = false;  // the measurer's, which holds for the whole layout
+    std::array<TokenStart, 128> tokenStarts_{};  // TokenStartOf the first 128 characters
     bool shortScans_ = false;
     bool scanStoppedShort_ = false;
     bool termEndsWithOperator_ = false;

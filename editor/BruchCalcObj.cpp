@@ -998,11 +998,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         layoutNumerator();
         // The denominator was laid out first; the display shows the numerator, the bar and the
         // denominator in the order of the term.
-        wchar_t* const part = display_.Data() + denStart;
-        wchar_t* const end = display_.Data() + display_.Size();
-        const std::size_t bar = barDisplayEnd - denEnd;
-        std::rotate(part, display_.Data() + denEnd, end);  // bar, numerator, denominator
-        std::rotate(part, part + bar, end - (denEnd - denStart));
+        display_.SwapOuterParts(denStart, denEnd - denStart, barDisplayEnd - denEnd);
     } else if (!denominatorDone) {
         layoutDenominator();
     }

@@ -74,6 +74,16 @@ public:
             std::copy(text, text + count, chars_.data() + size_);
             size_ += count;
         }
+        // Turns the parts A M C that begin at start (A first long, M middle long, C up to the
+        // end) into C M A.
+        void SwapOuterParts(std::size_t start, std::size_t first, std::size_t middle) {
+            wchar_t* const a = chars_.data() + start;
+            const std::size_t last = size_ - start - first - middle;
+            spare_.assign(a, a + first + middle);
+            std::copy(a + first + middle, a + first + middle + last, a);
+            std::copy(spare_.begin() + static_cast<std::ptrdiff_t>(first), spare_.end(), a + last);
+            std::copy(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(first), a + last + middle);
+        }
         void Push(wchar_t c) {
             Reserve(1);
             chars_[size_++] = c;
@@ -99,6 +109,7 @@ public:
         std::vector<wchar_t> chars_;
         std::size_t size_ = 0;
         std::size_t capacity_ = 0;  // of chars_, kept apart: every append checks it
+        std::vector<wchar_t> spare_;  // for SwapOuterParts
     };
 
     // Working buffers of a layout, which the caller may keep from line to line.

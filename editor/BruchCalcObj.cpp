@@ -163,6 +163,12 @@ void BruchCalcObj::ReserveColumns(std::size_t size) {
     scratch_.extentAbove.Reserve(size);
     scratch_.extentBelow.Reserve(size);
     scratch_.bracketGroup.Reserve(size);
+    levels_ = scratch_.levels.Entries();
+    xPositions_ = scratch_.xPositions.Entries();
+    extentAbove_ = scratch_.extentAbove.Entries();
+    extentBelow_ = scratch_.extentBelow.Entries();
+    bracketGroup_ = scratch_.bracketGroup.Entries();
+    columnSize_ = scratch_.levels.Size();
 }
 
 void BruchCalcObj::ResetColumns(std::size_t used) {
@@ -185,20 +191,20 @@ void BruchCalcObj::Fail(unsigned column) {
 }
 
 void BruchCalcObj::SetLevel(int e, int value) {
-    if (e >= 0) scratch_.levels.Set(e, ClampShort(value));
+    if (e >= 0) levels_.Set(e, ClampShort(value));
 }
 
 void BruchCalcObj::RaiseAbove(int e, int value) {
-    if (e >= 0 && scratch_.extentAbove[e] < value) scratch_.extentAbove.Set(e, ClampShort(value));
+    if (e >= 0 && extentAbove_[e] < value) extentAbove_.Set(e, ClampShort(value));
 }
 
 void BruchCalcObj::RaiseBelow(int e, int value) {
-    if (e >= 0 && scratch_.extentBelow[e] < value) scratch_.extentBelow.Set(e, ClampShort(value));
+    if (e >= 0 && extentBelow_[e] < value) extentBelow_.Set(e, ClampShort(value));
 }
 
 int BruchCalcObj::OwnSideExtent(int e) const {
     if (e < 0) return 0;
-    return Level(e) < 1 ? scratch_.extentAbove[e] : scratch_.extentBelow[e];
+    return Level(e) < 1 ? extentAbove_[e] : extentBelow_[e];
 }
 
 // Made for every element, a few dozen times per line: written into its callers, so that an
@@ -207,12 +213,12 @@ int BruchCalcObj::OwnSideExtent(int e) const {
     if (count_ >= MaxElements) return false;
     const int n = ++count_;
     // The layout reads and writes up to two entries behind the last element.
-    if (static_cast<std::size_t>(n) + 3 > scratch_.levels.Size()) ReserveColumns(static_cast<std::size_t>(n) + 3);
+    if (static_cast<std::size_t>(n) + 3 > columnSize_) ReserveColumns(static_cast<std::size_t>(n) + 3);
     display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));
     // Groups are elements, so they fit the short entries like the levels copied here.
-    scratch_.bracketGroup.Set(n, static_cast<std::int16_t>(bracketGroup));
-    scratch_.xPositions.Set(n, x);
-    if (parent < n) scratch_.levels.Set(n, Level(parent));
+    bracketGroup_.Set(n, static_cast<std::int16_t>(bracketGroup));
+    xPositions_.Set(n, x);
+    if (parent < n) levels_.Set(n, Level(parent));
     return true;
 }
 
@@ -278,9 +284,9 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
                 const int c0 = count_;
                 width += LayoutTerm(s.leftStart, s.opPos, x + width, fa, fb, h, false);
                 const int g = stack.Top();
-                RaiseBelow(g, scratch_.extentBelow[c0 + 2]);
-                RaiseAbove(g, scratch_.extentAbove[c0 + 2]);
-                raise = scratch_.extentAbove[c0 + 2] != 0 ? scratch_.extentAbove[c0 + 2] : 1;
+                RaiseBelow(g, extentBelow_[c0 + 2]);
+                RaiseAbove(g, extentAbove_[c0 + 2]);
+                raise = extentAbove_[c0 + 2] != 0 ? extentAbove_[c0 + 2] : 1;
                 display_.Push(L' ');
             }
             if (s.rightEnd < 0) {
@@ -769,8 +775,8 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
                 if (stack.top > 1) {
                     const int inner = stack.Top();
                     const int outer = stack.entries[stack.top - 1];
-                    RaiseBelow(outer, scratch_.extentBelow[inner]);
-                    RaiseAbove(outer, scratch_.extentAbove[inner]);
+                    RaiseBelow(outer, extentBelow_[inner]);
+                    RaiseAbove(outer, extentAbove_[inner]);
                     stack.Pop();
                     if (i + 1 < end && !NewElement(h, stack.Top(), x + width)) return false;
                 }
@@ -930,7 +936,7 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
     unsigned denStart = 0, denEnd = 0;
     bool exponentDone = false, numeratorDone = false, denominatorDone = false;
     auto spanOf = [this](int first) {
-        return scratch_.extentAbove[first] + scratch_.extentBelow[first];
+        return extentAbove_[first] + extentBelow_[first];
     };
     auto layoutExponent = [&] {
         const unsigned at = static_cast<unsigned>(display_.Size());
@@ -1010,8 +1016,8 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
         width += numeratorWider ? numerator : denominator;
         const int first = numeratorWider ? denFirst : numFirst;
         const int last = numeratorWider ? denLast : numLast;
-        for (int e = first; e <= last; ++e) scratch_.xPositions.Set(e, scratch_.xPositions[e] + shift);
-        scratch_.xPositions.Set(barEnd, x + width);
+        for (int e = first; e <= last; ++e) xPositions_.Set(e, xPositions_[e] + shift);
+        xPositions_.Set(barEnd, x + width);
     }
     return true;
 }
@@ -1029,17 +1035,17 @@ void BruchCalcObj::AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool
     int u = 0;
     if (o) {
         if (level < 1)
-            RaiseBelow(h, scratch_.extentBelow[h] + 1);
+            RaiseBelow(h, extentBelow_[h] + 1);
         else
-            RaiseAbove(h, scratch_.extentAbove[h] + 1);
+            RaiseAbove(h, extentAbove_[h] + 1);
         u = 1;
     }
     const bool v = (level < 1 && !fa && forOperator) || (level >= 1 && !fb && d);
     if (v) {
         if (level < 1)
-            RaiseAbove(h, scratch_.extentAbove[h] + 1);
+            RaiseAbove(h, extentAbove_[h] + 1);
         else
-            RaiseBelow(h, scratch_.extentBelow[h] + 1);
+            RaiseBelow(h, extentBelow_[h] + 1);
         ++u;
     }
     const int diff = u + 1 - gap;
@@ -1073,7 +1079,7 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
     const int reference = Level(Mark(onRowMarks_, onRowDepth_));
     int gap = -1;
     for (int e = std::max(s, 1); e <= last; ++e) {
-        const int other = Level(e) <= 0 ? scratch_.extentBelow[e] : scratch_.extentAbove[e];
+        const int other = Level(e) <= 0 ? extentBelow_[e] : extentAbove_[e];
         const int g = std::abs(reference - Level(e)) - other;
         if (gap == -1 || g < gap) gap = g;
     }
@@ -1081,11 +1087,11 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
 }
 
 void BruchCalcObj::FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h) {
-    if ((scratch_.extentAbove[h] == 0 && scratch_.extentBelow[h] == 0) || !closer) return;
+    if ((extentAbove_[h] == 0 && extentBelow_[h] == 0) || !closer) return;
     const int offMark = Mark(offRowMarks_, savedOffRow);
     if (savedOnRow > 0 && savedOffRow > 0) {
         const int onMark = Mark(onRowMarks_, savedOnRow);
-        const int push = std::max(0, scratch_.extentBelow[h] + scratch_.extentAbove[h] + 2 -
+        const int push = std::max(0, extentBelow_[h] + extentAbove_[h] + 2 -
                                          std::abs(Level(offMark)) + std::abs(Level(onMark)));
         for (int e = std::max(onMark + 1, 1); e <= std::min(offMark, count_); ++e)
             SetLevel(e, Level(e) + (Level(e) < 1 ? -push : push));

@@ -44,6 +44,26 @@ public:
             values_[static_cast<std::size_t>(i)] = value;
         }
         std::size_t Size() const { return values_.size(); }
+        // The entries, for a layout to read and write without going through the scratch;
+        // valid until the column grows.
+        class View {
+        public:
+            View() = default;
+            View(T* values, std::size_t size) : values_(values), size_(size) {}
+            T operator[](int i) const {
+                assert(static_cast<std::size_t>(i) < size_);
+                return values_[i];
+            }
+            void Set(int i, T value) {
+                assert(static_cast<std::size_t>(i) < size_);
+                values_[i] = value;
+            }
+
+        private:
+            T* values_ = nullptr;
+            std::size_t size_ = 0;
+        };
+        View Entries() { return View(values_.data(), values_.size()); }
         void Reserve(std::size_t size) {
             if (size > values_.size()) values_.resize(std::max<std::size_t>(size, 2 * values_.size()), T(0));
         }
@@ -252,7 +272,7 @@ private:
     void FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h);
     int OwnSideExtent(int e) const;
 
-    int Level(int e) const { return e < 0 ? 0 : scratch_.levels[e]; }
+    int Level(int e) const { return e < 0 ? 0 : levels_[e]; }
     void SetLevel(int e, int value);
     void RaiseAbove(int e, int value);
     void RaiseBelow(int e, int value);
@@ -294,6 +314,13 @@ private:
     std::wstring piece_;  // the piece of a run being laid out
     std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none
     Scratch& scratch_;
+    // The scratch's layout columns as the layout reads and writes them (see ReserveColumns).
+    Column<std::int16_t>::View levels_;
+    Column<std::int32_t>::View xPositions_;
+    Column<std::int16_t>::View extentAbove_;
+    Column<std::int16_t>::View extentBelow_;
+    Column<std::int16_t>::View bracketGroup_;
+    std::size_t columnSize_ = 0;
     DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;

@@ -1086,8 +1086,7 @@ int BruchCalcObj::OtherSideGap(int s, int last) const {
     return gap;
 }
 
-void BruchCalcObj::FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h) {
-    if ((extentAbove_[h] == 0 && extentBelow_[h] == 0) || !closer) return;
+void BruchCalcObj::MoveGroup(int savedOnRow, int savedOffRow, int h) {
     const int offMark = Mark(offRowMarks_, savedOffRow);
     if (savedOnRow > 0 && savedOffRow > 0) {
         const int onMark = Mark(onRowMarks_, savedOnRow);

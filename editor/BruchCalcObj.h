@@ -269,7 +269,13 @@ private:
     void ShiftLevels(bool away, int s, int last);
     int SameSideGap(int s, int last) const;
     int OtherSideGap(int s, int last) const;
-    void FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h);
+    // Fits a group that reaches above or below its row to the rows around it when it stands
+    // nearer the main row than the element before it; most groups reach nowhere, so that test
+    // comes without a call.
+    void FinishGroup(bool closer, int savedOnRow, int savedOffRow, int h) {
+        if ((extentAbove_[h] != 0 || extentBelow_[h] != 0) && closer) MoveGroup(savedOnRow, savedOffRow, h);
+    }
+    void MoveGroup(int savedOnRow, int savedOffRow, int h);
     int OwnSideExtent(int e) const;
 
     int Level(int e) const { return e < 0 ? 0 : levels_[e]; }

@@ -675,48 +675,43 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     }
 }
 
-unsigned BruchCalcObj::NumberEnd(unsigned pos) {
+unsigned BruchCalcObj::ReadNumberEnd(unsigned pos) {
     unsigned& known = scratch_.tokenEnds[pos].number;
-    if (known == 0) {
-        // Most numbers are a few digits before an operator or a bracket, and reading them whole
-        // would end behind the digits: nothing after them could continue the number.
-        unsigned digitsEnd = pos;
-        while (IsDigit(text_[digitsEnd])) ++digitsEnd;
-        const wchar_t next = text_[digitsEnd];
-        if (digitsEnd > pos && digitsEnd - pos < 10 && next < 0x80 && !IsAsciiLetter(next) && next != L' ' &&
-            next != L'%' && next != decimalSeparator_) {
-            known = digitsEnd + 1;
-            return digitsEnd;
-        }
-        unsigned behind = pos;
-        int error = 0;
-        FractionRec fraction;
-        // A number that is no mixed fraction was read as a decimal already: reading it again
-        // from the same place would end at the same character.
-        if (!format_.ReadFraction(text_, behind, error, fraction) || error) {
-            behind = pos;
-            format_.ReadDecimal(text_, behind, error);
-        }
-        known = (error ? pos : behind) + 1;
+    // Most numbers are a few digits before an operator or a bracket, and reading them whole
+    // would end behind the digits: nothing after them could continue the number.
+    unsigned digitsEnd = pos;
+    while (IsDigit(text_[digitsEnd])) ++digitsEnd;
+    const wchar_t next = text_[digitsEnd];
+    if (digitsEnd > pos && digitsEnd - pos < 10 && next < 0x80 && !IsAsciiLetter(next) && next != L' ' &&
+        next != L'%' && next != decimalSeparator_) {
+        known = digitsEnd + 1;
+        return digitsEnd;
     }
+    unsigned behind = pos;
+    int error = 0;
+    FractionRec fraction;
+    // A number that is no mixed fraction was read as a decimal already: reading it again
+    // from the same place would end at the same character.
+    if (!format_.ReadFraction(text_, behind, error, fraction) || error) {
+        behind = pos;
+        format_.ReadDecimal(text_, behind, error);
+    }
+    known = (error ? pos : behind) + 1;
     return known - 1;
 }
 
-unsigned BruchCalcObj::BuiltinEnd(unsigned pos) {
-    unsigned& known = scratch_.tokenEnds[pos].builtin;
-    if (known == 0) {
-        std::uint32_t letters = 0;
-        for (unsigned i = 0; i < BuiltinMaxNameLength && IsAsciiLetter(text_[pos + i]); ++i)
-            letters |= static_cast<std::uint32_t>((text_[pos + i] & 0x1F)) << (5 * i);
-        Scratch::BuiltinLength& kept = scratch_.builtinLengths[(letters ^ (letters >> 9) ^ (letters >> 19)) & 0xFF];
-        if (kept.letters != letters) {
-            unsigned behind = pos;
-            if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
-            kept = {letters, behind - pos};
-        }
-        known = pos + kept.length + 1;
+unsigned BruchCalcObj::ReadBuiltinEnd(unsigned pos) {
+    std::uint32_t letters = 0;
+    for (unsigned i = 0; i < BuiltinMaxNameLength && IsAsciiLetter(text_[pos + i]); ++i)
+        letters |= static_cast<std::uint32_t>((text_[pos + i] & 0x1F)) << (5 * i);
+    Scratch::BuiltinLength& kept = scratch_.builtinLengths[(letters ^ (letters >> 9) ^ (letters >> 19)) & 0xFF];
+    if (kept.letters != letters) {
+        unsigned behind = pos;
+        if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
+        kept = {letters, behind - pos};
     }
-    return known - 1;
+    scratch_.tokenEnds[pos].builtin = pos + kept.length + 1;
+    return pos + kept.length;
 }
 
 // --- runs ---

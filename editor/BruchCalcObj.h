@@ -247,9 +247,17 @@ private:
     TokenStart PlainTokenStart(wchar_t c) const;
     void MakeTokenStarts();
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
-    unsigned NumberEnd(unsigned pos);
+    unsigned NumberEnd(unsigned pos) {
+        const unsigned known = scratch_.tokenEnds[pos].number;
+        return known ? known - 1 : ReadNumberEnd(pos);
+    }
+    unsigned ReadNumberEnd(unsigned pos);  // reads it and keeps it
     // Where the built-in name at column pos ends; pos itself when none begins there.
-    unsigned BuiltinEnd(unsigned pos);
+    unsigned BuiltinEnd(unsigned pos) {
+        const unsigned known = scratch_.tokenEnds[pos].builtin;
+        return known ? known - 1 : ReadBuiltinEnd(pos);
+    }
+    unsigned ReadBuiltinEnd(unsigned pos);  // looks it up and keeps it
     bool LayoutRun(unsigned start, unsigned length, int h, GroupStack& stack, int x, int& width,
                    bool openFirst);
     // What a piece of a run holds that keeps it from being shown as written ('*', '[', ']'

@@ -1019,10 +1019,9 @@ bool BruchCalcObj::LayoutOperator(const ScanState& s, int h, int raise, GroupSta
 
 // --- spacing ---
 
-void BruchCalcObj::AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool d) {
+void BruchCalcObj::SpaceGroup(int h, bool fa, bool forOperator, bool fb, bool d) {
     const int last = count_;  // the last element opened takes part
     const int level = Level(h);
-    if (!(forOperator || d) || level == 0) return;
     const int previous = Level(h - 1);
     const bool nearer = std::abs(level) < std::abs(previous);
     const int gap = nearer ? OtherSideGap(h, last) : SameSideGap(h, last);

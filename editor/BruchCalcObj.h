@@ -273,7 +273,12 @@ private:
     int LayoutOperand(unsigned start, unsigned end, int levelStep, int x, int& first, int& last);
     // Hides the brackets around an operand laid out from displayStart, its text start to end.
     void HideOperandBrackets(unsigned displayStart, unsigned start, unsigned end);
-    void AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool d);
+    // Makes room around an operator or label index of a group off the main row; groups on it
+    // need none, which is told without a call.
+    void AdjustSpacing(int h, bool fa, bool forOperator, bool fb, bool d) {
+        if ((forOperator || d) && Level(h) != 0) SpaceGroup(h, fa, forOperator, fb, d);
+    }
+    void SpaceGroup(int h, bool fa, bool forOperator, bool fb, bool d);
     void ShiftLevels(bool away, int s, int last);
     int SameSideGap(int s, int last) const;
     int OtherSideGap(int s, int last) const;

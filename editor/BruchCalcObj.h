@@ -30,22 +30,13 @@ public:
     // One layout array of the line being laid out. It reads 0 where nothing was written and
     // is handed to the line record at the end, so that the record gets one buffer of the size
     // used; only that part is emptied for the next line. Its size is kept ahead of the
-    // elements (see NewElement), so reading and writing need no size check: a layout touches
-    // no entry more than two behind its last element.
+    // elements (see NewElement), so reading and writing its entries needs no size check: a
+    // layout touches no entry more than two behind its last element.
     template <typename T>
     class Column {
     public:
-        T operator[](int i) const {
-            assert(static_cast<std::size_t>(i) < values_.size());
-            return values_[static_cast<std::size_t>(i)];
-        }
-        void Set(int i, T value) {
-            assert(static_cast<std::size_t>(i) < values_.size());
-            values_[static_cast<std::size_t>(i)] = value;
-        }
         std::size_t Size() const { return values_.size(); }
-        // The entries, for a layout to read and write without going through the scratch;
-        // valid until the column grows.
+        // The entries, as a layout reads and writes them; valid until the column grows.
         class View {
         public:
             View() = default;

@@ -263,7 +263,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
     }
     ScanState s;
     s.pos = start;
-    s.stopBehindOperand = outermost && shortScans_;
+    s.stopBehindOperand = shortScans_;
     unsigned runStart = start;
     for (;;) {
         s.NewPass();
@@ -663,8 +663,10 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         if (operandEnds) endOperand();
         if (pos >= end) return stop(true);
         if (!outermost && depth == 0 && !sign) return stop(true);
-        if (outermost && s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {
-            const std::uint64_t below = (std::uint64_t(1) << s.opDepth) - 1;
+        if (s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {
+            // A nested group's scan stops where it first comes back to depth 0, so no operator
+            // there can follow the found one.
+            const std::uint64_t below = ((std::uint64_t(1) << s.opDepth) - 1) & (outermost ? ~0ull : ~1ull);
             if ((rewrittenBelow & below) == below) {
                 // The next pass starts behind the operand, where no operator went before.
                 scanStoppedShort_ = true;

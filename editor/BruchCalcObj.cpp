@@ -158,11 +158,7 @@ int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
 }
 
 void BruchCalcObj::ReserveColumns(std::size_t size) {
-    scratch_.levels.Reserve(size);
-    scratch_.xPositions.Reserve(size);
-    scratch_.extentAbove.Reserve(size);
-    scratch_.extentBelow.Reserve(size);
-    scratch_.bracketGroup.Reserve(size);
+    scratch_.ForEachColumn([size](auto& column) { column.Reserve(size); });
     levels_ = scratch_.levels.Entries();
     xPositions_ = scratch_.xPositions.Entries();
     extentAbove_ = scratch_.extentAbove.Entries();
@@ -172,11 +168,7 @@ void BruchCalcObj::ReserveColumns(std::size_t size) {
 }
 
 void BruchCalcObj::ResetColumns(std::size_t used) {
-    scratch_.levels.Reset(used);
-    scratch_.xPositions.Reset(used);
-    scratch_.extentAbove.Reset(used);
-    scratch_.extentBelow.Reset(used);
-    scratch_.bracketGroup.Reset(used);
+    scratch_.ForEachColumn([used](auto& column) { column.Reset(used); });
 }
 
 int BruchCalcObj::Width(const wchar_t* text, unsigned count) const {
@@ -370,9 +362,9 @@ bool BruchCalcObj::IsSimpleOperand(unsigned start, unsigned end) const {
     return depth == 0;
 }
 
-BruchCalcObj::TokenStart BruchCalcObj::PlainTokenStart(wchar_t c) const {
+BruchCalcObj::TokenStart BruchCalcObj::OrdinaryTokenStart(wchar_t c) {
     if (IsNameCharacter(c)) return TokenStart::Name;
-    if (IsDigit(c) || (decimalSeparator_ && c == decimalSeparator_)) return TokenStart::Number;
+    if (IsDigit(c)) return TokenStart::Number;
     switch (c) {
     case L'(':
         return TokenStart::Open;
@@ -395,45 +387,17 @@ BruchCalcObj::TokenStart BruchCalcObj::PlainTokenStart(wchar_t c) const {
     }
 }
 
+BruchCalcObj::TokenStart BruchCalcObj::PlainTokenStart(wchar_t c) const {
+    if (!IsNameCharacter(c) && decimalSeparator_ && c == decimalSeparator_) return TokenStart::Number;
+    return OrdinaryTokenStart(c);
+}
+
 void BruchCalcObj::MakeTokenStarts() {
     // The same for every line but the separators: the table without them is made once.
     static const std::array<TokenStart, 128> plain = [] {
         std::array<TokenStart, 128> table{};
-        for (unsigned c = 0; c < 128; ++c) {
-            if (IsNameCharacter(static_cast<wchar_t>(c))) {
-                table[c] = TokenStart::Name;
-            } else if (IsDigit(static_cast<wchar_t>(c))) {
-                table[c] = TokenStart::Number;
-            } else {
-                switch (c) {
-                case '(':
-                    table[c] = TokenStart::Open;
-                    break;
-                case ')':
-                    table[c] = TokenStart::Close;
-                    break;
-                case '+':
-                case '-':
-                case '*':
-                case '/':
-                case '=':
-                case '<':
-                case '>':
-                case '|':
-                    table[c] = TokenStart::Operator;
-                    break;
-                case '^':
-                case '\\':
-                    table[c] = TokenStart::TwoDimensional;
-                    break;
-                case '"':
-                    table[c] = TokenStart::Quote;
-                    break;
-                default:
-                    table[c] = TokenStart::Other;
-                }
-            }
-        }
+        for (unsigned c = 0; c < 128; ++c) table[c] = OrdinaryTokenStart(static_cast<wchar_t>(c));
+        table['"'] = TokenStart::Quote;
         return table;
     }();
     tokenStarts_ = plain;
@@ -524,8 +488,8 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         return 1;
     };
 
-    // Kept in a register: the scanner asks for every token whether a number starts. Without a
-    // decimal separator a digit stands in for it, which starts a number anyway.
+    // Kept in a register: behind every name the scanner asks whether a number follows. Without
+    // a decimal separator a digit stands in for it, which starts a number anyway.
     const wchar_t decimal = decimalSeparator_ ? decimalSeparator_ : L'0';
     auto startsNumber = [decimal](wchar_t c) { return IsDigit(c) || c == decimal; };
     // Every token ends with the blanks behind it skipped, so only the first one starts at blanks.

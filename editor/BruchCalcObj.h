@@ -131,6 +131,14 @@ public:
         Column<std::int16_t> extentBelow;
         Column<std::int16_t> bracketGroup;
         DisplayBuffer display;
+        template <typename Action>
+        void ForEachColumn(Action action) {
+            action(levels);
+            action(xPositions);
+            action(extentAbove);
+            action(extentBelow);
+            action(bracketGroup);
+        }
         // Per column of the text: where the number or the built-in name read there ends,
         // plus one; 0 while not read. The scanner passes over the same text again for every
         // operator a pass finds and for every nested operand, and reading numbers and looking
@@ -235,7 +243,9 @@ private:
     };
     TokenStart TokenStartOf(wchar_t c) const;
     // The same for a character that is neither taken as a quote nor as the list separator.
-    TokenStart PlainTokenStart(wchar_t c) const;
+    [[gnu::noinline]] TokenStart PlainTokenStart(wchar_t c) const;
+    // The same without any separator.
+    static TokenStart OrdinaryTokenStart(wchar_t c);
     void MakeTokenStarts();
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos) {

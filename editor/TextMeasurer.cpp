@@ -37,17 +37,22 @@ TextExtent TextMeasurer::MeasureSegmentedText(const wchar_t* text, unsigned coun
     return total;
 }
 
-TextExtent TextMeasurer::MeasureSegment(const wchar_t* text, unsigned length, bool closed) {
-    // Segments are measured with their brackets or quotes as blanks, in a copy; the usual short
-    // ones are copied onto the stack.
-    wchar_t local[64];
-    wchar_t* segment = local;
-    if (length > sizeof local / sizeof *local) {
+wchar_t* TextMeasurer::CopySegment(const wchar_t* text, unsigned length, LocalSegment& local) {
+    wchar_t* segment = local.data();
+    if (length > local.size()) {
         segment_.resize(length);
         segment = segment_.data();
     }
     std::copy(text, text + length, segment);
     segment[0] = L' ';
+    return segment;
+}
+
+TextExtent TextMeasurer::MeasureSegment(const wchar_t* text, unsigned length, bool closed) {
+    // Segments are measured with their brackets or quotes as blanks, in a copy; the usual short
+    // ones are copied onto the stack.
+    LocalSegment local;
+    wchar_t* const segment = CopySegment(text, length, local);
     if (closed) segment[length - 1] = L' ';
     SelectCachedFont(text[0] == L'[' ? CachedFont::Label : CachedFont::Comment);
     const TextExtent extent = MeasureText(segment, length);
@@ -57,14 +62,8 @@ TextExtent TextMeasurer::MeasureSegment(const wchar_t* text, unsigned length, bo
 
 TextMeasurer::LabelWidths TextMeasurer::MeasureLabel(const wchar_t* label, unsigned index, unsigned length) {
     // What MeasureSegment gives for the three parts, from one copy and in one switch of fonts.
-    wchar_t local[64];
-    wchar_t* segment = local;
-    if (length > sizeof local / sizeof *local) {
-        segment_.resize(length);
-        segment = segment_.data();
-    }
-    std::copy(label, label + length, segment);
-    segment[0] = L' ';
+    LocalSegment local;
+    wchar_t* const segment = CopySegment(label, length, local);
     SelectCachedFont(CachedFont::Label);
     LabelWidths widths;
     widths.beforeIndex = MeasureText(segment, index).width;

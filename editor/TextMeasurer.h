@@ -4,6 +4,7 @@
 // implementation keeps three fonts: the plain font of the current format code, the font of
 // label segments ([...]) and the font of comment segments ("...").
 
+#include <array>
 #include <string>
 
 struct TextExtent {
@@ -56,6 +57,9 @@ public:
     static int StepFontSize(int size, bool larger);
 
 private:
+    // Copies a segment with its opening bracket or quote as a blank, onto local when it fits.
+    using LocalSegment = std::array<wchar_t, 64>;
+    wchar_t* CopySegment(const wchar_t* text, unsigned length, LocalSegment& local);
     // The extent of count characters as the sum of single characters.
     TextExtent SumCharacters(const wchar_t* text, unsigned count);
 

@@ -117,11 +117,19 @@ TEST(LineClassifier, FractionViewOffKeepsHeightsAndMeasuresPlain) {
     }
 }
 
-TEST(LineClassifier, LabelsInTheNamePartAreMeasuredInTheLabelFont) {
-    LineLayoutSettings settings;
-    settings.markLabels = true;
-    MonospaceMeasurer measurer(12, L'3');  // bold italic labels: 9 wide
-    LineClassifier classifier(measurer, settings);
+// Label indexes marked, labels in bold italic: 9 wide against 8 for plain characters.
+class LabelFont : public ::testing::Test {
+protected:
+    static LineLayoutSettings Marked() {
+        LineLayoutSettings settings;
+        settings.markLabels = true;
+        return settings;
+    }
+    MonospaceMeasurer measurer{12, L'3'};
+    LineClassifier classifier{measurer, Marked()};
+};
+
+TEST_F(LabelFont, LabelsInTheNamePartAreMeasuredInTheLabelFont) {
     BruchType line;
     line.text = L"f[ab]=c";
     classifier.Classify(line);
@@ -129,11 +137,7 @@ TEST(LineClassifier, LabelsInTheNamePartAreMeasuredInTheLabelFont) {
     EXPECT_EQ(line.xPositions[1], 8 + 4 * 9 + 8);  // the term starts behind the name part
 }
 
-TEST(LineClassifier, TextLinesMeasureTheirVisibleLabelsInTheLabelFont) {
-    LineLayoutSettings settings;
-    settings.markLabels = true;
-    MonospaceMeasurer measurer(12, L'3');
-    LineClassifier classifier(measurer, settings);
+TEST_F(LabelFont, TextLinesMeasureTheirVisibleLabelsInTheLabelFont) {
     struct Case {
         const wchar_t* text;
         int width;
@@ -154,11 +158,7 @@ TEST(LineClassifier, TextLinesMeasureTheirVisibleLabelsInTheLabelFont) {
 
 // A term the layout refuses is still a term: its labels keep their font in the plain width.
 // An unbalanced name part makes the line plain before any layout, and then nothing is a label.
-TEST(LineClassifier, FailedLayoutsMeasureLabelsInTheLabelFont) {
-    LineLayoutSettings settings;
-    settings.markLabels = true;
-    MonospaceMeasurer measurer(12, L'3');
-    LineClassifier classifier(measurer, settings);
+TEST_F(LabelFont, FailedLayoutsMeasureLabelsInTheLabelFont) {
     struct Case {
         const wchar_t* text;
         int errorColumn;

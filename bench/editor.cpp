@@ -61,11 +61,14 @@ void ReadText(BruchArrObj& list, const std::wstring& text) {
     list.Select(0);
 }
 
+// Lays out every line after the head line, fetching the lines ahead as the editor does.
 long long LayOutAll(BruchArrObj& list, LineClassifier& classifier) {
     long long laidOut = 0;
-    int k = 0;
-    for (BruchType& line : list)
-        if (k++ > 0 && classifier.ClassifyIfChanged(line)) ++laidOut;
+    list.Select(1);
+    for (int k = 1; k < list.Count(); ++k, list.Next()) {
+        LineClassifier::FetchAhead(list.Ahead(1), list.Ahead(2));
+        if (classifier.ClassifyIfChanged(list.Current())) ++laidOut;
+    }
     return laidOut;
 }
 

@@ -172,8 +172,9 @@ private:
     class DepthTable {
     public:
         explicit DepthTable(int fill) : fill_(fill) { small_.fill(fill); }
+        // Depths count brackets opened and not yet closed, so they are never negative.
         int& operator[](int depth) {
-            if (depth < 0) depth = 0;
+            assert(depth >= 0);
             return depth < static_cast<int>(small_.size()) ? small_[depth] : Deep(depth);
         }
 

@@ -102,6 +102,26 @@ void LineClassifier::Classify(BruchType& line) {
     line.StampLayout(settings_.generation);
 }
 
+void LineClassifier::FetchAhead(const BruchType* next, const BruchType* afterNext) {
+    auto fetch = [](const void* address) {
+        if (address) __builtin_prefetch(address);
+    };
+    if (next) {
+        // Its record was asked for one line earlier, so reading these pointers does not wait.
+        fetch(next->text.c_str());
+        fetch(next->displayText.c_str());
+        fetch(next->extentAbove.Data());
+        fetch(next->extentBelow.Data());
+        fetch(next->levels.Data());
+        fetch(next->xPositions.Data());
+        fetch(next->bracketGroup.Data());
+    }
+    if (afterNext) {
+        const char* record = reinterpret_cast<const char*>(afterNext);
+        for (std::size_t offset = 0; offset < sizeof(BruchType); offset += 64) fetch(record + offset);
+    }
+}
+
 int LineClassifier::Measure(const wchar_t* text, unsigned count, bool segments) {
     // A text without '[' or '"' has no segment to measure apart.
     return measurer_.MeasureSegmentedText(text, count, segments && HoldsSegment(text, count)).width;

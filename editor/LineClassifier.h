@@ -39,6 +39,11 @@ public:
     void Classify(BruchType& line);
     // The same, unless the line's layout is still current; true when it laid the line out.
     bool ClassifyIfChanged(BruchType& line);
+    // Laying out a long run of lines (a document being loaded, a zoom change) would wait for
+    // each line's memory in turn. Called for the lines one and two places on before a line is
+    // laid out, this asks for the next line's text and layout buffers and for the record of
+    // the line after it to be fetched meanwhile; either may be null.
+    static void FetchAhead(const BruchType* next, const BruchType* afterNext);
     long long LayoutCount() const { return layouts_; }
     const LineLayoutSettings& Settings() const { return settings_; }
 

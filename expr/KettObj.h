@@ -73,6 +73,13 @@ public:
         return true;
     }
 
+    // The element steps places after the cursor, or null past the end; the cursor stays.
+    T* Ahead(int steps) {
+        auto at = cursor_;
+        for (int k = 0; k < steps && at != items_.end(); ++k) ++at;
+        return at == items_.end() ? nullptr : &*at;
+    }
+
     bool Next() {
         if (items_.empty() || index_ + 1 >= Count()) return false;
         ++cursor_;

@@ -33,6 +33,8 @@ public:
     }
 
     std::size_t Size() const { return values_.size(); }
+    // The entries in memory, null while there are none.
+    const T* Data() const { return values_.data(); }
     // Sets every entry to 0, keeping the size and the buffer.
     void Zero() { std::fill(values_.begin(), values_.end(), T(0)); }
     void Clear() {

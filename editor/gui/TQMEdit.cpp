@@ -576,6 +576,7 @@ void TQMEdit::LayoutLines(int first, int last, bool markChanged)
     LineClassifier& classifier = Classifier();
     for (int l = first; l <= last; ++l) {
         lines_.Select(l);
+        if (l < last) LineClassifier::FetchAhead(lines_.Ahead(1), l + 1 < last ? lines_.Ahead(2) : nullptr);
         BruchType& line = lines_.Current();
         if (markChanged) line.changed = 1;
         LayOut(line, l, classifier);

@@ -74,6 +74,26 @@ TEST(KettObj, SelectReachesEveryIndexFromEveryCursor) {
     }
 }
 
+TEST(KettObj, AheadLooksPastTheCursorWithoutMovingIt) {
+    ItemList empty;
+    EXPECT_EQ(nullptr, empty.Ahead(0));
+    EXPECT_EQ(nullptr, empty.Ahead(1));
+    ItemList list = Numbered(4);
+    const struct {
+        int cursor, steps, value;  // value -1: past the end
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 3, 3}, {0, 4, -1}, {2, 1, 3}, {2, 2, -1}, {3, 1, -1}, {3, 9, -1}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(list.Select(c.cursor));
+        const Item* item = list.Ahead(c.steps);
+        if (c.value < 0)
+            EXPECT_EQ(nullptr, item) << c.cursor << "+" << c.steps;
+        else
+            EXPECT_EQ(c.value, item ? item->value : -2) << c.cursor << "+" << c.steps;
+        EXPECT_EQ(c.cursor, list.Index());
+        EXPECT_EQ(c.cursor, list.Current().value);
+    }
+}
+
 TEST(KettObj, SelectGrowingAppendsDefaults) {
     ItemList list;
     EXPECT_TRUE(list.SelectGrowing(3));

@@ -229,7 +229,8 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
         return 0;
     }
     const bool outermost = h == 1 && counting;
-    if (!outermost && !failed_ && IsPlainOperand(start, end)) {
+    const OperandForm form = outermost || failed_ ? OperandForm::Scanned : FormOf(start, end);
+    if (form == OperandForm::Plain) {
         // What the scan and the run below come to for such an operand: one element and one
         // piece measured as written.
         if (!NewElement(h, count_ + 1, x)) {
@@ -244,7 +245,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
     GroupStack stack;
     stack.entries[1] = count_ + 1;
     int width = 0;
-    if (!outermost && !failed_ && IsSimpleOperand(start, end)) {
+    if (form == OperandForm::Simple) {
         // What the scan and the runs below come to for such an operand: one run.
         if (!NewElement(h, stack.Top(), x) || !LayoutRun(start, end - start, h, stack, x, width, false)) {
             Fail(end);
@@ -326,40 +327,58 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 
 // --- scanning ---
 
+namespace {
+
+// Letters, digits and the blank: what a plain operand is made of, told by one look-up.
+struct PlainCharacters {
+    bool table[128] = {};
+    constexpr PlainCharacters() {
+        for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+        for (int c = '0'; c <= '9'; ++c) table[c] = true;
+        table[static_cast<int>(' ')] = true;
+    }
+};
+constexpr PlainCharacters PlainCharacterTable;
+
+}  // namespace
+
+BruchCalcObj::OperandForm BruchCalcObj::FormOf(unsigned start, unsigned end) {
+    auto special = [](wchar_t c) { return c == L'^' || c == L'\\' || c == L'"' || c == L'_'; };
+    bool plain = true;  // only letters, digits and blanks so far
+    int depth = 0;
+    for (unsigned i = start; i < end; ++i) {
+        const wchar_t c = text_[i];
+        if (static_cast<std::uint32_t>(c) < 128 && PlainCharacterTable.table[c]) continue;
+        plain = false;
+        if (special(c)) return OperandForm::Scanned;
+        if (c == L'(') {
+            ++depth;
+        } else if (c == L')') {
+            if (--depth < 0) return OperandForm::Scanned;
+        } else if (c == L'[' || c == L'\'') {
+            // The scanner reads a label or a name in apostrophes whole: brackets in it do not count.
+            const wchar_t close = c == L'[' ? L']' : L'\'';
+            for (++i; i < end && text_[i] != close; ++i)
+                if (special(text_[i])) return OperandForm::Scanned;
+            if (i >= end) return OperandForm::Scanned;
+        }
+    }
+    if (depth != 0) return OperandForm::Scanned;
+    return plain && IsPlainOperand(start, end) ? OperandForm::Plain : OperandForm::Simple;
+}
+
 bool BruchCalcObj::IsPlainOperand(unsigned start, unsigned end) {
+    // Separators that could stand inside a name or a number change how the scanner reads it.
     if (!plainOperands_) return false;
     unsigned pos = start;
     while (pos < end && text_[pos] == L' ') ++pos;
     if (pos >= end) return false;
-    // Only letters, digits and blanks: no bracket, operator, label, quote or separator.
-    for (unsigned i = pos; i < end; ++i)
-        if (!IsAsciiLetter(text_[i]) && !IsDigit(text_[i]) && text_[i] != L' ') return false;
     // A name takes the letters and the blanks between them; a number may follow it. The scan
     // stops behind the first operand, and only reading that number can fail.
     if (IsAsciiLetter(text_[pos]))
         while (pos < end && (IsAsciiLetter(text_[pos]) || text_[pos] == L' ')) ++pos;
     return pos >= end || NumberEnd(pos) > pos;
-}
-
-bool BruchCalcObj::IsSimpleOperand(unsigned start, unsigned end) const {
-    auto special = [](wchar_t c) { return c == L'^' || c == L'\\' || c == L'"' || c == L'_'; };
-    int depth = 0;
-    for (unsigned i = start; i < end; ++i) {
-        const wchar_t c = text_[i];
-        if (special(c)) return false;
-        if (c == L'(') {
-            ++depth;
-        } else if (c == L')') {
-            if (--depth < 0) return false;
-        } else if (c == L'[' || c == L'\'') {
-            // The scanner reads a label or a name in apostrophes whole: brackets in it do not count.
-            const wchar_t close = c == L'[' ? L']' : L'\'';
-            for (++i; i < end && text_[i] != close; ++i)
-                if (special(text_[i])) return false;
-            if (i >= end) return false;
-        }
-    }
-    return depth == 0;
 }
 
 BruchCalcObj::TokenStart BruchCalcObj::OrdinaryTokenStart(wchar_t c) {

@@ -229,14 +229,19 @@ private:
     // starts from; a nested group stops behind its first operand.
     template <bool outermost>
     bool ScanOperand(unsigned end, ScanState& s);
-    // Whether a nested group's text is one name or number, with blanks and at most a number
-    // behind a name, that reads cleanly: such a group is laid out without a scan.
+    // How a nested group's text is laid out, found in one walk over it:
+    // - Plain: one name or number, with blanks and at most a number behind a name, that reads
+    //   cleanly; laid out as one piece without a scan.
+    // - Simple: no power, fraction, comment or label index, and brackets that balance. The
+    //   enclosing scan has read the same tokens without an error, so the group's own scan
+    //   would find no operator, no error and no label index: laid out as one run without a
+    //   scan.
+    // - Scanned: anything else.
+    enum class OperandForm { Plain, Simple, Scanned };
+    OperandForm FormOf(unsigned start, unsigned end);
+    // Whether text that holds only letters, digits and blanks, not only blanks, is a plain
+    // operand.
     bool IsPlainOperand(unsigned start, unsigned end);
-    // Whether a nested group's text holds no power, fraction, comment or label index and its
-    // brackets balance. The enclosing scan has read the same tokens without an error, so the
-    // group's own scan would find no operator, no error and no label index: it is laid out as
-    // one run without a scan.
-    bool IsSimpleOperand(unsigned start, unsigned end) const;
     // How the scanner takes a token by its first character: quotes and the list separator
     // first, then names, numbers, brackets and operators.
     enum class TokenStart : std::uint8_t {

@@ -732,6 +732,7 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
     for (unsigned i = start; i < end; ++i) {
         const wchar_t c = text_[i];
         const unsigned kind = static_cast<std::uint32_t>(c) < 128 ? kinds.table[c] : 0;
+        if (kind == 0) continue;
         if (kind & RunBoundary) {
             if (c == L'"') {
                 if (!quoted) {

@@ -164,7 +164,14 @@ void BruchCalcObj::ReserveColumns(std::size_t size) {
     extentAbove_ = scratch_.extentAbove.Entries();
     extentBelow_ = scratch_.extentBelow.Entries();
     bracketGroup_ = scratch_.bracketGroup.Entries();
-    columnSize_ = scratch_.levels.Size();
+    // The layout reads and writes up to two entries behind the last element.
+    roomFor_ = static_cast<int>(std::min<std::size_t>(scratch_.levels.Size() - 3, MaxElements));
+}
+
+bool BruchCalcObj::MakeRoomFor(int element) {
+    if (element > MaxElements) return false;
+    ReserveColumns(static_cast<std::size_t>(element) + 3);
+    return true;
 }
 
 void BruchCalcObj::ResetColumns(std::size_t used) {
@@ -202,10 +209,9 @@ int BruchCalcObj::OwnSideExtent(int e) const {
 // Made for every element, a few dozen times per line: written into its callers, so that an
 // element costs no call.
 [[gnu::always_inline]] inline bool BruchCalcObj::NewElement(int parent, int bracketGroup, int x) {
-    if (count_ >= MaxElements) return false;
-    const int n = ++count_;
-    // The layout reads and writes up to two entries behind the last element.
-    if (static_cast<std::size_t>(n) + 3 > columnSize_) ReserveColumns(static_cast<std::size_t>(n) + 3);
+    const int n = count_ + 1;
+    if (n > roomFor_ && !MakeRoomFor(n)) return false;
+    count_ = n;
     display_.Push(DisplayString::ElementMark, static_cast<wchar_t>(n % 128 + 1), static_cast<wchar_t>(n / 128 + 1));
     // Groups are elements, so they fit the short entries like the levels copied here.
     bracketGroup_.Set(n, static_cast<std::int16_t>(bracketGroup));

@@ -314,6 +314,8 @@ private:
     void ResetColumns(std::size_t used);
     // Makes every working layout array hold at least size entries.
     void ReserveColumns(std::size_t size);
+    // Grows the working layout arrays for one more element; false past the element limit.
+    [[gnu::noinline]] bool MakeRoomFor(int element);
 
     TextMeasurer& editor_;
     BruchType& line_;
@@ -346,7 +348,7 @@ private:
     Column<std::int16_t>::View extentAbove_;
     Column<std::int16_t>::View extentBelow_;
     Column<std::int16_t>::View bracketGroup_;
-    std::size_t columnSize_ = 0;
+    int roomFor_ = 0;  // the last element the working layout arrays have room for
     DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;

@@ -137,8 +137,9 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     scratch_.extentBelow.MoveTo(line_.extentBelow, used);
     scratch_.bracketGroup.MoveTo(line_.bracketGroup, used);
     // Assigned rather than appended: a display string is replaced whole, never extended, so
-    // its buffer holds just the string instead of the spare room appending leaves.
-    line_.displayText.Assign(display_.Data(), static_cast<unsigned>(display_.Size()));
+    // its buffer holds just the string instead of the spare room appending leaves. It holds no
+    // NUL: marker index characters are never 0, and the line's text ends at its first NUL.
+    line_.displayText.AssignChars(display_.Data(), static_cast<unsigned>(display_.Size()));
     return width;
 }
 

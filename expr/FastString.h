@@ -8,6 +8,7 @@
 // long it gets. A text that became much shorter gives its room back on the next append.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,14 @@ public:
         Clear();
         if (source && n > allocated_ && n + 101ull <= MaxCapacity && !Holds(source)) Renew(n);
         return Add(source, n, true);
+    }
+    // The same for a source known to hold no NUL in its first n characters, which are then
+    // copied without being searched for one.
+    int AssignChars(const T* source, unsigned n) {
+        assert(!source || !std::char_traits<T>::find(source, n, T(0)));
+        Clear();
+        if (source && n > allocated_ && n + 101ull <= MaxCapacity && !Holds(source)) Renew(n);
+        return Add(source, n, true, false);
     }
 
     // Appends the source up to its NUL, at most n characters. The growth rule uses
@@ -187,7 +196,7 @@ private:
 
     // Append with the growth rule; exact: a whole text is being assigned, so the buffer is
     // made to hold just that much.
-    int Add(const T* source, unsigned n, bool exact) {
+    int Add(const T* source, unsigned n, bool exact, bool mayHoldNul = true) {
         if (!source) return 0;
         ++version_;
         if (length_ == 0 && buffer_ && buffer_[0] != 0) length_ = RawLength(buffer_);
@@ -200,7 +209,7 @@ private:
         } else if (!Reserve(static_cast<unsigned>(need), false, exact, source)) {
             return 0;
         }
-        const T* nul = std::char_traits<T>::find(source, n, T(0));
+        const T* nul = mayHoldNul ? std::char_traits<T>::find(source, n, T(0)) : nullptr;
         const unsigned copied = nul ? static_cast<unsigned>(nul - source) : n;
         std::char_traits<T>::move(buffer_ + length_, source, copied);
         length_ += copied;

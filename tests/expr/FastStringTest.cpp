@@ -98,6 +98,22 @@ TEST(FastString, AssignGrowsToTheTextFromAnyBufferAndFromItsOwn) {
     EXPECT_EQ(4u, own.Length());
 }
 
+TEST(FastString, AssignCharsOfATextWithoutNulIsAssign) {
+    for (const std::wstring& before : {std::wstring(), std::wstring(L"ab"), std::wstring(300, L'x')}) {
+        for (const std::wstring& text : {std::wstring(), std::wstring(L"pqr"), std::wstring(150, L'y')}) {
+            ZTPStr assigned(before.c_str());
+            ZTPStr chars(before.c_str());
+            const auto version = chars.Version();
+            EXPECT_EQ(assigned.Assign(text.c_str(), static_cast<unsigned>(text.size())),
+                      chars.AssignChars(text.c_str(), static_cast<unsigned>(text.size())));
+            EXPECT_EQ(text, chars.c_str()) << before.size() << " " << text.size();
+            EXPECT_EQ(assigned.Length(), chars.Length());
+            EXPECT_EQ(assigned.Capacity(), chars.Capacity());
+            EXPECT_NE(version, chars.Version());
+        }
+    }
+}
+
 TEST(FastString, InsertRemoveTruncate) {
     struct Case { const wchar_t* op; unsigned pos, n; const wchar_t* expected; };
     const Case cases[] = {

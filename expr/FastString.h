@@ -72,18 +72,12 @@ public:
 
     // Replaces the text with the source up to its NUL, at most n characters, in a buffer of
     // just that size, as assigning a whole string does.
-    int Assign(const T* source, unsigned n) {
-        Clear();
-        if (source && n > allocated_ && n + 101ull <= MaxCapacity && !Holds(source)) Renew(n);
-        return Add(source, n, true);
-    }
+    int Assign(const T* source, unsigned n) { return Replace(source, n, true); }
     // The same for a source known to hold no NUL in its first n characters, which are then
     // copied without being searched for one.
     int AssignChars(const T* source, unsigned n) {
         assert(!source || !std::char_traits<T>::find(source, n, T(0)));
-        Clear();
-        if (source && n > allocated_ && n + 101ull <= MaxCapacity && !Holds(source)) Renew(n);
-        return Add(source, n, true, false);
+        return Replace(source, n, false);
     }
 
     // Appends the source up to its NUL, at most n characters. The growth rule uses
@@ -194,8 +188,14 @@ public:
 private:
     static constexpr unsigned long long MaxCapacity = 0x3FFFFFFFull;
 
+    int Replace(const T* source, unsigned n, bool mayHoldNul) {
+        Clear();
+        if (source && n > allocated_ && n + 101ull <= MaxCapacity && !Holds(source)) Renew(n);
+        return Add(source, n, true, mayHoldNul);
+    }
     // Append with the growth rule; exact: a whole text is being assigned, so the buffer is
-    // made to hold just that much.
+    // made to hold just that much; mayHoldNul false: the caller knows the source holds no NUL,
+    // so it is not searched for one.
     int Add(const T* source, unsigned n, bool exact, bool mayHoldNul = true) {
         if (!source) return 0;
         ++version_;

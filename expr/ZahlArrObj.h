@@ -33,7 +33,7 @@ public:
     }
 
     std::size_t Size() const { return values_.size(); }
-    // The entries in memory, null while there are none.
+    // The entries in memory; may be null while there are none.
     const T* Data() const { return values_.data(); }
     // Sets every entry to 0, keeping the size and the buffer.
     void Zero() { std::fill(values_.begin(), values_.end(), T(0)); }

@@ -16,22 +16,31 @@ namespace {
 
 constexpr wchar_t CentredDot = 0x00B7;
 
-// Characters that begin or continue a name in a term: letters, '[' of a label, '\'' of a name
-// in apostrophes. Looked up in one step, since the scanner asks for every token.
-struct NameCharacters {
-    bool table[128] = {};
-    constexpr NameCharacters() {
-        for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
-        for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
-        table[static_cast<int>('[')] = true;
-        table[static_cast<int>('\'')] = true;
+// A set of characters below 128, told by one look-up: the scanner and the operand walk ask
+// for every character they pass.
+class AsciiSet {
+public:
+    template <typename Member>
+    constexpr explicit AsciiSet(Member member) {
+        for (int c = 0; c < 128; ++c) table_[c] = member(c);
     }
-};
-constexpr NameCharacters NameCharacterTable;
+    bool Holds(wchar_t c) const { return static_cast<std::uint32_t>(c) < 128 && table_[c]; }
 
-bool IsNameCharacter(wchar_t c) {
-    return static_cast<std::uint32_t>(c) < 128 && NameCharacterTable.table[c];
-}
+private:
+    bool table_[128] = {};
+};
+
+constexpr bool IsAsciiLetterCode(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Characters that begin or continue a name in a term: letters, '[' of a label, '\'' of a name
+// in apostrophes.
+constexpr AsciiSet NameCharacters([](int c) { return IsAsciiLetterCode(c) || c == '[' || c == '\''; });
+// What a plain operand is made of: letters, digits and the blank.
+constexpr AsciiSet PlainCharacters([](int c) {
+    return IsAsciiLetterCode(c) || (c >= '0' && c <= '9') || c == ' ';
+});
+
+bool IsNameCharacter(wchar_t c) { return NameCharacters.Holds(c); }
 
 constexpr unsigned char NoBuiltin = 255;
 
@@ -334,29 +343,13 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 
 // --- scanning ---
 
-namespace {
-
-// Letters, digits and the blank: what a plain operand is made of, told by one look-up.
-struct PlainCharacters {
-    bool table[128] = {};
-    constexpr PlainCharacters() {
-        for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
-        for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
-        for (int c = '0'; c <= '9'; ++c) table[c] = true;
-        table[static_cast<int>(' ')] = true;
-    }
-};
-constexpr PlainCharacters PlainCharacterTable;
-
-}  // namespace
-
 BruchCalcObj::OperandForm BruchCalcObj::FormOf(unsigned start, unsigned end) {
     auto special = [](wchar_t c) { return c == L'^' || c == L'\\' || c == L'"' || c == L'_'; };
     bool plain = true;  // only letters, digits and blanks so far
     int depth = 0;
     for (unsigned i = start; i < end; ++i) {
         const wchar_t c = text_[i];
-        if (static_cast<std::uint32_t>(c) < 128 && PlainCharacterTable.table[c]) continue;
+        if (PlainCharacters.Holds(c)) continue;
         plain = false;
         if (special(c)) return OperandForm::Scanned;
         if (c == L'(') {

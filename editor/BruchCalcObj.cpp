@@ -140,11 +140,11 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
         ResetColumns(used);
         return 0;
     }
-    scratch_.levels.MoveTo(line_.levels, used);
-    scratch_.xPositions.MoveTo(line_.xPositions, used);
-    scratch_.extentAbove.MoveTo(line_.extentAbove, used);
-    scratch_.extentBelow.MoveTo(line_.extentBelow, used);
-    scratch_.bracketGroup.MoveTo(line_.bracketGroup, used);
+    scratch_.levels.MoveTo(line_.levels, used, used);
+    scratch_.xPositions.MoveTo(line_.xPositions, used, used);
+    scratch_.extentAbove.MoveTo(line_.extentAbove, used, static_cast<std::size_t>(extentsEnd_));
+    scratch_.extentBelow.MoveTo(line_.extentBelow, used, static_cast<std::size_t>(extentsEnd_));
+    scratch_.bracketGroup.MoveTo(line_.bracketGroup, used, used);
     // Assigned rather than appended: a display string is replaced whole, never extended, so
     // its buffer holds just the string instead of the spare room appending leaves. It holds no
     // NUL: marker index characters are never 0, and the line's text ends at its first NUL.
@@ -153,7 +153,7 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
 }
 
 int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
-    count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = 0;
+    count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = extentsEnd_ = 0;
     failed_ = false;
     shortScans_ = shortScans;
     scanStoppedShort_ = termEndsWithOperator_ = false;
@@ -204,11 +204,17 @@ void BruchCalcObj::SetLevel(int e, int value) {
 }
 
 void BruchCalcObj::RaiseAbove(int e, int value) {
-    if (e >= 0 && extentAbove_[e] < value) extentAbove_.Set(e, ClampShort(value));
+    if (e >= 0 && extentAbove_[e] < value) {
+        extentAbove_.Set(e, ClampShort(value));
+        extentsEnd_ = std::max(extentsEnd_, e + 1);
+    }
 }
 
 void BruchCalcObj::RaiseBelow(int e, int value) {
-    if (e >= 0 && extentBelow_[e] < value) extentBelow_.Set(e, ClampShort(value));
+    if (e >= 0 && extentBelow_[e] < value) {
+        extentBelow_.Set(e, ClampShort(value));
+        extentsEnd_ = std::max(extentsEnd_, e + 1);
+    }
 }
 
 int BruchCalcObj::OwnSideExtent(int e) const {

@@ -58,10 +58,12 @@ public:
         void Reserve(std::size_t size) {
             if (size > values_.size()) values_.resize(std::max<std::size_t>(size, 2 * values_.size()), T(0));
         }
+        // The array takes the first kept of the used entries; the caller knows that those
+        // behind them are 0, which an array reads where it holds nothing.
         template <typename Array>
-        void MoveTo(Array& array, std::size_t used) {
+        void MoveTo(Array& array, std::size_t used, std::size_t kept) {
             used = std::min(used, values_.size());
-            array.Assign(values_.data(), used);
+            array.Assign(values_.data(), std::min(kept, used));
             std::fill_n(values_.begin(), used, T(0));
         }
         void Reset(std::size_t used) { std::fill_n(values_.begin(), std::min(used, values_.size()), T(0)); }
@@ -349,6 +351,9 @@ private:
     Column<std::int16_t>::View extentBelow_;
     Column<std::int16_t>::View bracketGroup_;
     int roomFor_ = 0;  // the last element the working layout arrays have room for
+    // One past the last element whose extents were raised: most groups reach nowhere, so the
+    // extents a line keeps end early and usually fit the buffers a new line record has.
+    int extentsEnd_ = 0;
     DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;

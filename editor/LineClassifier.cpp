@@ -117,8 +117,11 @@ void LineClassifier::FetchAhead(const BruchType* next, const BruchType* afterNex
         fetch(next->bracketGroup.Data());
     }
     if (afterNext) {
-        const char* record = reinterpret_cast<const char*>(afterNext);
-        for (std::size_t offset = 0; offset < sizeof(BruchType); offset += 64) fetch(record + offset);
+        // The list keeps its links just before each record; they are read to find the line
+        // after that one.
+        const char* record = reinterpret_cast<const char*>(afterNext) - 2 * sizeof(void*);
+        for (std::size_t offset = 0; offset < sizeof(BruchType) + 2 * sizeof(void*); offset += 64)
+            fetch(record + offset);
     }
 }
 

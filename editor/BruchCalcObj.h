@@ -15,6 +15,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,20 @@ public:
         }
         void Append(const wchar_t* text, std::size_t count) {
             Reserve(count);
-            std::copy(text, text + count, chars_.data() + size_);
+            wchar_t* const to = chars_.data() + size_;
+            // Most pieces are a few characters long: two copies of a fixed size that overlap
+            // cost less than a call to the library's copy.
+            if (count >= 4 && count <= 8) {
+                std::memcpy(to, text, 4 * sizeof(wchar_t));
+                std::memcpy(to + count - 4, text + count - 4, 4 * sizeof(wchar_t));
+            } else if (count >= 2 && count < 4) {
+                std::memcpy(to, text, 2 * sizeof(wchar_t));
+                std::memcpy(to + count - 2, text + count - 2, 2 * sizeof(wchar_t));
+            } else if (count == 1) {
+                *to = *text;
+            } else {
+                std::copy(text, text + count, to);
+            }
             size_ += count;
         }
         // Turns the parts A M C that begin at start (A first long, M middle long, C up to the

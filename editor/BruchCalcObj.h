@@ -344,14 +344,14 @@ private:
     int offRowDepth_ = 0;
     int onRowDepth_ = 0;
     int count_ = 0;
-    MarkTable offRowMarks_{};
-    MarkTable onRowMarks_{};
+    MarkTable offRowMarks_;  // filled when a layout begins
+    MarkTable onRowMarks_;
     int depth_ = 0;
     int nesting_ = 0;
     bool failed_ = false;
     bool plainOperands_ = false;
     bool sumsCharacters_ = false;  // the measurer's, which holds for the whole layout
-    std::array<TokenStart, 128> tokenStarts_{};  // TokenStartOf the first 128 characters
+    std::array<TokenStart, 128> tokenStarts_;  // TokenStartOf the first 128 characters
     bool shortScans_ = false;
     bool scanStoppedShort_ = false;
     bool termEndsWithOperator_ = false;

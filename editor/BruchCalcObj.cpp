@@ -519,34 +519,42 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     auto startsNumber = [decimal](wchar_t c) { return IsDigit(c) || c == decimal; };
     // Every token ends with the blanks behind it skipped, so only the first one starts at blanks.
     skipBlanks();
+    if (pos >= end) {
+        lastOperator = sign = false;
+        return stop(true);
+    }
     for (;;) {
+        // A token begins before the end: that was asked before the first one and is asked
+        // behind every one.
         const bool previousOperator = lastOperator;
         const bool previousSign = sign;
         lastOperator = sign = false;
-        if (pos >= end) return stop(true);
         wchar_t c = text[pos];
         TokenStart kind = TokenStartOf(c);
-        if (kind == TokenStart::Quote) {
-            do {
-                const unsigned open = pos++;
-                while (pos < end && text[pos] != L'"') ++pos;
-                if (pos < end) {
-                    ++pos;
-                } else {
-                    s.unterminated = static_cast<int>(open);
-                }
-                skipBlanks();
-            } while (pos < end && text[pos] == L'"');
-            if (pos >= end) return stop(true);
-            c = text[pos];
-            kind = TokenStartOf(c);
-        }
-        if (kind == TokenStart::Separator) {
-            if (std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0) {
-                if (++pos >= end) return stop(true);
+        // Quotes and the list separator are the last kinds, so most tokens pass both with one test.
+        if (kind >= TokenStart::Quote) {
+            if (kind == TokenStart::Quote) {
+                do {
+                    const unsigned open = pos++;
+                    while (pos < end && text[pos] != L'"') ++pos;
+                    if (pos < end) {
+                        ++pos;
+                    } else {
+                        s.unterminated = static_cast<int>(open);
+                    }
+                    skipBlanks();
+                } while (pos < end && text[pos] == L'"');
+                if (pos >= end) return stop(true);
                 c = text[pos];
+                kind = TokenStartOf(c);
             }
-            kind = PlainTokenStart(c);
+            if (kind == TokenStart::Separator) {
+                if (std::wcsncmp(text + pos, listSeparator_, listSeparatorLength_) == 0) {
+                    if (++pos >= end) return stop(true);
+                    c = text[pos];
+                }
+                kind = PlainTokenStart(c);
+            }
         }
 
         // Whether the token ends an operand; that is settled behind the blanks that follow it.

@@ -259,7 +259,8 @@ private:
     // operand.
     bool IsPlainOperand(unsigned start, unsigned end);
     // How the scanner takes a token by its first character: quotes and the list separator
-    // first, then names, numbers, brackets and operators.
+    // first, then names, numbers, brackets and operators. Quote and Separator stay the last
+    // two, so that the scanner tells both apart from the rest with one comparison.
     enum class TokenStart : std::uint8_t {
         Other, Name, Number, Open, Close, Operator, TwoDimensional, Quote, Separator
     };

@@ -57,6 +57,17 @@ TEST(BruchCalcObj, BracketsAroundOperandsDisappearUnlessAllAreShown) {
     EXPECT_EQ(Columns(LayOut(L"sin(x)\\2")), L"sin(x)\\2");  // a call keeps its brackets
 }
 
+// Parentheses are drawn as tall as the group they open reaches, which the line keeps.
+TEST(BruchCalcObj, ParenthesesAroundAFractionReachAboveAndBelowTheRow) {
+    const BruchType line = LayOut(L"x+(a\\b)");
+    ASSERT_EQ(line.noLayout, 0);
+    const int open = ElementOf(line, L"(");
+    ASSERT_GT(open, 1);
+    EXPECT_EQ(line.bracketGroup[open], open);
+    EXPECT_EQ(line.extentAbove[open], 1);
+    EXPECT_EQ(line.extentBelow[open], 1);
+}
+
 TEST(BruchCalcObj, OnlyTheLastOperandBeforeTheOperatorIsTheNumerator) {
     const BruchType line = LayOut(L"(a+b)*(c+d)\\e");
     ASSERT_EQ(line.noLayout, 0);
@@ -222,6 +233,23 @@ TEST(BruchCalcObj, DeepBasesFailInsteadOfExhaustingTheStack) {
     for (int i = 0; i < 3000; ++i) text += L"^2)";
     const BruchType line = LayOut(text + L"^2");
     EXPECT_EQ(line.noLayout, 1);
+}
+
+// Pieces of every short length are copied in fixed-size blocks that overlap: each must arrive
+// whole, in order, behind what the buffer held, however the blocks fall.
+TEST(BruchCalcObj, DisplayBufferKeepsEveryPieceItIsGiven) {
+    const std::wstring source = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t before : {0u, 1u, 3u}) {
+        for (std::size_t length = 0; length <= 20; ++length) {
+            BruchCalcObj::DisplayBuffer buffer;
+            const std::wstring head(before, L'#');
+            buffer.Assign(head.data(), head.size());
+            buffer.Append(source.data() + 5, length);
+            buffer.Push(L'|');
+            const std::wstring expected = head + source.substr(5, length) + L"|";
+            EXPECT_EQ(std::wstring(buffer.Data(), buffer.Size()), expected) << before << " + " << length;
+        }
+    }
 }
 
 }  // namespace

@@ -801,8 +801,7 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, unsigned marks, 
             piece_.resize(length);
             copy = piece_.data();
         }
-        std::copy(piece, piece + length, copy);
-        MarkProducts(copy, length);
+        MarkProducts(piece, length, copy);
         piece = copy;
     }
     if (markLabels_) {
@@ -816,16 +815,18 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, unsigned marks, 
     return true;
 }
 
-void BruchCalcObj::MarkProducts(wchar_t* piece, unsigned length) {
+void BruchCalcObj::MarkProducts(const wchar_t* piece, unsigned length, wchar_t* marked) {
     int labels = 0;
     for (unsigned i = 0; i < length; ++i) {
-        if (piece[i] == L'[') {
+        wchar_t c = piece[i];
+        if (c == L'[') {
             ++labels;
-        } else if (piece[i] == L']') {
+        } else if (c == L']') {
             if (labels > 0) --labels;
-        } else if (piece[i] == L'*' && labels == 0) {
-            piece[i] = CentredDot;
+        } else if (c == L'*' && labels == 0) {
+            c = CentredDot;
         }
+        marked[i] = c;
     }
 }
 
@@ -848,12 +849,20 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
     }
     unsigned piece = 0;
     bool quoted = false;
+    // Since the piece began: the last '[' and the first '[' or '"', quoted or not.
+    int open = -1;
+    int firstSegment = -1;
     for (unsigned i = 0; i < length; ++i) {
-        if (run[i] == L'"') quoted = !quoted;
-        if (run[i] != L']' || quoted) continue;
-        int open = -1;
-        for (unsigned j = piece; j < i; ++j)
-            if (run[j] == L'[') open = static_cast<int>(j);
+        const wchar_t c = run[i];
+        if (c == L'[' || c == L'"') {
+            if (firstSegment < 0) firstSegment = static_cast<int>(i);
+            if (c == L'[') {
+                open = static_cast<int>(i);
+                continue;
+            }
+            quoted = !quoted;
+        }
+        if (c != L']' || quoted) continue;
         int index = -1;
         for (unsigned j = open < 0 ? i : static_cast<unsigned>(open) + 1; j < i && index < 0; ++j)
             if (run[j] == L'_') index = static_cast<int>(j);
@@ -864,9 +873,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             const unsigned o = static_cast<unsigned>(open);
             // The usual label stands alone: nothing before it opens a segment, and no quoted ']'
             // inside it. Its three measurements are then a plain run and single segments.
-            auto opensSegment = [](wchar_t c) { return c == L'[' || c == L'"'; };
-            const bool alone = std::none_of(run + piece, run + o, opensSegment) &&
-                               std::find(run + o + 1, run + i, L']') == run + i;
+            const bool alone = firstSegment == open && std::find(run + o + 1, run + i, L']') == run + i;
             TextMeasurer::LabelWidths label;
             if (alone) {
                 label = editor_.MeasureLabel(run + o, u - o, i + 1 - o);
@@ -890,8 +897,16 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             RaiseBelow(stack.Top(), 1);
         }
         piece = i + 1;
+        open = firstSegment = -1;
     }
-    if (piece < length) appendPlain(piece, length);
+    if (piece >= length) return true;
+    if (firstSegment < 0) {
+        // Nothing behind the last label opens a segment: measured as a plain run.
+        width += Width(run + piece, length - piece);
+        display_.Append(run + piece, length - piece);
+    } else {
+        appendPlain(piece, length);
+    }
     return true;
 }
 

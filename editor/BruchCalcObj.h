@@ -290,7 +290,8 @@ private:
     bool LayoutPiece(unsigned start, unsigned length, unsigned marks, int h, GroupStack& stack, int x, int& width);
     bool LayoutLabels(const wchar_t* run, unsigned length, unsigned marks, int h, GroupStack& stack, int x,
                       int& width);
-    static void MarkProducts(wchar_t* piece, unsigned length);
+    // Copies the piece with every '*' outside a label as a centred dot.
+    static void MarkProducts(const wchar_t* piece, unsigned length, wchar_t* marked);
     bool LayoutOperator(const ScanState& s, int h, int raise, GroupStack& stack, int x, int& width);
     // Lays out one operand of a power or fraction as a counted group at a level relative to
     // the last element; returns its width and the first and last of its elements.

@@ -113,7 +113,8 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     if (termStart > textLength_) termStart = textLength_;
     // Emptied as bytes: assigning the entries one by one costs as much as a short scan.
     if (scratch_.tokenEnds.size() < textLength_ + 1) scratch_.tokenEnds.resize(textLength_ + 1);
-    std::memset(scratch_.tokenEnds.data(), 0, (textLength_ + 1) * sizeof(Scratch::TokenEnds));
+    tokenEnds_ = scratch_.tokenEnds.data();
+    std::memset(tokenEnds_, 0, (textLength_ + 1) * sizeof(Scratch::TokenEnds));
     // A pass of the outermost group scans on to the end of the term, and all it learns behind
     // its operand is learnt again by the passes after it: whether the text there breaks the
     // syntax, and where a label index stands. Only two things are not: which error comes
@@ -675,7 +676,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
 }
 
 unsigned BruchCalcObj::ReadNumberEnd(unsigned pos) {
-    unsigned& known = scratch_.tokenEnds[pos].number;
+    unsigned& known = tokenEnds_[pos].number;
     // Most numbers are a few digits before an operator or a bracket, and reading them whole
     // would end behind the digits: nothing after them could continue the number.
     unsigned digitsEnd = pos;
@@ -709,7 +710,7 @@ unsigned BruchCalcObj::ReadBuiltinEnd(unsigned pos) {
         if (LookupBuiltinName(behind, text_) == NoBuiltin) behind = pos;
         kept = {letters, behind - pos};
     }
-    scratch_.tokenEnds[pos].builtin = pos + kept.length + 1;
+    tokenEnds_[pos].builtin = pos + kept.length + 1;
     return pos + kept.length;
 }
 
@@ -743,8 +744,9 @@ bool BruchCalcObj::LayoutRun(unsigned start, unsigned length, int h, GroupStack&
     unsigned piece = start;
     unsigned marks = 0;  // what the piece's characters so far hold
     bool quoted = false;
+    const wchar_t* const text = text_;  // kept in a register while the characters are passed
     for (unsigned i = start; i < end; ++i) {
-        const wchar_t c = text_[i];
+        const wchar_t c = text[i];
         const unsigned kind = static_cast<std::uint32_t>(c) < 128 ? kinds.table[c] : 0;
         if (kind == 0) continue;
         if (kind & RunBoundary) {

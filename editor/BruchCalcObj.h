@@ -272,13 +272,13 @@ private:
     void MakeTokenStarts();
     // Where the number at column pos ends; pos itself when it holds none that reads cleanly.
     unsigned NumberEnd(unsigned pos) {
-        const unsigned known = scratch_.tokenEnds[pos].number;
+        const unsigned known = tokenEnds_[pos].number;
         return known ? known - 1 : ReadNumberEnd(pos);
     }
     unsigned ReadNumberEnd(unsigned pos);  // reads it and keeps it
     // Where the built-in name at column pos ends; pos itself when none begins there.
     unsigned BuiltinEnd(unsigned pos) {
-        const unsigned known = scratch_.tokenEnds[pos].builtin;
+        const unsigned known = tokenEnds_[pos].builtin;
         return known ? known - 1 : ReadBuiltinEnd(pos);
     }
     unsigned ReadBuiltinEnd(unsigned pos);  // looks it up and keeps it
@@ -373,4 +373,5 @@ private:
     DisplayBuffer& display_;  // the term's part of the display string
     const wchar_t* text_ = nullptr;
     unsigned textLength_ = 0;
+    Scratch::TokenEnds* tokenEnds_ = nullptr;  // the scratch's, one per column of the text
 };

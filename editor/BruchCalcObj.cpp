@@ -351,6 +351,9 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 // --- scanning ---
 
 BruchCalcObj::OperandForm BruchCalcObj::FormOf(unsigned start, unsigned end) {
+    // Most exponents and many denominators are a single letter or digit.
+    if (end == start + 1 && PlainCharacters.Holds(text_[start]))
+        return IsPlainOperand(start, end) ? OperandForm::Plain : OperandForm::Simple;
     auto special = [](wchar_t c) { return c == L'^' || c == L'\\' || c == L'"' || c == L'_'; };
     bool plain = true;  // only letters, digits and blanks so far
     int depth = 0;

@@ -30,15 +30,11 @@ private:
     bool table_[128] = {};
 };
 
-constexpr bool IsAsciiLetterCode(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // Characters that begin or continue a name in a term: letters, '[' of a label, '\'' of a name
 // in apostrophes.
-constexpr AsciiSet NameCharacters([](int c) { return IsAsciiLetterCode(c) || c == '[' || c == '\''; });
+constexpr AsciiSet NameCharacters([](int c) { return IsAsciiLetter(c) || c == '[' || c == '\''; });
 // What a plain operand is made of: letters, digits and the blank.
-constexpr AsciiSet PlainCharacters([](int c) {
-    return IsAsciiLetterCode(c) || (c >= '0' && c <= '9') || c == ' ';
-});
+constexpr AsciiSet PlainCharacters([](int c) { return IsAsciiLetter(c) || IsDigit(c) || c == ' '; });
 
 bool IsNameCharacter(wchar_t c) { return NameCharacters.Holds(c); }
 
@@ -101,8 +97,7 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
       ownScratch_(scratch ? nullptr : std::make_unique<Scratch>()), scratch_(scratch ? *scratch : *ownScratch_),
       display_(scratch_.display) {
     // Separators that could stand inside a name or a number change how the scanner reads it.
-    auto ordinary = [](wchar_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == L' '; };
-    plainOperands_ = !ordinary(listSeparator_[0]) && !ordinary(decimalSeparator_);
+    plainOperands_ = !PlainCharacters.Holds(listSeparator_[0]) && !PlainCharacters.Holds(decimalSeparator_);
     sumsCharacters_ = editor_.SumsCharacters();
     MakeTokenStarts();
 }

@@ -26,5 +26,5 @@ bool SkipToTopLevelChar(const wchar_t* text, unsigned& pos, wchar_t c,
 // Position of the last "=" at depth 0 outside comments and labels, -1 when none.
 int FindLastTopLevelEquals(const wchar_t* text, bool* unbalanced = nullptr);
 
-inline bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-inline bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+constexpr bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+constexpr bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }

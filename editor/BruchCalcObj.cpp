@@ -467,8 +467,12 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     auto skipBlanks = [&] {
         while (pos < end && text[pos] == L' ') ++pos;
     };
+    bool mayStopShort = false;
     auto endOperand = [&] {
-        if (s.opDepth == depth && s.rightEnd == -1) s.rightEnd = static_cast<int>(pos) - 1;
+        if (s.opDepth == depth && s.rightEnd == -1) {
+            s.rightEnd = static_cast<int>(pos) - 1;
+            mayStopShort = s.stopBehindOperand && s.opDepth < 64;
+        }
         lastOperand = true;
     };
     auto startOperand = [&](unsigned at) {
@@ -645,7 +649,10 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
             const bool foundBefore = s.found;
             const int taken = takeTwoDimensional(c, pos, depth, firstToken, lastOperand);
             if (taken < 0) return fail(pos);
-            if (taken > 0 && !foundBefore) rewrittenBelow = 0;
+            if (taken > 0) {
+                if (!foundBefore) rewrittenBelow = 0;
+                mayStopShort = false;
+            }
             ++pos;
             lastOperator = true;
             lastOperand = false;
@@ -659,7 +666,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         if (operandEnds) endOperand();
         if (pos >= end) return stop(true);
         if (!outermost && depth == 0 && !sign) return stop(true);
-        if (s.stopBehindOperand && s.found && s.rightEnd >= 0 && s.opDepth < 64) {
+        if (mayStopShort) {
             // A nested group's scan stops where it first comes back to depth 0, so no operator
             // there can follow the found one.
             const std::uint64_t below = ((std::uint64_t(1) << s.opDepth) - 1) & (outermost ? ~0ull : ~1ull);

@@ -164,7 +164,8 @@ int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
 }
 
 void BruchCalcObj::ReserveColumns(std::size_t size) {
-    scratch_.ForEachColumn([size](auto& column) { column.Reserve(size); });
+    // The columns grow together, so the first one tells whether any needs to.
+    if (scratch_.levels.Size() < size) scratch_.ForEachColumn([size](auto& column) { column.Reserve(size); });
     levels_ = scratch_.levels.Entries();
     xPositions_ = scratch_.xPositions.Entries();
     extentAbove_ = scratch_.extentAbove.Entries();
@@ -805,8 +806,8 @@ bool BruchCalcObj::LayoutPiece(unsigned start, unsigned length, unsigned marks, 
     if (marks & PieceProduct) {
         wchar_t* copy = local;
         if (length > sizeof local / sizeof *local) {
-            piece_.resize(length);
-            copy = piece_.data();
+            scratch_.piece.resize(length);
+            copy = scratch_.piece.data();
         }
         MarkProducts(piece, length, copy);
         piece = copy;

@@ -172,6 +172,7 @@ public:
             unsigned length;
         };
         std::array<BuiltinLength, 256> builtinLengths{};
+        std::wstring piece;  // a long piece of a run, marked for display
     };
 
     BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlFormatObj& format,
@@ -327,7 +328,7 @@ private:
     static void SetMark(MarkTable& marks, int depth, int element);
     // Width of count characters in the selected font, as TextMeasurer::MeasureText gives it.
     int Width(const wchar_t* text, unsigned count) const;
-    void Fail(unsigned column);
+    [[gnu::cold]] void Fail(unsigned column);
     // Empties the working layout arrays up to the entry behind the last element.
     void ResetColumns(std::size_t used);
     // Makes every working layout array hold at least size entries.
@@ -357,7 +358,6 @@ private:
     bool shortScans_ = false;
     bool scanStoppedShort_ = false;
     bool termEndsWithOperator_ = false;
-    std::wstring piece_;  // the piece of a run being laid out
     std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none
     Scratch& scratch_;
     // The scratch's layout columns as the layout reads and writes them (see ReserveColumns).

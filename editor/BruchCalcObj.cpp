@@ -348,8 +348,11 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
 
 BruchCalcObj::OperandForm BruchCalcObj::FormOf(unsigned start, unsigned end) {
     // Most exponents and many denominators are a single letter or digit.
-    if (end == start + 1 && PlainCharacters.Holds(text_[start]))
+    if (end == start + 1 && PlainCharacters.Holds(text_[start])) {
+        // A letter is a name, which reads cleanly; a digit is a number, which is read.
+        if (IsAsciiLetter(text_[start])) return plainOperands_ ? OperandForm::Plain : OperandForm::Simple;
         return IsPlainOperand(start, end) ? OperandForm::Plain : OperandForm::Simple;
+    }
     auto special = [](wchar_t c) { return c == L'^' || c == L'\\' || c == L'"' || c == L'_'; };
     bool plain = true;  // only letters, digits and blanks so far
     int depth = 0;

@@ -860,23 +860,33 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
     }
     unsigned piece = 0;
     bool quoted = false;
-    // Since the piece began: the last '[' and the first '[' or '"', quoted or not.
+    // Since the piece began: the last '[' and the first '[' or '"', quoted or not; since that
+    // '[': the first '_' and whether a (quoted) ']' came.
     int open = -1;
     int firstSegment = -1;
+    int index = -1;
+    bool closedInside = false;
     for (unsigned i = 0; i < length; ++i) {
         const wchar_t c = run[i];
         if (c == L'[' || c == L'"') {
             if (firstSegment < 0) firstSegment = static_cast<int>(i);
             if (c == L'[') {
                 open = static_cast<int>(i);
+                index = -1;
+                closedInside = false;
                 continue;
             }
             quoted = !quoted;
         }
-        if (c != L']' || quoted) continue;
-        int index = -1;
-        for (unsigned j = open < 0 ? i : static_cast<unsigned>(open) + 1; j < i && index < 0; ++j)
-            if (run[j] == L'_') index = static_cast<int>(j);
+        if (c == L'_') {
+            if (index < 0 && open >= 0) index = static_cast<int>(i);
+            continue;
+        }
+        if (c != L']') continue;
+        if (quoted) {
+            closedInside = true;
+            continue;
+        }
         if (index < 0) {
             appendPlain(piece, i + 1);
         } else {
@@ -884,7 +894,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             const unsigned o = static_cast<unsigned>(open);
             // The usual label stands alone: nothing before it opens a segment, and no quoted ']'
             // inside it. Its three measurements are then a plain run and single segments.
-            const bool alone = firstSegment == open && std::find(run + o + 1, run + i, L']') == run + i;
+            const bool alone = firstSegment == open && !closedInside;
             TextMeasurer::LabelWidths label;
             if (alone) {
                 label = editor_.MeasureLabel(run + o, u - o, i + 1 - o);
@@ -908,7 +918,7 @@ bool BruchCalcObj::LayoutLabels(const wchar_t* run, unsigned length, unsigned ma
             RaiseBelow(stack.Top(), 1);
         }
         piece = i + 1;
-        open = firstSegment = -1;
+        open = firstSegment = index = -1;
     }
     if (piece >= length) return true;
     if (firstSegment < 0) {

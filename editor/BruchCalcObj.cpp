@@ -471,6 +471,8 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     auto skipBlanks = [&] {
         while (pos < end && text[pos] == L' ') ++pos;
     };
+    // Whether the pass may stop short (see below): only once the found operator's right operand
+    // has ended, which is noted here rather than asked of the scan record behind every token.
     bool mayStopShort = false;
     auto endOperand = [&] {
         if (s.opDepth == depth && s.rightEnd == -1) {

@@ -1062,8 +1062,12 @@ void BruchCalcObj::SpaceGroup(int h, bool fa, bool forOperator, bool fb, bool d)
     const int level = Level(h);
     const int previous = Level(h - 1);
     const bool nearer = std::abs(level) < std::abs(previous);
-    const int gap = nearer ? OtherSideGap(h, last) : SameSideGap(h, last);
     const bool o = (level >= 1 && !fa && forOperator) || (level < 1 && !fb && d);
+    const bool v = (level < 1 && !fa && forOperator) || (level >= 1 && !fb && d);
+    // The gap to the rows around decides only some of the cases below; it is measured before
+    // the group's extents grow.
+    const bool gapDecides = (nearer && v) || (o && std::abs(previous) > std::abs(level));
+    const int gap = !gapDecides ? 0 : nearer ? OtherSideGap(h, last) : SameSideGap(h, last);
     int u = 0;
     if (o) {
         if (level < 1)
@@ -1072,7 +1076,6 @@ void BruchCalcObj::SpaceGroup(int h, bool fa, bool forOperator, bool fb, bool d)
             RaiseAbove(h, extentAbove_[h] + 1);
         u = 1;
     }
-    const bool v = (level < 1 && !fa && forOperator) || (level >= 1 && !fb && d);
     if (v) {
         if (level < 1)
             RaiseAbove(h, extentAbove_[h] + 1);

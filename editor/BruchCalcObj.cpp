@@ -454,14 +454,12 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     bool lastOperator = s.lastWasOperator;
     bool sign = s.sign;
     bool lastOperand = s.lastWasOperand;
-    bool firstToken = s.firstToken;
     auto stop = [&](bool result) {
         s.pos = pos;
         s.bracketDepth = depth;
         s.lastWasOperator = lastOperator;
         s.sign = sign;
         s.lastWasOperand = lastOperand;
-        s.firstToken = firstToken;
         return result;
     };
     auto fail = [&](unsigned column) {
@@ -653,7 +651,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
             if (after < end && (text[after] == L'*' || text[after] == L'/' || text[after] == L'\\'))
                 return fail(after);
             const bool foundBefore = s.found;
-            const int taken = takeTwoDimensional(c, pos, depth, firstToken, lastOperand);
+            const int taken = takeTwoDimensional(c, pos, depth, s.firstToken, lastOperand);
             if (taken < 0) return fail(pos);
             if (taken > 0) {
                 if (!foundBefore) rewrittenBelow = 0;
@@ -667,7 +665,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         default:
             return fail(pos);
         }
-        firstToken = false;
+        s.firstToken = false;
         skipBlanks();
         if (operandEnds) endOperand();
         if (pos >= end) return stop(true);

@@ -447,7 +447,8 @@ BruchCalcObj::TokenStart BruchCalcObj::TokenStartOf(wchar_t c) const {
 template <bool outermost>
 bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     // The scanner runs once for every token of every pass, so its state lives in locals while
-    // it runs and goes back into the record when it stops.
+    // it runs and goes back into the record when it stops; only whether the token is the pass's
+    // first stays in the record, since just '^' and '\\' ask it and registers are scarce.
     const wchar_t* const text = text_;
     unsigned pos = s.pos;
     int depth = s.bracketDepth;

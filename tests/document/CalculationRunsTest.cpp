@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,7 +222,7 @@ const TermRow TermRows[] = {
     {L"2*DIFF(1, [a]+Y)", 0},
     {L"SIN(D(X^3))*[sq]+2*S(1, [a])", 0},  // refused: one such built-in per computation
     {L"[d]+[sq]", 0},           // the state belongs to a referenced entry
-    {L"D(X^2)+EXP(400*X)", 0},  // the derivative moves on before the error partway
+    {L"SIN(D(X^2))+EXP(400*X)", 0},  // the derivative moves on before the error partway
     {L"S(0, 1/(2.000001-X))", 0},  // no convergence near 2: the error carries its x
     {L"D(X^HI)", HiParamRec::Parameter},
     {L"DIFF(HI, Y*HI)", HiParamRec::Parameter},
@@ -229,6 +230,11 @@ const TermRow TermRows[] = {
     {L"AVG(0, HI+[sq])", HiParamRec::Parameter},
     {L"S(HI, X)+EXP(400*X)", HiParamRec::Parameter},
 };
+
+void PrintTo(const TermRow& row, std::ostream* out) {
+    std::wstring term = row.term;
+    *out << std::string(term.begin(), term.end());
+}
 
 class TermsInRuns : public testing::TestWithParam<TermRow> {};
 

@@ -223,7 +223,7 @@ const TermRow TermRows[] = {
     {L"SIN(D(X^3))*[sq]+2*S(1, [a])", 0},  // refused: one such built-in per computation
     {L"[d]+[sq]", 0},           // the state belongs to a referenced entry
     {L"SIN(D(X^2))+EXP(400*X)", 0},  // the derivative moves on before the error partway
-    {L"S(0, 1/(2.000001-X))", 0},  // no convergence near 2: the error carries its x
+    {L"S(0, 1/(3.000001-X))", 0},  // no convergence at the last point: the error carries its x
     {L"D(X^HI)", HiParamRec::Parameter},
     {L"DIFF(HI, Y*HI)", HiParamRec::Parameter},
     {L"[d]*HI+X", HiParamRec::Parameter},

@@ -14,16 +14,22 @@ QMXmlNode::QMXmlNode(QMXmlNodeType type, const wchar_t* name, const wchar_t* con
     : type_(type), name_(name), content_(content) {}
 
 QMXmlNode::~QMXmlNode() {
-    for (QMXmlNode* child = children_; child;) {
-        QMXmlNode* next = child->next_;
-        delete child;
-        child = next;
-    }
+    DeleteChildren();
     for (QMXmlProperty* property = properties_; property;) {
         QMXmlProperty* next = property->next_;
         delete property;
         property = next;
     }
+}
+
+void QMXmlNode::DeleteChildren() {
+    for (QMXmlNode* child = children_; child;) {
+        QMXmlNode* next = child->next_;
+        delete child;
+        child = next;
+    }
+    children_ = nullptr;
+    lastChild_ = nullptr;
 }
 
 void QMXmlNode::AddChild(QMXmlNode* child) {

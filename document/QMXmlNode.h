@@ -41,6 +41,7 @@ public:
     // which saves walking the children.
     QMXmlNode* DetachLastChild();
     QMXmlNode* DetachLastChild(QMXmlNode* before);
+    void DeleteChildren();
     void AddProperty(const wchar_t* name, const wchar_t* value);
     // Takes ownership of the attribute and of any attributes chained behind it.
     void AddProperty(QMXmlProperty* property);

@@ -1,5 +1,6 @@
 #include "document/gui/TQMDocument.h"
 
+#include "platform/AtomicFileStream.h"
 #include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
@@ -9,6 +10,7 @@
 #include "platform/FileSystemName.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -16,10 +18,10 @@
 #include <wx/utils.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMDocument, wxDocument);
@@ -169,6 +171,20 @@ bool TQMDocument::WriteDocumentFile(const wxString& path) {
     return ok;
 }
 
+// A save that lasts as long as a calculation may before its progress shows lets the windows
+// repaint between blocks of the file. Only paint and size events are let through: no input can
+// change the document while its texts are in the file's notation.
+std::function<void()> TQMDocument::SaveRepainter() {
+    const auto started = std::chrono::steady_clock::now();
+    auto last = started;
+    return [started, last]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started < SaveRepaintDelay || now - last < SaveRepaintInterval) return;
+        last = now;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    };
+}
+
 // Gathers the windows' state, converts it to the file notation, writes it, and puts the texts
 // back into the user's notation whether or not the write worked.
 bool TQMDocument::WriteFile(AtomicFileWriter& file, DiagDataPtArrObj& diagrams) {
@@ -184,9 +200,9 @@ bool TQMDocument::WriteFile(AtomicFileWriter& file, DiagDataPtArrObj& diagrams) 
     else Notation().ToFileNotation(Approximation.ParamStr);
     PostProcTermsToFileNotation(diagrams);
 
-    std::ostringstream out;
+    AtomicFileStream out(file, SaveRepainter());
     bool ok = WriteDocumentXml(*this, out, diagrams);
-    if (ok) ok = file.Commit(out.str());
+    if (ok) ok = file.Commit();
 
     Pictures->DeleteAll();
     Diagrams->DeleteAll();

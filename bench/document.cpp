@@ -418,7 +418,7 @@ void RunSavingCases(const std::string& mixed, int runs, const char* only) {
         {"diagrams", [] { return XmlWithSetDiagrams(20000); }},
         {"mixed document", [&] { return mixed; }},
     };
-    std::printf("saving: median of %d runs, each loading and saving in a child process\n", runs);
+    std::printf("saving: median of %d runs, each loading and saving in a new process\n", runs);
     for (const SavingCase& c : cases)
         if (!only || std::string(only) == c.name) RunSaving(c.name, c.make(), runs);
 }

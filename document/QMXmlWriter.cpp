@@ -48,7 +48,9 @@ void QMXmlWriter::AppendEscaped(std::string& out, const wchar_t* text, bool attr
             break;
         default: break;
         }
-        if (c >= 0x80 && c <= 0x9F)
+        if (c >= 0x20 && c < 0x80)  // the common case, one byte as it is
+            out += static_cast<char>(c);
+        else if (c >= 0x80 && c <= 0x9F)
             AppendReference(out, c);
         else if (IsXmlChar(c))
             AppendUtf8(out, c);
@@ -159,7 +161,10 @@ void QMXmlWriter::Cdata(QMXmlNode& section) {
 void QMXmlWriter::Name(const ZTPStr& name) {
     for (const wchar_t* p = name; *p; ++p) {
         auto c = static_cast<std::uint32_t>(*p);
-        if (IsXmlChar(c)) AppendUtf8(buffer_, c);
+        if (c >= 0x20 && c < 0x80)
+            buffer_ += static_cast<char>(c);
+        else if (IsXmlChar(c))
+            AppendUtf8(buffer_, c);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/FileSystemName.h"
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -171,9 +172,30 @@ bool TQMDocument::WriteDocumentFile(const wxString& path) {
     return ok;
 }
 
+namespace {
+
+// Window events are let through while a save repaints, but a window closed then would take
+// away what is being written: closing is refused until the save is over.
+class NoClosing : public wxEventFilter {
+public:
+    NoClosing() { wxEvtHandler::AddFilter(this); }
+    ~NoClosing() override { wxEvtHandler::RemoveFilter(this); }
+    NoClosing(const NoClosing&) = delete;
+    NoClosing& operator=(const NoClosing&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION)
+            return Event_Ignore;
+        return Event_Skip;
+    }
+};
+
+}  // namespace
+
 // A save that lasts as long as a calculation may before its progress shows lets the windows
-// repaint between blocks of the file. Only paint and size events are let through: no input can
-// change the document while its texts are in the file's notation.
+// repaint between blocks of the file. Only window events (paint, size) are let through, and no
+// window closes: no input can change the document while its texts are in the file's notation.
 std::function<void()> TQMDocument::SaveRepainter() {
     const auto started = std::chrono::steady_clock::now();
     auto last = started;
@@ -181,7 +203,10 @@ std::function<void()> TQMDocument::SaveRepainter() {
         const auto now = std::chrono::steady_clock::now();
         if (now - started < SaveRepaintDelay || now - last < SaveRepaintInterval) return;
         last = now;
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            NoClosing noClosing;
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        }
     };
 }
 

@@ -492,28 +492,38 @@ TEST(TQMDocument, ANameThatCannotBeAFileNameIsRefused) {
     EXPECT_FALSE(document.OnOpenDocument(path));
 }
 
-// A save that lasts lets the windows repaint between blocks of the file, under the busy cursor.
+// A save that lasts lets the windows repaint between blocks of the file, under the busy cursor,
+// and no window closes meanwhile.
 class LongSave : public qmtest::GuiTest {};
 
 TEST_F(LongSave, TheWindowsRepaintUnderTheBusyCursor) {
     TempDir dir;
     Attached attached;
-    for (int i = 0; i < 40000; ++i) AddFunction(attached.document, L"f", L"(x)", L"sin(a*x) + x^2/3");
+    for (int i = 0; i < 20000; ++i) AddFunction(attached.document, L"f", L"(x)", L"sin(a*x) + x^2/3");
     int paints = 0;
     bool busy = true;
-    Page().Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    bool saving = false;
+    bool closed = false;
+    const auto onPaint = [&](wxPaintEvent&) {
         wxPaintDC dc(&Page());
         ++paints;
         busy = busy && wxIsBusy();
-    });
+        closed = closed || (saving && Frame().Close());
+    };
+    Page().Bind(wxEVT_PAINT, onPaint);
     qmtest::Settle();
     paints = 0;
+    busy = true;
     const std::chrono::milliseconds delay = TQMDocument::SaveRepaintDelay;
     TQMDocument::SaveRepaintDelay = std::chrono::milliseconds(0);
     Page().Refresh();  // only the save can have the paint done before it returns
+    saving = true;
     const bool saved = attached.document.OnSaveDocument(dir.Path() + "/long.mcx");
+    saving = false;
     TQMDocument::SaveRepaintDelay = delay;
+    Page().Unbind(wxEVT_PAINT, onPaint);
     EXPECT_TRUE(saved);
     EXPECT_GT(paints, 0);
     EXPECT_TRUE(busy);
+    EXPECT_FALSE(closed);
 }

@@ -20,8 +20,8 @@ void QMPrintOut::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
 {
     int last = 1;
     int selectedTo = 0;
+    CountPages(nullptr);
     if (auto* editor = dynamic_cast<TQMEdit*>(window_)) {
-        CountPages(nullptr);
         editor->RestoreScreenLayout();
         last = selectedTo = PrintedPages();
     }

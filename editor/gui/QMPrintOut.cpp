@@ -120,6 +120,11 @@ bool QMPrintOut::OnPrintPage(int page)
     int screenX = 0, screenY = 0, mmX = 0, mmY = 0;
     GetPPIScreen(&screenX, &screenY);
     GetPageSizeMM(&mmX, &mmY);
+    // A device that knows no paper size (no printer set up) gets the editor's fallback, A4.
+    if (mmX <= 0 || mmY <= 0) {
+        mmX = 210;
+        mmY = 297;
+    }
     const int width = static_cast<int>(mmX * screenX * 0.03937007874);
     const int height = static_cast<int>(mmY * screenY * 0.03937007874);
 

@@ -281,6 +281,12 @@ TEST_F(PrintOutTest, APictureIsFittedIntoThePageByItsAspectRatio)
         EXPECT_TRUE(Blue(sheet, x1 - 3, y1 - 3)) << c.ratio;
         EXPECT_FALSE(Blue(sheet, x1 + 3, y0 + 5)) << c.ratio;
         EXPECT_FALSE(Blue(sheet, x0 + 5, y1 + 3)) << c.ratio;
+        // A device without a paper size prints on A4.
+        out.SetPageSizeMM(0, 0);
+        const wxImage unknown = PrintPage(out, 1);
+        EXPECT_TRUE(std::equal(sheet.GetData(), sheet.GetData() + Sheet.x * Sheet.y * 3,
+                               unknown.GetData()))
+            << c.ratio;
         picture->Destroy();
     }
 }

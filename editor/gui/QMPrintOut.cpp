@@ -4,12 +4,9 @@
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <memory>
 
 QMPrintOut::QMPrintOut(wxWindow* window, const wxString& title)
     : wxPrintout(title), window_(window), clock_([] { return wxDateTime::Now(); })
@@ -72,18 +69,9 @@ void QMPrintOut::CountPages(wxDC* dc)
         printed_[1] = true;
         return;
     }
-    std::unique_ptr<wxDC> temporary;
-    wxBitmap scratch;
-    if (!dc) {
-        if (editor->IsShownOnScreen()) {
-            temporary = std::make_unique<wxClientDC>(editor);
-        } else {
-            scratch.Create(8, 8);
-            temporary = std::make_unique<wxMemoryDC>(scratch);
-        }
-        printed_.assign(1, false);
-    }
-    const int unit = editor->LayoutForPrinting(dc ? *dc : *temporary);
+    // Without a DC the text is laid out for the screen, by the editor's own device.
+    if (!dc) printed_.assign(1, false);
+    const int unit = dc ? editor->LayoutForPrinting(*dc) : editor->LayoutForPrinting();
     long long counter = 1;
     pageCount_ = 0;
     for (int next = 1; next > 0;) {

@@ -106,6 +106,9 @@ public:
     // Printing (TQMEditPrint.cpp). Pages are found with a page counter = page column x L +
     // line, L being ExtentLastLine(); the first page has counter 1.
     int LayoutForPrinting(wxDC& dc);
+    // The same for the window's own screen device, whose measured runs are kept: as a client
+    // DC of the window would, only faster.
+    int LayoutForPrinting();
     void RestoreScreenLayout();
     // Walks the page that starts at the counter (with the print unit): returns the line where
     // the next page starts (0: none) and leaves the counter there; reaches tells whether a line

@@ -4,6 +4,9 @@
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -24,6 +27,24 @@ public:
 private:
     TQMEdit& editor_;
 };
+
+int TQMEdit::LayoutForPrinting()
+{
+    if (IsMeasuring()) {
+        // Inside a measuring pass the own device's font state belongs to that pass.
+        if (IsShownOnScreen()) {
+            wxClientDC dc(this);
+            return LayoutForPrinting(dc);
+        }
+        wxBitmap scratch(8, 8);
+        wxMemoryDC dc(scratch);
+        return LayoutForPrinting(dc);
+    }
+    BeginMeasuring();
+    const int unit = LayoutForPrinting(*measuringDC_);
+    EndMeasuring();
+    return unit;
+}
 
 bool TQMEdit::GetPageSettings(int& width, int& height, int& left, int& top, int& right,
                               int& bottom, bool& landscape, bool& colour) const

@@ -1,6 +1,7 @@
 #include "editor/gui/QMPrintOut.h"
 #include "tests/editor/gui/EditorFixture.h"
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include <functional>
@@ -289,6 +290,40 @@ TEST_F(PrintOutTest, APictureIsFittedIntoThePageByItsAspectRatio)
             << c.ratio;
         picture->Destroy();
     }
+}
+
+TEST_F(EditorTest, LayingOutForPrintingByTheOwnDeviceEqualsAClientDC)
+{
+    SetText({L" Text \f1bold\f0 and [label] \"comment\"", L"f(x)=(x+1)\\(x-1)",
+             L"g(x)=x^2+(a\\b)", L"[v_max]=3*[a] \"comment\"", L"h(x)=(((a)))+(b", L"\fP",
+             L"p=1\\2"});
+    const auto snapshot = [&] {
+        std::vector<int> values;
+        for (int n = 1; n <= editor->LineCount(); ++n) {
+            BruchType& line = Line(n);
+            values.insert(values.end(), {n, static_cast<int>(line.width), line.extentAbove[1],
+                                         line.extentBelow[1]});
+            for (unsigned i = 0; i < line.xPositions.Size(); ++i)
+                values.push_back(line.xPositions[i]);
+        }
+        values.push_back(editor->ExtentWidth());
+        return values;
+    };
+    std::vector<int> byClientDc;
+    int unitByClientDc = 0;
+    {
+        wxClientDC dc(editor);
+        unitByClientDc = editor->LayoutForPrinting(dc);
+        byClientDc = snapshot();
+        editor->RestoreScreenLayout();
+    }
+    editor->SetZoom(1.5f);  // the screen's own fonts differ from the printed ones
+    const int unit = editor->LayoutForPrinting();
+    EXPECT_TRUE(editor->IsPrintLayout());
+    EXPECT_EQ(unitByClientDc, unit);
+    EXPECT_EQ(byClientDc, snapshot());
+    editor->RestoreScreenLayout();
+    editor->SetZoom(1.0f);
 }
 
 TEST_F(EditorTest, PageSettingsAreKeptAndOnlyAChangeMarksTheEditor)

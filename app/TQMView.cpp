@@ -87,11 +87,12 @@ bool TQMView::OnClose(bool deleteWindow) {
     return true;
 }
 
-// The toolkit's default printout: the function editor laid out for the device. Drawing its
-// first page comes with the print commands.
+// The toolkit's default printout: the first page of the function editor. The view's own print
+// commands print through QMPrintOut instead.
 void TQMView::OnDraw(wxDC* dc) {
     if (!functionEditor || !dc) return;
     functionEditor->LayoutForPrinting(*dc);
+    functionEditor->DrawPage(*dc, 1);
     functionEditor->RestoreScreenLayout();
 }
 

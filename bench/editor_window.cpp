@@ -5,13 +5,18 @@
 // The typing case does the same through the key handlers: a character typed and then taken
 // back with Backspace, each delivered as the toolkit does (a character or key event processed
 // by the editor), with the undo record, layout and repaint that follow.
+// The printing cases, on the large document on A4: counting its pages (the print layout
+// included) against one full relayout of the screen, and drawing its last page into a memory DC
+// against drawing its first; each the median of five.
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
 //   editor_window [large lines] [small lines] [changes]   (defaults 20000 100 400)
 
+#include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -75,7 +80,7 @@ struct Result {
     bool synchronous = true;  // every repaint happened inside Update
 };
 
-Result Measure(wxFrame& frame, int lines, int changes, bool typing)
+TQMEdit* MakeEditor(wxFrame& frame, int lines)
 {
     auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), frame.GetClientSize(),
                                wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "QM_Edit", nullptr,
@@ -90,6 +95,73 @@ Result Measure(wxFrame& frame, int lines, int changes, bool typing)
     editor->BeginMeasuring();
     editor->LayoutLines(1, editor->LineCount(), false);
     editor->EndMeasuring();
+    return editor;
+}
+
+// The median of five runs of f; after runs the untimed work that resets what f changed.
+template <class F, class G>
+double MedianMs(F f, G after)
+{
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = Clock::now();
+        f();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        after();
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+template <class F>
+double MedianMs(F f)
+{
+    return MedianMs(f, [] {});
+}
+
+void MeasurePrinting(wxFrame& frame, int lines)
+{
+    TQMEdit* editor = MakeEditor(frame, lines);
+    editor->SetPageSettings(210, 297, 15, 15, 15, 15, false, false);
+    Settle();
+    const double relayout = MedianMs([&] {
+        editor->BeginMeasuring();
+        editor->LayoutLines(1, editor->LineCount(), false);
+        editor->EndMeasuring();
+    });
+    QMPrintOut out(editor, "bench");
+    const double count =
+        MedianMs([&] { out.CountPages(nullptr); }, [&] { editor->RestoreScreenLayout(); });
+
+    const PageGeometry page = editor->PagePixels();
+    wxBitmap bitmap(page.width, page.height, 24);
+    wxMemoryDC dc(bitmap);
+    out.CountPages(&dc);
+    const int last = out.PageCount();
+    const double first = MedianMs([&] { editor->DrawPage(dc, 1); });
+    const double lastPage = MedianMs([&] { editor->DrawPage(dc, last); });
+    const double walked = MedianMs([&] {
+        editor->ForgetPageStarts();
+        editor->DrawPage(dc, last);
+    });
+    editor->RestoreScreenLayout();
+    dc.SelectObject(wxNullBitmap);
+    std::printf("printing %d lines on A4 (%d pages, %d with content; median of 5)\n", lines, last,
+                out.PrintedPages());
+    std::printf("  counting pages, print layout included: %8.2f ms; full screen relayout: %8.2f ms;"
+                " ratio %.2f (target <= 1.5)\n",
+                count, relayout, count / relayout);
+    std::printf("  drawing the last page: %8.3f ms; the first: %8.3f ms; ratio %.2f (target <= 2)\n",
+                lastPage, first, lastPage / first);
+    std::printf("  the last page without the kept page starts: %8.3f ms\n", walked);
+    editor->Destroy();
+    Settle();
+}
+
+Result Measure(wxFrame& frame, int lines, int changes, bool typing)
+{
+    TQMEdit* editor = MakeEditor(frame, lines);
+    BruchArrObj& list = editor->Lines();
     // The caret on a function line in the middle, shown.
     int middle = lines / 2;
     while (middle % 9 != 4) ++middle;
@@ -196,6 +268,7 @@ int main(int argc, char** argv)
             std::printf("  ratio large / small: %.2f (target <= 1.5)\n",
                         big.microseconds / little.microseconds);
         }
+        MeasurePrinting(*frame, large);
         frame->Destroy();
         Settle();
         status = 0;

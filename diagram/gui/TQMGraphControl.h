@@ -14,6 +14,7 @@
 // full rendering of the content: moving a marker changes the layer and repaints only its
 // pixels; the graphs are drawn again only when the content changed.
 
+#include "controls/PrinterDrawable.h"
 #include "controls/TQMTabControl.h"
 #include "diagram/DiagramLabels.h"
 #include "diagram/DiagUndoArr.h"
@@ -38,7 +39,7 @@
 
 class DCPainter;
 
-class TQMGraphControl : public TQMTabControl, public TQMGraphControlData {
+class TQMGraphControl : public TQMTabControl, public TQMGraphControlData, public PrinterDrawable {
 public:
     // The legend is being dragged (TrackedHandle).
     static constexpr int DragLegend = 11;
@@ -79,7 +80,7 @@ public:
     // Output drawing (scaled: fitted into size; the markers in their colours). The window's
     // own painting goes through the paint handler.
     void DrawContent(wxDC& dc, bool scaled, const wxSize& size) override;
-    void DrawToPrinter(wxDC& dc, int pageWidth, int pageHeight);
+    void DrawToPrinter(wxDC& dc, int pageWidth, int pageHeight) override;
 
     // Pictures of the window at a size, as the clipboard commands offer them.
     EnhMetaFile CopyAsMetafile(const wxSize& size);

@@ -440,24 +440,16 @@ void TQMEdit::ClearAll()
     extentWidth_ = 0;
     fontScale_ = 1.0f;
     achievedScale_ = 1.0f;
-    pageColour_ = false;
+    page_.colour = false;
 }
 
 void TQMEdit::SetPageSettings(int width, int height, int left, int top, int right, int bottom,
                               bool landscape, bool colour)
 {
-    const bool changed = width != pageWidth_ || height != pageHeight_ || left != marginLeft_ ||
-                         top != marginTop_ || right != marginRight_ || bottom != marginBottom_ ||
-                         landscape != landscape_ || colour != pageColour_;
+    const PageSettings settings{width, height, left, top, right, bottom, landscape, colour};
+    const bool changed = settings != page_;
     if (changed) modified_ = true;
-    pageWidth_ = width;
-    pageHeight_ = height;
-    marginLeft_ = left;
-    marginTop_ = top;
-    marginRight_ = right;
-    marginBottom_ = bottom;
-    landscape_ = landscape;
-    pageColour_ = colour;
+    page_ = settings;
     if (changed || modified_) {
         NotifyModified();
         RefreshAll(true);

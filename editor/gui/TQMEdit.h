@@ -7,6 +7,7 @@
 
 #include "editor/BruchArrObj.h"
 #include "editor/LineClassifier.h"
+#include "editor/PageWalk.h"
 #include "editor/UndoArr.h"
 #include "editor/gui/LineHeightIndex.h"
 #include "editor/gui/SelectionRec.h"
@@ -19,6 +20,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <vector>
 
 class wxResizeableControl;
 
@@ -101,9 +103,30 @@ public:
     // the caret line; every pass sets it again.
     void SetFullRepaint(bool full) { fullRepaint_ = full; }
 
-    // Printing layout.
+    // Printing (TQMEditPrint.cpp). Pages are found with a page counter = page column x L +
+    // line, L being ExtentLastLine(); the first page has counter 1.
     int LayoutForPrinting(wxDC& dc);
+    // The same for the window's own screen device, whose measured runs are kept: as a client
+    // DC of the window would, only faster.
+    int LayoutForPrinting();
     void RestoreScreenLayout();
+    // Walks the page that starts at the counter (with the print unit): returns the line where
+    // the next page starts (0: none) and leaves the counter there; reaches tells whether a line
+    // of the page reaches into its page column.
+    int NextPageStart(int unit, long long& counter, bool* reaches = nullptr);
+    // The first line of the page that starts at the counter.
+    int PageFirstLine(long long counter) const;
+    // Whether an embedded window shows on the page just walked: counter as NextPageStart left
+    // it, the page's first line and NextPageStart's result.
+    bool PageHasChildWindows(long long counter, int firstLine, int nextStart, int unit);
+    // Draws page number page (from 1, pages without content included) at zoom 1 in screen
+    // pixels; lays the text out for the DC around the call unless the print layout is active.
+    void DrawPage(wxDC& dc, int page);
+    // The page in pixels that printing uses (A4 when the settings leave nothing to print on).
+    PageGeometry PagePixels() const;
+    // The page starts found by the walks of the current print layout are kept, so that a page
+    // is found without walking all pages before it; this drops them.
+    void ForgetPageStarts() { pageStarts_.clear(); }
 
     // State.
     EditMode GetEditMode() const { return mode_; }
@@ -129,6 +152,9 @@ public:
     // colour printing. A change marks the editor modified and tells the parent.
     void SetPageSettings(int width, int height, int left, int top, int right, int bottom,
                          bool landscape, bool colour);
+    // The stored settings; returns the colour flag.
+    bool GetPageSettings(int& width, int& height, int& left, int& top, int& right, int& bottom,
+                         bool& landscape, bool& colour) const;
 
     // Counters for tests and benchmarks.
     long long LinesLaidOut() const { return linesLaidOut_; }
@@ -148,8 +174,12 @@ private:
     bool HeightIndexInStep() const;
     void SyncHeightIndex();
     int LineUnits(int line);
-    int PixelsX(int mm) const { return mm * ppiX_ * 10 / 254; }
-    int PixelsY(int mm) const { return mm * ppiY_ * 10 / 254; }
+    int PixelsX(long long mm) const { return PageGeometry::Pixels(mm, ppiX_); }
+    int PixelsY(long long mm) const { return PageGeometry::Pixels(mm, ppiY_); }
+    class EditorPageLines;
+    PageWalk MakePageWalk(const EditorPageLines& lines, int unit) const;
+    // The counter at the start of page number page; 0 when the text has fewer pages.
+    long long PageStart(int page, int unit);
     int PrintUnit() const;
     // The screen's zoom and font measures, kept while a pass lays out or draws at print size.
     struct ScreenScale {
@@ -200,7 +230,6 @@ private:
     bool dragPending_ = false;
     bool insertMode_ = true;
     int options_ = FractionView | MarkLabels;
-    bool pageColour_ = false;
     EditMode mode_ = EditMode::FunctionEditor;
     bool fullRepaint_ = true;
     bool modified_ = false;
@@ -228,13 +257,25 @@ private:
     std::unique_ptr<wxCursor> textCursor_;
     int extentWidth_ = 0;
     int extentLastLine_ = 1;
-    bool landscape_ = false;
-    int pageWidth_ = 0;
-    int pageHeight_ = 0;
-    int marginLeft_ = 15;
-    int marginTop_ = 15;
-    int marginRight_ = 15;
-    int marginBottom_ = 15;
+    PageSettings page_;
+    // Counters at the starts of the pages found so far, for the layout stamped below.
+    std::vector<long long> pageStarts_;
+    bool pageStartsComplete_ = false;
+    struct PageStamp {
+        std::uint64_t generation = 0;
+        std::uint64_t structure = 0;
+        int unit = 0;
+        int lastLine = 0;
+        int extentWidth = 0;
+        PageGeometry page;
+        bool operator==(const PageStamp& o) const
+        {
+            return generation == o.generation && structure == o.structure && unit == o.unit &&
+                   lastLine == o.lastLine && extentWidth == o.extentWidth && page == o.page;
+        }
+    };
+    PageStamp pageStamp_;
+    PageStamp CurrentPageStamp(int unit) const;
     wxWindow* tipWindow_ = nullptr;
     wxPoint tipPosition_;
 

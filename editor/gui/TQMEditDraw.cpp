@@ -53,7 +53,7 @@ void TQMEdit::OnPaint(wxPaintEvent&)
 
 void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
 {
-    int y = (printLayout_ && !noMargin) ? PixelsY(marginTop_) : 0;
+    int y = (printLayout_ && !noMargin) ? PagePixels().top : 0;
     const bool savedHitTest = hitTest_;
     hitTest_ = false;
     selection_.drawState = SelectionRec::Before;
@@ -356,7 +356,7 @@ void TQMEdit::DrawSegmentedText(int& x, int y, const wchar_t* text, unsigned cou
         DrawPlainText(x, y, text, count, extent);
         return;
     }
-    const bool greyPaper = OnPaper() && !pageColour_;
+    const bool greyPaper = OnPaper() && !page_.colour;
     wxDC& dc = OutDc();
     unsigned i = 0;
     while (i < count) {
@@ -603,9 +603,10 @@ void TQMEdit::DrawPageGuides(wxDC& dc)
     dc.SetPen(wxPen(*wxLIGHT_GREY, 1, wxPENSTYLE_DOT));
     // A page no larger than its margins has no printable width or height: no guides, and
     // the walks below always end.
-    if (pageWidth_ > 0) {
-        const int step =
-            static_cast<int>(PixelsX(pageWidth_ - marginLeft_ - marginRight_) * achievedScale_);
+    if (page_.width > 0) {
+        const int step = static_cast<int>(
+            PixelsX(static_cast<long long>(page_.width) - page_.left - page_.right) *
+            achievedScale_);
         if (step > 0) {
             long long k = step * std::max<long long>(1, (horizontalOffset_ - LeftMargin) / step);
             for (; k - horizontalOffset_ + LeftMargin < client.x; k += step) {
@@ -614,8 +615,9 @@ void TQMEdit::DrawPageGuides(wxDC& dc)
             }
         }
     }
-    if (pageHeight_ > 0) {
-        const int printable = PixelsY(pageHeight_ - marginTop_ - marginBottom_);
+    if (page_.height > 0) {
+        const int printable =
+            PixelsY(static_cast<long long>(page_.height) - page_.top - page_.bottom);
         if (printable > 0) {
             SyncHeightIndex();
             const int u0 = HalfLineUnit(metrics_.charHeight, 1.0);
@@ -683,12 +685,11 @@ bool TQMEdit::ChildRectOnPage(wxWindow& window, int firstLine, int lastLine, int
     const int w = static_cast<int>(s.x / scale);
     const int h = static_cast<int>(s.y / scale);
     x += LeftMargin - horizontalOffset_;
-    y += PixelsY(marginTop_) - top0;
+    const PageGeometry page = PagePixels();
+    y += page.top - top0;
     out = wxRect(x, y, w, h);
     if (!dynamic_cast<wxResizeableControl*>(&window)) return false;
-    return y <= PixelsY(pageHeight_) - PixelsY(marginBottom_) && y + h - 1 >= PixelsY(marginTop_) &&
-           y < top1 + PixelsY(marginTop_) - top0 &&
-           x <= PixelsX(pageWidth_) - PixelsX(marginRight_) && x + w - 1 >= PixelsX(marginLeft_);
+    return RectOnPage(page, x, y, w, h, static_cast<long long>(top1) + page.top - top0);
 }
 
 void TQMEdit::DrawChildWindows(wxDC& dc, int offset, int firstLine, int lastLine,

@@ -87,13 +87,21 @@ void SaveScreenshot(wxWindow& window, const std::string& label)
     const char* dir = std::getenv("QM_TEST_SCREENSHOTS");
     if (!dir || !*dir)
         return;
+    SaveImage(CaptureClient(window), label);
+}
+
+void SaveImage(const wxImage& image, const std::string& label)
+{
+    const char* dir = std::getenv("QM_TEST_SCREENSHOTS");
+    if (!dir || !*dir)
+        return;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = label;
     if (info)
         name = std::string(info->test_suite_name()) + "." + info->name() + "-" + label;
     wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxFileName(dir, wxString::FromUTF8(name) + ".png").GetFullPath();
-    if (!CaptureClient(window).SaveFile(path, wxBITMAP_TYPE_PNG))
+    if (!wxImage(image).SaveFile(path, wxBITMAP_TYPE_PNG))
         ADD_FAILURE() << "could not write the screenshot " << path;
 }
 

@@ -28,6 +28,8 @@ wxImage CaptureClient(wxWindow& window);
 
 // With QM_TEST_SCREENSHOTS=<dir> set, writes <dir>/<suite>.<test>-<label>.png of the window.
 void SaveScreenshot(wxWindow& window, const std::string& label);
+// The same for an image drawn off the screen (a printed page).
+void SaveImage(const wxImage& image, const std::string& label);
 
 // Real mouse and keyboard input. Under bare Xvfb the keyboard follows the pointer, so every
 // action first moves the pointer into the window it is meant for.

@@ -1,0 +1,51 @@
+#pragma once
+// The printout that the toolkit's printing and preview run: an editor page by page (pages
+// without content left out), a window that prints itself (PrinterDrawable) on one page, or any
+// other page window on one page, fitted by its aspect ratio. Every page gets a header with the
+// page number, the title and the date.
+//
+// Page geometry is in screen pixels at zoom 1: the DC is scaled so that they land on paper at
+// their true size.
+
+#include <wx/datetime.h>
+#include <wx/print.h>
+
+#include <functional>
+#include <vector>
+
+class QMPrintOut : public wxPrintout {
+public:
+    QMPrintOut(wxWindow* window, const wxString& title);
+
+    void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override;
+    void OnBeginPrinting() override;
+    bool OnPrintPage(int page) override;
+    bool HasPage(int page) override;
+    void OnEndPrinting() override;
+
+    // Counts the pages; without a DC (with a temporary one of the window) it also notes which
+    // pages have content. With a DC the print layout stays until OnEndPrinting.
+    void CountPages(wxDC* dc);
+    // Scales the DC so that screen pixels land on the page at their true size.
+    void ScaleDC(wxDC& dc);
+    void DrawHeader(wxDC& dc, int pageWidth, int pageHeight, int page);
+
+    // The pages found by the last count, empty ones included.
+    int PageCount() const { return pageCount_; }
+    // The printed pages: those with content.
+    int PrintedPages() const;
+    // The page of the window that printed page n shows (0: none).
+    int PhysicalPage(int n) const;
+
+    // Where the header's date comes from; tests fix it.
+    void SetClock(std::function<wxDateTime()> clock) { clock_ = std::move(clock); }
+
+private:
+    void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
+
+    wxWindow* window_;
+    int pageCount_ = 0;
+    // Index k set: page k has content and is printed.
+    std::vector<bool> printed_;
+    std::function<wxDateTime()> clock_;
+};

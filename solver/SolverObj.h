@@ -14,6 +14,15 @@
 
 using LabelSet = std::set<ZTPStr, lessZTPStr>;
 
+// One equation of the final solve that came out as the searched label alone on the left.
+struct SolvedCandidate {
+    int index = 0;         // the equation's entry
+    ZTPStr left, right;    // the solved texts
+    bool single = false;   // the equation gave this one root, no second solution beside it
+    bool clean = false;    // free of labels that are neither searched nor kept
+    bool adopted = false;  // listed as a result
+};
+
 // The option word of a run.
 enum SolverOption : unsigned {
     SolverExtractConstants = 1,
@@ -99,8 +108,22 @@ public:
     // One elimination step, or the final solve once no equation is left to examine.
     bool EliminationStep();
     void SolveForSearchedLabel();
+    // Marks the candidates to list (adopted) and sets 206 when equations of the system fix the
+    // label to different values; entries from firstExtra on were added by the final solve.
+    void ChooseResults(std::vector<SolvedCandidate>& candidates, int firstExtra);
+    // The first label in readable text that is neither in toKeep nor auxiliary, or empty.
+    static ZTPStr FirstLabelToEliminate(const ZTPStr& readable, const LabelSet& toKeep);
+    // Readable text with each auxiliary label replaced by its bracketed definition.
+    ZTPStr ResolveAuxLabels(const ZTPStr& readable);
+    // Whether readable text, auxiliary labels resolved, normalises to 0; leaves no trace.
+    bool IsZeroText(const ZTPStr& readable);
+    bool SameValue(const ZTPStr& a, const ZTPStr& b);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                           ZTPStr& otherRight, bool extract);
+    // Replaces each occurrence of the label in the two readable sides by the bracketed
+    // expression; false when neither side holds it.
+    static bool ReplaceLabel(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
+                             ZTPStr& otherRight);
     // '=' solves every equation for the operand; '+', '-', '*', '/' apply it to both sides.
     bool ApplyToBothSides(const wchar_t* operand, wchar_t op);
     // Appends an equation the run made (a second solution, an auxiliary label's definition)

@@ -1,0 +1,120 @@
+// Choosing what the final solve lists: the roots free of labels to eliminate when there are
+// any, each distinct root once, and no result at all when two equations demand different
+// values. Also the zero test that sees through the auxiliary labels of extracted constants.
+
+#include "solver/SolverObj.h"
+
+#include <cwchar>
+
+namespace {
+
+// The end of the label that starts at text[at] ('['): the index of its ']', or the length.
+std::size_t LabelEnd(const std::wstring& text, std::size_t at) {
+    bool quoted = false;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == L'"') quoted = !quoted;
+        else if (text[i] == L']' && !quoted) return i;
+    }
+    return text.size();
+}
+
+bool IsAuxLabel(const wchar_t* text) { return text[0] == L'[' && text[1] == L'@'; }
+
+}  // namespace
+
+ZTPStr SolverObj::FirstLabelToEliminate(const ZTPStr& readable, const LabelSet& toKeep) {
+    const std::wstring text(readable.c_str());
+    for (std::size_t at = text.find(L'['); at != std::wstring::npos; at = text.find(L'[', at + 1)) {
+        const std::size_t end = LabelEnd(text, at);
+        if (end >= text.size()) break;
+        const ZTPStr label(text.substr(at, end - at + 1).c_str());
+        if (!IsAuxLabel(label.c_str()) && !toKeep.count(label)) return label;
+        at = end;
+    }
+    return ZTPStr();
+}
+
+ZTPStr SolverObj::ResolveAuxLabels(const ZTPStr& readable) {
+    std::wstring text(readable.c_str());
+    if (!equations) return readable;
+    // Each round replaces the auxiliary labels by their definitions, which may name earlier ones.
+    for (int round = 0; round <= auxLabelCount && text.find(L"[@") != std::wstring::npos; ++round) {
+        for (int i = 1; i < equations->Count(); ++i) {
+            const CpxObj& entry = (*equations)[i];
+            if (!IsAuxLabel(entry.Label.c_str())) continue;
+            const std::wstring label(entry.Label.c_str());
+            const std::wstring definition = L"(" + std::wstring(entry.Term.c_str()) + L")";
+            for (std::size_t at = text.find(label); at != std::wstring::npos;
+                 at = text.find(label, at + definition.size()))
+                text.replace(at, label.size(), definition);
+        }
+    }
+    return ZTPStr(text.c_str());
+}
+
+bool SolverObj::IsZeroText(const ZTPStr& readable) {
+    if (Halted()) return false;
+    // The test leaves no trace in the run: its conditions, descriptions and errors are dropped.
+    const ZTPStr conditions = conditionsText;
+    const ZTPStr description = descriptionLog ? *descriptionLog : ZTPStr();
+    const int error = errorCode;
+    ZTPStr term = ResolveAuxLabels(readable);
+    TokeniseTerm(term, false);
+    if (errorCode == 0) NormaliseTerm(term, false);
+    const bool zero = errorCode == 0 && !Halted() &&
+                      (term.IsEmpty() || std::wcscmp(RenderTerm(term), L"0") == 0);
+    conditionsText = conditions;
+    if (descriptionLog) *descriptionLog = description;
+    errorCode = error;
+    return zero;
+}
+
+bool SolverObj::SameValue(const ZTPStr& a, const ZTPStr& b) {
+    if (a == b.c_str()) return true;
+    ZTPStr difference(L"(");
+    difference.Append(a);
+    difference.Append(L")-(");
+    difference.Append(b);
+    difference.AppendChar(L')');
+    return IsZeroText(difference);
+}
+
+void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firstExtra) {
+    LabelSet toKeep;
+    toKeep.insert(searchedLabel);
+    AddLabelsFromList(toKeep, keepText.c_str());
+    bool anyClean = false;
+    ZTPStr leftOver;
+    for (SolvedCandidate& c : candidates) {
+        const ZTPStr label = FirstLabelToEliminate(c.right, toKeep);
+        c.clean = label.IsEmpty();
+        anyClean = anyClean || c.clean;
+        if (!c.clean && leftOver.IsEmpty()) leftOver = label;
+    }
+    // A root that still holds a label to eliminate says less than one free of it; it is kept
+    // only when the system allows no better, and the description says so.
+    std::vector<SolvedCandidate*> chosen;
+    for (SolvedCandidate& c : candidates) {
+        c.adopted = c.clean || !anyClean;
+        if (!c.adopted) continue;
+        for (const SolvedCandidate* earlier : chosen) {
+            if (SameValue(earlier->right, c.right)) {
+                c.adopted = false;
+                break;
+            }
+        }
+        if (c.adopted) chosen.push_back(&c);
+        if (Halted()) return;
+    }
+    if (!anyClean && !chosen.empty()) {
+        ZTPStr line(L"Result still holds a label to eliminate: ");
+        line.Append(leftOver);
+        Describe(line.c_str());
+    }
+    // Two equations of the system that each fix the label to one value, and to different ones,
+    // leave no value that satisfies both.
+    int singles = 0;
+    for (const SolvedCandidate* c : chosen)
+        if (c->single && c->index < firstExtra && c->clean) ++singles;
+    if (singles >= 2) SetError(SolverNotSolved);
+}

@@ -98,6 +98,9 @@ public:
     // (or the error is 205) and the sides stay as they were.
     void IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bool extract);
     void DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extract);
+    // Whether a coefficient that holds auxiliary labels is 0 once they are resolved: the label
+    // then cancels as it would have without extracted constants.
+    bool CoefficientVanishes(const ZTPStr& coefficient);
     // Readable sides in and out; the label (or operand) solved for comes back, or empty.
     void SolveForLabel(ZTPStr& left, ZTPStr& right, ZTPStr& label, bool choose, bool extract,
                        bool nested);
@@ -118,6 +121,8 @@ public:
     // Whether readable text, auxiliary labels resolved, normalises to 0; leaves no trace.
     bool IsZeroText(const ZTPStr& readable);
     bool SameValue(const ZTPStr& a, const ZTPStr& b);
+    // Whether the root makes a stated condition on the searched label 0.
+    bool ExcludedByCondition(const ZTPStr& root);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                           ZTPStr& otherRight, bool extract);
     // Replaces each occurrence of the label in the two readable sides by the bracketed

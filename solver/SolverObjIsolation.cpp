@@ -9,6 +9,7 @@
 #include "expr/WideText.h"
 
 #include <cmath>
+#include <cwchar>
 
 using namespace TermPieces;
 
@@ -181,7 +182,7 @@ void SolverObj::IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bo
         }
         if (Halted()) return;
     }
-    if (coefficient.IsEmpty()) {
+    if (coefficient.IsEmpty() || CoefficientVanishes(coefficient)) {
         labelToken.Clear();
         return;
     }
@@ -190,6 +191,12 @@ void SolverObj::IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bo
     left = parts.labelCopy;
     right = rest;
     CollectTerms(right);
+}
+
+bool SolverObj::CoefficientVanishes(const ZTPStr& coefficient) {
+    // Only a coefficient that names extracted constants can hide a 0 from the rules.
+    const ZTPStr readable(RenderTerm(coefficient));
+    return std::wcsstr(readable.c_str(), L"[@") != nullptr && IsZeroText(readable);
 }
 
 void SolverObj::DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extract) {

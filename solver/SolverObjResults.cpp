@@ -69,6 +69,29 @@ bool SolverObj::IsZeroText(const ZTPStr& readable) {
     return zero;
 }
 
+bool SolverObj::ExcludedByCondition(const ZTPStr& root) {
+    // The conditions hold one factor per line, " Kind: factor <> 0".
+    const std::wstring conditions(conditionsText.c_str());
+    const std::wstring label(searchedLabel.c_str());
+    const std::wstring value = L"(" + std::wstring(root.c_str()) + L")";
+    for (std::size_t start = 0; start < conditions.size() && !Halted();) {
+        std::size_t end = conditions.find(L'\n', start);
+        if (end == std::wstring::npos) end = conditions.size();
+        std::wstring line = conditions.substr(start, end - start);
+        start = end + 1;
+        const std::size_t colon = line.find(L": ");
+        const std::size_t tail = line.rfind(L" <> 0");
+        if (colon == std::wstring::npos || tail == std::wstring::npos || tail < colon) continue;
+        std::wstring factor = line.substr(colon + 2, tail - colon - 2);
+        if (factor.find(label) == std::wstring::npos) continue;
+        for (std::size_t at = factor.find(label); at != std::wstring::npos;
+             at = factor.find(label, at + value.size()))
+            factor.replace(at, label.size(), value);
+        if (IsZeroText(ZTPStr(factor.c_str()))) return true;
+    }
+    return false;
+}
+
 bool SolverObj::SameValue(const ZTPStr& a, const ZTPStr& b) {
     if (a == b.c_str()) return true;
     ZTPStr difference(L"(");
@@ -95,7 +118,7 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     // only when the system allows no better, and the description says so.
     std::vector<SolvedCandidate*> chosen;
     for (SolvedCandidate& c : candidates) {
-        c.adopted = c.clean || !anyClean;
+        c.adopted = (c.clean || !anyClean) && !ExcludedByCondition(c.right);
         if (!c.adopted) continue;
         for (const SolvedCandidate* earlier : chosen) {
             if (SameValue(earlier->right, c.right)) {

@@ -254,12 +254,24 @@ def check_block(driver, block, options, rng, theirs, symbols):
         return 'root %s holds a label to eliminate although the system fixes [%s]' % (
             unclean, block['label'])
     conditions = conditions_of(report, symbols)
+    known = set(theirs.kept + theirs.free)
+    # Conditions in the kept labels choose the witness point; those on the searched or an
+    # eliminated label exclude the roots that break them.
+    on_kept = [c for c in conditions if c.free_symbols <= known]
+    on_roots = [c for c in conditions if not c.free_symbols <= known]
+
+    def excluded(point, value):
+        at = dict(point)
+        at[theirs.target] = value
+        return any(v is not None and abs(v) < 1e-9 for v in (evaluate(c, at) for c in on_roots))
+
     tried = 0
     checked = 0
     while checked < 2 and tried < 12:
         tried += 1
         base = {k: sympy.Rational(rng.randint(60, 240), 100) for k in theirs.kept + theirs.free}
-        if any(evaluate(c, base) in (None, 0) or abs(evaluate(c, base)) < 1e-9 for c in conditions):
+        values = [evaluate(c, base) for c in on_kept]
+        if any(v is None or abs(v) < 1e-9 for v in values):
             continue
         branches = branch_points(theirs, base)
         if branches is None:
@@ -273,12 +285,15 @@ def check_block(driver, block, options, rng, theirs, symbols):
             continue
         checked += 1
         for root, values in zip(ours, ours_at):
+            if any(excluded(point, v) for v, (point, _) in zip(values, branches)):
+                return 'our root %s = %s breaks our own condition %s' % (root, values[0], on_roots)
             if not any(close(v, t) for v, (_, t) in zip(values, branches)):
                 return 'our root %s = %s is not among SymPy\'s %s' % (
                     root, values[0], [t for _, t in branches])
         if block['roots'] == 'all':
-            for i, (_, t) in enumerate(branches):
-                if abs(t.imag) < 1e-9 and not any(close(values[i], t) for values in ours_at):
+            for i, (point, t) in enumerate(branches):
+                if abs(t.imag) < 1e-9 and not excluded(point, t) and \
+                        not any(close(values[i], t) for values in ours_at):
                     return 'SymPy\'s root %s (%s) is not among ours %s' % (t, theirs.solutions, ours)
     if checked == 0:
         if conditions:

@@ -101,6 +101,9 @@ public:
     // Whether a coefficient that holds auxiliary labels is 0 once they are resolved: the label
     // then cancels as it would have without extracted constants.
     bool CoefficientVanishes(const ZTPStr& coefficient);
+    // When sum is a sum that holder, a single summand, has as a bracket factor: removes the
+    // factor, makes sum 1 and writes the condition that the factor is not 0.
+    bool CancelSharedSum(ZTPStr& holder, ZTPStr& sum);
     // Readable sides in and out; the label (or operand) solved for comes back, or empty.
     void SolveForLabel(ZTPStr& left, ZTPStr& right, ZTPStr& label, bool choose, bool extract,
                        bool nested);

@@ -124,6 +124,10 @@ public:
     // Whether readable text, auxiliary labels resolved, normalises to 0; leaves no trace.
     bool IsZeroText(const ZTPStr& readable);
     bool SameValue(const ZTPStr& a, const ZTPStr& b);
+    // Two readable terms evaluated at a few points of their labels (auxiliary labels by their
+    // definitions): 1 when they agree wherever both have a value, -1 when they differ at a
+    // point, 0 when no point gives both a value.
+    int CompareValues(const ZTPStr& a, const ZTPStr& b);
     // Whether the root makes a stated condition on the searched label 0.
     bool ExcludedByCondition(const ZTPStr& root);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,

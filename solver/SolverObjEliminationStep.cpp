@@ -201,7 +201,8 @@ void SolverObj::SolveForSearchedLabel() {
             entry.Label = c.left;
             entry.Term = c.right;
             reached = true;
-        } else if (c.index >= firstExtra) {
+        } else if (c.index >= firstExtra || entry.Label == searchedLabel.c_str()) {
+            // Not listed: an added equation, or one that would read as a result.
             equations->Select(c.index);
             equations->DeleteCurrent();
         } else {

@@ -4,7 +4,15 @@
 
 #include "solver/SolverObj.h"
 
+#include "expr/ParserBaseObj.h"
+
+#include <cmath>
+#include <complex>
 #include <cwchar>
+#include <string>
+#include <algorithm>
+#include <cwctype>
+#include <vector>
 
 namespace {
 
@@ -19,6 +27,29 @@ std::size_t LabelEnd(const std::wstring& text, std::size_t at) {
 }
 
 bool IsAuxLabel(const wchar_t* text) { return text[0] == L'[' && text[1] == L'@'; }
+
+// The labels of readable text other than auxiliary ones, each once.
+std::vector<std::wstring> PlainLabels(const std::wstring& text) {
+    std::vector<std::wstring> labels;
+    for (std::size_t at = text.find(L'['); at != std::wstring::npos; at = text.find(L'[', at + 1)) {
+        const std::size_t end = LabelEnd(text, at);
+        if (end >= text.size()) break;
+        const std::wstring label = text.substr(at, end - at + 1);
+        if (!IsAuxLabel(label.c_str()) && std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(label);
+        at = end;
+    }
+    return labels;
+}
+
+// A function call: a letter right before an opening bracket, outside labels.
+bool HoldsFunction(const std::wstring& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == L'[') i = LabelEnd(text, i);
+        else if (std::iswalpha(text[i]) && text[i + 1] == L'(') return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -87,13 +118,65 @@ bool SolverObj::ExcludedByCondition(const ZTPStr& root) {
         for (std::size_t at = factor.find(label); at != std::wstring::npos;
              at = factor.find(label, at + value.size()))
             factor.replace(at, label.size(), value);
-        if (IsZeroText(ZTPStr(factor.c_str()))) return true;
+        const ZTPStr value(factor.c_str());
+        if (IsZeroText(value) || CompareValues(value, ZTPStr(L"0")) > 0) return true;
     }
     return false;
 }
 
+int SolverObj::CompareValues(const ZTPStr& a, const ZTPStr& b) {
+    const std::wstring both = std::wstring(a.c_str()) + L" " + b.c_str();
+    const std::vector<std::wstring> labels = PlainLabels(both);
+    FunctionArrObj list;
+    list.AppendNew();
+    // Exact fractions keep the numbers free of the locale's decimal separator.
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        list.AppendNew();
+        list.Current().Label = labels[k].c_str();
+    }
+    if (equations) {
+        for (int i = 1; i < equations->Count(); ++i) {
+            const CpxObj& entry = (*equations)[i];
+            if (!IsAuxLabel(entry.Label.c_str())) continue;
+            list.AppendNew();
+            list.Current().Label = entry.Label;
+            list.Current().Term = entry.Term;
+        }
+    }
+    const int text = list.Count();
+    list.AppendNew();
+    ParserBaseObj<double> evaluator;
+    evaluator.SetFunctionList(&list);
+    int agreed = 0;
+    for (int p = 0; p < 3 && !Halted(); ++p) {
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            const int hundredths = 60 + static_cast<int>((37 * k + 53 * p + 11 * k * p) % 181);
+            list[static_cast<int>(k) + 1].Term = (L"(" + std::to_wstring(hundredths) + L"\\100)").c_str();
+        }
+        double values[2];
+        bool valid = true;
+        for (int side = 0; side < 2 && valid; ++side) {
+            list[text].Term = side == 0 ? a : b;
+            list.Select(text);
+            std::complex<double> result;
+            ParserObj::FehlerRec status;
+            evaluator.Calculate(result, 0.0, 0.0, &status, 0.0, true, nullptr);
+            values[side] = result.real();
+            valid = status.Code == 0 && std::isfinite(values[side]);
+        }
+        if (!valid) continue;
+        if (std::fabs(values[0] - values[1]) > 1e-9 * (1 + std::fabs(values[0]) + std::fabs(values[1])))
+            return -1;
+        ++agreed;
+    }
+    evaluator.SetFunctionList(nullptr);
+    return agreed > 0 ? 1 : 0;
+}
+
 bool SolverObj::SameValue(const ZTPStr& a, const ZTPStr& b) {
     if (a == b.c_str()) return true;
+    const int compared = CompareValues(a, b);
+    if (compared != 0) return compared > 0;
     ZTPStr difference(L"(");
     difference.Append(a);
     difference.Append(L")-(");
@@ -136,8 +219,15 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     }
     // Two equations of the system that each fix the label to one value, and to different ones,
     // leave no value that satisfies both.
-    int singles = 0;
-    for (const SolvedCandidate* c : chosen)
-        if (c->single && c->index < firstExtra && c->clean) ++singles;
-    if (singles >= 2) SetError(SolverNotSolved);
+    // Only roots without function calls count: a function's inverse gives one branch only.
+    const SolvedCandidate* first = nullptr;
+    for (const SolvedCandidate* c : chosen) {
+        if (!c->single || c->index >= firstExtra || !c->clean || HoldsFunction(c->right.c_str())) continue;
+        if (!first) {
+            first = c;
+        } else if (CompareValues(first->right, c->right) < 0) {
+            SetError(SolverNotSolved);
+            return;
+        }
+    }
 }

@@ -105,20 +105,29 @@ def to_sympy(text, symbols):
     return sympy.sympify(text, locals=names)
 
 
-def run_driver(driver, block, options):
-    # Option 8 attaches the description log; it changes no result.
-    result = subprocess.run([driver, '--label', block['label'], '--keep', block['keep'], '--eliminate',
-                             '--options', str(options | 8)],
-                            input='\n'.join(block['equations']) + '\n', capture_output=True, text=True,
-                            timeout=60)
+def parse_report(text):
     section, lines = None, {}
-    for line in result.stdout.splitlines():
+    for line in text.splitlines():
         if line.startswith('[') and line.endswith(']') and '=' not in line:
             section = line[1:-1]
             lines[section] = []
         elif section:
             lines[section].append(line)
     return lines
+
+
+def run_driver(driver, blocks, options):
+    """One driver run over all blocks; the reports in block order."""
+    # Option 8 attaches the description log; it changes no result.
+    text = ''.join('solve %s keep %s\n%s\n' % (b['label'], b['keep'], '\n'.join(b['equations']))
+                   for b in blocks)
+    result = subprocess.run([driver, '--eliminate', '--batch', '--options', str(options | 8)],
+                            input=text, capture_output=True, text=True, timeout=600)
+    parts = re.split(r'^==== \d+\n', result.stdout, flags=re.M)[1:]
+    if len(parts) != len(blocks):
+        raise RuntimeError('the driver reported %d of %d systems: %s' % (len(parts), len(blocks),
+                                                                         result.stderr[-2000:]))
+    return [parse_report(p) for p in parts]
 
 
 def parse_equation(line):
@@ -233,8 +242,7 @@ def denominators(expression):
             if isinstance(e, (sympy.Add, sympy.Mul, sympy.Pow))][:20]
 
 
-def check_block(driver, block, options, rng, theirs, symbols):
-    report = run_driver(driver, block, options)
+def check_block(report, block, rng, theirs, symbols):
     error = ' '.join(report.get('error', ['?'])).strip()
     if not theirs.solutions:
         return None if error != '0' else 'reported solved, SymPy finds no solution'
@@ -309,15 +317,14 @@ def sympy_only(blocks):
 
 def check_all_options(job):
     """The block under each option word: its kind and one problem (or None) per option word."""
-    driver, block, seed = job
+    block, reports, seed = job
     rng = random.Random(seed)
     symbols = {}
     try:
         theirs = Theirs(block, symbols)
     except NotImplementedError as e:
         return block['kind'], ['SymPy cannot solve it: %s' % e] * len(OPTION_WORDS)
-    return block['kind'], [check_block(driver, block, options, rng, theirs, symbols)
-                           for options in OPTION_WORDS]
+    return block['kind'], [check_block(report, block, rng, theirs, symbols) for report in reports]
 
 
 def main(argv):
@@ -335,7 +342,8 @@ def main(argv):
         return 2
     driver, source = args
     blocks = load_blocks(source)
-    jobs = [(driver, block, 35 + i) for i, block in enumerate(blocks)]
+    reports = [run_driver(driver, blocks, options) for options in OPTION_WORDS]
+    jobs = [(block, [r[i] for r in reports], 35 + i) for i, block in enumerate(blocks)]
     # Each block has its own seed, so the result does not depend on how the work is shared.
     with multiprocessing.Pool(min(4, os.cpu_count() or 1)) as pool:
         results = pool.map(check_all_options, jobs, chunksize=4)

@@ -20,6 +20,7 @@ struct SolvedCandidate {
     ZTPStr left, right;    // the solved texts
     bool single = false;   // the equation gave this one root, no second solution beside it
     bool clean = false;    // free of labels that are neither searched nor kept
+    ZTPStr conditions;     // the condition lines written while the equation was solved
     bool adopted = false;  // listed as a result
 };
 
@@ -128,8 +129,8 @@ public:
     // definitions): 1 when they agree wherever both have a value, -1 when they differ at a
     // point, 0 when no point gives both a value.
     int CompareValues(const ZTPStr& a, const ZTPStr& b);
-    // Whether the root makes a stated condition on the searched label 0.
-    bool ExcludedByCondition(const ZTPStr& root);
+    // Whether the root makes one of the condition lines on the searched label 0.
+    bool ExcludedByCondition(const ZTPStr& root, const ZTPStr& conditions);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                           ZTPStr& otherRight, bool extract);
     // Replaces each occurrence of the label in the two readable sides by the bracketed

@@ -162,6 +162,9 @@ void SolverObj::SolveForSearchedLabel() {
     const int firstExtra = equations->Count();
     std::vector<SolvedCandidate> candidates;
     std::vector<unsigned> flagsBefore;
+    // A root may break only the conditions of its own equation's solve: another equation's
+    // division says nothing about it. Second solutions inherit their equation's conditions.
+    std::vector<ZTPStr> inherited;
     for (int i = 1; i < equations->Count() && errorCode == 0; ++i) {
         if (stopRequested.load()) return;
         keptLabels.clear();
@@ -171,8 +174,13 @@ void SolverObj::SolveForSearchedLabel() {
         ZTPStr label = searchedLabel;
         const int countBefore = equations->Count();
         const unsigned flags = (*equations)[i].Flags;
+        const unsigned conditionsBefore = conditionsText.Length();
         SolveForLabel(left, right, label, false, extractConstants, false);
         if (stopRequested.load()) return;
+        ZTPStr conditions = SliceText(conditionsText, conditionsBefore, conditionsText.Length());
+        if (i >= firstExtra && static_cast<std::size_t>(i - firstExtra) < inherited.size())
+            conditions.Append(inherited[static_cast<std::size_t>(i - firstExtra)]);
+        inherited.resize(static_cast<std::size_t>(equations->Count() - firstExtra), conditions);
         CpxObj& entry = (*equations)[i];
         if (label == searchedLabel.c_str() && errorCode == 0) entry.Flags |= SolverUsedMark;
         // Solved only when the label stands alone on the left and no longer on the right; such
@@ -183,6 +191,7 @@ void SolverObj::SolveForSearchedLabel() {
             candidate.left = left;
             candidate.right = right;
             candidate.single = equations->Count() == countBefore;
+            candidate.conditions = conditions;
             candidates.push_back(candidate);
             flagsBefore.push_back(flags);
         } else if (errorCode == 0 && !left.IsEmpty() && left[0] == L'[') {

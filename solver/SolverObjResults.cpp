@@ -100,9 +100,9 @@ bool SolverObj::IsZeroText(const ZTPStr& readable) {
     return zero;
 }
 
-bool SolverObj::ExcludedByCondition(const ZTPStr& root) {
+bool SolverObj::ExcludedByCondition(const ZTPStr& root, const ZTPStr& lines) {
     // The conditions hold one factor per line, " Kind: factor <> 0".
-    const std::wstring conditions(conditionsText.c_str());
+    const std::wstring conditions(lines.c_str());
     const std::wstring label(searchedLabel.c_str());
     const std::wstring value = L"(" + std::wstring(root.c_str()) + L")";
     for (std::size_t start = 0; start < conditions.size() && !Halted();) {
@@ -201,7 +201,7 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     // only when the system allows no better, and the description says so.
     std::vector<SolvedCandidate*> chosen;
     for (SolvedCandidate& c : candidates) {
-        c.adopted = (c.clean || !anyClean) && !ExcludedByCondition(c.right);
+        c.adopted = (c.clean || !anyClean) && !ExcludedByCondition(c.right, c.conditions);
         if (!c.adopted) continue;
         for (const SolvedCandidate* earlier : chosen) {
             if (SameValue(earlier->right, c.right)) {
@@ -219,10 +219,15 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     }
     // Two equations of the system that each fix the label to one value, and to different ones,
     // leave no value that satisfies both.
-    // Only roots without function calls count: a function's inverse gives one branch only.
+    // Only roots without function calls count (a function's inverse gives one branch only),
+    // and only from equations whose solve divided by nothing that holds the label (a division
+    // by the label may have lost a root).
     const SolvedCandidate* first = nullptr;
+    const std::wstring label(searchedLabel.c_str());
     for (const SolvedCandidate* c : chosen) {
-        if (!c->single || c->index >= firstExtra || !c->clean || HoldsFunction(c->right.c_str())) continue;
+        if (!c->single || c->index >= firstExtra || !c->clean || HoldsFunction(c->right.c_str()) ||
+            std::wstring(c->conditions.c_str()).find(label) != std::wstring::npos)
+            continue;
         if (!first) {
             first = c;
         } else if (CompareValues(first->right, c->right) < 0) {

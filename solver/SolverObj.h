@@ -180,7 +180,12 @@ private:
                              const ZTPStr& divisorText, ZTPStr& remembered);
     void RemovePairElement(std::vector<ZTPStr>& factors, std::size_t index);
 
+    // Adds the condition lines written since before to those met by the equation at index.
+    void NoteConditions(int index, unsigned before);
+
     int ruleNesting_ = 0;
+    // Per equation entry, the condition lines written while it was solved or substituted into.
+    std::vector<ZTPStr> entryConditions_;
 };
 
 // Sorts the lines of a text code unit by code unit and drops duplicates; each line keeps its

@@ -56,7 +56,11 @@ bool SolverObj::EliminationStep() {
                 left = entry.Label;
                 right = entry.Term;
                 if (Listed(left))
+                {
+                    const unsigned before = conditionsText.Length();
                     SolveForLabel(left, right, label, true, extractConstants, false);
+                    NoteConditions(examined, before);
+                }
                 else
                     label.Clear();
             } else {
@@ -82,7 +86,9 @@ bool SolverObj::EliminationStep() {
                 ZTPStr otherLeft = (*equations)[i].Label;
                 ZTPStr otherRight = (*equations)[i].Term;
                 if (!Listed(otherLeft)) continue;
+                const unsigned before = conditionsText.Length();
                 bool rewritten = SubstituteSolved(left, right, otherLeft, otherRight, extractConstants);
+                NoteConditions(i, before);
                 if (stopRequested.load()) return stepDone = true;
                 if (errorCode != 0) break;
                 changed = changed || rewritten;
@@ -102,6 +108,8 @@ bool SolverObj::EliminationStep() {
         if (changed) {
             equations->Select(examined);
             equations->DeleteCurrent();
+            if (static_cast<std::size_t>(examined) < entryConditions_.size())
+                entryConditions_.erase(entryConditions_.begin() + examined);
             if (currentEquation > examined) --currentEquation;
         } else if (!label.IsEmpty()) {
             CpxObj& entry = (*equations)[examined];
@@ -138,6 +146,14 @@ bool SolverObj::SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, 
     return true;
 }
 
+void SolverObj::NoteConditions(int index, unsigned before) {
+    if (index < 0 || conditionsText.Length() <= before) return;
+    if (entryConditions_.size() <= static_cast<std::size_t>(index))
+        entryConditions_.resize(static_cast<std::size_t>(index) + 1);
+    entryConditions_[static_cast<std::size_t>(index)].Append(
+        SliceText(conditionsText, before, conditionsText.Length()));
+}
+
 bool SolverObj::ReplaceLabel(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                              ZTPStr& otherRight) {
     // The label stands where it cannot be isolated (in a power, inside a function): it is
@@ -162,8 +178,8 @@ void SolverObj::SolveForSearchedLabel() {
     const int firstExtra = equations->Count();
     std::vector<SolvedCandidate> candidates;
     std::vector<unsigned> flagsBefore;
-    // A root may break only the conditions of its own equation's solve: another equation's
-    // division says nothing about it. Second solutions inherit their equation's conditions.
+    // A root may break only the conditions met on the way of its own equation: another
+    // equation's division says nothing about it. Second solutions inherit their equation's.
     std::vector<ZTPStr> inherited;
     for (int i = 1; i < equations->Count() && errorCode == 0; ++i) {
         if (stopRequested.load()) return;
@@ -178,6 +194,8 @@ void SolverObj::SolveForSearchedLabel() {
         SolveForLabel(left, right, label, false, extractConstants, false);
         if (stopRequested.load()) return;
         ZTPStr conditions = SliceText(conditionsText, conditionsBefore, conditionsText.Length());
+        if (static_cast<std::size_t>(i) < entryConditions_.size())
+            conditions.Append(entryConditions_[static_cast<std::size_t>(i)]);
         if (i >= firstExtra && static_cast<std::size_t>(i - firstExtra) < inherited.size())
             conditions.Append(inherited[static_cast<std::size_t>(i - firstExtra)]);
         inherited.resize(static_cast<std::size_t>(equations->Count() - firstExtra), conditions);

@@ -72,6 +72,8 @@ TEST(SolverResults, ListsTheRootsAsked) {
         {{L"[x] = [a]", L"3*[x] = 3*[a]"}, L"x", L"a", L"-> [x] :\r\n[x]=[a]\r\n", L"", L""},
         {{L"[x]^2\\([x]-[a]) = [a]^2\\([x]-[a])"}, L"x", L"a",
          L"-> [x] :\r\n[x]^2\\([x]-[a]) = [a]^2\\([x]-[a])\r\n[x]=-[a]\r\n", L" ElimDiv: ([x]-[a]) <> 0", L""},
+        {{L"[x]*([x]-1)\\([x]-1) = [x]^2"}, L"x", L"", L"-> [x] :\r\n[x]=(-sqrt(1^2-0)+1)\\2\r\n",
+         L" ElimSame: ([x]-1) <> 0", L""},
         // Another equation's division condition drops no root, and where a division by the
         // label may have lost a root, differing roots are no contradiction.
         {{L"[x]*[x] = [a]*[x]", L"[x] = 0"}, L"x", L"a", L"-> [x] :\r\n[x]=[a]\r\n[x]=0\r\n",

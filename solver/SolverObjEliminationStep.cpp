@@ -55,14 +55,13 @@ bool SolverObj::EliminationStep() {
             if (!entry.Term.IsEmpty()) {
                 left = entry.Label;
                 right = entry.Term;
-                if (Listed(left))
-                {
+                if (Listed(left)) {
                     const unsigned before = conditionsText.Length();
                     SolveForLabel(left, right, label, true, extractConstants, false);
                     NoteConditions(examined, before);
-                }
-                else
+                } else {
                     label.Clear();
+                }
             } else {
                 label.Clear();
             }
@@ -163,7 +162,8 @@ bool SolverObj::ReplaceLabel(const ZTPStr& label, const ZTPStr& expression, ZTPS
     bool replaced = false;
     for (ZTPStr* side : {&otherLeft, &otherRight}) {
         std::wstring text(side->c_str());
-        for (std::size_t at = text.find(name); at != std::wstring::npos; at = text.find(name, at + value.size())) {
+        for (std::size_t at = text.find(name); at != std::wstring::npos;
+             at = text.find(name, at + value.size())) {
             text.replace(at, name.size(), value);
             replaced = true;
         }

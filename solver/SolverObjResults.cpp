@@ -6,12 +6,12 @@
 
 #include "expr/ParserBaseObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cwchar>
-#include <string>
-#include <algorithm>
 #include <cwctype>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,14 +54,8 @@ bool HoldsFunction(const std::wstring& text) {
 }  // namespace
 
 ZTPStr SolverObj::FirstLabelToEliminate(const ZTPStr& readable, const LabelSet& toKeep) {
-    const std::wstring text(readable.c_str());
-    for (std::size_t at = text.find(L'['); at != std::wstring::npos; at = text.find(L'[', at + 1)) {
-        const std::size_t end = LabelEnd(text, at);
-        if (end >= text.size()) break;
-        const ZTPStr label(text.substr(at, end - at + 1).c_str());
-        if (!IsAuxLabel(label.c_str()) && !toKeep.count(label)) return label;
-        at = end;
-    }
+    for (const std::wstring& label : PlainLabels(readable.c_str()))
+        if (!toKeep.count(ZTPStr(label.c_str()))) return ZTPStr(label.c_str());
     return ZTPStr();
 }
 
@@ -118,8 +112,8 @@ bool SolverObj::ExcludedByCondition(const ZTPStr& root, const ZTPStr& lines) {
         for (std::size_t at = factor.find(label); at != std::wstring::npos;
              at = factor.find(label, at + value.size()))
             factor.replace(at, label.size(), value);
-        const ZTPStr value(factor.c_str());
-        if (IsZeroText(value) || CompareValues(value, ZTPStr(L"0")) > 0) return true;
+        const ZTPStr atRoot(factor.c_str());
+        if (IsZeroText(atRoot) || CompareValues(atRoot, ZTPStr(L"0")) > 0) return true;
     }
     return false;
 }
@@ -148,7 +142,8 @@ int SolverObj::CompareValues(const ZTPStr& a, const ZTPStr& b) {
     ParserBaseObj<double> evaluator;
     evaluator.SetFunctionList(&list);
     int agreed = 0;
-    for (int p = 0; p < 3 && !Halted(); ++p) {
+    bool differ = false;
+    for (int p = 0; p < 3 && !differ && !Halted(); ++p) {
         for (std::size_t k = 0; k < labels.size(); ++k) {
             const int hundredths = 60 + static_cast<int>((37 * k + 53 * p + 11 * k * p) % 181);
             list[static_cast<int>(k) + 1].Term = (L"(" + std::to_wstring(hundredths) + L"\\100)").c_str();
@@ -165,12 +160,11 @@ int SolverObj::CompareValues(const ZTPStr& a, const ZTPStr& b) {
             valid = status.Code == 0 && std::isfinite(values[side]);
         }
         if (!valid) continue;
-        if (std::fabs(values[0] - values[1]) > 1e-9 * (1 + std::fabs(values[0]) + std::fabs(values[1])))
-            return -1;
+        differ = std::fabs(values[0] - values[1]) > 1e-9 * (1 + std::fabs(values[0]) + std::fabs(values[1]));
         ++agreed;
     }
     evaluator.SetFunctionList(nullptr);
-    return agreed > 0 ? 1 : 0;
+    return differ ? -1 : agreed > 0 ? 1 : 0;
 }
 
 bool SolverObj::SameValue(const ZTPStr& a, const ZTPStr& b) {
@@ -218,10 +212,9 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
         Describe(line.c_str());
     }
     // Two equations of the system that each fix the label to one value, and to different ones,
-    // leave no value that satisfies both.
-    // Only roots without function calls count (a function's inverse gives one branch only),
-    // and only from equations whose solve divided by nothing that holds the label (a division
-    // by the label may have lost a root).
+    // leave no value that satisfies both. Only roots without function calls count (a function's
+    // inverse gives one branch only), and only from equations whose way divided by nothing that
+    // holds the label (such a division may have lost a root).
     const SolvedCandidate* first = nullptr;
     const std::wstring label(searchedLabel.c_str());
     for (const SolvedCandidate* c : chosen) {

@@ -5,10 +5,11 @@
 // B2: multiply out a product of 8 and of 10 sums of two labels; SymPy expands the same products.
 // With 10 factors a second thread also asks the run to stop and the time until it returns is
 // measured.
-// B3: solve the systems of the SymPy comparison corpus by elimination to the end; SymPy's
-// solve does the same systems. B4 (solver_elimination.cpp): the common-factor elimination.
-// SymPy runs as one subprocess per batch; the time of a subprocess that only starts
-// up and imports SymPy is subtracted. Every figure is the best of several interleaved runs.
+// B3: solve the seeded corpus of the SymPy comparison by elimination to the end, under option
+// words 0 and 1; SymPy's solve does the same systems. B4 (solver_elimination.cpp): the
+// common-factor elimination. SymPy runs as one subprocess per batch; the time of a subprocess
+// that only starts up and imports SymPy is subtracted. Every figure is the best of several
+// interleaved runs, B3's the median of several.
 
 #include "bench/solver_elimination.h"
 #include "bench/solver_timing.h"
@@ -228,7 +229,7 @@ std::vector<Block> ReadCorpus(const char* path) {
 }
 
 // One pass over the corpus; the number of systems solved comes back.
-double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, int& solved) {
+double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, unsigned options, int& solved) {
     solved = 0;
     auto start = std::chrono::steady_clock::now();
     for (const Block& block : blocks) {
@@ -240,7 +241,8 @@ double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, int& sol
             list.Current().Label = line.substr(0, equals).c_str();
             list.Current().Term = line.substr(equals + 1).c_str();
         }
-        SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &parser, nullptr, nullptr);
+        SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", options, &parser, nullptr,
+                         nullptr);
         solver.Init();
         while (solver.EliminationStep() && !solver.finished) {
         }
@@ -249,34 +251,47 @@ double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, int& sol
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
-void RunB3(ParserObj& parser) {
-    const char* corpus = QM_SOLVER_CORPUS;
-    const std::vector<Block> blocks = ReadCorpus(corpus);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void RunB3(ParserObj& parser, const std::string& folder) {
+    // The seeded corpus of the forms users write, as the SymPy comparison checks it.
+    const std::string corpus = folder + "/generated_corpus.txt";
+    if (std::system((std::string(Python) + " " + QM_SOLVER_GENERATOR + " " + corpus).c_str()) != 0) {
+        std::printf("B3: the corpus generator did not run\n");
+        return;
+    }
+    const std::vector<Block> blocks = ReadCorpus(corpus.c_str());
     const std::string checker = std::string(Python) + " " + QM_SOLVER_CHECKER + " --sympy-only ";
-    double ours = 1e9, sympyStart = 1e9, sympyBatch = 1e9;
-    int solved = 0;
-    constexpr int Passes = 20;
+    std::vector<double> ours[2], sympy;
+    int solved[2] = {0, 0};
+    constexpr int Passes = 5;
     for (int round = 0; round < Rounds; ++round) {
-        double pass = 0;
-        for (int p = 0; p < Passes; ++p) pass += SolveCorpus(blocks, parser, solved);
-        ours = std::min(ours, pass / Passes);
+        for (unsigned option : {0u, 1u}) {
+            double pass = 0;
+            for (int p = 0; p < Passes; ++p) pass += SolveCorpus(blocks, parser, option, solved[option]);
+            ours[option].push_back(pass / Passes);
+        }
         double start = TimeCommand(checker + "/dev/null");
         double batch = TimeCommand(checker + corpus);
         if (start < 0 || batch < 0) {
             std::printf("B3: SymPy did not run\n");
             return;
         }
-        sympyStart = std::min(sympyStart, start);
-        sympyBatch = std::min(sympyBatch, batch);
+        sympy.push_back(batch - start);
     }
-    double sympy = sympyBatch - sympyStart;
-    std::printf("B3 solve the %zu systems of the SymPy corpus by elimination (best of %d)\n",
+    const double theirs = Median(sympy);
+    std::printf("B3 solve the %zu systems of the generated corpus by elimination (median of %d)\n",
                 blocks.size(), Rounds);
-    std::printf("  Quarvelmatix  %9.3f ms  (%d systems solved; mean of %d passes)\n", ours * 1e3,
-                solved, Passes);
-    std::printf("  SymPy         %9.3f ms  (solve; start-up %.0f ms subtracted)\n", sympy * 1e3,
-                sympyStart * 1e3);
-    std::printf("  ratio Quarvelmatix / SymPy: %.4f (target at most 0.1)\n", ours / sympy);
+    for (unsigned option : {0u, 1u})
+        std::printf("  Quarvelmatix, option word %u  %9.3f ms  (%d systems solved; mean of %d passes)\n",
+                    option, Median(ours[option]) * 1e3, solved[option], Passes);
+    std::printf("  SymPy solve                  %9.3f ms  (start-up subtracted)\n", theirs * 1e3);
+    for (unsigned option : {0u, 1u})
+        std::printf("  ratio Quarvelmatix / SymPy, option word %u: %.4f (target at most 0.05)\n", option,
+                    Median(ours[option]) / theirs);
 }
 
 }  // namespace
@@ -328,7 +343,7 @@ int main() {
     std::printf("  ratio SymPy / Quarvelmatix: %.1f\n", sympy / ours);
     std::printf("  (sides with an error: %d; checksum %zu)\n", errors, checksum);
     RunB2(parser, folder);
-    RunB3(parser);
+    RunB3(parser, folder);
     RunB4(parser, folder);
     return 0;
 }

@@ -42,6 +42,7 @@ void SolverObj::Init() {
         }
     }
     ClearUsedMarks();
+    entryConditions_.clear();
     auxLabelCount = 0;
     if (stepProtocol && equations) {
         for (int i = 1; i < equations->Count(); ++i) {

@@ -14,6 +14,16 @@
 
 using LabelSet = std::set<ZTPStr, lessZTPStr>;
 
+// One equation of the final solve that came out as the searched label alone on the left.
+struct SolvedCandidate {
+    int index = 0;         // the equation's entry
+    ZTPStr left, right;    // the solved texts
+    bool single = false;   // the equation gave this one root, no second solution beside it
+    bool clean = false;    // free of labels that are neither searched nor kept
+    ZTPStr conditions;     // the condition lines written while the equation was solved
+    bool adopted = false;  // listed as a result
+};
+
 // The option word of a run.
 enum SolverOption : unsigned {
     SolverExtractConstants = 1,
@@ -89,6 +99,12 @@ public:
     // (or the error is 205) and the sides stay as they were.
     void IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bool extract);
     void DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extract);
+    // Whether a coefficient that holds auxiliary labels is 0 once they are resolved: the label
+    // then cancels as it would have without extracted constants.
+    bool CoefficientVanishes(const ZTPStr& coefficient);
+    // When sum is a sum that holder, a single summand, has as a bracket factor: removes the
+    // factor, makes sum 1 and writes the condition that the factor is not 0.
+    bool CancelSharedSum(ZTPStr& holder, ZTPStr& sum);
     // Readable sides in and out; the label (or operand) solved for comes back, or empty.
     void SolveForLabel(ZTPStr& left, ZTPStr& right, ZTPStr& label, bool choose, bool extract,
                        bool nested);
@@ -99,8 +115,28 @@ public:
     // One elimination step, or the final solve once no equation is left to examine.
     bool EliminationStep();
     void SolveForSearchedLabel();
+    // Marks the candidates to list (adopted) and sets 206 when equations of the system fix the
+    // label to different values; entries from firstExtra on were added by the final solve.
+    void ChooseResults(std::vector<SolvedCandidate>& candidates, int firstExtra);
+    // The first label in readable text that is neither in toKeep nor auxiliary, or empty.
+    static ZTPStr FirstLabelToEliminate(const ZTPStr& readable, const LabelSet& toKeep);
+    // Readable text with each auxiliary label replaced by its bracketed definition.
+    ZTPStr ResolveAuxLabels(const ZTPStr& readable);
+    // Whether readable text, auxiliary labels resolved, normalises to 0; leaves no trace.
+    bool IsZeroText(const ZTPStr& readable);
+    bool SameValue(const ZTPStr& a, const ZTPStr& b);
+    // Two readable terms evaluated at a few points of their labels (auxiliary labels by their
+    // definitions): 1 when they agree wherever both have a value, -1 when they differ at a
+    // point, 0 when no point gives both a value.
+    int CompareValues(const ZTPStr& a, const ZTPStr& b);
+    // Whether the root makes one of the condition lines on the searched label 0.
+    bool ExcludedByCondition(const ZTPStr& root, const ZTPStr& conditions);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                           ZTPStr& otherRight, bool extract);
+    // Replaces each occurrence of the label in the two readable sides by the bracketed
+    // expression; false when neither side holds it.
+    static bool ReplaceLabel(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
+                             ZTPStr& otherRight);
     // '=' solves every equation for the operand; '+', '-', '*', '/' apply it to both sides.
     bool ApplyToBothSides(const wchar_t* operand, wchar_t op);
     // Appends an equation the run made (a second solution, an auxiliary label's definition)
@@ -144,7 +180,12 @@ private:
                              const ZTPStr& divisorText, ZTPStr& remembered);
     void RemovePairElement(std::vector<ZTPStr>& factors, std::size_t index);
 
+    // Adds the condition lines written since before to those met by the equation at index.
+    void NoteConditions(int index, unsigned before);
+
     int ruleNesting_ = 0;
+    // Per equation entry, the condition lines written while it was solved or substituted into.
+    std::vector<ZTPStr> entryConditions_;
 };
 
 // Sorts the lines of a text code unit by code unit and drops duplicates; each line keeps its

@@ -5,6 +5,7 @@
 #include "solver/TermPieces.h"
 
 #include <cwchar>
+#include <string>
 
 using namespace TermPieces;
 
@@ -54,10 +55,13 @@ bool SolverObj::EliminationStep() {
             if (!entry.Term.IsEmpty()) {
                 left = entry.Label;
                 right = entry.Term;
-                if (Listed(left))
+                if (Listed(left)) {
+                    const unsigned before = conditionsText.Length();
                     SolveForLabel(left, right, label, true, extractConstants, false);
-                else
+                    NoteConditions(examined, before);
+                } else {
                     label.Clear();
+                }
             } else {
                 label.Clear();
             }
@@ -66,7 +70,9 @@ bool SolverObj::EliminationStep() {
         if (errorCode == 0 && !label.IsEmpty()) (*equations)[examined].Flags |= SolverUsedMark;
         ++currentEquation;
         if (currentEquation >= equations->Count()) break;
-    } while (label.IsEmpty() && left != searchedLabel.c_str() && errorCode == 0);
+        // An equation already of the form [searched] = ... is passed over like any other
+        // that gives no label: the equations after it may still eliminate labels it holds.
+    } while (label.IsEmpty() && errorCode == 0);
 
     // After an error the step stores nothing: the run has failed, and its lines show the
     // equations as they stood.
@@ -79,7 +85,9 @@ bool SolverObj::EliminationStep() {
                 ZTPStr otherLeft = (*equations)[i].Label;
                 ZTPStr otherRight = (*equations)[i].Term;
                 if (!Listed(otherLeft)) continue;
+                const unsigned before = conditionsText.Length();
                 bool rewritten = SubstituteSolved(left, right, otherLeft, otherRight, extractConstants);
+                NoteConditions(i, before);
                 if (stopRequested.load()) return stepDone = true;
                 if (errorCode != 0) break;
                 changed = changed || rewritten;
@@ -99,6 +107,8 @@ bool SolverObj::EliminationStep() {
         if (changed) {
             equations->Select(examined);
             equations->DeleteCurrent();
+            if (static_cast<std::size_t>(examined) < entryConditions_.size())
+                entryConditions_.erase(entryConditions_.begin() + examined);
             if (currentEquation > examined) --currentEquation;
         } else if (!label.IsEmpty()) {
             CpxObj& entry = (*equations)[examined];
@@ -129,15 +139,48 @@ bool SolverObj::SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, 
     ZTPStr labelCopy = label;
     const ZTPStr expressionCopy = expression;
     SolveForLabel(otherLeft, otherRight, labelCopy, false, extract, false);
-    if (labelCopy.IsEmpty() || Halted()) return false;
+    if (Halted()) return false;
+    if (labelCopy.IsEmpty()) return ReplaceLabel(label, expressionCopy, otherLeft, otherRight);
     otherLeft = expressionCopy;
     return true;
+}
+
+void SolverObj::NoteConditions(int index, unsigned before) {
+    if (index < 0 || conditionsText.Length() <= before) return;
+    if (entryConditions_.size() <= static_cast<std::size_t>(index))
+        entryConditions_.resize(static_cast<std::size_t>(index) + 1);
+    entryConditions_[static_cast<std::size_t>(index)].Append(
+        SliceText(conditionsText, before, conditionsText.Length()));
+}
+
+bool SolverObj::ReplaceLabel(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
+                             ZTPStr& otherRight) {
+    // The label stands where it cannot be isolated (in a power, inside a function): it is
+    // replaced by its value where it stands.
+    const std::wstring name(label.c_str());
+    const std::wstring value = L"(" + std::wstring(expression.c_str()) + L")";
+    bool replaced = false;
+    for (ZTPStr* side : {&otherLeft, &otherRight}) {
+        std::wstring text(side->c_str());
+        for (std::size_t at = text.find(name); at != std::wstring::npos;
+             at = text.find(name, at + value.size())) {
+            text.replace(at, name.size(), value);
+            replaced = true;
+        }
+        *side = text.c_str();
+    }
+    return replaced;
 }
 
 void SolverObj::SolveForSearchedLabel() {
     if (Halted()) return;
     Trace(L" EUF");
-    bool reached = false;
+    const int firstExtra = equations->Count();
+    std::vector<SolvedCandidate> candidates;
+    std::vector<unsigned> flagsBefore;
+    // A root may break only the conditions met on the way of its own equation: another
+    // equation's division says nothing about it. Second solutions inherit their equation's.
+    std::vector<ZTPStr> inherited;
     for (int i = 1; i < equations->Count() && errorCode == 0; ++i) {
         if (stopRequested.load()) return;
         keptLabels.clear();
@@ -145,16 +188,52 @@ void SolverObj::SolveForSearchedLabel() {
         ZTPStr left = (*equations)[i].Label;
         ZTPStr right = (*equations)[i].Term;
         ZTPStr label = searchedLabel;
+        const int countBefore = equations->Count();
+        const unsigned flags = (*equations)[i].Flags;
+        const unsigned conditionsBefore = conditionsText.Length();
         SolveForLabel(left, right, label, false, extractConstants, false);
         if (stopRequested.load()) return;
+        ZTPStr conditions = SliceText(conditionsText, conditionsBefore, conditionsText.Length());
+        if (static_cast<std::size_t>(i) < entryConditions_.size())
+            conditions.Append(entryConditions_[static_cast<std::size_t>(i)]);
+        if (i >= firstExtra && static_cast<std::size_t>(i - firstExtra) < inherited.size())
+            conditions.Append(inherited[static_cast<std::size_t>(i - firstExtra)]);
+        inherited.resize(static_cast<std::size_t>(equations->Count() - firstExtra), conditions);
         CpxObj& entry = (*equations)[i];
         if (label == searchedLabel.c_str() && errorCode == 0) entry.Flags |= SolverUsedMark;
-        // Solved only when the label stands alone on the left and no longer on the right.
-        if (left == searchedLabel.c_str() && !std::wcsstr(right.c_str(), searchedLabel.c_str()))
-            reached = true;
-        if (errorCode == 0 && !left.IsEmpty() && left[0] == L'[') {
+        // Solved only when the label stands alone on the left and no longer on the right; such
+        // an equation is stored once the results are chosen.
+        if (left == searchedLabel.c_str() && !std::wcsstr(right.c_str(), searchedLabel.c_str())) {
+            SolvedCandidate candidate;
+            candidate.index = i;
+            candidate.left = left;
+            candidate.right = right;
+            candidate.single = equations->Count() == countBefore;
+            candidate.conditions = conditions;
+            candidates.push_back(candidate);
+            flagsBefore.push_back(flags);
+        } else if (errorCode == 0 && !left.IsEmpty() && left[0] == L'[') {
             entry.Label = left;
             entry.Term = right;
+        }
+    }
+    if (errorCode == 0 && !stopRequested.load()) ChooseResults(candidates, firstExtra);
+    if (stopRequested.load()) return;
+    bool reached = false;
+    // From the last on, so that removing an added equation keeps the earlier indices.
+    for (std::size_t k = candidates.size(); k-- > 0;) {
+        const SolvedCandidate& c = candidates[k];
+        CpxObj& entry = (*equations)[c.index];
+        if (c.adopted && errorCode == 0) {
+            entry.Label = c.left;
+            entry.Term = c.right;
+            reached = true;
+        } else if (c.index >= firstExtra || entry.Label == searchedLabel.c_str()) {
+            // Not listed: an added equation, or one that would read as a result.
+            equations->Select(c.index);
+            equations->DeleteCurrent();
+        } else {
+            entry.Flags = flagsBefore[k];
         }
     }
     SortUniqueLines(conditionsText);

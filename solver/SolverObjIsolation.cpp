@@ -9,6 +9,7 @@
 #include "expr/WideText.h"
 
 #include <cmath>
+#include <cwchar>
 
 using namespace TermPieces;
 
@@ -157,6 +158,9 @@ void SolverObj::IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bo
     }
     FactorOut(rest);
     FactorOut(coefficient);
+    // Factoring out can bring to light a sum that one side holds as a bracket factor and the
+    // other is, such as ([a]-[c]): it cancels, with the condition that it is not 0.
+    if (parts.power == 0 && !CancelSharedSum(rest, coefficient)) CancelSharedSum(coefficient, rest);
     if (Halted()) return;
 
     if (parts.power >= 2) {
@@ -181,7 +185,7 @@ void SolverObj::IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bo
         }
         if (Halted()) return;
     }
-    if (coefficient.IsEmpty()) {
+    if (coefficient.IsEmpty() || CoefficientVanishes(coefficient)) {
         labelToken.Clear();
         return;
     }
@@ -190,6 +194,40 @@ void SolverObj::IsolateLabel(ZTPStr& left, ZTPStr& right, ZTPStr& labelToken, bo
     left = parts.labelCopy;
     right = rest;
     CollectTerms(right);
+}
+
+bool SolverObj::CancelSharedSum(ZTPStr& holder, ZTPStr& sum) {
+    if (Halted() || holder.IsEmpty() || sum.IsEmpty()) return false;
+    wchar_t sign = 0;
+    if (IsSingleSummand(sum.c_str(), sign) || !IsSingleSummand(holder.c_str(), sign)) return false;
+    ZTPStr wanted = sum;
+    RemoveLeadingPlus(wanted);
+    ZTPStr summand;
+    unsigned pos = 0;
+    NextSummand(holder, summand, pos, sign);
+    for (unsigned q = 0; q < summand.Length() && !Halted();) {
+        ZTPStr factor;
+        NextFactor(summand, factor, q);
+        if (factor[0] != L'*' || !IsBracketFactor(factor) || TermUnit::IsAdditive(factor[1])) continue;
+        ZTPStr content = GroupContent(factor);
+        RemoveLeadingPlus(content);
+        if (content != wanted.c_str() || !RemoveFactor(summand, factor)) continue;
+        conditionsText.Append(L" Elim: ");
+        conditionsText.Append(RenderTerm(factor.c_str() + 1));
+        conditionsText.Append(L" <> 0\r\n");
+        holder.Clear();
+        if (sign == L'-') holder.AppendChar(L'-');
+        holder.Append(summand);
+        sum = OneToken();
+        return true;
+    }
+    return false;
+}
+
+bool SolverObj::CoefficientVanishes(const ZTPStr& coefficient) {
+    // Only a coefficient that names extracted constants can hide a 0 from the rules.
+    const ZTPStr readable(RenderTerm(coefficient));
+    return std::wcsstr(readable.c_str(), L"[@") != nullptr && IsZeroText(readable);
 }
 
 void SolverObj::DivideByCoefficient(ZTPStr& coefficient, ZTPStr& rest, bool extract) {

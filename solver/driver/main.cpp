@@ -1,6 +1,9 @@
 // qm_solver_driver [--label L] [--keep T] [--keep-together T] [--options N] [--render]
-//                  [--rule R] [--eliminate] [--apply OP OPERAND] [file]
+//                  [--rule R] [--eliminate] [--apply OP OPERAND] [--batch] [file]
 // Reads one equation per line (UTF-8, from the file or standard input) and prints the report.
+// With --batch the input holds several systems, each begun by a line "solve LABEL keep KEPT"
+// (further words ignored; blank lines and lines starting with '#' skipped); each system's report
+// follows a line "==== N" with its number from 1.
 
 #include "solver/SolverDriver.h"
 
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <locale>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -33,8 +37,36 @@ std::string ToUtf8(const std::wstring& text) {
 
 int Usage() {
     std::cerr << "usage: qm_solver_driver [--label L] [--keep T] [--keep-together T] "
-                 "[--options N] [--render] [--rule R] [--eliminate] [--apply OP OPERAND] [file]\n";
+                 "[--options N] [--render] [--rule R] [--eliminate] [--apply OP OPERAND] "
+                 "[--batch] [file]\n";
     return 2;
+}
+
+void RunBatch(SolverDriverInput input, std::istream& in) {
+    int number = 0;
+    bool open = false;
+    auto flush = [&] {
+        if (!open) return;
+        std::cout << "==== " << number << "\n" << ToUtf8(SolverDriver::Run(input));
+        input.equations.clear();
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("solve ", 0) == 0) {
+            flush();
+            std::istringstream words(line);
+            std::string solve, label, keepWord, keep;
+            words >> solve >> label >> keepWord >> keep;
+            input.searchedLabel = FromUtf8(label);
+            input.keepText = keepWord == "keep" ? FromUtf8(keep) : std::wstring();
+            open = true;
+            ++number;
+        } else if (open) {
+            input.equations.push_back(FromUtf8(line));
+        }
+    }
+    flush();
 }
 
 }  // namespace
@@ -42,10 +74,13 @@ int Usage() {
 int main(int argc, char** argv) {
     SolverDriverInput input;
     std::string path;
+    bool batch = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--render") {
+        if (arg == "--batch") {
+            batch = true;
+        } else if (arg == "--render") {
             input.renderOnly = true;
         } else if (arg == "--rule" && hasValue) {
             input.rule = FromUtf8(argv[++i]);
@@ -79,6 +114,10 @@ int main(int argc, char** argv) {
         }
     }
     std::istream& in = path.empty() ? std::cin : file;
+    if (batch) {
+        RunBatch(input, in);
+        return 0;
+    }
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         input.equations.push_back(FromUtf8(line));

@@ -214,12 +214,10 @@ TEST_F(SolveTest, ShortingRemovesACommonFactorOfRestAndCoefficient) {
         std::wstring label = L"[x]";
         std::wstring result = Solve(L"[a]*[x]+[b]*[x]", L"[a]*[c]+[b]*[c]", label);
         EXPECT_EQ(L"[x]", label);
-        if (shorting) {
-            EXPECT_EQ(L"[x]=[c]", result);
-            EXPECT_EQ(L" Elim: -[a]-[b] <> 0\r\n", std::wstring(solver_->conditionsText.c_str()));
-        } else {
-            EXPECT_EQ(L"[x]=(([a]+[b])*[c])\\([a]+[b])", result);
-        }
+        EXPECT_EQ(L"[x]=[c]", result);
+        // Without shorting the sum comes to light when both sides are factored out.
+        EXPECT_EQ(shorting ? L" Elim: -[a]-[b] <> 0\r\n" : L" Elim: ([a]+[b]) <> 0\r\n",
+                  std::wstring(solver_->conditionsText.c_str()));
     }
 }
 

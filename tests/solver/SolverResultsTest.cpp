@@ -1,0 +1,119 @@
+// What the elimination run lists at its end, run as a user poses a system: each system under
+// option words 0 and 1 (constants extracted into auxiliary labels), with the result lines, the
+// conditions, the description and the error compared.
+
+#include <gtest/gtest.h>
+
+#include "solver/SolverDriver.h"
+#include "solver/SolverObj.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The lines of one section of the driver's report.
+std::wstring Section(const std::wstring& report, const wchar_t* name) {
+    const std::wstring head = L"[" + std::wstring(name) + L"]\n";
+    std::size_t at = report.find(head);
+    if (at == std::wstring::npos) return L"";
+    at += head.size();
+    std::size_t end = report.size();
+    for (const wchar_t* next : {L"steps", L"result", L"conditions", L"description", L"error"}) {
+        const std::size_t found = report.find(L"\n[" + std::wstring(next) + L"]\n", at - 1);
+        if (found != std::wstring::npos && found + 1 < end) end = found + 1;
+    }
+    return report.substr(at, end - at);
+}
+
+std::wstring RunSystem(const std::vector<std::wstring>& equations, const wchar_t* label, const wchar_t* keep,
+                 unsigned options) {
+    SolverDriverInput input;
+    input.equations = equations;
+    input.searchedLabel = label;
+    input.keepText = keep;
+    input.options = options | SolverShowRules;
+    input.eliminate = true;
+    return SolverDriver::Run(input);
+}
+
+struct ResultCase {
+    std::vector<std::wstring> equations;
+    const wchar_t* label;
+    const wchar_t* keep;
+    const wchar_t* result;      // the result section, both option words
+    const wchar_t* condition;   // a line the conditions must hold, or ""
+    const wchar_t* described;   // a line the description must hold, or ""
+};
+
+TEST(SolverResults, ListsTheRootsAsked) {
+    const ResultCase cases[] = {
+        // A label that occurs in one equation only is solved for, but its equation gives no
+        // result beside the one free of it.
+        {{L"[u] = 5 - 2*[v]", L"3*[u] = [k] + 1"}, L"u", L"k",
+         L"-> [u] :\r\n[v]=(-[u]+5)\\2\r\n[u]=([k]+1)\\3\r\n", L"", L""},
+        // An equation already of the form [x] = ... does not end the elimination: the label it
+        // holds is replaced by its value where it cannot be isolated. The root from the second
+        // branch of the square root is the same and is listed once.
+        {{L"[x] = [y]^2+1", L"[y] = [a]"}, L"x", L"a",
+         L"-> [x] :\r\n[x]=[a]^2+1\r\n[a]=-([x]-1)^(1\\2)\r\n", L"", L""},
+        {{L"[x] = sin([y])", L"[y] = [a]"}, L"x", L"a", L"-> [x] :\r\n[x]=SIN([a])\r\n", L"", L""},
+        // Without a result free of it, the one holding the label is listed and marked.
+        {{L"[u] = 5 - 2*[v]"}, L"u", L"k", L"-> [u] :\r\n[u]=-[v]*2+5\r\n", L"",
+         L"Result still holds a label to eliminate: [v]"},
+        // A shared sum of kept labels cancels with its condition.
+        {{L"[a]*[x]+[y] = [a]*[b]", L"[c]*[x]+[y] = [c]*[b]"}, L"x", L"a;b;c",
+         L"-> [x] :\r\n[x]=[b]\r\n", L" Elim: ([a]-[c]) <> 0", L""},
+        {{L"([a]-[c])*[x] = ([a]-[c])*[b]"}, L"x", L"a;b;c", L"-> [x] :\r\n[x]=[b]\r\n",
+         L" Elim: (-[a]+[c]) <> 0", L""},
+        // Each distinct root once; a root that makes a division condition 0 is not one.
+        {{L"[x] = [a]", L"3*[x] = 3*[a]"}, L"x", L"a", L"-> [x] :\r\n[x]=[a]\r\n", L"", L""},
+        {{L"[x]^2\\([x]-[a]) = [a]^2\\([x]-[a])"}, L"x", L"a",
+         L"-> [x] :\r\n[x]^2\\([x]-[a]) = [a]^2\\([x]-[a])\r\n[x]=-[a]\r\n", L" ElimDiv: ([x]-[a]) <> 0", L""},
+        {{L"[x]*([x]-1)\\([x]-1) = [x]^2"}, L"x", L"", L"-> [x] :\r\n[x]=(-sqrt(1^2-0)+1)\\2\r\n",
+         L" ElimSame: ([x]-1) <> 0", L""},
+        // Another equation's division condition drops no root, and where a division by the
+        // label may have lost a root, differing roots are no contradiction.
+        {{L"[x]*[x] = [a]*[x]", L"[x] = 0"}, L"x", L"a", L"-> [x] :\r\n[x]=[a]\r\n[x]=0\r\n",
+         L" ElimSame: [x] <> 0", L""},
+        {{L"([x]^2-4)\\([x]-2) = 0"}, L"x", L"", L"-> [x] :\r\n([x]^2-4)\\([x]-2) = 0\r\n[x]=-4^(1\\2)\r\n",
+         L"", L""},
+    };
+    for (const ResultCase& c : cases) {
+        for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
+            const std::wstring report = RunSystem(c.equations, c.label, c.keep, options);
+            SCOPED_TRACE(Narrow(c.equations[0]) + " option word " + std::to_string(options) + "\n" +
+                         Narrow(report));
+            EXPECT_EQ(c.result, Section(report, L"result"));
+            EXPECT_NE(std::wstring::npos, Section(report, L"conditions").find(c.condition));
+            EXPECT_NE(std::wstring::npos, Section(report, L"description").find(c.described));
+            EXPECT_EQ(L"0\n", Section(report, L"error"));
+        }
+    }
+}
+
+// Systems without a solution end with "Couldn't solve for searched label !" under both option
+// words, also where extracted constants hide a coefficient of 0 or two equations fix the label
+// to different values.
+TEST(SolverResults, SystemsWithoutASolutionFail) {
+    const std::vector<std::vector<std::wstring> > systems = {
+        {L"4*[x]+3*[z] = -[y]", L"[z] = 3", L"-4*[x]-[y]-5*[z] = -4"},
+        {L"4*[x]-2*[z] = [b]+2*[a]", L"4*[x]+4*[y]-[z] = 4", L"12*[x]+4*[y]-5*[z] = 2*([b]+2*[a])+6"},
+        {L"-3*[y]+2*[z] = 3*[b]+6", L"3*[y]-2*[z] = [x]+[b]+[c]",
+         L"-[x] = -6*[y]+4*[z]-(3*[b]+6)+[b]+[c]+1"},
+        {L"[x]+[y] = 1", L"2*[x]+2*[y] = 3"},
+        {L"[x] = [y]+2", L"[y] = [x]+1"},
+    };
+    for (const auto& system : systems) {
+        for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
+            const std::wstring report = RunSystem(system, L"x", L"a;b;c", options);
+            SCOPED_TRACE(Narrow(system[0]) + " option word " + std::to_string(options) + "\n" + Narrow(report));
+            EXPECT_EQ(L"206 Couldn't solve for searched label !\n", Section(report, L"error"));
+            EXPECT_EQ(0u, Section(report, L"result").find(L"-> [x] !\r\n"));
+        }
+    }
+}
+
+}  // namespace

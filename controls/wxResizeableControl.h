@@ -78,7 +78,9 @@ protected:
     wxPoint DragStart;
     wxPoint DragLast;
     bool DragMoved = false;
-    int CursorId = -2;
+    // The stock cursor last set, or NoStockCursor (none yet, or a cursor of the window's own).
+    static constexpr int NoStockCursor = -1;
+    int CursorId = NoStockCursor;
 
 private:
     void Init();

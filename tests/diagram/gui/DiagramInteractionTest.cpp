@@ -2,6 +2,7 @@
 #include "diagram/gui/DCPainter.h"
 #include "diagram/gui/TQMLabelDlg.h"
 #include "expr/QMSettings.h"
+#include "document/PlotScales.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <wx/checkbox.h>
@@ -10,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,10 +51,8 @@ class ProbeWindow : public TQMGraphControl {
 public:
     using TQMGraphControl::TQMGraphControl;
     void DoPopupMenu(wxMenu& menu, const wxPoint&) override {
-        popups.push_back(&menu);
         menuActiveInside = MenuActive;
         if (duringPopup) duringPopup(menu);
-        popups.back() = nullptr;  // deleted after the popup
         ++popupCount;
         lastItems.clear();
         for (wxMenuItem* item : menu.GetMenuItems())
@@ -63,7 +64,7 @@ public:
         return std::find(lastItems.begin(), lastItems.end(), XRCID(name)) != lastItems.end();
     }
 
-    std::vector<wxMenu*> popups;
+    int StockCursorId() const { return CursorId; }
     std::vector<int> lastItems;
     int popupCount = 0;
     bool menuActiveInside = false;
@@ -326,4 +327,329 @@ TEST_F(DiagramInteractionTest, CaptureLossEndsEveryModeWithoutChange) {
         EXPECT_EQ(xOffs, w.DiagData.Labels.Ahead(0)->XOffs);
         EXPECT_EQ(xMax, w.DiagData.Plot[0].XAxis.Skal[0].Max);
     }
+}
+
+TEST_F(DiagramInteractionTest, KeysMoveTheTraceChangeGraphsAndDiagramsAndDelete) {
+    ProbeWindow& w = BuildProbe();
+    Select();
+    QMDiagObj& d = w.Diagram1;
+    d.TracePoint = 0;
+    ui.Key(WXK_RIGHT);
+    ui.Key(WXK_RIGHT);
+    EXPECT_EQ(2u, d.TracePoint);
+    ui.Key(WXK_LEFT);
+    EXPECT_EQ(1u, d.TracePoint);
+    EXPECT_FALSE(services.status[2].empty() && mine.status[2].empty());
+
+    // The keypad with NumLock off (the Xvfb default) moves like the arrows.
+    ui.Key(WXK_NUMPAD_RIGHT);
+    EXPECT_EQ(2u, d.TracePoint);
+    // With NumLock on the keypad digits 6 and 4 step ten points.
+    auto keypad = [&](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetEventObject(&w);
+        w.GetEventHandler()->ProcessEvent(key);
+    };
+    keypad(WXK_NUMPAD6);
+    EXPECT_EQ(12u, d.TracePoint);
+    keypad(WXK_NUMPAD4);
+    EXPECT_EQ(2u, d.TracePoint);
+
+    // Up at the first graph stays on the first; Down: the next graph.
+    for (int i = 0; i < 3; ++i) ui.Key(WXK_UP);
+    EXPECT_EQ(0, w.DiagData.Graphs.Graphs().Index());
+    EXPECT_EQ(1, w.DiagData.AkGraph);
+    ui.Key(WXK_DOWN);
+    EXPECT_EQ(1, w.DiagData.Graphs.Graphs().Index());
+    EXPECT_EQ(2, w.DiagData.AkGraph);
+    ui.Key(WXK_DOWN);
+    ui.Key(WXK_DOWN);  // past the last: stays
+    EXPECT_EQ(2, w.DiagData.Graphs.Graphs().Index());
+    ui.Key(WXK_UP);
+    ui.Key(WXK_UP);
+    ui.Key(WXK_UP);
+    EXPECT_EQ(0, w.DiagData.Graphs.Graphs().Index());
+    // Shift+Down with one diagram selects diagram 1.
+    ui.Key(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_EQ(0, w.GetSelectedDiagram());
+
+    // Delete: the current graph goes (undoably); Ctrl+Delete asks the page to delete the window.
+    const int undo = w.UndoIndex;
+    ui.Key(WXK_DELETE);
+    EXPECT_EQ(2, w.DiagData.Graphs.Graphs().Count());
+    EXPECT_EQ(undo + 1, w.UndoIndex);
+    EXPECT_EQ(0, deleteRequests);
+    ui.Key(WXK_DELETE, wxMOD_CONTROL);
+    qmtest::Pump(50);
+    EXPECT_EQ(1, deleteRequests);
+
+    // Undo and redo of the graph change, as the menu commands run them.
+    w.SelectLabel(1);
+    wxCommandEvent undoCommand(wxEVT_MENU, wxID_UNDO);
+    w.GetEventHandler()->ProcessEvent(undoCommand);
+    EXPECT_EQ(3, w.DiagData.Graphs.Graphs().Count());
+    EXPECT_EQ(nullptr, w.SelectedLabel);
+    EXPECT_EQ(0, w.GetSelectedDiagram());
+    wxUpdateUIEvent update(wxID_REDO);
+    w.GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
+    wxCommandEvent redoCommand(wxEVT_MENU, wxID_REDO);
+    w.GetEventHandler()->ProcessEvent(redoCommand);
+    EXPECT_EQ(2, w.DiagData.Graphs.Graphs().Count());
+}
+
+TEST_F(DiagramInteractionTest, KeyboardMovesOfLegendAndLabel) {
+    ProbeWindow& w = BuildProbe();
+    Select();
+    ui.MoveTo(w, wxPoint(200, 150));
+    // Two arrow presses (10 px) show no band, yet Return moves the legend by 10 px.
+    Command("ICM_MOVELEGEND");
+    EXPECT_EQ(DiagramDrag::DragLegend, w.Drag().Mode());
+    EXPECT_TRUE(w.HasCapture());
+    ui.Key(WXK_LEFT);
+    ui.Key(WXK_LEFT);
+    EXPECT_EQ(8u, w.GetInvertLayer().Shapes().size());
+    const int undo = w.UndoIndex;
+    ui.Key(WXK_RETURN);
+    EXPECT_FALSE(w.IsTracking());
+    EXPECT_FALSE(w.HasCapture());
+    EXPECT_EQ(-10 * 10000 / w.GetClientSize().x, w.DiagData.LegX);
+    EXPECT_EQ(undo + 1, w.UndoIndex);
+    // Escape leaves it, but still pushes a state.
+    Command("ICM_MOVELEGEND");
+    ui.Key(WXK_LEFT);
+    ui.Key(WXK_LEFT);
+    ui.Key(WXK_LEFT);
+    EXPECT_EQ(9u, w.GetInvertLayer().Shapes().size()) << "15 px: the band shows";
+    ui.Key(WXK_ESCAPE);
+    EXPECT_EQ(-10 * 10000 / w.GetClientSize().x, w.DiagData.LegX);
+    EXPECT_EQ(undo + 2, w.UndoIndex);
+    EXPECT_EQ(8u, w.GetInvertLayer().Shapes().size());
+
+    // The label move does nothing without a selected label.
+    w.SelectedLabel = nullptr;
+    Command("CMD_MOVELABEL");
+    EXPECT_FALSE(w.IsTracking());
+    ui.Key(WXK_RETURN);
+
+    // Undo during a keyboard label move ends the move first; nothing refers to the old label.
+    ASSERT_TRUE(w.SelectLabel(1));
+    Command("CMD_MOVELABEL");
+    EXPECT_EQ(DiagramDrag::DragLabel, w.Drag().Mode());
+    ui.Key(WXK_DOWN);
+    ui.Key(WXK_DOWN);
+    ui.Key(WXK_DOWN);
+    w.UndoRedo(false);
+    EXPECT_FALSE(w.IsTracking());
+    EXPECT_EQ(nullptr, w.SelectedLabel);
+    EXPECT_EQ(8u, w.GetInvertLayer().Shapes().size());
+    ui.Key(WXK_DOWN);
+    ui.Key(WXK_RETURN);
+    Shot();
+}
+
+TEST_F(DiagramInteractionTest, AddingAndEditingLabelsAndCancelAtEveryDepth) {
+    ProbeWindow& w = BuildProbe();
+    Select();
+    w.Diagram1.TracePoint = 5;
+    const GraphDataObj& current = w.DiagData.Graphs.WorkingGraph();
+    const double anchorX = current.X[5];
+    double shownX = anchorX;
+    const double anchorY = ConvertToPlotValue(w.DiagData.Plot[0], current.Y[5], shownX);
+    int shown = 0;
+    {
+        ModalAnswer answer([&](wxDialog* dialog) {
+            ++shown;
+            auto* label = dynamic_cast<TQMLabelDlg*>(dialog);
+            EXPECT_NE(nullptr, label);
+            if (!label) return int(wxID_CANCEL);
+            EXPECT_EQ(3017, dialog->GetId());
+            EXPECT_TRUE(XRCCTRL(*dialog, "ID_XPOS", wxTextCtrl)->IsEnabled());
+            XRCCTRL(*dialog, "ID_LABEL", wxTextCtrl)->SetValue("new one");
+            XRCCTRL(*dialog, "ID_SHOWX", wxCheckBox)->SetValue(false);
+            label->UpdateEnabling();
+            EXPECT_FALSE(XRCCTRL(*dialog, "ID_XPOS", wxTextCtrl)->IsEnabled());
+            label->OnOK();
+            return int(wxID_OK);
+        });
+        const int undo = w.UndoIndex;
+        Command("ICM_ADDLABEL");
+        EXPECT_EQ(undo + 2, w.UndoIndex) << "the add's state and the dialog's";
+    }
+    ASSERT_EQ(1, shown);
+    LabelArrObj& labels = w.DiagData.Labels;
+    ASSERT_EQ(2, labels.Count());
+    labels.Select(1);
+    const LabelObj& label = labels.Current();
+    EXPECT_EQ(0x56, label.Flags) << "text, y, frame and arrow; x switched off";
+    EXPECT_EQ(wxString("new one"), wxString(label.Text.c_str()));
+    EXPECT_DOUBLE_EQ(anchorX, label.XPos);
+    EXPECT_NEAR(anchorY, label.YPos, 1e-5) << "read back from the field's six digits";
+    const wxPoint p = w.GetLabelPosition(label, true);
+    EXPECT_GE(p.x, w.Diagram1.Left);
+    EXPECT_LE(p.x + label.Width, w.Diagram1.Right);
+    qmtest::SaveScreenshot(w, "added-label");
+
+    // Cancel leaves the undo list as it was: at depth 0, 1 and the default depth.
+    for (int depth : {0, 1, 20}) {
+        SCOPED_TRACE(depth);
+        Settings().UndoCount = depth;
+        ModalAnswer cancel([](wxDialog*) { return int(wxID_CANCEL); });
+        const int count = w.UndoList.Count();
+        const int index = w.UndoIndex;
+        ASSERT_TRUE(w.SelectLabel(1));
+        Command("ICM_LABELOPTIONS");
+        EXPECT_EQ(count, w.UndoList.Count());
+        EXPECT_EQ(index, w.UndoIndex);
+        // A cancelled new label goes again; the add's own state stays.
+        Command("ICM_ADDLABEL");
+        EXPECT_EQ(2, labels.Count());
+        EXPECT_EQ(depth == 0 ? count : std::min(depth, count + 1), w.UndoList.Count());
+    }
+
+    // Any text in the position fields never breaks drawing or hit tests.
+    Settings().UndoCount = 20;
+    for (const char* text : {"1e400", "-1e308", "abc", ""}) {
+        ModalAnswer answer([&](wxDialog* dialog) {
+            XRCCTRL(*dialog, "ID_XPOS", wxTextCtrl)->SetValue(text);
+            XRCCTRL(*dialog, "ID_YPOS", wxTextCtrl)->SetValue(text);
+            static_cast<TQMLabelDlg*>(dialog)->OnOK();
+            return int(wxID_OK);
+        });
+        ASSERT_TRUE(w.SelectLabel(1));
+        Command("ICM_LABELOPTIONS");
+        Shot();
+        w.HitTestLabel(100, 100);
+        Command("CMD_SHOWLABELS");
+    }
+    qmtest::Pump(50);
+}
+
+TEST_F(DiagramInteractionTest, ShowLabelsMovesAOnePixelOverhangReallyInside) {
+    ProbeWindow& w = BuildProbe();
+    Select();
+    LabelObj& label = w.DiagData.Labels.Current();
+    QMDiagObj& d = w.Diagram1;
+    // Anchor a pixel left of the plot area.
+    // (v - Min) x Factor + 0.5 truncates to -1.
+    label.XPos = d.CurrentX().Min - 1.6 / d.CurrentX().Factor;
+    label.XOffs = label.YOffs = 0;
+    w.InvalidateLayout();
+    Shot();
+    const int overhang = d.Left - w.GetLabelPosition(label, true).x;
+    ASSERT_EQ(1, overhang);
+    const int width = d.Right - d.Left;
+    Command("CMD_SHOWLABELS");
+    Shot();
+    // Truncated, 1000 / width thousandths would move the box by less than its pixel.
+    EXPECT_EQ(static_cast<int>(std::ceil(1000.0 / width)), label.XOffs);
+    EXPECT_GE(w.GetLabelPosition(label, true).x, d.Left) << "the box is inside";
+    EXPECT_EQ(0, label.YOffs);
+}
+
+TEST_F(DiagramInteractionTest, PopupsCursorAndDeferredDeletion) {
+    ProbeWindow& w = BuildProbe();
+    // Not focused: a right click on the label selects it but opens no menu.
+    w.SelectedLabel = nullptr;
+    ui.MoveTo(w, LabelPoint());
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    qmtest::Settle();
+    EXPECT_NE(nullptr, w.SelectedLabel);
+    Select();
+
+    struct Case {
+        const char* what;
+        std::function<wxPoint()> at;
+        const char* holds;
+        const char* lacks;
+    } cases[] = {
+        {"legend item", [&] { return LegendItem(3); }, "CMD_DELETEGRAPH", "ICM_DELDIAG"},
+        {"label", [&] { return LabelPoint(); }, "ICM_LABELOPTIONS", "CMD_DELETEGRAPH"},
+        {"plot", [&] { return PlotPoint(0.5, 0.5); }, "ICM_DELDIAG", "CMD_MARKMENU"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = w.popupCount;
+        ui.MoveTo(w, c.at());
+        wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        qmtest::Settle();
+        EXPECT_EQ(before + 1, w.popupCount);
+        EXPECT_TRUE(w.menuActiveInside);
+        EXPECT_FALSE(w.MenuActive);
+        EXPECT_TRUE(w.HasItem(c.holds));
+        EXPECT_FALSE(w.HasItem(c.lacks));
+    }
+    EXPECT_EQ(3, w.DiagData.AkGraph) << "the graph under the click is current";
+    EXPECT_FALSE(w.HasItem("CMD_DIAGPROPMENU"));
+
+    // A deletion asked for while a menu is open waits until it has closed.
+    int requestsInside = -1;
+    w.duringPopup = [&](wxMenu&) {
+        Command("ICM_DELDIAG");
+        qmtest::Pump(20);
+        requestsInside = deleteRequests;
+    };
+    ui.MoveTo(w, PlotPoint(0.5, 0.5));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    qmtest::Pump(50);
+    EXPECT_EQ(0, requestsInside);
+    EXPECT_EQ(1, deleteRequests);
+    EXPECT_FALSE(w.DeletePending);
+    w.duringPopup = nullptr;
+
+    // Without the graph sub-menu: the message, and no menu.
+    mine.noGraphMenu = true;
+    const int popups = w.popupCount;
+    ui.MoveTo(w, LegendItem(1));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    qmtest::Settle();
+    EXPECT_EQ(popups, w.popupCount);
+    ASSERT_FALSE(mine.messages.empty());
+    EXPECT_EQ(wxString("Graph Menu not found !"), mine.messages.back());
+    mine.noGraphMenu = false;
+
+    // Double clicks reach the dialog seams.
+    const wxPoint clicks[] = {LegendItem(2), PlotPoint(0.5, 0.5), w.TitleBox(0).GetPosition() + wxPoint(2, 2)};
+    for (const wxPoint& at : clicks) {
+        ui.MoveTo(w, at);
+        qmtest::Pump(600);
+        wxUIActionSimulator().MouseDblClick();
+        qmtest::Settle();
+    }
+    EXPECT_EQ(1, w.graphOptions);
+    EXPECT_EQ(2, w.properties);
+    EXPECT_EQ(1, w.titleHits);
+    EXPECT_FALSE(w.IsTracking());
+
+    // The cursor per region.
+    struct CursorCase {
+        const char* what;
+        std::function<wxPoint()> at;
+        bool zoom;
+        int kind;
+    } cursors[] = {
+        {"handle 0", [&] { return ResizeGeometry::HandleSquare(w.GetClientSize(), 0).GetPosition() + wxPoint(5, 5); }, false, wxCURSOR_SIZENS},
+        {"handle 5", [&] { return ResizeGeometry::HandleSquare(w.GetClientSize(), 5).GetPosition() + wxPoint(5, 5); }, false, wxCURSOR_SIZENESW},
+        {"legend item", [&] { return LegendItem(1); }, false, TQMGraphControl::CursorHand},
+        {"legend", [&] { return LegendFrame(); }, false, wxCURSOR_SIZING},
+        {"label", [&] { return LabelPoint(); }, false, wxCURSOR_SIZING},
+        {"title", [&] { return w.TitleBox(0).GetPosition() + wxPoint(2, 2); }, false, TQMGraphControl::CursorHand},
+        {"plot", [&] { return PlotPoint(0.5, 0.6); }, false, TQMGraphControl::CursorCross},
+        {"plot zoom", [&] { return PlotPoint(0.5, 0.6); }, true, wxCURSOR_MAGNIFIER},
+        {"margin", [&] { return wxPoint(2, 60); }, false, wxCURSOR_SIZING},
+    };
+    for (const CursorCase& c : cursors) {
+        mine.zoomTool = c.zoom;
+        EXPECT_EQ(c.kind, w.CursorKind(c.at())) << c.what;
+    }
+    w.MenuActive = true;
+    EXPECT_EQ(TQMGraphControl::CursorArrow, w.CursorKind(PlotPoint(0.5, 0.5)));
+    w.MenuActive = false;
+    // The set-cursor event carries the window's own crosshair.
+    mine.zoomTool = false;
+    wxSetCursorEvent setCursor(PlotPoint(0.5, 0.6).x, PlotPoint(0.5, 0.6).y);
+    w.GetEventHandler()->ProcessEvent(setCursor);
+    EXPECT_TRUE(setCursor.HasCursor());
+    EXPECT_EQ(wxResizeableControl::NoStockCursor, w.StockCursorId());
 }

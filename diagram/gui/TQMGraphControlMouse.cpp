@@ -173,7 +173,8 @@ void TQMGraphControl::HandleLeftUp(const wxPoint& p) {
             const wxRect rect = ComputeTrackRect(p.x, p.y, r.mode, ratio);
             const wxPoint topLeft =
                 GetParent() ? GetParent()->ScreenToClient(rect.GetPosition()) : rect.GetPosition();
-            SetSize(topLeft.x, topLeft.y, rect.width, rect.height, wxSIZE_AUTO);
+            SetSize(topLeft.x, topLeft.y, rect.width, rect.height, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
+            Refresh();
             NotifyModified();
         }
         break;

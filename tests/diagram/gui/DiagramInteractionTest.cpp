@@ -6,6 +6,7 @@
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <wx/checkbox.h>
+#include <wx/choicdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -652,4 +653,62 @@ TEST_F(DiagramInteractionTest, PopupsCursorAndDeferredDeletion) {
     w.GetEventHandler()->ProcessEvent(setCursor);
     EXPECT_TRUE(setCursor.HasCursor());
     EXPECT_EQ(wxResizeableControl::NoStockCursor, w.StockCursorId());
+}
+
+TEST_F(DiagramInteractionTest, ReadoutSelectLabelLegendOnTopAndDeleteAll) {
+    ProbeWindow& w = BuildProbe();
+    Select();
+    // The mouse readout: the values under the mouse in field 1, empty outside the plot area.
+    const wxPoint inside = PlotPoint(0.5, 0.25);
+    ui.MoveTo(w, inside);
+    ZTPStr x, y;
+    w.Parser.FormatValue(x, w.Diagram1.PixelToX(inside.x), 0, 0);
+    w.Parser.FormatValue(y, w.Diagram1.PixelToY(inside.y), 0, 0);
+    EXPECT_EQ(wxString(L" X:") + x.c_str() + w.Parser.ListSeparator.c_str() + L" Y:" + y.c_str(),
+              mine.status[1]);
+    ui.MoveTo(w, wxPoint(3, 3));
+    EXPECT_TRUE(mine.status[1].empty());
+
+    // "Select label" lists every text in list order, then opens the label menu at the mouse.
+    LabelArrObj& labels = w.DiagData.Labels;
+    labels.AppendNew();
+    labels.Current().Text = L"second";
+    labels.Current().Flags = LabelObj::SecondPlot;
+    w.SelectedLabel = nullptr;
+    wxArrayString offered;
+    {
+        ModalAnswer choose([&](wxDialog* dialog) {
+            auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+            EXPECT_NE(nullptr, choice);
+            if (!choice) return int(wxID_CANCEL);
+            for (const LabelObj& l : labels) offered.Add(l.Text.c_str());
+            choice->SetSelection(1);
+            return int(wxID_OK);
+        });
+        const int popups = w.popupCount;
+        Command("ICM_SELECTLABEL");
+        EXPECT_EQ(popups + 1, w.popupCount);
+    }
+    EXPECT_EQ(2u, offered.size());
+    EXPECT_EQ(&labels.Current(), w.SelectedLabel);
+    EXPECT_EQ(wxString("second"), wxString(w.SelectedLabel->Text.c_str()));
+    EXPECT_TRUE(w.HasItem("CMD_MOVELABEL"));
+
+    // "Delete all labels" removes only the labels of the selected diagram.
+    Command("CMD_DELALLLABELS");
+    ASSERT_EQ(1, labels.Count());
+    EXPECT_EQ(wxString("second"), wxString(labels.Ahead(0)->Text.c_str()));
+    EXPECT_EQ(nullptr, w.SelectedLabel);
+
+    // "Legend on top" puts the legend back to its standard place either way.
+    w.DiagData.LegX = -1200;
+    w.DiagData.LegY = 300;
+    Command("CMD_LEGENDONTOP", true);
+    EXPECT_EQ(0x2, w.DiagData.AutoMode & 0x2);
+    EXPECT_EQ(0, w.DiagData.LegX);
+    EXPECT_EQ(0, w.DiagData.LegY);
+    w.DiagData.LegX = -500;
+    Command("CMD_LEGENDONTOP", false);
+    EXPECT_EQ(0, w.DiagData.AutoMode & 0x2);
+    EXPECT_EQ(0, w.DiagData.LegX);
 }

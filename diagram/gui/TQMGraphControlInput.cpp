@@ -262,7 +262,6 @@ void TQMGraphControl::OnSetCursor(wxSetCursorEvent& event) {
         cursor_ = wxCursor(stock);
         CursorId = kind;
     }
-    SetCursor(cursor_);
     event.SetCursor(cursor_);
 }
 

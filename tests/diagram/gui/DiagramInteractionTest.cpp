@@ -712,3 +712,24 @@ TEST_F(DiagramInteractionTest, ReadoutSelectLabelLegendOnTopAndDeleteAll) {
     EXPECT_EQ(0, w.DiagData.AutoMode & 0x2);
     EXPECT_EQ(0, w.DiagData.LegX);
 }
+
+TEST_F(DiagramInteractionTest, ShiftUpAndDownChooseTheDiagramWhenTwoAreShown) {
+    for (PlotRec& p : stored.Plot) p.Conversion = 0;
+    ProbeWindow& w = BuildProbe();
+    ASSERT_TRUE(w.SecondDiagramOn());
+    Select();
+    ui.Key(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_EQ(1, w.GetSelectedDiagram());
+    ui.Key(WXK_UP, wxMOD_SHIFT);
+    EXPECT_EQ(0, w.GetSelectedDiagram());
+    // A zoom in diagram 2 changes only its own ranges.
+    ui.Key(WXK_DOWN, wxMOD_SHIFT);
+    mine.zoomTool = true;
+    const double first = w.DiagData.Plot[0].XAxis.Skal[0].Max;
+    const QMDiagObj& d = w.Diagram2;
+    const wxPoint a(d.Left + (d.Right - d.Left) / 4, d.Top + (d.Bottom - d.Top) / 4);
+    ui.Drag(w, a, a + wxPoint(80, 40));
+    EXPECT_EQ(1, w.GetSelectedDiagram());
+    EXPECT_EQ(first, w.DiagData.Plot[0].XAxis.Skal[0].Max);
+    EXPECT_LT(w.DiagData.Plot[1].XAxis.Skal[0].Max, first);
+}

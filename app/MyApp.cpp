@@ -37,7 +37,9 @@ MyApp::MyApp()
       Options(Settings().Options),
       DiagFlags(Settings().DiagFlags) {}
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp() {
+    if (&GetDiagramServices() == &diagramServices_) SetDiagramServices(nullptr);
+}
 
 wxArrayString MyApp::Arguments() const {
     wxArrayString args;
@@ -67,6 +69,7 @@ bool MyApp::OnInit() {
     wxFrame* frame = BuildMainFrame();
     Zoom = 100;
     BuildToolBars(*frame);
+    SetDiagramServices(&diagramServices_);
     if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(frame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
     frame->Show();
@@ -81,6 +84,7 @@ int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
 
 int MyApp::OnExit() {
     SetHelpSectionDisplay({});
+    if (&GetDiagramServices() == &diagramServices_) SetDiagramServices(nullptr);
     CloseHelp();
     if (DocManager) {
         WriteSettings();

@@ -4,6 +4,7 @@
 // expr/QMSettings.h shown here by reference), the language, the document manager, the
 // clipboard formats and the windows many commands need.
 
+#include "app/AppDiagramServices.h"
 #include "app/AppHelp.h"
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
@@ -108,6 +109,7 @@ private:
     int RunRegistration(const StartRequest& request);
 
     int exitStatus_ = 0;
+    AppDiagramServices diagramServices_{*this};
 };
 
 wxDECLARE_APP(MyApp);

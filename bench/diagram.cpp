@@ -1,9 +1,11 @@
 // Time of a full paint of a diagram window with one graph of 10^6 points against bare polyline
-// calls of the same graph, and of a trace-cursor step against the full paint, all drawn into
-// a 1000 x 700 memory bitmap. Needs a display (run it under xvfb-run).
+// calls of the same graph, of a trace-cursor step against the full paint, and of a mouse motion
+// during a zoom or legend drag (readout and repaint of the damage included) against the full
+// paint, all drawn into a 1000 x 700 memory bitmap. Needs a display (run it under xvfb-run).
 //
 //   diagram [points [periods]]     (default 1000000 points, a sine of 10 periods)
 
+#include "diagram/gui/DiagramServices.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "expr/ParserBaseObj.h"
 
@@ -75,6 +77,51 @@ std::vector<wxRect> Damage(const InvertLayer& before, const InvertLayer& after) 
     for (const auto& s : after.Shapes())
         if (!before.Contains(s)) areas.push_back(InvertLayer::Bounds(s));
     return areas;
+}
+
+class ZoomToolServices : public DiagramServices {
+public:
+    void SetStatusText(const wxString& text, int field) override {
+        if (field == 1) readout = text;
+    }
+    bool IsZoomInToolChecked() override { return zoomTool; }
+    wxString readout;
+    bool zoomTool = false;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Mouse(TQMGraphControl& window, wxEventType type, const wxPoint& p) {
+    wxMouseEvent event(type);
+    event.SetPosition(p);
+    event.SetEventObject(&window);
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    window.GetEventHandler()->ProcessEvent(event);
+}
+
+// Seconds per motion event of a drag started at `from` (the readout and the repaint of what the
+// motion changed in the window's invert layer included), over `count` motions.
+double MotionSeconds(TQMGraphControl& window, wxDC& dc, const wxPoint& from, int count,
+                     ZoomToolServices& services) {
+    Mouse(window, wxEVT_LEFT_DOWN, from);
+    const double total = Seconds([&] {
+        for (int i = 0; i < count; ++i) {
+            const wxPoint p = from + wxPoint(40 + i % 60, 30 + (i * 7) % 50);
+            const InvertLayer before = window.GetInvertLayer();
+            Mouse(window, wxEVT_MOTION, p);
+            // The readout runs only while the window has the focus: here it always runs.
+            if (services.readout.empty()) window.ShowMouseReadout(p);
+            window.RenderAreas(dc, Damage(before, window.GetInvertLayer()));
+            services.readout.clear();
+        }
+    });
+    // Back to the press point, so that the release commits nothing.
+    Mouse(window, wxEVT_MOTION, from);
+    Mouse(window, wxEVT_LEFT_UP, from);
+    return total / count;
 }
 
 }  // namespace
@@ -171,6 +218,51 @@ int main(int argc, char** argv) {
     std::printf("full paint without the graph        %9.3f ms\n", empty * 1e3);
     std::printf("cached graph drawings built: %lu, content renderings: %lu\n",
                 window->GraphDrawingRebuilds(), window->ContentRenderings());
+    {
+        // Motion during a drag: a zoom rectangle and the legend's band, each against a full
+        // paint timed in the same round; the median of five rounds.
+        ZoomToolServices services;
+        DiagramServices* previous = SetDiagramServices(&services);
+        frame->Show();
+        wxTheApp->Yield();
+        window->ShowHandles(true);
+        window->RenderAreas(dc, whole);
+        const QMDiagObj& diag = window->Diagram1;
+        const wxPoint plot(diag.Left + (diag.Right - diag.Left) / 4, diag.Top + (diag.Bottom - diag.Top) / 4);
+        wxPoint legend(-1, -1);
+        const FunkMenueObj& menu = window->FunctionMenu;
+        for (int y = menu.Top; y <= menu.Bottom && legend.x < 0; ++y)
+            for (int x = menu.Left; x <= menu.Right && legend.x < 0; ++x)
+                if (menu.HitTest(x, y) == FunkMenueObj::HitSelector) legend = wxPoint(x, y);
+        const unsigned long renderings = window->ContentRenderings();
+        std::vector<double> zoomRatio, legendRatio, zoomMs, legendMs, paintMs;
+        for (int r = 0; r < 5; ++r) {
+            const double full = Seconds([&] {
+                window->InvalidateContent();
+                window->RenderAreas(dc, whole);
+            });
+            services.zoomTool = true;
+            const double zoom = MotionSeconds(*window, dc, plot, 200, services);
+            services.zoomTool = false;
+            window->RenderAreas(dc, whole);
+            const double band = legend.x < 0 ? 0 : MotionSeconds(*window, dc, legend, 200, services);
+            window->RenderAreas(dc, whole);
+            paintMs.push_back(full * 1e3);
+            zoomMs.push_back(zoom * 1e3);
+            legendMs.push_back(band * 1e3);
+            zoomRatio.push_back(zoom / full);
+            legendRatio.push_back(band / full);
+        }
+        std::printf("full paint, motion rounds (median)  %9.3f ms\n", Median(paintMs));
+        std::printf("motion in a zoom drag (median)      %9.3f ms   motion / paint = %.4f (limit 0.02)\n",
+                    Median(zoomMs), Median(zoomRatio));
+        std::printf("motion in a legend drag (median)    %9.3f ms   motion / paint = %.4f (limit 0.02)\n",
+                    Median(legendMs), Median(legendRatio));
+        // Five full paints, and the legend drawn grey at each press and normal after each release.
+        std::printf("content renderings in the motion rounds: %lu\n",
+                    window->ContentRenderings() - renderings);
+        SetDiagramServices(previous);
+    }
     frame->Destroy();
     wxEntryCleanup();
     return 0;

@@ -25,6 +25,9 @@ public:
                         const wxString& name = "wxResizeableControl");
     ~wxResizeableControl() override;
 
+    // The value of CursorId when no stock cursor is set.
+    static constexpr int NoStockCursor = -1;
+
     // Draws the content. forOutput is false when the window paints itself and true when it is
     // drawn into another device (printing, a page picture) at the given size.
     virtual void DrawContent(wxDC& dc, bool forOutput, const wxSize& size);
@@ -78,7 +81,8 @@ protected:
     wxPoint DragStart;
     wxPoint DragLast;
     bool DragMoved = false;
-    int CursorId = -2;
+    // The stock cursor last set, or NoStockCursor (none yet, or a cursor of the window's own).
+    int CursorId = NoStockCursor;
 
 private:
     void Init();

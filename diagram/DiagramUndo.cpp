@@ -2,9 +2,9 @@
 
 #include "expr/QMSettings.h"
 
-void PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData& source) {
+bool PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData& source) {
     const int depth = Settings().UndoCount;
-    if (depth <= 0) return;
+    if (depth <= 0) return false;
     while (list.Count() > index && list.Select(list.Count() - 1)) list.DeleteCurrent();
     while (list.Count() >= depth && list.Select(0)) list.DeleteCurrent();
     list.AppendNew();
@@ -12,9 +12,10 @@ void PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData&
     state.Kind = kind;
     CopyData(state.Data, kind, source, false);
     index = list.Count();
+    return true;
 }
 
-void DiagramUndo::PushDiagramUndo(int kind) { PushUndoState(UndoList, UndoIndex, kind, window_); }
+bool DiagramUndo::PushDiagramUndo(int kind) { return PushUndoState(UndoList, UndoIndex, kind, window_); }
 
 void DiagramUndo::UndoRedo(bool redo) {
     if (redo ? !CanRedo() : !CanUndo()) return;

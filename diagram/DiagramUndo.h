@@ -10,7 +10,8 @@
 
 // Pushes a state of source's parts in kind onto list, whose states below index can be undone:
 // the redo states go, the oldest go beyond the UndoCount depth, and index ends past the new one.
-void PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData& source);
+// Returns whether a state was stored (none at depth 0).
+bool PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData& source);
 
 class DiagramUndo {
 public:
@@ -19,7 +20,7 @@ public:
     DiagramUndo& operator=(const DiagramUndo&) = delete;
 
     // kind: UndoPartFunctions, UndoPartData and UndoPartSettings bits.
-    void PushDiagramUndo(int kind);
+    bool PushDiagramUndo(int kind);
     void UndoRedo(bool redo);
     bool CanUndo() const { return UndoIndex > 0; }
     bool CanRedo() const { return UndoIndex < UndoList.Count(); }

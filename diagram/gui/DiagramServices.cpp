@@ -1,7 +1,9 @@
 #include "diagram/gui/DiagramServices.h"
 
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
 
 namespace {
 
@@ -19,6 +21,8 @@ int DiagramServices::ShowMessage(const wxString& text, const wxString& caption, 
 wxWindow* DiagramServices::GetTopWindow() {
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
+
+wxMenu* DiagramServices::LoadDiagramMenu(bool) { return wxXmlResource::Get()->LoadMenu("menuDiagram"); }
 
 DiagramServices& GetDiagramServices() { return installed ? *installed : plainServices; }
 

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+class wxMenu;
 class wxWindow;
 
 class DiagramServices {
@@ -21,6 +22,11 @@ public:
     virtual int NumberFormat() { return 0; }
     // Whether the zoom-in tool of the diagram tool bar is pressed.
     virtual bool IsZoomInToolChecked() { return false; }
+    // The diagram menu (owned by the caller), with the edit items in front when asked; the
+    // plain services load "menuDiagram" from the resource object in force.
+    virtual wxMenu* LoadDiagramMenu(bool withEditItems);
+    // Whether deleting graphs asks first when it cannot be undone (the deletion warning).
+    virtual bool DeleteWarning() { return false; }
 };
 
 // The services in force; never null.

@@ -11,6 +11,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cwchar>
 #include <utility>
@@ -21,9 +22,30 @@ wxIMPLEMENT_DYNAMIC_CLASS(TQMGraphControl, TQMTabControl);
 wxBEGIN_EVENT_TABLE(TQMGraphControl, TQMTabControl)
     EVT_PAINT(TQMGraphControl::OnPaint)
     EVT_SIZE(TQMGraphControl::OnSize)
-    EVT_SET_FOCUS(TQMGraphControl::OnFocus)
-    EVT_KILL_FOCUS(TQMGraphControl::OnFocus)
+    EVT_SET_FOCUS(TQMGraphControl::OnSetFocus)
+    EVT_KILL_FOCUS(TQMGraphControl::OnKillFocus)
     EVT_MOUSE_CAPTURE_LOST(TQMGraphControl::OnCaptureLost)
+    EVT_LEFT_DOWN(TQMGraphControl::OnLeftDown)
+    EVT_LEFT_UP(TQMGraphControl::OnLeftUp)
+    EVT_MOTION(TQMGraphControl::OnMotion)
+    EVT_RIGHT_UP(TQMGraphControl::OnRightUp)
+    EVT_LEFT_DCLICK(TQMGraphControl::OnLeftDClick)
+    EVT_SET_CURSOR(TQMGraphControl::OnSetCursor)
+    EVT_KEY_DOWN(TQMGraphControl::OnKeyDown)
+    EVT_MENU(wxID_UNDO, TQMGraphControl::OnUndo)
+    EVT_MENU(wxID_REDO, TQMGraphControl::OnRedo)
+    EVT_UPDATE_UI(wxID_UNDO, TQMGraphControl::OnUpdateUndo)
+    EVT_UPDATE_UI(wxID_REDO, TQMGraphControl::OnUpdateRedo)
+    EVT_MENU(XRCID("ICM_MOVELEGEND"), TQMGraphControl::OnMoveLegend)
+    EVT_MENU(XRCID("CMD_MOVELABEL"), TQMGraphControl::OnMoveLabel)
+    EVT_MENU(XRCID("ICM_ADDLABEL"), TQMGraphControl::OnAddLabel)
+    EVT_MENU(XRCID("ICM_LABELOPTIONS"), TQMGraphControl::OnLabelOptions)
+    EVT_MENU(XRCID("ICM_SELECTLABEL"), TQMGraphControl::OnSelectLabel)
+    EVT_MENU(XRCID("CMD_DELLABEL"), TQMGraphControl::OnDeleteLabel)
+    EVT_MENU(XRCID("CMD_DELALLLABELS"), TQMGraphControl::OnDeleteAllLabels)
+    EVT_MENU(XRCID("CMD_SHOWLABELS"), TQMGraphControl::OnShowLabels)
+    EVT_MENU(XRCID("CMD_LEGENDONTOP"), TQMGraphControl::OnLegendOnTop)
+    EVT_MENU(XRCID("ICM_DELDIAG"), TQMGraphControl::OnDeleteDiagram)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -34,6 +56,7 @@ TQMGraphControl::TQMGraphControl() {
 }
 
 void TQMGraphControl::ConstructDiagrams() {
+    Undo.AfterUndoRedo = [this] { AfterUndoRedo(); };
     for (QMDiagObj* d : {&Diagram1, &Diagram2}) {
         d->WindowParser = &Parser;
         d->NumberMode = GetDiagramServices().NumberFormat();

@@ -8,7 +8,9 @@
 // painting, content cache and marker layer in TQMGraphControlPaint.cpp; printing and the
 // picture copies in TQMGraphControlOutput.cpp; diagram selection and the trace readout in
 // TQMGraphControlTrace.cpp; what the calculation commands ask of the window's graphs in
-// TQMGraphControlGraphs.cpp.
+// TQMGraphControlGraphs.cpp; the mouse drags, zoom and legend and label moves in
+// TQMGraphControlMouse.cpp; keys, focus, cursor, context menus and undo in
+// TQMGraphControlInput.cpp; the label commands in TQMGraphControlLabels.cpp.
 //
 // Markers, the focus frame and the base's handles are shapes of invert layers over the last
 // full rendering of the content: moving a marker changes the layer and repaints only its
@@ -16,7 +18,9 @@
 
 #include "controls/PrinterDrawable.h"
 #include "controls/TQMTabControl.h"
+#include "diagram/DiagramDrag.h"
 #include "diagram/DiagramLabels.h"
+#include "diagram/DiagramUndo.h"
 #include "diagram/DiagUndoArr.h"
 #include "diagram/FunkMenueObj.h"
 #include "diagram/QMDiagObj.h"
@@ -38,11 +42,13 @@
 #include <string>
 
 class DCPainter;
+class wxDataObject;
+class wxMenu;
 
 class TQMGraphControl : public TQMTabControl, public TQMGraphControlData, public PrinterDrawable {
 public:
     // The legend is being dragged (TrackedHandle).
-    static constexpr int DragLegend = 11;
+    static constexpr int DragLegend = DiagramDrag::DragLegend;
 
     // Class information only: default data, no toolkit window, no cursors, no drop target.
     TQMGraphControl();
@@ -143,19 +149,99 @@ public:
     wxCursor* CrossCursor();
     wxCursor* HandCursor();
     bool Active = false;
-    DiagUndoArr UndoList;
-    int UndoIndex = 0;
+    // One state list: undo and redo exchange the window's data with its states.
+    DiagramUndo Undo{*this};
+    DiagUndoArr& UndoList = Undo.UndoList;
+    int& UndoIndex = Undo.UndoIndex;
     bool LayoutValid = false;
     bool MenuActive = false;
     bool DeletePending = false;
     LabelObj* SelectedLabel = nullptr;
     uint8_t SelectedDiagram = 0;
 
+    // Notifications to the parent (the function editor), sent at once.
+    void NotifyActiveDiagram();
+    void NotifyDiagramModified();
+    void NotifyModified();
+    void RequestFunctions();
+
+    // The drag state; TrackedHandle and the other drag fields of the base mirror it.
+    const DiagramDrag& Drag() const { return drag_; }
+    // Live rubber band of the selected label or the legend, or with finish the end of its move
+    // (committed with commit).
+    void TrackLabelMove(const wxPoint& q, bool finish, bool commit);
+    void TrackLegendMove(const wxPoint& q, bool finish, bool commit);
+    // Makes the graph of the legend item under the point the current graph.
+    void SelectGraphAtPoint(Painter& dc, int x, int y);
+    // Zooms the selected diagram to the rectangle from start to end (client pixels).
+    void ZoomToRect(const wxPoint& start, const wxPoint& end);
+    // " X:<x><separator> Y:<y>" of the plot area under the point into status field 1.
+    void ShowMouseReadout(const wxPoint& p);
+    // The graph data of the current graph, as a drag carries it.
+    wxDataObject* MakeGraphDataObject();
+
+    // Labels.
+    int HitTestLabel(int x, int y);
+    // The box's top-left corner in client pixels; a conversion fault is reported once.
+    wxPoint GetLabelPosition(const LabelObj& label, bool withOffset);
+    bool SelectLabel(int n);
+    bool EditLabel(LabelObj* label, const LabelArrObj* reference);
+    bool KeepLabelInside(LabelObj& label);
+    void DeleteSelectedLabel();
+    void DeleteAllLabels();
+    void ShowLabels();
+    void SetLegendOnTop(bool onTop);
+    void AddLabel();
+
+    void UndoRedo(bool redo);
+    // Deletes the current graph (all: every graph) after an undo state was pushed.
+    void DeleteGraphs(bool all);
+    // Deletes the window through the page, or later when a popup menu is open.
+    void RequestDeletion();
+    // The title box of diagram index (0, 1) in client pixels.
+    wxRect TitleBox(int index);
+    // The cursor for a client point: a wxStockCursor or one of these.
+    static constexpr int CursorHand = -10;
+    static constexpr int CursorCross = -11;
+    static constexpr int CursorArrow = -12;  // the system arrow while a popup menu is open
+    int CursorKind(const wxPoint& p);
+
+    // Seams for the graph and display property dialogs, which later work fills.
+    virtual void OnGraphOptions() {}
+    virtual void EditDiagramProperties(bool /*title*/, int /*axis*/) {}
+
 protected:
+    // Every popup menu of the window opens here (tests watch it); the toolkit's own
+    // DoPopupMenu, which PopupMenu calls, stays as it is.
+    using wxResizeableControl::DoPopupMenu;
+    virtual void DoPopupMenu(wxMenu& menu, const wxPoint& at);
+
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnFocus(wxFocusEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnMoveLegend(wxCommandEvent& event);
+    void OnMoveLabel(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
+    void OnAddLabel(wxCommandEvent& event);
+    void OnLabelOptions(wxCommandEvent& event);
+    void OnSelectLabel(wxCommandEvent& event);
+    void OnDeleteLabel(wxCommandEvent& event);
+    void OnDeleteAllLabels(wxCommandEvent& event);
+    void OnShowLabels(wxCommandEvent& event);
+    void OnLegendOnTop(wxCommandEvent& event);
+    void OnDeleteDiagram(wxCommandEvent& event);
 
 private:
     struct MarkerState {
@@ -232,6 +318,34 @@ private:
     // The calculation error was reported and no pass has succeeded since.
     bool errorLatched_ = false;
     bool hasCursors_ = false;
+    DiagramDrag drag_;
+    // Copies the drag record into the base's drag fields.
+    void MirrorDrag();
+    void HandleLeftUp(const wxPoint& p);
+    void EndKeyboardMove(bool commit);
+    void EndLabelMoveFirst();
+    void Notify(const char* name);
+    void EraseDragFeedback();
+    // Stops a running drag without commit; keepMode leaves the mode until the next left
+    // button event (right up, double click).
+    void StopDrag(bool keepMode);
+    void StartKeyboardMove(int mode);
+    // Up or Down: the previous or next graph, with shift diagram 1 or 2.
+    void StepSelection(bool up, bool shift);
+    wxCursor cursor_;
+    wxRect LabelBandRect();
+    wxRect LegendBandRect() const;
+    void ToggleBand(const wxRect& r, PaintPoint shift);
+    void AfterUndoRedo();
+    void ReportLabelFault();
+    // After the labels were drawn: a position fault is reported (posted, once).
+    void CheckLabelPositions();
+    void EnsureLayout(DCPainter& dc);
+    void MeasureLabel(LabelObj& label);
+    // A position fault of a label was reported and no conversion has succeeded since.
+    bool labelFaultLatched_ = false;
+    bool HasFocusNow() const;
+    void PopupAndDelete(wxMenu* menu, const wxPoint& at);
     std::unique_ptr<wxCursor> crossCursor_;
     std::unique_ptr<wxCursor> handCursor_;
 

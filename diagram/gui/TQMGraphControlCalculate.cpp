@@ -118,6 +118,7 @@ void TQMGraphControl::PrepareLabels() {
     labels_.NumberMode = GetDiagramServices().NumberFormat();
     labels_.Background = DiagData.Colour;
     labels_.SelectedLabel = SelectedLabel;
+    labels_.DraggingLabel = drag_.Tracking() && drag_.Mode() == DiagramDrag::DragLabel;
 }
 
 bool TQMGraphControl::DrawPass(Painter& dc, bool referenceSize) {
@@ -129,11 +130,13 @@ bool TQMGraphControl::DrawPass(Painter& dc, bool referenceSize) {
     }
     DrawGraphs(dc);
     dc.SetFont(LegendFont);
-    const uint32_t background = TrackedHandle == DragLegend ? LightGrey : DiagData.Colour;
+    const bool legendDragged = drag_.Tracking() && drag_.Mode() == DiagramDrag::DragLegend;
+    const uint32_t background = legendDragged ? LightGrey : DiagData.Colour;
     FunctionMenu.Draw(DiagData.FontLegend.Color, background, referenceSize, dc);
     DrawMarkers(dc);
     PrepareLabels();
     labels_.DrawLabels(dc);
+    if (!referenceSize) CheckLabelPositions();
     dc.SetNullFont();
     return ok;
 }

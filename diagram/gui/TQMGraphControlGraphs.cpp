@@ -11,15 +11,11 @@
 #include <wx/textdlg.h>
 #include <wx/xrc/xmlres.h>
 
-void TQMGraphControl::PushDiagramUndo(int kind) { PushUndoState(UndoList, UndoIndex, kind, *this); }
+void TQMGraphControl::PushDiagramUndo(int kind) { Undo.PushDiagramUndo(kind); }
 
 bool TQMGraphControl::AutoAdjustRanges() {
     // The post processor may call the document's functions: the view collects them first.
-    if (wxWindow* parent = GetParent()) {
-        wxCommandEvent request(wxEVT_MENU, wxXmlResource::GetXRCID("ICM_GETFUNKTIONS"));
-        request.SetEventObject(this);
-        parent->GetEventHandler()->ProcessEvent(request);
-    }
+    RequestFunctions();
     bool ok = AutoScalePlot(DiagData.Plot[0], DiagData.AutoMode, Parser, DiagData.Graphs);
     if (SecondDiagramOn() && !AutoScalePlot(DiagData.Plot[1], DiagData.AutoMode, Parser, DiagData.Graphs))
         ok = false;

@@ -240,16 +240,3 @@ void TQMGraphControl::OnSize(wxSizeEvent& event) {
     event.Skip();
     InvalidateLayout();
 }
-
-void TQMGraphControl::OnFocus(wxFocusEvent& event) {
-    event.Skip();
-    // The legend shows the current graph and the focus frame only while selected.
-    CallAfter([this] { InvalidateGraphs(); });
-}
-
-void TQMGraphControl::OnCaptureLost(wxMouseCaptureLostEvent& event) {
-    // The base ends its drag; the legend drawn grey while dragged goes back to normal.
-    event.Skip();
-    if (TrackedHandle == DragLegend) TrackedHandle = ResizeGeometry::Body;
-    InvalidateContent();
-}

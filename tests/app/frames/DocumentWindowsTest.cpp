@@ -11,14 +11,18 @@
 #include "controls/TQMMetafileControl.h"
 #include "platform/gui/EmfDC.h"
 #include "platform/gui/PackedDib.h"
+#include "diagram/gui/DiagramServices.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/DocumentXml.h"
 
+#include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -277,6 +281,21 @@ TEST_F(DocumentWindows, ANewDocumentHasItsActiveDefaultDiagramAndIsNotModified) 
     EXPECT_TRUE(diagram->IsActive());
     EXPECT_FALSE(Document().IsModified());
     EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+}
+
+TEST_F(DocumentWindows, DiagramsReachTheStatusBarToolBarAndMenusOfTheProgram) {
+    DiagramServices& services = GetDiagramServices();
+    services.SetStatusText("X:1", 1);
+    ASSERT_NE(nullptr, wxGetApp().StatusBar);
+    EXPECT_EQ(wxString("X:1"), wxGetApp().StatusBar->GetStatusText(1));
+    services.SetStatusText("", 1);
+    EXPECT_EQ(wxGetApp().Numberformat, services.NumberFormat());
+    EXPECT_EQ(wxGetApp().IsZoomInToolChecked(), services.IsZoomInToolChecked());
+    std::unique_ptr<wxMenu> plain(services.LoadDiagramMenu(false));
+    std::unique_ptr<wxMenu> edit(services.LoadDiagramMenu(true));
+    ASSERT_TRUE(plain && edit);
+    EXPECT_EQ(nullptr, plain->FindChildItem(wxID_COPY));
+    EXPECT_NE(nullptr, edit->FindChildItem(wxID_COPY));
 }
 
 TEST_F(DocumentWindows, ANewDiagramOrAPictureThenCloseAsksToSave) {

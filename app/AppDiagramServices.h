@@ -1,0 +1,21 @@
+#pragma once
+// What the diagram windows ask of the application: the main frame's status bar, the number
+// display mode, the diagram tool bar's zoom tool and the diagram menu with or without the edit
+// items. The application installs it once its frame and tool bars exist.
+
+#include "diagram/gui/DiagramServices.h"
+
+class MyApp;
+
+class AppDiagramServices : public DiagramServices {
+public:
+    explicit AppDiagramServices(MyApp& app) : app_(app) {}
+
+    void SetStatusText(const wxString& text, int field) override;
+    int NumberFormat() override;
+    bool IsZoomInToolChecked() override;
+    wxMenu* LoadDiagramMenu(bool withEditItems) override;
+
+private:
+    MyApp& app_;
+};

@@ -33,7 +33,8 @@ public:
 bool RegisterFileType(AssociationStore& store, const wxString& programPath, const AssociationReport& report);
 bool UnregisterFileType(AssociationStore& store, const AssociationReport& report);
 
-// The opened key, or false after "Error registring key" with the key name as caption.
+// True when the key was created or opened; false after "Error registring key" with the key
+// name as caption.
 bool CreateAssociationKey(AssociationStore& store, const wxString& key, const AssociationReport& report);
 // False after "Error setting key" with the value name as caption.
 bool SetAssociationValue(AssociationStore& store, const wxString& key, const wxString& name,

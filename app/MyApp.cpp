@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "app/AppLanguage.h"
+#include "app/FileAssociation.h"
 #include "app/MenuFactory.h"
 #include "app/MyFrame.h"
 #include "app/QMMDIChildFrame.h"
@@ -14,12 +15,15 @@
 #include "app/ToolImages.h"
 #include "controls/HelpSectionDisplay.h"
 #include "document/gui/TQMDocument.h"
+#include "platform/desktop/DesktopAssociationStore.h"
+#include "platform/desktop/ExternalProgram.h"
 
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/msgout.h>
 #include <wx/splash.h>
 #include <wx/statusbr.h>
@@ -95,9 +99,24 @@ int MyApp::OnExit() {
 }
 
 int MyApp::RunRegistration(const StartRequest& request) {
-    const char* what = request.kind == StartRequest::Kind::Register ? "/reg" : "/unreg";
-    wxMessageOutputStderr().Printf("%s: registering the file type is not available yet.\n", what);
-    return 1;
+    // The icons come from the compiled-in resources.
+    AddHandlers();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    InitXmlResource();
+    DesktopAssociationStore store(DesktopAssociationStore::UserDataHome(), "Quarvelmatix",
+                                  FileAssociation::IconPng, ExternalProgram::Run);
+    // Not translated: no language has been chosen.
+    const AssociationReport report = [](const wxString& text, const wxString& caption) {
+        if (RunCheck::IsAsked())
+            wxMessageOutputStderr().Printf("%s: %s\n", caption, text);
+        else
+            wxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, nullptr);
+    };
+    // The first argument may be a bare name; the association needs the program's real path.
+    const wxString program = wxStandardPaths::Get().GetExecutablePath();
+    const bool done = request.kind == StartRequest::Kind::Register ? RegisterFileType(store, program, report)
+                                                                    : UnregisterFileType(store, report);
+    return done ? 0 : 1;
 }
 
 void MyApp::ShowSplash() {

@@ -105,7 +105,7 @@ private:
     wxFrame* BuildMainFrame();
     void BuildToolBars(wxFrame& frame);
     void DeleteSplash();
-    // File association comes later; until then a registration run only says so.
+    // "/reg" and "/unreg": the file association for this user; 0 when it all succeeded.
     int RunRegistration(const StartRequest& request);
 
     int exitStatus_ = 0;

@@ -4,6 +4,7 @@
 #include "app/QMZoomBox.h"
 
 #include "app/QMDocManager.h"
+#include "app/TQMAboutDlg.h"
 #include "document/gui/ToolkitFileName.h"
 
 #include <wx/combobox.h>
@@ -54,7 +55,11 @@ void MyFrame::OnZoom(wxCommandEvent&) {
 }
 
 // The about dialog comes with its own stage of the program.
-void MyFrame::OnAbout(wxCommandEvent&) {}
+void MyFrame::OnAbout(wxCommandEvent&) {
+    auto* dialog = new TQMAboutDlg;
+    if (dialog->Create(this, TQMAboutDlg::HelpTopic, _("About"))) dialog->ShowModal();
+    dialog->Destroy();
+}
 
 void MyFrame::OnOptions(wxCommandEvent&) {
     wxDocManager* manager = GetDocumentManager();

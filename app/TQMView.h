@@ -166,6 +166,11 @@ private:
     void OnPassToFocus(wxCommandEvent& event);
     void OnUpdatePassToFocus(wxUpdateUIEvent& event);
     void OnUpdateSave(wxUpdateUIEvent& event);
+    // Mail and web pages (TQMViewMail.cpp).
+    void OnSendDocument(wxCommandEvent& event);
+    void OnFeedback(wxCommandEvent& event);
+    void OnHomepage(wxCommandEvent& event);
+    void OnForum(wxCommandEvent& event);
     void OnLater(wxCommandEvent& event);
     void OnUpdateLater(wxUpdateUIEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);

@@ -144,10 +144,10 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnLater)                    // 47
     EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TQMView::OnUpdateSingleValue)   // 48
     EVT_UPDATE_UI(wxID_SAVE, TQMView::OnUpdateSave)                         // 49
-    EVT_MENU(wxID_DUPLICATE, TQMView::OnLater)                              // 50 send by e-mail
-    EVT_MENU(XRCID("ICM_FEEDBACK"), TQMView::OnLater)                       // 51
-    EVT_MENU(XRCID("ICM_HOMEPAGE"), TQMView::OnLater)                       // 52
-    EVT_MENU(XRCID("ICM_FORUM"), TQMView::OnLater)                          // 53
+    EVT_MENU(wxID_DUPLICATE, TQMView::OnSendDocument)                       // 50 send by e-mail
+    EVT_MENU(XRCID("ICM_FEEDBACK"), TQMView::OnFeedback)                    // 51
+    EVT_MENU(XRCID("ICM_HOMEPAGE"), TQMView::OnHomepage)                    // 52
+    EVT_MENU(XRCID("ICM_FORUM"), TQMView::OnForum)                          // 53
     EVT_MENU(XRCID("ICM_WERTBERECHNEN"), TQMView::OnLater)                  // 54 hover value
     EVT_MENU(XRCID("ICM_RECORDMACRO"), TQMView::OnLater)                    // 55
     EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), TQMView::OnUpdateLater)         // 56

@@ -38,6 +38,12 @@ TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheProgramsTexts) {
     EXPECT_EQ("&Datei", wxGetTranslation("&File"));
     EXPECT_EQ("Dia&gramm", wxGetTranslation("Dia&gram"));
     EXPECT_EQ("Erzeugt ein neues Dokument", wxGetTranslation("Creates a new document"));
+    // The about dialog's licence line and frame and the feedback subject; the feedback box
+    // "Couldn't send eMail." stays English.
+    EXPECT_EQ("GPL-Lizenz anzeigen", wxGetTranslation("Show GPL licence"));
+    EXPECT_EQ("Lizenz", wxGetTranslation("Licence"));
+    EXPECT_EQ(wxString::FromUTF8("R\xC3\xBC" "ckmeldung zu Quarvelmatix "), wxGetTranslation("User feedback Quarvelmatix "));
+    EXPECT_EQ("Couldn't send eMail.", wxGetTranslation("Couldn't send eMail."));
 }
 
 TEST_F(AppLanguageTest, TheDataFolderOfAnInstalledProgramIsItsShareFolder) {

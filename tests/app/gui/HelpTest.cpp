@@ -16,8 +16,14 @@
 #include <wx/html/helpwnd.h>
 #include <wx/log.h>
 
+#include <wx/dir.h>
+#include <wx/regex.h>
+#include <wx/textfile.h>
+
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -56,6 +62,61 @@ void ExpectLicencePage(const wxString& dataDir) {
     EXPECT_TRUE(html.Contains("GNU GENERAL PUBLIC LICENSE"));
     EXPECT_TRUE(html.Contains("END OF TERMS AND CONDITIONS"));
     EXPECT_TRUE(html.Contains("&lt;https://www.gnu.org/licenses/&gt;"));
+}
+
+wxString ReadFile(const wxString& path) {
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
+    text.Replace("\r", "");
+    return text;
+}
+
+std::vector<wxString> Matches(const wxString& text, const wxString& pattern) {
+    std::vector<wxString> found;
+    wxRegEx expression(pattern, wxRE_ADVANCED | wxRE_ICASE);
+    wxString rest = text;
+    size_t start = 0, length = 0;
+    while (expression.Matches(rest) && expression.GetMatch(&start, &length, 1)) {
+        found.push_back(rest.Mid(start, length));
+        rest = rest.Mid(start + length);
+    }
+    return found;
+}
+
+// Every link of the book leads somewhere: the project's files, the contents' and the index's
+// entries and every link of every page name a page of the book and, with "#", a name on it.
+// Only web and mail addresses leave the book. Every page is listed in the project.
+void ExpectEveryLinkResolves(const wxString& bookDir) {
+    std::map<wxString, std::set<wxString>> anchors;  // page (relative to the book) -> names
+    wxArrayString pages;
+    wxDir::GetAllFiles(bookDir + "/topics", &pages, "*.html");
+    ASSERT_FALSE(pages.empty()) << bookDir;
+    for (const wxString& page : pages) {
+        wxFileName name(page);
+        name.MakeRelativeTo(bookDir);
+        std::set<wxString>& names = anchors[name.GetFullPath(wxPATH_UNIX)];
+        for (const wxString& anchor : Matches(ReadFile(page), "<a[^>]*\\sname=\"([^\"]+)\"")) names.insert(anchor);
+    }
+    const wxString project = ReadFile(bookDir + "/qm5.hhp");
+    for (const auto& [page, names] : anchors)
+        EXPECT_TRUE(project.Contains("\n" + page + "\n") || project.EndsWith("\n" + page)) << page << " is not in the project";
+
+    auto expectTarget = [&](const wxString& from, const wxString& link) {
+        if (link.StartsWith("http://") || link.StartsWith("https://") || link.StartsWith("mailto:")) return;
+        wxString page = link.BeforeFirst('#');
+        if (page.empty()) page = from;
+        else if (from.Contains("/")) page = from.BeforeLast('/') + "/" + page;
+        const auto target = anchors.find(page);
+        ASSERT_NE(anchors.end(), target) << from << " links to the missing page " << link;
+        if (link.Contains("#")) EXPECT_EQ(1u, target->second.count(link.AfterFirst('#'))) << from << " links to " << link;
+    };
+    for (const wxString& index : {"qm5.hhc", "qm5.hhk"})
+        for (const wxString& local : Matches(ReadFile(bookDir + "/" + index), "name=\"Local\" value=\"([^\"]+)\""))
+            expectTarget(index, local);
+    for (const wxString& listed : Matches(project + "\n", "\n(topics/[^\n]+)")) expectTarget("qm5.hhp", listed);
+    for (const auto& [page, names] : anchors)
+        for (const wxString& link : Matches(ReadFile(bookDir + "/" + page), "<a[^>]*\\shref=\"([^\"]+)\"")) expectTarget(page, link);
 }
 
 class CapturedLog : public wxLog {
@@ -101,6 +162,11 @@ TEST_F(Help, TheGermanBookHasTheSameTopics) {
     wxHtmlHelpData data;
     ASSERT_TRUE(data.AddBook(QM_HELP_SOURCE "/de/qm5.hhp"));
     EXPECT_EQ("Quarvelmatix-Hilfe", data.GetBookRecArray()[0].GetTitle());
+}
+
+TEST_F(Help, EveryLinkOfBothBooksResolves) {
+    ExpectEveryLinkResolves(QM_HELP_SOURCE "/en");
+    ExpectEveryLinkResolves(QM_HELP_SOURCE "/de");
 }
 
 TEST_F(Help, ATopicNumberOpensTheViewerAtItsPage) {

@@ -47,11 +47,25 @@ TEST_F(Startup, StartsWithANewDocumentAndWritesTheSettingsOnExit) {
 }
 
 TEST_F(Startup, ARegistrationRunOpensNothingAndTouchesNoSettings) {
-    const ProgramRun run = RunProgram({"/reg"}, work.Path(), config.Path(), 30);
-    EXPECT_NE(0, run.exitCode);
-    EXPECT_NE(std::string::npos, run.errors.find("not available yet")) << run.errors;
+    const wxString entry = config.Path() + "/applications/quarvelmatix.desktop";
+    ProgramRun run = RunProgram({"/reg"}, work.Path(), config.Path(), 60);
+    ExpectCleanRun(run);
     EXPECT_FALSE(run.screenshot);
     EXPECT_FALSE(wxFileExists(config.Path() + SettingsName));
+    // The entry starts the program by its absolute path, whatever the first argument was.
+    const wxString program = wxFileName(QM_PROGRAM).GetFullPath();
+    EXPECT_TRUE(ReadText(entry).Contains("Exec=\"" + program + "\" %f\n")) << ReadText(entry);
+
+    run = RunProgram({"doc.mcx", "/unreg"}, work.Path(), config.Path(), 60);
+    ExpectCleanRun(run);
+    EXPECT_FALSE(wxFileExists(entry));
+    EXPECT_FALSE(wxFileExists(config.Path() + "/mime/packages/quarvelmatix.xml"));
+
+    // Nothing left to remove: every key is reported and the run fails.
+    run = RunProgram({"/unreg"}, work.Path(), config.Path(), 60);
+    EXPECT_EQ(1, run.exitCode) << run.errors;
+    EXPECT_NE(std::string::npos, run.errors.find(".mcx: Error deleting key")) << run.errors;
+    EXPECT_FALSE(run.screenshot);
 }
 
 TEST_F(Startup, ADamagedSettingsFileStartsWithTheDefaults) {

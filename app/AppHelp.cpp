@@ -4,12 +4,29 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/html/helpfrm.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 wxString AppHelp::BookFor(const wxString& dataDir) {
     const wxString german = AppLanguage::GermanDir(dataDir);
     return (wxDirExists(german) ? german : dataDir) + "/" + BookName;
+}
+
+namespace {
+
+void LayOutAll(wxWindow& window) {
+    window.Layout();
+    for (wxWindow* child : window.GetChildren())
+        if (child) LayOutAll(*child);
+}
+
+}  // namespace
+
+wxHtmlHelpFrame* AppHelp::Viewer::CreateHelpFrame(wxHtmlHelpData* data) {
+    wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+    if (frame) LayOutAll(*frame);
+    return frame;
 }
 
 // An open help window alone does not keep the program running once the main frame has closed.

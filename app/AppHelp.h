@@ -32,9 +32,16 @@ public:
     wxHtmlHelpController& Controller() { return controller_; }
 
 private:
+    // The toolkit's viewer, whose windows are laid out before it is first shown: shown
+    // unlaid, the toolkit meets list boxes too small for their scroll bars and complains.
+    class Viewer : public wxHtmlHelpController {
+    protected:
+        wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override;
+    };
+
     bool Load();
 
-    wxHtmlHelpController controller_;
+    Viewer controller_;
     wxString book_;
     bool loaded_ = false;
 };

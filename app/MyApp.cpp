@@ -179,9 +179,11 @@ void MyApp::WriteSettings() {
 
 wxFrame* MyApp::BuildMainFrame() {
     // Stored edges are used as they are, except sizes no screen can show: the window system
-    // refuses them (the setting itself keeps its value).
+    // refuses them, negative ones with a complaint (the setting itself keeps its value).
     constexpr int Largest = 32000;
-    const wxSize size(std::min(FrameRect.width, Largest), std::min(FrameRect.height, Largest));
+    constexpr int Smallest = 100;
+    const wxSize size(std::clamp(FrameRect.width, Smallest, Largest),
+                      std::clamp(FrameRect.height, Smallest, Largest));
     auto* frame = new MyFrame(DocManager, nullptr, wxID_ANY, "Quarvelmatix", FrameRect.GetPosition(),
                               size, wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL);
     frame->SetMenuBar(MakeEmptyMenuBar());

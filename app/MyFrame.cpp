@@ -16,6 +16,8 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                  const wxPoint& pos, const wxSize& size, long style)
     : wxDocMDIParentFrame(manager, parent, id, title, pos, size, style, "frame") {
@@ -40,7 +42,8 @@ void MyFrame::OnSize(wxSizeEvent& event) {
     // height is the height of its tools.
     const int height = diagram->GetBestSize().y;
     diagram->SetSize(0, 0, area.x, height);
-    client->SetSize(0, height, area.x, area.y - height);
+    // A frame too small for the tool bar leaves no room for the client, but no negative one.
+    client->SetSize(0, height, area.x, std::max(area.y - height, 0));
 }
 
 void MyFrame::OnZoom(wxCommandEvent&) {

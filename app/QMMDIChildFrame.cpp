@@ -7,6 +7,8 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include <algorithm>
+
 namespace {
 
 QMMDIChildFrame* dispatching = nullptr;
@@ -67,7 +69,9 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
         strip->Move(0, 0);
         h = strip->GetSize().y;
     }
-    if (editor) editor->SetSize(w, h, client.x - w, client.y - h);
+    // A frame smaller than that (a new tab before its first layout) shows part of the editor.
+    if (editor)
+        editor->SetSize(w, h, std::max(client.x - w, MinEditorSide), std::max(client.y - h, MinEditorSide));
     if (chosen) {
         chosen->Move(0, h);
         chosen->Show();

@@ -11,6 +11,10 @@ class wxPanel;
 
 class QMMDIChildFrame : public wxDocMDIChildFrame {
 public:
+    // The smallest side the function editor is given: the toolkit cannot lay its scroll bars
+    // out in less, and complains.
+    static constexpr int MinEditorSide = 100;
+
     QMMDIChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent);
     ~QMMDIChildFrame() override;
 

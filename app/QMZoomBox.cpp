@@ -1,10 +1,28 @@
 #include "app/QMZoomBox.h"
 
+#include <algorithm>
+
 QMZoomBox::QMZoomBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                      const wxString& name)
     // No wxTE_PROCESS_ENTER: the key handler below posts the one command Enter gives.
     : wxComboBox(parent, id, wxEmptyString, pos, size, Choices(), wxCB_DROPDOWN,
-                 wxDefaultValidator, name) {}
+                 wxDefaultValidator, name) {
+    // Whatever width the layout asks for, the widest value the box can show must fit whole,
+    // measured in the font the toolkit gives the box.
+    const wxSize fitting = FittingSize();
+    if (GetSize().x < fitting.x) {
+        SetMinSize(wxSize(fitting.x, -1));
+        SetSize(wxSize(fitting.x, GetSize().y));
+    }
+}
+
+wxSize QMZoomBox::FittingSize() const {
+    wxArrayString values = Choices();
+    values.Add(wxString::Format("%d%%", ZoomValue::Max));
+    int widest = 0;
+    for (const wxString& value : values) widest = std::max(widest, GetTextExtent(value).x);
+    return GetSizeFromTextSize(widest);
+}
 
 const wxArrayString& QMZoomBox::Choices() {
     static const wxArrayString choices = [] {

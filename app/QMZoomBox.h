@@ -19,6 +19,9 @@ public:
     // A value outside the allowed range is replaced by 100 and the box then shows "100%".
     static ZoomValue Read(wxComboBox& box);
 
+    // The size that shows the widest value the box can hold ("1000%") whole.
+    wxSize FittingSize() const;
+
 private:
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);

@@ -47,7 +47,8 @@ TQMEditSearch* TQMView::CreateFunctionEditor(QMMDIChildFrame& frame) {
     // A new child frame is still a small square until its tab is laid out; an editor with
     // scroll bars starts no smaller than the toolkit can lay those out in.
     const wxSize size = frame.GetClientSize();
-    auto* editor = new TQMEditSearch(&frame, 1000, wxPoint(0, 0), wxSize(std::max(size.x, 100), std::max(size.y, 100)),
+    const int side = QMMDIChildFrame::MinEditorSide;
+    auto* editor = new TQMEditSearch(&frame, 1000, wxPoint(0, 0), wxSize(std::max(size.x, side), std::max(size.y, side)),
                                wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER | wxCLIP_CHILDREN | wxWANTS_CHARS,
                                "QM_Edit_Search", app.Winseparators ? &app.WinFormat : nullptr,
                                EditMode::FunctionEditor);

@@ -40,9 +40,10 @@ function(qm_test name)
     # Starting the toolkit costs seconds under the sanitizers, so a GUI program is one CTest
     # test (its output names the failing cases). All of them share one display and its
     # pointer, so they run one at a time.
+    # A toolkit critical or warning is a fault of the program even where no check notices it.
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK qm_display
-                         TIMEOUT 600)
+                         TIMEOUT 600 FAIL_REGULAR_EXPRESSION "Gtk-CRITICAL;Gtk-WARNING")
   else()
     gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
   endif()

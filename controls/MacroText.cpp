@@ -1,43 +1,14 @@
 #include "controls/MacroText.h"
 
 #include "controls/MyMacroRecorder.h"
-#include "document/QMXmlWriter.h"
+#include "document/XmlEscapedText.h"
 
 #include <algorithm>
 #include <cstdint>
 
-const wchar_t* const MacroText::MarkerName = L"escaped";
+const wchar_t* const MacroText::MarkerName = XmlEscapedText::MarkerName;
 
 namespace {
-
-constexpr std::uint32_t LastCharacter = 0x10FFFF;
-constexpr std::size_t MaxDigits = 6;
-
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
-
-void AppendEscape(std::wstring& out, std::uint32_t code)
-{
-    static const wchar_t digits[] = L"0123456789ABCDEF";
-    wchar_t reversed[MaxDigits];
-    std::size_t count = 0;
-    do {
-        reversed[count++] = digits[code & 0xF];
-        code >>= 4;
-    } while (code != 0 && count < MaxDigits);
-    out += MacroText::EscapeMark;
-    while (count > 0)
-        out += reversed[--count];
-    out += L';';
-}
 
 QMXmlNode* TextChild(const QMXmlNode& command)
 {
@@ -59,49 +30,17 @@ void SetMarker(QMXmlNode& command, bool marked)
 
 bool MacroText::NeedsEscape(wchar_t c)
 {
-    const auto code = static_cast<std::uint32_t>(c);
-    // Codes beyond the last character are no characters at all; the writer leaves them out.
-    return code != 0 && code <= LastCharacter && !QMXmlWriter::IsXmlChar(code);
+    return XmlEscapedText::NeedsEscape(c);
 }
 
 std::wstring MacroText::Escape(std::wstring_view text)
 {
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        if (c == EscapeMark || NeedsEscape(c))
-            AppendEscape(out, static_cast<std::uint32_t>(c));
-        else
-            out += c;
-    }
-    return out;
+    return XmlEscapedText::Escape(text);
 }
 
 bool MacroText::Unescape(std::wstring_view escaped, std::wstring& text, std::size_t& errorAt)
 {
-    text.clear();
-    text.reserve(escaped.size());
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] != EscapeMark) {
-            text += escaped[i];
-            continue;
-        }
-        std::uint32_t code = 0;
-        std::size_t digits = 0;
-        std::size_t at = i + 1;
-        for (int digit; at < escaped.size() && digits < MaxDigits &&
-                        (digit = HexDigit(escaped[at])) >= 0;
-             ++at, ++digits)
-            code = code * 16 + static_cast<std::uint32_t>(digit);
-        if (digits == 0 || at >= escaped.size() || escaped[at] != L';' || code == 0 ||
-            code > LastCharacter) {
-            errorAt = i;
-            return false;
-        }
-        text += static_cast<wchar_t>(code);
-        i = at;
-    }
-    return true;
+    return XmlEscapedText::Unescape(escaped, text, errorAt);
 }
 
 void MacroText::Set(QMXmlNode& command, std::wstring_view text)

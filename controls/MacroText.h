@@ -7,11 +7,10 @@
 // text is written as it is, so that macro files without such characters look and read as they
 // always did.
 //
-// In an escaped text a backslash starts an escape: the character's code in hexadecimal (one
-// to six digits) ended by a semicolon, "\1B;" for U+001B. The backslash itself is "\5C;".
-// Nothing else in an escaped text changes.
+// The escape is the one of XmlEscapedText.
 
 #include "document/QMXmlNode.h"
+#include "document/XmlEscapedText.h"
 
 #include <cstddef>
 #include <string>
@@ -19,7 +18,7 @@
 
 class MacroText {
 public:
-    static constexpr wchar_t EscapeMark = L'\\';
+    static constexpr wchar_t EscapeMark = XmlEscapedText::EscapeMark;
     static const wchar_t* const MarkerName;
 
     // Whether a text holding c has to be escaped.

@@ -79,6 +79,7 @@ public:
     void MeasureTickLabel(Painter& dc, const ZTPStr& text, bool yAxis);
     void DrawTickLabel(bool yAxis, int position, const wchar_t* text, TextAlignObj& work,
                        int offset, bool rightSide, Painter& dc);
+    void KeepInsideOuterRect(const TextAlignObj& work, int& x, int& y) const;
 
     OuterRectRec OuterRect;
     bool PrevInside = false;

@@ -1,6 +1,7 @@
 // Tick labels of DiagObj: formatting, measuring and drawing beside the axis.
 
 #include "diagram/DiagObj.h"
+#include "diagram/SaturatingInt.h"
 
 #include <algorithm>
 
@@ -53,5 +54,26 @@ void DiagObj::DrawTickLabel(bool yAxis, int position, const wchar_t* text, TextA
         x = position;
         y = Bottom + TextGap + ((Mode & PlotXValuesVert) ? s.LabelWidth : s.LabelHeight) / 4;
     }
+    KeepInsideOuterRect(work, x, y);
     work.Draw(dc, x, y);
+}
+
+// A label at an end of an axis may reach past the diagram's outer rectangle, where the window
+// would cut it: it moves inward just enough to be whole.
+void DiagObj::KeepInsideOuterRect(const TextAlignObj& work, int& x, int& y) const {
+    const OuterRectRec& r = OuterRect;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+    const PaintPoint origin = work.GetAlignedOrigin(x, y);
+    const long long left = origin.x;
+    const long long top = origin.y;
+    const long long right = left + work.BoxWidth();
+    const long long bottom = top + work.BoxHeight();
+    long long dx = 0;
+    long long dy = 0;
+    if (right > r.Right) dx = r.Right - right;
+    if (left + dx < r.Left) dx = r.Left - left;
+    if (bottom > r.Bottom) dy = r.Bottom - bottom;
+    if (top + dy < r.Top) dy = r.Top - top;
+    x = SaturateToInt(x + dx);
+    y = SaturateToInt(y + dy);
 }

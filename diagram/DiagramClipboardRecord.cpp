@@ -296,8 +296,8 @@ void ReadWindow(const In& in, DiagDataObj& d) {
     d.WinYPos = WindowCoordinate(in.I32(OffWinYPos));
     d.WinWidth = WindowSize(in.I32(OffWinWidth));
     d.WinHeight = WindowSize(in.I32(OffWinHeight));
-    d.LegX = in.I32(OffLegX);
-    d.LegY = in.I32(OffLegY);
+    d.LegX = WindowCoordinate(in.I32(OffLegX));
+    d.LegY = WindowCoordinate(in.I32(OffLegY));
     d.Colour = in.U32(OffColour);
 }
 

@@ -91,6 +91,10 @@ public:
     void SetDeviceOrigin(int x, int y) { origin_ = {x, y}; ApplyDeviceOrigin(x, y); }
     PaintPoint GetDeviceOrigin() const { return origin_; }
 
+    // Drawing is cut to the rectangle (logical units) until ResetClip.
+    void SetClipRect(int x, int y, int width, int height) { ApplyClipRect(x, y, width, height); }
+    void ResetClip() { ApplyResetClip(); }
+
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // One connected line through all points (at least two).
     virtual void DrawLines(const std::vector<PaintPoint>& points) = 0;
@@ -114,6 +118,8 @@ protected:
     virtual void ApplyBackgroundMode(BackgroundMode) {}
     virtual void ApplyUserScale(double, double) {}
     virtual void ApplyDeviceOrigin(int, int) {}
+    virtual void ApplyClipRect(int, int, int, int) {}
+    virtual void ApplyResetClip() {}
 
 private:
     PenRec pen_;

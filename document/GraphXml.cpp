@@ -2,6 +2,7 @@
 
 #include "document/Base64.h"
 #include "document/XmlBinaryData.h"
+#include "document/XmlEscapedText.h"
 #include "document/XmlValueForms.h"
 #include "expr/ByteOrder.h"
 
@@ -107,7 +108,7 @@ bool WriteGraphXml(const GraphDataObj& graph, QMXmlNode& element, const GraphDat
         AppendXmlInt(element, L"YAxisIndex1", graph.YAxisIndex[1]);
     if (graph.FileName[0] != 0) {
         if (!r || std::wcscmp(r->FileName, graph.FileName) != 0)
-            AppendXmlText(element, L"FileName", graph.FileName);
+            XmlEscapedText::Append(element, L"FileName", graph.FileName.c_str());
     } else if (!r || r->PointCount != graph.PointCount || ValuesDiffer(graph, *r)) {
         AppendValues(graph, element);
     }
@@ -133,7 +134,10 @@ bool ReadGraphXml(GraphDataObj& graph, QMXmlNode& element, bool consume) {
     for (QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const ZTPStr& name = child->GetName();
         if (name == L"FileName") {
-            graph.SetFileName(XmlElementText(*child));
+            // A name whose bytes are not all UTF-8 holds characters that only escaped survive.
+            std::wstring fileName;
+            XmlEscapedText::Read(*child, fileName);
+            graph.SetFileName(fileName.c_str());
         } else if (name == L"Points") {
             // Without values behind it a count would only allocate zeros: it never exceeds
             // the values held.

@@ -29,6 +29,23 @@ void AppendRow(ZTPStr& out, const ZTStrListObj& cells) {
     }
 }
 
+// A tab inside a line would split its cell: it is read as a blank. A format code's size
+// character is no tab, whatever its value.
+ZTPStr TabsAsBlanks(const ZTPStr& line) {
+    ZTPStr text(line);
+    const unsigned length = text.Length();
+    for (unsigned i = 0; i < length;) {
+        const unsigned code = FormatStrObj::CodeLengthAt(line.c_str(), length, i);
+        if (code > 0) {
+            i += code;
+            continue;
+        }
+        if (line[i] == L'\t') text.SetAt(i, L' ');
+        ++i;
+    }
+    return text;
+}
+
 // The text as CompareNoCase compares it.
 std::wstring Folded(const wchar_t* text) {
     std::wstring folded;
@@ -95,7 +112,8 @@ void QMSpreadsheetExport::SplitLines(Columns& columns) {
         if (IsSkippedLine(line)) continue;
         kept.AppendNew();
         kept.Current() = line;
-        const wchar_t* text = line.c_str();
+        const ZTPStr plain = TabsAsBlanks(line);
+        const wchar_t* text = plain.c_str();
         const int equals = FindLastTopLevelEquals(text);
         ZTPStr name;
         unsigned termStart = 0;

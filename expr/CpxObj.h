@@ -44,7 +44,12 @@ public:
     }
     // Replaces the characters from start to end by the token lead + index.
     void CompileToken(unsigned start, unsigned end, wchar_t lead, wchar_t index, ZTPStr& work);
+    // The index in the term as it was given of the character at `position` of the compiled
+    // term (a token stands for the start of what it replaced), so that an error found in the
+    // compiled term points into the text the user wrote.
+    unsigned SourcePosition(unsigned position) const;
 
 private:
     std::vector<unsigned char> marks_;  // one per character and one for the NUL
+    std::vector<unsigned> origins_;     // likewise: where each character stood before compiling
 };

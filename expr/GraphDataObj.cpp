@@ -12,6 +12,7 @@ namespace {
 constexpr size_t OffCount = 4;
 constexpr size_t OffXStart = 16;
 constexpr size_t OffXEnd = 20;
+constexpr size_t OffYStart = 48;
 constexpr size_t OffTag = 76;
 constexpr size_t OffName = 88;
 constexpr size_t OffFileName = 600;
@@ -68,15 +69,20 @@ void GraphDataObj::SetVersionTag(const char* text) {
 
 void GraphDataObj::AppendToBlock(std::vector<unsigned char>& block) const {
     using namespace ByteOrder;
-    const size_t m = X.size();
+    // Only the points are stored, whatever the vectors hold beyond them: a reader that steps
+    // by 1128 + 24 n then finds the next entry.
+    const size_t n = std::min<size_t>({PointCount, X.size(), Y.size()});
     const size_t start = block.size();
-    block.reserve(start + EntrySize(m));
+    block.reserve(start + EntrySize(n));
     PutU32(block, 0);  // the writer's table pointer, meaningless here
-    PutU32(block, PointCount);
+    PutU32(block, static_cast<uint32_t>(n));
     PutU32(block, 0);
     PutU32(block, 0);
     PutU32(block, 0);  // start and end of the x array: only their difference is read
-    PutU32(block, static_cast<uint32_t>(8 * m));
+    PutU32(block, static_cast<uint32_t>(8 * n));
+    block.resize(start + OffYStart, 0);
+    PutU32(block, 0);  // start and end of the y array
+    PutU32(block, static_cast<uint32_t>(16 * n));
     block.resize(start + OffTag, 0);
     block.insert(block.end(), VersionTag, VersionTag + VersionTagLength);
     PutUtf16Fixed(block, Name, NameLength);
@@ -90,10 +96,10 @@ void GraphDataObj::AppendToBlock(std::vector<unsigned char>& block) const {
     block.push_back(XAxisIndex[1]);
     block.push_back(YAxisIndex[0]);
     block.push_back(YAxisIndex[1]);
-    for (double x : X) PutF64(block, x);
-    for (size_t i = 0; i < m; ++i) {
-        PutF64(block, i < Y.size() ? Y[i].real() : 0.0);
-        PutF64(block, i < Y.size() ? Y[i].imag() : 0.0);
+    for (size_t i = 0; i < n; ++i) PutF64(block, X[i]);
+    for (size_t i = 0; i < n; ++i) {
+        PutF64(block, Y[i].real());
+        PutF64(block, Y[i].imag());
     }
 }
 

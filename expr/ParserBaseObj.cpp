@@ -46,13 +46,14 @@ bool ParserBaseObj<T>::CalculateByText(std::complex<double>& result, FehlerRec* 
         functions_->Current().Flags |= CpxComputed;
     } catch (const FehlerRec& error) {
         *status = error;
+        status->Position = SourcePosition(error.Function, error.Position);
         RestoreFpeHandler(previous);
         functions_->Select(start);  // the caller's entry, whichever reference failed
         return false;
     } catch (...) {
         status->Code = 101;
-        status->Position = static_cast<int>(position_);
         status->Function = functions_->Index();
+        status->Position = SourcePosition(status->Function, static_cast<int>(position_));
         result_ = T{};
         result = 0.0;
         RestoreFpeHandler(previous);
@@ -64,10 +65,10 @@ bool ParserBaseObj<T>::CalculateByText(std::complex<double>& result, FehlerRec* 
     bool leftOver = bracketDepth_ != 0 || text_[position_] != 0;
     if (leftOver && status->Code == 0) {
         status->Code = 107;
-        status->Position = static_cast<int>(position_);
         status->Function = functions_->Index();
+        status->Position = SourcePosition(status->Function, static_cast<int>(position_));
     }
-    if (!plain_) status->Position = 0;
+    if (!plain_ && !leftOver) status->Position = 0;
     CpxObj& entry = functions_->Current();
     entry.Value = result;
     if (computed) MarkComputed(*computed);
@@ -118,6 +119,12 @@ void ParserBaseObj<T>::MarkComputed(std::vector<bool>& bits) {
 }
 
 // ---- helpers ----
+
+template <typename T>
+int ParserBaseObj<T>::SourcePosition(int entry, int position) {
+    if (!functions_ || entry < 0 || entry >= functions_->Count() || position < 0) return position;
+    return static_cast<int>((*functions_)[entry].SourcePosition(static_cast<unsigned>(position)));
+}
 
 // Arithmetic faults leave sticky status flags. They are tested where a faulty value would be
 // kept or handed on (function arguments, cached values) and at the end of the calculation,

@@ -60,6 +60,8 @@ private:
     // Compiles the text from start to the position into a token.
     void Compile(unsigned start, wchar_t lead, wchar_t index);
     void UseEntryText();
+    // An error position in the entry's compiled term as a position in the term it was given.
+    int SourcePosition(int entry, int position);
     bool IsToken(unsigned pos) const { return marks_ && marks_[pos]; }
     bool AtListSeparator() const {
         const wchar_t* at = text_ + position_;

@@ -95,7 +95,16 @@ int FindLastTopLevelEquals(const wchar_t* text, bool* unbalanced) {
     int result = -1;
     int depth = 0;
     for (unsigned pos = 0; const wchar_t c = text[pos]; ++pos) {
-        if (c == L'=') {
+        if (c == FormatCodeMark) {
+            // A format code is invisible; its flag and size characters are no term characters.
+            const wchar_t flag = text[pos + 1];
+            if (!flag) break;
+            ++pos;
+            if ((flag & 0x40) != 0 && flag != L'P') {
+                if (!text[pos + 1]) break;
+                ++pos;
+            }
+        } else if (c == L'=') {
             if (depth == 0) result = static_cast<int>(pos);
         } else if (c == L'(') {
             ++depth;

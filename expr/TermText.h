@@ -23,7 +23,11 @@ void SkipStringOrLabel(const wchar_t* text, unsigned& pos);
 bool SkipToTopLevelChar(const wchar_t* text, unsigned& pos, wchar_t c,
                         const unsigned char* tokenMarks = nullptr);
 
-// Position of the last "=" at depth 0 outside comments and labels, -1 when none.
+// An editor line's inline format code: this mark, a flag character and, for a flag with bit
+// 0x40 other than 'P', a size character.
+constexpr wchar_t FormatCodeMark = 0x000C;
+
+// Position of the last "=" at depth 0 outside comments, labels and format codes, -1 when none.
 int FindLastTopLevelEquals(const wchar_t* text, bool* unbalanced = nullptr);
 
 constexpr bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }

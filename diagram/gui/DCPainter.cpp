@@ -225,3 +225,10 @@ void DCPainter::ApplyBackgroundMode(BackgroundMode mode) {
 void DCPainter::ApplyUserScale(double x, double y) { dc_.SetUserScale(x, y); }
 
 void DCPainter::ApplyDeviceOrigin(int x, int y) { dc_.SetDeviceOrigin(x, y); }
+
+void DCPainter::ApplyClipRect(int x, int y, int width, int height) {
+    clipper_.reset();
+    clipper_ = std::make_unique<wxDCClipper>(dc_, wxRect(x, y, std::max(width, 0), std::max(height, 0)));
+}
+
+void DCPainter::ApplyResetClip() { clipper_.reset(); }

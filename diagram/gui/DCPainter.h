@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 
 class ScreenPaintCache;
@@ -58,6 +59,8 @@ protected:
     void ApplyBackgroundMode(BackgroundMode mode) override;
     void ApplyUserScale(double x, double y) override;
     void ApplyDeviceOrigin(int x, int y) override;
+    void ApplyClipRect(int x, int y, int width, int height) override;
+    void ApplyResetClip() override;
 
 private:
     bool ToSink() const { return sink_ && GetLogicalFunction() == LogicalFunction::Equiv; }
@@ -72,6 +75,8 @@ private:
     wxDC& dc_;
     EquivSink sink_;
     ScreenPaintCache* cache_;
+    // Restores the DC's own clipping when the rectangle is given up.
+    std::unique_ptr<wxDCClipper> clipper_;
     wxGraphicsContext* gc_ = nullptr;
     std::vector<wxPoint> points_;
     using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;

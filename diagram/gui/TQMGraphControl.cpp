@@ -2,6 +2,7 @@
 
 #include "controls/MyMacroRecorder.h"
 #include "diagram/DiagramMetrics.h"
+#include "diagram/SaturatingInt.h"
 #include "diagram/gui/DCPainter.h"
 #include "diagram/gui/DiagramCursors.h"
 #include "diagram/gui/QMGraphDropTarget.h"
@@ -165,6 +166,10 @@ void TQMGraphControl::DrawGraphs(Painter& dc) {
             const GraphDrawingKey key = MakeGraphDrawingKey(
                 g, index, which, diag, DiagData.Plot[which], DiagData.PostProc,
                 DiagData.PostProcTerm, DiagData.Colour, graphGeneration_);
+            // Pens, splines and symbols reach past the points they join: nothing of a graph
+            // may show outside its plot area.
+            dc.SetClipRect(diag.Left, diag.Top, SaturateToInt(diag.Right - diag.Left + 1.0),
+                           SaturateToInt(diag.Bottom - diag.Top + 1.0));
             graphCache_.Draw(key, dc, [&](Painter& p) {
                 if (!loaded) {
                     workingGraph_.valid = false;
@@ -174,6 +179,7 @@ void TQMGraphControl::DrawGraphs(Painter& dc) {
                 }
                 diag.DrawCurrentGraph(g.Color, p, DiagData.Colour);
             });
+            dc.ResetClip();
         };
         loaded = false;
         if (g.Options & GraphDataObj::OptPlot1) drawInto(Diagram1, 0);

@@ -187,11 +187,8 @@ void TQMEdit::FinishKeyDeletion(const TextPos& caret, const wchar_t* command)
     modified_ = true;
     NotifyModified();
     lines_.Select(caret.line);
-    if (!fullRepaint_) {
-        selection_.Set(caret, caret, false);
-        RedrawCaretLine();
-        fullRepaint_ = false;  // the paint leaves its own mode set
-    }
+    // The line is repainted once, by the key's finish with the rest of the caret's range.
+    if (!fullRepaint_) selection_.Set(caret, caret, false);
     RecordCommand(command);
 }
 

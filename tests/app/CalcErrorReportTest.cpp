@@ -1,11 +1,18 @@
 #include "app/AppLanguage.h"
 #include "app/CalcErrorReport.h"
 #include "TempFolder.h"
+#include "app/FunctionCollector.h"
+#include "expr/CreateParser.h"
 
 #include <wx/filefn.h>
 #include <wx/translation.h>
 
 #include <gtest/gtest.h>
+
+#include <complex>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +127,49 @@ TEST(ErrorCaretPosition, IsTheTermsStartInItsLinePlusTheErrorPosition) {
         SCOPED_TRACE(testing::Message() << c.position << " " << c.line.size());
         FormatStrObj line(c.line.c_str());
         EXPECT_EQ(ErrorCaretPosition(100, line, c.position), c.caret);
+    }
+}
+
+// The program computes a diagram's points one after another; the first point compiles the
+// term, so an error is found in the rewritten term. The caret still lands in the typed line.
+TEST(ErrorCaretPosition, StandsOnTheOffendingCharacterOfTheTypedLine) {
+    struct Case {
+        std::vector<std::wstring> lines;  // the last line's function is computed
+        int line;                         // the error's line, from 0
+        unsigned column;                  // visible characters before the caret in that line
+    } cases[] = {
+        {{L"f(x) = 1.25 2"}, 0, 12},                                      // after a number
+        {{L"f(x) = 2.5k*x + QQ"}, 0, 16},                                 // after a unit
+        {{L"[a] = 3", L"g = [a]*2.5 + [b] + 1"}, 1, 17},                  // after labels
+        {{L"h = (2.5*x+1))*3"}, 0, 14},                                   // a bracket too many
+        {{L"h = SIN(x)*(2.5+x"}, 0, 17},                                  // a bracket missing
+        {{L"[f](a) = 2.5*[a] + 1/([a]-1)", L"g = 3.5 + [f](1)"}, 0, 28},  // in a reference
+        {{L"g = 3.5 + [f](1.5) + 2.5"}, 0, 13},                           // an unknown reference
+        {{L"a = 2.5", L"b = 1.5*[a]", L"c = [b]*2.5 + 1/(x-x)"}, 2, 21},  // a later line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines.back().c_str());
+        BruchArrObj lines;
+        lines.DeleteAll();
+        lines.AppendNew();
+        for (const std::wstring& text : c.lines) {
+            lines.AppendNew();
+            lines.Current().text = text.c_str();
+        }
+        FunctionArrObj list;
+        CollectFunctions(list, lines, CollectScope{});
+        std::unique_ptr<ParserObj> parser = CreateParser();
+        parser->SetFunctionList(&list);
+        ParserObj::FehlerRec error;
+        for (double x : {0.5, 1.0}) {
+            list.Select(list.Count() - 1);
+            std::complex<double> result;
+            parser->Calculate(result, x, 0.0, &error, 0.0, false, nullptr);
+            if (error.Code != 0) break;
+        }
+        ASSERT_NE(0, error.Code);
+        ASSERT_EQ(c.line + 1, error.Function);
+        EXPECT_EQ(c.column, ErrorCaretPosition(0, lines[error.Function].text, error.Position));
     }
 }
 

@@ -258,3 +258,30 @@ TEST(Axes, VerticalXValuesAreDrawnRotatedBelowTheAxis) {
         tick = tick || (c.points[0] == PaintPoint{100, 500} && c.points[1] == PaintPoint{100, 0});
     EXPECT_TRUE(tick);
 }
+
+// An end label that would reach past the diagram's outer rectangle (the window's edge) moves
+// inward just enough to be whole; the others stay where they are.
+TEST_F(AxisFixture, EndLabelsMoveInwardInsteadOfBeingCut) {
+    d.Mode = DiagObj::PlotEndValues;
+    d.OuterRect = {0, 610, 0, 400};
+    Y().LabelHeight = 16;
+    ASSERT_TRUE(d.DrawLinearAxis(Y(), true, p, true, 0));
+    std::map<int, std::wstring> rows;
+    for (const auto& [row, text] : Labels(p, true)) rows[row] = Trim(text);
+    EXPECT_EQ(L"10.0", rows[0]);                 // its box began 8 rows above the window
+    EXPECT_EQ(L"0.00", rows[200 + 8 - 16]);      // room enough: unmoved
+    EXPECT_EQ(L"8.00", rows[40 + 8 - 16]);
+
+    p.Clear();
+    ASSERT_TRUE(d.DrawLinearAxis(t.plot.XAxis.Skal[0], false, p, true, 0));
+    std::map<int, wchar_t> columns;  // the labels' characters by column
+    for (const PaintCall& c : p.CallsOf(PaintCall::Text)) columns[c.points[0].x] = c.text[0];
+    const auto at = [&](int x) {
+        std::wstring text;
+        for (int i = 0; i < 4; ++i) text += columns.count(x + 8 * i) ? columns[x + 8 * i] : L'?';
+        return text;
+    };
+    EXPECT_EQ(L"10.0", at(610 - 32));  // centred on 600 it would end at 616
+    EXPECT_EQ(L"0.00", at(100 - 16));
+    EXPECT_LE(columns.rbegin()->first + 8, 610);
+}

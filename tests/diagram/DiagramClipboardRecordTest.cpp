@@ -236,6 +236,15 @@ TEST(DiagramClipboardRecord, ValuesOutsideTheirRangesAreBroughtIn) {
              EXPECT_EQ(32767, d.WinYPos);
              EXPECT_EQ(32767, d.WinWidth);
          }},
+        {"far legend",
+         [](Bytes& b) {
+             PutI32(b, 7272, INT_MIN);
+             PutI32(b, 7276, INT_MAX);
+         },
+         [](const DiagDataObj& d) {
+             EXPECT_EQ(-32767, d.LegX);
+             EXPECT_EQ(32767, d.LegY);
+         }},
         {"unterminated title",
          [](Bytes& b) {
              for (int i = 0; i < 100; ++i) b[Plot0 + 2504 + 2 * i] = 't';

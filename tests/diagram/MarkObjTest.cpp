@@ -87,3 +87,29 @@ TEST_F(MarkFixture, HiddenMarkersDrawNothingUntilShownAgain) {
     m.SetRect(100, 600, 50, 250);
     EXPECT_FALSE(m.IsVisible());
 }
+
+TEST_F(MarkFixture, AbsurdRectanglesDrawOnlyTheDashesADisplayCanShow) {
+    const int far = 10000000;
+    m.SetRect(-far, far, -far, far);
+    m.MoveTo(300, 150, p);
+    ASSERT_TRUE(m.LineX && m.LineY);
+    // About 65536 / 25 dashes per line, each in its place of the whole line's pattern.
+    EXPECT_LT(p.Calls().size(), 2u * 2700u);
+    const long long bottomStart = far + 20, leftStart = -far - 20;
+    for (const PaintCall& c : p.Calls()) {
+        ASSERT_EQ(2u, c.points.size());
+        for (const PaintPoint& q : c.points) {
+            EXPECT_GE(q.x, -32768);
+            EXPECT_LE(q.x, 32767);
+            EXPECT_GE(q.y, -32768);
+            EXPECT_LE(q.y, 32767);
+        }
+        const bool vertical = c.points[0].x == c.points[1].x;
+        const long long start = vertical ? c.points[0].y : c.points[0].x;
+        const long long phase = vertical ? bottomStart - start : start - leftStart;
+        if (phase % 25 != 0) {
+            // Only a dash cut at the edge of what can be shown starts elsewhere.
+            EXPECT_EQ(vertical ? 32767 : -32768, start);
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "DocumentXmlSupport.h"
 #include "document/GraphXml.h"
+#include "platform/FileSystemName.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +156,37 @@ TEST(GraphXml, AMissingValueFileGivesTwoZeroPointsAndIsWrittenAgain) {
     std::string xml = FragmentXml(L"D", [&](QMXmlNode& e) { WriteGraphsXml(graphs, e); });
     EXPECT_NE(xml.find("<FileName>/no/such/values.grd</FileName>"), std::string::npos);
     EXPECT_EQ(ChildCount(xml, "XValuesBase64>"), 0);
+}
+
+TEST(GraphXml, LinkedFileNamesKeepBytesThatAreNotUtf8) {
+    const std::string folder = TempPath("");
+    struct Case {
+        std::string bytes;   // the file's name in the folder
+        bool marked;         // whether the element has to carry the escape marker
+    } cases[] = {
+        {std::string("qm_graph_\xFF\xE9.grd"), true},
+        {std::string("qm_graph_a\\b.grd"), false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + c.bytes;
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << "1,2\n3,4\n5,6\n";
+        }
+        GraphManagerObj written;
+        written.Graphs().AppendNew();
+        written.Graphs()[0].SetFileName(FileSystemName::ToWide(path).c_str());
+        const std::string xml = FragmentXml(L"D", [&](QMXmlNode& e) { WriteGraphsXml(written, e); });
+        EXPECT_EQ(c.marked, xml.find("escaped=\"1\"") != std::string::npos) << xml;
+
+        GraphManagerObj read;
+        auto document = ParseFragment(xml);
+        ASSERT_TRUE(ReadGraphElementXml(read, *Child(document->GetRoot(), 0), 1));
+        const GraphDataObj& graph = read.Graphs()[0];
+        std::string back;
+        ASSERT_TRUE(FileSystemName::ToBytes(graph.FileName, back)) << xml;
+        EXPECT_EQ(path, back);
+        EXPECT_EQ(graph.PointCount, 3u) << xml;  // the file was found again
+        std::remove(path.c_str());
+    }
 }

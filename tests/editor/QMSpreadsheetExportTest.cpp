@@ -164,3 +164,11 @@ TEST(QMSpreadsheetExport, ReferencesBeyondTheFirstLettersUseMoreLetters) {
     EXPECT_NE(std::wstring::npos, formulas.find(L"+Z2+AA2+AB2+"));
     EXPECT_NE(std::wstring::npos, formulas.find(L"+ZZ2+AAA2+AAB2+\t"));
 }
+
+TEST(QMSpreadsheetExport, TabsInsideALineGoOverAsBlanks) {
+    // A tab in a name or a term would open a new cell; a size character 9 is no tab.
+    const wchar_t sized[] = {0x0C, L'q', 0x09, L'2', 0};
+    const std::wstring withTabs = Convert({std::wstring(L"[a\tb] = 1\t+ 2") + sized});
+    EXPECT_EQ(Convert({std::wstring(L"[a b] = 1 + 2") + sized}), withTabs);
+    EXPECT_EQ(std::wstring(L"[a b]\r\n=1+2") + sized + L"\r\n", withTabs);
+}

@@ -110,9 +110,11 @@ void ExpectErrors(bool real, std::initializer_list<ErrorCase> cases) {
         EXPECT_EQ(c.code, out.status.Code) << (real ? "real: " : "complex: ") << std::wstring(c.term).c_str();
         EXPECT_EQ(c.position, out.status.Position) << std::wstring(c.term).c_str();
         EXPECT_EQ(1, out.status.Function) << std::wstring(c.term).c_str();
-        // The same term compiled fails with the same code; the position is that of the rewritten text.
+        // The same term compiled fails with the same code at the same place of the text given,
+        // though the part before the error is rewritten by then.
         Outcome compiled = e.Term(c.term, 1.0, false);
         EXPECT_EQ(c.code, compiled.status.Code) << "compiled: " << std::wstring(c.term).c_str();
+        EXPECT_EQ(c.position, compiled.status.Position) << "compiled: " << std::wstring(c.term).c_str();
     }
 }
 
@@ -167,10 +169,10 @@ TEST(Evaluator, CompiledTextAndConstantCache) {
     EXPECT_EQ(L'#', compiled[0]);
     EXPECT_EQ(L"+1+1", compiled.substr(compiled.size() - 4));
 
-    // Leftover text: position 0 when compiled; scan errors keep their place in the rewritten text.
+    // Leftover text and scan errors keep their place in the text given.
     Outcome leftOver = e.Term(L"1+2)", 0.0, false);
     EXPECT_EQ(107, leftOver.status.Code);
-    EXPECT_EQ(0, leftOver.status.Position);
+    EXPECT_EQ(4, leftOver.status.Position);
     Outcome unknown = e.Term(L"SIN(X)+QQ", 0.0, false);
     EXPECT_EQ(104, unknown.status.Code);
     EXPECT_EQ(7, unknown.status.Position);

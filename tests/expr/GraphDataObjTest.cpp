@@ -122,10 +122,10 @@ TEST(GraphDataObj, BlockOfThreeGraphsRoundTrips) {
                               MakeGraph(100, name255.c_str())};
     std::vector<unsigned char> block;
     for (const GraphDataObj& g : graphs) g.AppendToBlock(block);
-    ASSERT_EQ(1176u + 1176u + 3528u, block.size());
+    ASSERT_EQ(1128u + 1152u + 3528u, block.size());
 
     size_t offset = 0;
-    const size_t expected[3] = {1176, 1176, 3528};
+    const size_t expected[3] = {1128, 1152, 3528};
     for (int i = 0; i < 3; ++i) {
         GraphDataObj back;
         size_t used = back.ReadFromBlock(block.data() + offset, block.size() - offset);
@@ -146,17 +146,45 @@ TEST(GraphDataObj, BlockLayoutIsLittleEndianAndUtf16) {
     std::vector<unsigned char> block;
     g.AppendToBlock(block);
     EXPECT_EQ(1u, ByteOrder::GetU32(&block[4]));
-    EXPECT_EQ(16u, ByteOrder::GetU32(&block[20]) - ByteOrder::GetU32(&block[16]));
+    EXPECT_EQ(8u, ByteOrder::GetU32(&block[20]) - ByteOrder::GetU32(&block[16]));
     EXPECT_EQ(0xD835, ByteOrder::GetU16(&block[88]));
     EXPECT_EQ(0xDC9C, ByteOrder::GetU16(&block[90]));
     EXPECT_EQ(0, ByteOrder::GetU16(&block[92]));
     EXPECT_EQ(0x2004, ByteOrder::GetU16(&block[1114]));
     EXPECT_EQ(0x7F007Fu, ByteOrder::GetU32(&block[1120]));
     EXPECT_EQ(3, block[1126]);
-    EXPECT_EQ(1.0, ByteOrder::GetF64(&block[1128 + 16]));  // y[0] real part
+    EXPECT_EQ(1.0, ByteOrder::GetF64(&block[1128 + 8]));  // y[0] real part
     GraphDataObj back;
     back.ReadFromBlock(block.data(), block.size());
     EXPECT_STREQ(L"\U0001D49C", back.Name);
+}
+
+TEST(GraphDataObj, EntriesHaveTheStatedLengthAndStorageSizedEntriesStillRead) {
+    // A reader that only knows "1128 + 24 n" walks a block of our entries.
+    std::vector<unsigned char> block;
+    const unsigned counts[] = {0, 1, 2, 7};
+    for (unsigned n : counts) MakeGraph(n, L"g").AppendToBlock(block);
+    size_t offset = 0;
+    for (unsigned n : counts) {
+        ASSERT_LE(offset + 1128, block.size());
+        EXPECT_EQ(n, ByteOrder::GetU32(&block[offset + 4]));
+        EXPECT_EQ(8 * n, ByteOrder::GetU32(&block[offset + 20]) - ByteOrder::GetU32(&block[offset + 16]));
+        EXPECT_EQ(16 * n, ByteOrder::GetU32(&block[offset + 52]) - ByteOrder::GetU32(&block[offset + 48]));
+        if (n > 0) EXPECT_EQ(1.0, ByteOrder::GetF64(&block[offset + 1128 + 8 * n]));  // y[0]
+        offset += 1128 + 24 * n;
+    }
+    EXPECT_EQ(block.size(), offset);
+
+    // An entry whose arrays hold more than the points (m = 3 for n = 1) reads as before.
+    GraphDataObj one = MakeGraph(1, L"one");
+    std::vector<unsigned char> stored;
+    one.AppendToBlock(stored);
+    for (int i = 0; i < 4; ++i) stored[20 + i] = i == 0 ? 24 : 0;
+    stored.insert(stored.begin() + 1136, 16, 0xEE);
+    stored.insert(stored.end(), 32, 0xEE);
+    GraphDataObj back;
+    EXPECT_EQ(1128u + 72u, back.ReadFromBlock(stored.data(), stored.size()));
+    ExpectSameGraph(one, back);
 }
 
 TEST(GraphDataObj, BlockWithCountsThatDoNotFitIsRefused) {

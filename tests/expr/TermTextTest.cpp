@@ -72,6 +72,18 @@ TEST(TermText, BlanksCommentsAndTopLevelCharacters) {
     EXPECT_EQ(6u, pos);
 }
 
+TEST(TermText, FormatCodesHoldNoEquals) {
+    // A format code's flag and size characters are stepped over, whatever they look like.
+    struct CodeCase {
+        const wchar_t* text;
+        int equals;
+    } codeCases[] = {
+        {L"a=b\fA=c", 1}, {L"f\fA(=1", 4}, {L"f\fA\"=1", 4}, {L"x\fP=1", 3},
+        {L"x\f0=1", 3},   {L"x=\fA", 1},   {L"x=\f", 1},
+    };
+    for (const CodeCase& c : codeCases) EXPECT_EQ(c.equals, FindLastTopLevelEquals(c.text)) << c.text;
+}
+
 TEST(TermText, CheckBrackets) {
     struct Case {
         const wchar_t* term;

@@ -153,6 +153,23 @@ TEST_F(EndToEnd, TypeSaveCloseAndOpenAgainFromRecentFilesAndTheCommandLine) {
     EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
+TEST_F(EndToEnd, TheOpenDialogOpensADocument) {
+    const wxString path = folder_ / "chosen.mcx";
+    TypeLines();
+    ASSERT_TRUE(Document().OnSaveDocument(path));
+    CloseAll();
+    ASSERT_EQ(0, OpenDocuments());
+
+    dialogs_.ChoosePath(path);
+    Choose(wxID_OPEN);
+    ASSERT_EQ(1, OpenDocuments());
+    EXPECT_EQ(path, Document().GetFilename());
+    EXPECT_EQ(Reopened, EditorLines());
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_TRUE(dialogs_.AllUsed());
+    EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
 TEST_F(EndToEnd, TheProgramStartedWithTheDocumentOpensItUnchanged) {
     const wxString path = folder_ / "started.mcx";
     TypeLines();

@@ -76,13 +76,14 @@ protected:
     void Exit(wxDialog* dialog) override { typist_.Done(dialog); }
 
 private:
-    // Types a path into a shown file dialog's name field, then Enter.
+    // Types a path into a shown file dialog's name or location field, then Enter.
     class Typist : public wxTimer {
     public:
         void TypeInto(wxDialog* dialog, const wxString& path) {
             dialog_ = dialog;
             path_ = path;
             tries_ = 0;
+            typed_ = false;
             wxTimer::Start(300, wxTIMER_ONE_SHOT);
         }
         bool IsFor(wxDialog* dialog) const { return dialog_ == dialog; }
@@ -98,18 +99,37 @@ private:
                 return;
             }
             wxUIActionSimulator sim;
+            if (typed_) {
+                // The location entry's completion list may have taken the first Return; the
+                // dialog that is still open gets another, and is given up on after a while.
+                if (++tries_ < 40) {
+                    sim.Char(WXK_RETURN);
+                    wxTimer::Start(300, wxTIMER_ONE_SHOT);
+                } else {
+                    ADD_FAILURE() << "the file dialog took no path";
+                    dialog_->EndModal(wxID_CANCEL);
+                }
+                return;
+            }
             const wxRect rect = dialog_->GetScreenRect();
             sim.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
             wxYield();
+            // An open dialog has no name field until Ctrl+L shows its location entry; a
+            // save dialog's name field has the focus already.
+            if (dialog_->HasFlag(wxFD_OPEN)) sim.Char('L', wxMOD_CONTROL);
             sim.Char('A', wxMOD_CONTROL);
             sim.Text(path_.utf8_str());
             sim.Char(WXK_RETURN);
+            typed_ = true;
+            tries_ = 0;
+            wxTimer::Start(500, wxTIMER_ONE_SHOT);
         }
 
     private:
         wxDialog* dialog_ = nullptr;
         wxString path_;
         int tries_ = 0;
+        bool typed_ = false;
     };
 
     Typist typist_;

@@ -2,6 +2,7 @@
 // options question, documents opened however often and by whatever road.
 
 #include "FramesFixture.h"
+#include "app/AppLanguage.h"
 
 #include <wx/combobox.h>
 #include <wx/ffile.h>
@@ -109,6 +110,23 @@ TEST_F(Frames, NextDocumentWrapsAroundTheTabs) {
     Main().ProcessWindowEvent(next);
     qmtest::Settle();
     EXPECT_EQ(second, View()->GetDocument());
+}
+
+// The toolkit's own texts come from its catalogue, which a German run needs beside ours: the
+// name of a new document in its tab is one of them.
+TEST_F(Frames, AGermanRunShowsTheToolkitsTextsInGerman) {
+    TempFolder data;
+    ASSERT_TRUE(wxMkdir(AppLanguage::GermanDir(data.Path())));
+    ASSERT_TRUE(wxCopyFile(QM_DE_CATALOGUE, AppLanguage::GermanDir(data.Path()) + "/qm5de.mo"));
+    ASSERT_TRUE(AppLanguage::Choose(data.Path()));
+    CloseAll();
+    const bool created = Manager().CreateDocument(wxEmptyString, wxDOC_NEW) != nullptr;
+    qmtest::Settle();
+    qmtest::SaveScreenshot(Main(), "new-document");
+    const wxString title = created && View() ? ChildFrame().GetTitle() : wxString();
+    AppLanguage::Choose(App().DataDir);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(title.StartsWith("Unbenannt")) << title;
 }
 
 TEST(HelpFile, IsTheGermanOneWhenTheGermanFolderExists) {

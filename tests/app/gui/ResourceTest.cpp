@@ -10,6 +10,7 @@
 #include <tests/gui_support/GuiTest.h>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/filehistory.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
@@ -597,6 +598,37 @@ TEST_F(Resource, EnterInTheZoomBoxGivesExactlyOneCommand) {
     EXPECT_EQ(1, entered);
     EXPECT_EQ("250", text);
     box->Destroy();
+}
+
+TEST_F(Resource, TheZoomBoxShowsItsWidestValueWhole) {
+    auto* frame = new wxFrame(&Frame(), wxID_ANY, "bar", wxPoint(0, 0), wxSize(1100, 200));
+    wxToolBar* main = QMXmlResource::Get()->LoadToolBar(frame, "qmToolBar");
+    ASSERT_TRUE(main);
+    auto* box = wxDynamicCast(main->FindControl(XRCID("ID_ZOOM")), QMZoomBox);
+    ASSERT_TRUE(box);
+    frame->Show();
+    box->SetValue("1000%");
+    box->SetInsertionPointEnd();  // a value that does not fit scrolls its start out of sight
+    qmtest::Settle();
+    qmtest::SaveScreenshot(*main, "zoom-box");
+    const wxImage image = qmtest::CaptureClient(*box);
+    ASSERT_TRUE(image.IsOk());
+    // The columns holding dark (text or arrow) pixels, in runs; the last run is the arrow.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool dark = false;
+        for (int y = 2; y < image.GetHeight() - 2 && !dark; ++y)
+            dark = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110;
+        if (!dark) continue;
+        if (!runs.empty() && x - runs.back().second <= 4) runs.back().second = x;
+        else runs.push_back({x, x});
+    }
+    ASSERT_GE(runs.size(), 2u);
+    const int shown = runs[runs.size() - 2].second - runs.front().first + 1;
+    wxClientDC dc(box);
+    dc.SetFont(box->GetFont());
+    EXPECT_GE(shown, dc.GetTextExtent("1000%").x - 4);
+    frame->Destroy();
 }
 
 }  // namespace

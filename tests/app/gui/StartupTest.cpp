@@ -24,6 +24,8 @@ void ExpectCleanRun(const ProgramRun& run) {
     EXPECT_EQ(std::string::npos, run.errors.find("toolkit assert")) << run.errors;
     EXPECT_EQ(std::string::npos, run.errors.find("LeakSanitizer")) << run.errors;
     EXPECT_EQ(std::string::npos, run.errors.find("runtime error")) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find("Gtk-CRITICAL")) << run.errors;
+    EXPECT_EQ(std::string::npos, run.errors.find("Gtk-WARNING")) << run.errors;
 }
 
 class Startup : public ::testing::Test {
@@ -97,6 +99,14 @@ TEST_F(Startup, ADocumentNameWithoutExtensionOpensTheMcxFile) {
     ExpectCleanRun(run);
     EXPECT_TRUE(run.screenshot);
     EXPECT_TRUE(ReadText(config.Path() + SettingsName).Contains("data.mcx"));
+}
+
+// Child windows of a document come into a frame that is not laid out yet.
+TEST_F(Startup, ADocumentWithDiagramWindowsOpensWithoutToolkitComplaints) {
+    ASSERT_TRUE(wxCopyFile(QM_HELP_SOURCE "/../tests/document/data/rich-document.xml", work / "rich.mcx"));
+    const ProgramRun run = RunProgram({"rich.mcx"}, work.Path(), config.Path());
+    ExpectCleanRun(run);
+    EXPECT_TRUE(run.screenshot);
 }
 
 TEST_F(Startup, ADocumentArgumentNoTemplateAcceptsOpensNothing) {

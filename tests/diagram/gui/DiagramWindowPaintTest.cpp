@@ -3,8 +3,11 @@
 
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -246,3 +249,40 @@ TEST_F(DiagramWindowTest, SelectDiagramAtWithoutSelectMovesTheSelectedDiagramsTr
 }
 
 }  // namespace
+
+// Steep curves, curves far outside the range, bold pens, splines and symbols: at every zoom no
+// pixel of a graph's colour lies outside the plot rectangle (the legend's samples aside).
+TEST_F(DiagramWindowTest, GraphsNeverShowOutsideThePlotAtAnyZoom) {
+    const uint32_t colours[] = {0xFF00FF, 0x00C000, 0x0080C0, 0xC0C000};
+    GraphDataObj steep = MakeCurve(L"steep", 400, 0, 0.025, [](double x) { return 40 * std::sin(9 * x); }, colours[0]);
+    steep.Options |= GraphDataObj::OptBold;
+    GraphDataObj cubic = MakeCurve(L"cubic", 60, -3, 0.25, [](double x) { return x * x * x - 5; }, colours[1]);
+    cubic.Style = 2 | 0x4;  // joined, marked, a spline
+    cubic.Options |= GraphDataObj::OptBold;
+    GraphDataObj tangent = MakeCurve(L"tan", 300, 0, 0.035, [](double x) { return std::tan(x); }, colours[2]);
+    tangent.Symbol = 0;  // with symbols
+    GraphDataObj edge = MakeCurve(L"edge", 50, 0, 0.21, [](double x) { return 2.0 + 0 * x; }, colours[3]);
+    edge.Style = 0;  // marked points on the top border and past the right end
+    for (const GraphDataObj* g : {&steep, &cubic, &tangent, &edge}) AddGraph(*g);
+    TQMGraphControl& w = Build(wxSize(320, 230));
+    for (float zoom : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        w.GetZoomGeometry().Apply(w, zoom, 10, 10, 10, 10);
+        qmtest::Settle();
+        const wxImage image = Shot();
+        SaveImage(image, "zoom-" + std::to_string(static_cast<int>(zoom * 100)));
+        const QMDiagObj& d = w.Diagram1;
+        const FunkMenueObj& legend = w.FunctionMenu;
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const uint32_t pixel = PixelAt(image, x, y);
+                if (std::find(std::begin(colours), std::end(colours), pixel) == std::end(colours)) continue;
+                if (d.Contains(x, y)) ++inside;
+                else if (!legend.Contains(x, y)) ++outside;
+            }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(0, outside);
+    }
+}

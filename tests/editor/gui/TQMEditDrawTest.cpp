@@ -160,6 +160,24 @@ TEST_F(DrawTest, RepaintAfterAChangeDrawsOnlyTheCaretLine)
     EXPECT_EQ(before + 3, editor->LinesDrawn());
 }
 
+TEST_F(DrawTest, DeletingKeysRepaintTheirLineOnce)
+{
+    for (int key : {WXK_BACK, WXK_DELETE}) {
+        editor->Selection().Set(TextPos{3, 3}, TextPos{3, 3}, false);
+        editor->SetFocus();
+        ui.MoveTo(*editor, wxPoint(editor->GetClientSize().x - 20, Top(3) + 2));
+        qmtest::Settle();
+        const long long paints = editor->Paints();
+        const long long drawn = editor->LinesDrawn();
+        const unsigned length = Line(3).text.Length();
+        ui.Key(key);
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return Line(3).text.Length() < length; })) << key;
+        qmtest::Settle();
+        EXPECT_EQ(paints + 1, editor->Paints()) << key;
+        EXPECT_EQ(drawn + 1, editor->LinesDrawn()) << key;
+    }
+}
+
 TEST_F(DrawTest, NothingPaintsDuringThePrintLayout)
 {
     wxBitmap bitmap(400, 400, 24);

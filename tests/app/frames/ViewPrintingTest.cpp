@@ -151,7 +151,7 @@ TEST_F(ViewPrinting, ADiagramWithOnePlotPrintsInLandscapeAndTheTextAgainInTheDoc
     Main().SetSize(mainRect);
 }
 
-TEST_F(ViewPrinting, TheEditorsPrintoutCountsItsPagesOnThePaperOfThePageSettings) {
+TEST_F(ViewPrinting, TheEditorsPrintoutCountsItsPagesAndTakesThePaperOfThePrinter) {
     Editor().SetSelection(0, 0, false);
     Editor().InsertText(L"First page\r\n", false, false, false);
     Editor().InsertPageBreak();
@@ -162,6 +162,15 @@ TEST_F(ViewPrinting, TheEditorsPrintoutCountsItsPagesOnThePaperOfThePageSettings
     printout->GetPageInfo(&minPage, &maxPage, &from, &to);
     EXPECT_EQ(2, maxPage);
     EXPECT_EQ(2, to);
+
+    // Printing (not the preview) first gives the editor the paper of the chosen printer.
+    wxBitmap sheet(wxSize(378, 567), 24);
+    wxMemoryDC printer(sheet);
+    printout->SetDC(&printer);
+    printout->OnPreparePrinting();
+    EXPECT_EQ(100, Read(Editor()).width);
+    EXPECT_EQ(150, Read(Editor()).height);
+    printout->SetDC(nullptr);
 }
 
 // Cancelling the page setup keeps the function editor's own margins and orientation, with the

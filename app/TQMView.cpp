@@ -8,6 +8,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -72,6 +73,11 @@ void TQMView::OnUpdate(wxView*, wxObject*) { Activate(true); }
 // so that neither happens a second time.
 bool TQMView::OnClose(bool deleteWindow) {
     if (GetDocument() && !GetDocument()->Close()) return false;
+    // The preview prints the document's windows, which go with the view.
+    if (previewFrame_) {
+        previewFrame_->Hide();
+        previewFrame_->Destroy();
+    }
     document = nullptr;
     if (deleteWindow) {
         functionEditor = nullptr;

@@ -6,7 +6,9 @@
 // the routing entry point in TQMViewRouting.cpp; the event table with its macro command names
 // and the internal-command handlers in TQMViewCommands.cpp; building and storing the embedded
 // windows in TQMViewWindows.cpp; the window and editor-font commands in
-// TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp.
+// TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp; the
+// approximation command in TQMViewApproximation.cpp; page settings, preview and printing in
+// TQMViewPrinting.cpp.
 //
 // Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
 // sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
@@ -21,6 +23,7 @@
 #include "expr/ParserObj.h"
 
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
@@ -39,6 +42,9 @@ class TQMBerechnenDlg;
 class wxDialog;
 class wxPageSetupDialogData;
 class wxPrintData;
+class wxPrintout;
+class wxDC;
+class wxFrame;
 
 class TQMView : public wxView, public DocumentViewServices {
 public:
@@ -200,6 +206,38 @@ private:
     void OnUpdateGraph(wxCommandEvent& event);
     void OnNewGraph(wxCommandEvent& event);
     void DestroyCalcDialog();
+
+    // ---- The approximation command (TQMViewApproximation.cpp) ----
+public:
+    // Appends the definition at the end of the function editor, selected; the document becomes
+    // modified.
+    void InsertApproximation(const wchar_t* name, const wchar_t* function);
+
+private:
+    void OnApproximationFunction(wxCommandEvent& event);
+
+    // ---- Page settings, preview and printing (TQMViewPrinting.cpp) ----
+public:
+    // Gives the editor its page settings: the paper of dc (null: the print data's paper, A4
+    // when they name none), the margins, orientation and colour of the print and page setup
+    // data. fromDocument first takes the orientation from the document and 15 mm margins;
+    // otherwise the function editor's orientation goes to the document.
+    void ApplyPageSettings(TQMEdit* editor, bool fromDocument, wxDC* dc);
+    // The printout over window, titled with the document's name.
+    wxPrintout* CreatePrintout(wxWindow* window);
+    // Also the Print button of the editor dialog, once that gave its editor the focus.
+    void OnFilePrint(wxCommandEvent& event);
+    // What the print commands print: the focus window (an equations window's editor for the
+    // window); a diagram sets the orientation its layout asks for.
+    wxWindow* ChoosePrintWindow();
+    // The open preview frame, if any.
+    wxFrame* PreviewFrame() const { return previewFrame_; }
+
+private:
+    void OnPageSetup(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void RestoreOrientation();
+    wxWeakRef<wxFrame> previewFrame_;
 
     // The view's own table is searched only by Dispatch (see above), so it is declared by hand
     // without the hash table through which the toolkit would search it a second time.

@@ -113,9 +113,9 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_GETFUNKTIONS"), TQMView::OnGetFunctions)            // 16
     EVT_MENU(XRCID("ICM_SETDIAGMODIFIED"), TQMView::OnSetDiagramModified)   // 17
     EVT_MENU(XRCID("ICM_SETAKDIAG"), TQMView::OnSetActiveDiagram)           // 18
-    EVT_MENU(wxID_PREVIEW, TQMView::OnLater)                                // 19 print preview
-    EVT_MENU(wxID_PRINT, TQMView::OnLater)                                  // 20 print
-    EVT_MENU(wxID_PRINT_SETUP, TQMView::OnLater)                            // 21 page setup
+    EVT_MENU(wxID_PREVIEW, TQMView::OnPrintPreview)                         // 19 print preview
+    EVT_MENU(wxID_PRINT, TQMView::OnFilePrint)                              // 20 print
+    EVT_MENU(wxID_PRINT_SETUP, TQMView::OnPageSetup)                        // 21 page setup
     EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TQMView::OnUpdateDeleteDiagram)     // 22
     EVT_MENU(XRCID("CMD_PAGEBREAK"), TQMView::OnPageBreak)                  // 23 recorded
     EVT_UPDATE_UI(XRCID("CMD_PAGEBREAK"), TQMView::OnUpdateEditorCommand)   // 24
@@ -140,7 +140,7 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateInteractiveSolver) // 43
     EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnLater)                         // 44
     EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateEditorCommand)      // 45
-    EVT_MENU(XRCID("ICM_APPROXIMATIONFUNCTION"), TQMView::OnLater)          // 46
+    EVT_MENU(XRCID("ICM_APPROXIMATIONFUNCTION"), TQMView::OnApproximationFunction) // 46
     EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnLater)                    // 47
     EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TQMView::OnUpdateSingleValue)   // 48
     EVT_UPDATE_UI(wxID_SAVE, TQMView::OnUpdateSave)                         // 49

@@ -92,7 +92,7 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
                             static_cast<wchar_t>(app.CommentFontStyle), app.LabelFontColour,
                             app.CommentFontColour);
     editor.ClearAll();
-    // The page settings come from the document once printing is built.
+    ApplyPageSettings(&editor, true, nullptr);
     const uint32_t flags = document->EditorFlags;
     editor.SetOption((flags & QMDaten::FractionDisplay) != 0, FractionView, true);
     editor.SetOption((flags & QMDaten::Brackets) != 0, ShowAllBrackets, true);
@@ -349,6 +349,10 @@ void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
 
     editorFont.Size = functionEditor->GetFont().GetPointSize();
     document->EditorFont = editorFont;
+    int width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+    bool landscape = false, colour = false;
+    functionEditor->GetPageSettings(width, height, left, top, right, bottom, landscape, colour);
+    document->PageLandscape = landscape ? 1 : 0;
 }
 
 // Bitmaps, and metafiles when the settings ask for it, are stored as XPM; other metafiles keep

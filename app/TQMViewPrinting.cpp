@@ -1,0 +1,161 @@
+// Page settings, preview and printing of TQMView (the class's other files: see TQMView.h). The
+// view keeps the toolkit's print data and page setup data; each editor keeps its own page
+// settings in millimetres, brought in line with them here. Printing runs the toolkit's print
+// dialog, through which GTK prints to a printer or a PDF file.
+
+#include "app/TQMView.h"
+
+#include "app/MyApp.h"
+#include "diagram/gui/TQMGraphControl.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/QMPrintOut.h"
+#include "editor/gui/TQMEditSearch.h"
+
+#include <wx/cmndata.h>
+#include <wx/dc.h>
+#include <wx/paper.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr int DefaultMargin = 15;
+// A4 in tenths of a millimetre.
+const wxSize A4Tenths(2100, 2970);
+
+// The paper the print data name, in whole millimetres and oriented as asked; A4 when they
+// name none. Outside a print run GTK has no printer device, so this is where the paper size
+// of the page layout comes from.
+wxSize PaperMillimetres(const wxPrintData& data, bool landscape) {
+    wxSize tenths;
+    if (wxThePrintPaperDatabase)
+        if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId()))
+            tenths = type->GetSize();
+    if (tenths.x <= 0 || tenths.y <= 0) tenths = A4Tenths;
+    wxSize mm(tenths.x / 10, tenths.y / 10);
+    if (landscape != (mm.x > mm.y)) mm = wxSize(mm.y, mm.x);
+    return mm;
+}
+
+// The printout that gives an editor the paper of the printer the user chose, once the print
+// dialog has made its device and before the pages are counted.
+class ChosenPrinterOut : public QMPrintOut {
+public:
+    ChosenPrinterOut(wxWindow* window, const wxString& title, std::function<void(wxDC*)> prepare)
+        : QMPrintOut(window, title), prepare_(std::move(prepare)) {}
+
+    void OnPreparePrinting() override {
+        if (prepare_ && !IsPreview() && GetDC()) prepare_(GetDC());
+        QMPrintOut::OnPreparePrinting();
+    }
+
+private:
+    std::function<void(wxDC*)> prepare_;
+};
+
+}  // namespace
+
+void TQMView::ApplyPageSettings(TQMEdit* editor, bool fromDocument, wxDC* dc) {
+    if (!editor || !document || !printData || !pageSetupData) return;
+    if (fromDocument) printData->SetOrientation(document->PageLandscape ? wxLANDSCAPE : wxPORTRAIT);
+    const bool isFunctionEditor = editor == functionEditor;
+    const bool printLandscape = printData->GetOrientation() == wxLANDSCAPE;
+    if (!fromDocument && isFunctionEditor) document->PageLandscape = printLandscape ? 1 : 0;
+    if (fromDocument) {
+        pageSetupData->SetMarginTopLeft(wxPoint(DefaultMargin, DefaultMargin));
+        pageSetupData->SetMarginBottomRight(wxPoint(DefaultMargin, DefaultMargin));
+    }
+    const bool landscape = isFunctionEditor ? printLandscape : true;
+
+    wxSize paper;
+    if (dc && dc->IsOk()) {
+        const wxSize pixels = dc->GetSize();
+        const wxSize ppi = dc->GetPPI();
+        if (ppi.x > 0 && ppi.y > 0)
+            paper = wxSize(static_cast<int>(pixels.x * 25.4 / ppi.x), static_cast<int>(pixels.y * 25.4 / ppi.y));
+    }
+    if (paper.x <= 0 || paper.y <= 0) paper = PaperMillimetres(*printData, landscape);
+
+    wxPoint topLeft(DefaultMargin, DefaultMargin);
+    wxPoint bottomRight(DefaultMargin, DefaultMargin);
+    if (isFunctionEditor) {
+        topLeft = pageSetupData->GetMarginTopLeft();
+        bottomRight = pageSetupData->GetMarginBottomRight();
+    }
+    editor->SetPageSettings(paper.x, paper.y, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y,
+                            landscape, printData->GetColour());
+}
+
+void TQMView::OnPageSetup(wxCommandEvent&) {
+    if (!functionEditor) return;
+    int width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+    bool landscape = false, colour = false;
+    functionEditor->GetPageSettings(width, height, left, top, right, bottom, landscape, colour);
+    // The orientation goes into the print data before the dialog takes its copy, so that the
+    // dialog shows the editor's orientation and Cancel keeps it.
+    printData->SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+    pageSetupData->SetPrintData(*printData);
+    pageSetupData->SetMarginTopLeft(wxPoint(left, top));
+    pageSetupData->SetMarginBottomRight(wxPoint(right, bottom));
+    {
+        wxPageSetupDialog dialog(wxGetApp().GetTopWindow(), pageSetupData);
+        dialog.ShowModal();
+        *pageSetupData = dialog.GetPageSetupDialogData();
+        *printData = pageSetupData->GetPrintData();
+    }
+    ApplyPageSettings(functionEditor, false, nullptr);
+}
+
+wxWindow* TQMView::ChoosePrintWindow() {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) focus = functionEditor;
+    if (focus && focus == activeDiagram) {
+        auto* diagram = dynamic_cast<TQMGraphControl*>(focus);
+        const bool landscape = diagram && !diagram->SecondDiagramOn();
+        printData->SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+    }
+    return focus;
+}
+
+wxPrintout* TQMView::CreatePrintout(wxWindow* window) {
+    const wxString title = GetDocument() ? GetDocument()->GetUserReadableName() : wxString();
+    auto* editor = dynamic_cast<TQMEdit*>(window);
+    if (!editor) return new QMPrintOut(window, title);
+    return new ChosenPrinterOut(window, title, [this, editor](wxDC* dc) { ApplyPageSettings(editor, false, dc); });
+}
+
+void TQMView::RestoreOrientation() {
+    if (document) printData->SetOrientation(document->PageLandscape ? wxLANDSCAPE : wxPORTRAIT);
+}
+
+void TQMView::OnPrintPreview(wxCommandEvent&) {
+    wxWindow* window = ChoosePrintWindow();
+    wxPrintDialogData data(*printData);
+    auto* preview = new wxPrintPreview(CreatePrintout(window), CreatePrintout(window), &data);
+    RestoreOrientation();
+    if (!preview->IsOk()) {
+        delete preview;
+        return;
+    }
+    if (previewFrame_) previewFrame_->Destroy();
+    wxWindow* top = wxGetApp().GetTopWindow();
+    auto* frame = new wxPreviewFrame(preview, top, _("Print preview"), top->GetPosition(), top->GetSize(),
+                                     wxDEFAULT_FRAME_STYLE, "frame");
+    frame->InitializeWithModality(wxPreviewFrame_NonModal);
+    frame->Show();
+    previewFrame_ = frame;
+}
+
+void TQMView::OnFilePrint(wxCommandEvent&) {
+    wxWindow* window = ChoosePrintWindow();
+    wxPrintDialogData data(*printData);
+    wxPrinter printer(&data);
+    std::unique_ptr<wxPrintout> printout(CreatePrintout(window));
+    if (printer.Print(wxGetApp().GetTopWindow(), printout.get(), true))
+        *printData = printer.GetPrintDialogData().GetPrintData();
+    RestoreOrientation();
+}

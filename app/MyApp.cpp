@@ -14,6 +14,7 @@
 #include "app/ToolImages.h"
 #include "controls/HelpSectionDisplay.h"
 #include "document/gui/TQMDocument.h"
+#include "editor/gui/EditServices.h"
 
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -30,6 +31,19 @@
 #include <algorithm>
 
 MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
+
+namespace {
+
+// The editors' way to the application: its registered marker format and its menus.
+class AppEditServices : public EditServices {
+public:
+    wxDataFormat TextDataFormat() const override { return wxGetApp().TextDataClipboardFormat; }
+    wxMenu* LoadMenu(const wxString& name) const override { return MenuFactory::Load(name.utf8_str().data()); }
+};
+
+AppEditServices editServices;
+
+}  // namespace
 
 MyApp::MyApp()
     : WinFormat(Settings().WinFormat),
@@ -80,6 +94,7 @@ bool MyApp::OnInit() {
 int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
 
 int MyApp::OnExit() {
+    EditServices::Install(nullptr);
     SetHelpSectionDisplay({});
     CloseHelp();
     if (DocManager) {
@@ -114,6 +129,7 @@ void MyApp::RegisterClipboardFormats() {
     DiagramClipboardFormat.SetId(DiagramFormatText);
     GraphClipboardFormat.SetId(GraphFormatText);
     TextDataClipboardFormat.SetId(TextDataFormatText);
+    EditServices::Install(&editServices);
 }
 
 void MyApp::AddHandlers() {

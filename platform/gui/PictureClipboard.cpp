@@ -1,5 +1,7 @@
 #include "platform/gui/PictureClipboard.h"
 
+#include "platform/gui/ClipboardState.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
@@ -46,7 +48,12 @@ bool PictureClipboard::Put(wxDataObject* data)
         return false;
     }
     wxTheClipboard->Clear();
-    return wxTheClipboard->SetData(data);
+    // The cache learns the formats before the clipboard owns (and may free) the data.
+    ClipboardState::Get().NoteWritten(data);
+    if (wxTheClipboard->SetData(data))
+        return true;
+    ClipboardState::Get().Invalidate();
+    return false;
 }
 
 bool PictureClipboard::PutBitmap(const wxBitmap& bitmap)
@@ -61,18 +68,27 @@ bool PictureClipboard::PutMetafile(const EnhMetaFile& metafile, const wxSize& pi
     if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
         return false;
     auto* data = new wxDataObjectComposite;
-    data->Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, RenderSize(pixelSize))), true);
+    AddMetafileFlavours(*data, metafile, pixelSize);
+    return Put(data);
+}
+
+bool PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, const EnhMetaFile& metafile,
+                                           const wxSize& pixelSize)
+{
+    if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
+        return false;
+    data.Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, RenderSize(pixelSize))));
     auto* emf = new wxCustomDataObject(EmfFormat());
     emf->SetData(metafile.GetBits().size(), metafile.GetBits().data());
-    data->Add(emf);
+    data.Add(emf);
     const wxString svgDrawing = MetafileAsSvg(metafile, pixelSize);
     const wxScopedCharBuffer svgText = svgDrawing.utf8_str();
     if (svgText.length() > 0) {
         auto* svg = new wxCustomDataObject(SvgFormat());
         svg->SetData(svgText.length(), svgText.data());
-        data->Add(svg);
+        data.Add(svg);
     }
-    return Put(data);
+    return true;
 }
 
 wxBitmap PictureClipboard::MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize)

@@ -12,8 +12,8 @@ ClipboardState& ClipboardState::Get()
 
 ClipboardState::ClipboardState()
 {
-    watched_ = {wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP),
-                wxDataFormat(wxDF_PNG)};
+    // (On GTK the bitmap format is PNG.)
+    watched_ = {wxDataFormat(wxDF_UNICODETEXT), wxDataFormat(wxDF_TEXT), wxDataFormat(wxDF_BITMAP)};
     Bind(wxEVT_CLIPBOARD_CHANGED, &ClipboardState::OnChanged, this);
 }
 

@@ -33,7 +33,7 @@ public:
     void NoteFound(const std::vector<wxDataFormat>& formats);
     // The next reading asks the clipboard again.
     void Invalidate();
-    // Makes a background answer report this format too (text, bitmap and PNG are watched from
+    // Makes a background answer report this format too (text and bitmaps are watched from
     // the start; a paste of the program's own formats adds them).
     void Watch(const wxDataFormat& format);
 

@@ -81,7 +81,9 @@ void TQMEdit::OnFontHeight(wxCommandEvent&)
                                 _("Font height for selected text :"), "Quarvelmatix", choices);
     dialog.SetSelection(FontHeightChoice(metrics_.pointSize));
     if (dialog.ShowModal() != wxID_OK) return;
-    const wxString chosen = dialog.GetStringSelection();
+    const int index = dialog.GetSelection();
+    if (index < 0 || index >= 16) return;
+    const wxString chosen = FontHeights[index];
     long size = 0;
     if (!chosen.ToLong(&size) || size <= 0) return;
     FormatSelection(0x40, static_cast<int>(size));

@@ -7,6 +7,7 @@
 
 #include "editor/BruchArrObj.h"
 #include "editor/LineClassifier.h"
+#include "editor/PlaybackBounds.h"
 #include "editor/UndoArr.h"
 #include "editor/gui/LineHeightIndex.h"
 #include "editor/gui/SelectionRec.h"
@@ -428,8 +429,8 @@ public:
     void PlayFontHeight(wxCommandEvent& event);
 
     // Bounds of played insertions: lines made beyond the last one, blanks inserted at once.
-    static constexpr int MaxPlayedNewLines = 10000;
-    static constexpr int MaxPlayedBlanks = 10000;
+    static constexpr int MaxPlayedNewLines = PlaybackBounds::MaxNewLines;
+    static constexpr int MaxPlayedBlanks = PlaybackBounds::MaxBlanks;
     // The choices of the font height dialog.
     static const wchar_t* const FontHeights[16];
     // The entry the font height dialog preselects for a base size.

@@ -274,7 +274,9 @@ bool TQMEdit::MaybeStartDrag()
     } else {
         wxTextDataObject data(text);
         wxDropSource source(data, this);
-        result = source.DoDragDrop(wxDrag_AllowMove);
+        // GTK makes a plain drag a copy unless moving is the default; here, as users of the
+        // editor expect, a plain drag moves and Ctrl copies.
+        result = source.DoDragDrop(wxDrag_DefaultMove);
     }
     if (result == wxDragMove) FinishMoveDrag(sourceStart, sourceEnd, origin);
     return true;

@@ -3,6 +3,7 @@
 
 #include "controls/MacroText.h"
 #include "controls/MyMacroRecorder.h"
+#include "editor/PlaybackBounds.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
@@ -148,10 +149,10 @@ void TQMEdit::UpdateRedoUI(wxUpdateUIEvent& event)
 
 TextPos TQMEdit::ClampToText(int column, int line)
 {
-    line = std::clamp(line, 1, LineCount());
+    line = PlaybackBounds::Line(line, LineCount());
     lines_.Select(line);
-    const int length = static_cast<int>(lines_.Current().text.VisibleLength());
-    return TextPos{std::clamp(column, 0, length), line};
+    return TextPos{PlaybackBounds::Column(column, static_cast<int>(lines_.Current().text.VisibleLength())),
+                   line};
 }
 
 void TQMEdit::PlaySetSelection(wxCommandEvent& event)
@@ -183,7 +184,7 @@ void TQMEdit::PlayInsert(wxCommandEvent& event)
     int sx = 0, sy = 0, ex = 0, ey = 0;
     if (MyMacroRecorder::GetRangeAttributes(command->GetProperties(), sx, sy, ex, ey)) {
         const int before = LineCount();
-        const int line = std::min(sy, before + MaxPlayedNewLines);
+        const int line = PlaybackBounds::InsertLine(sy, before);
         lines_.EnsureLine(line);
         if (LineCount() > before) {
             BeginMeasuring();
@@ -196,7 +197,7 @@ void TQMEdit::PlayInsert(wxCommandEvent& event)
     if (read == MacroText::Read::Text) {
         InsertText(text.c_str(), true, true, true);
     } else {
-        const int blanks = std::min(std::abs(ex - sx), MaxPlayedBlanks);
+        const int blanks = PlaybackBounds::Blanks(sx, ex);
         InsertText(std::wstring(static_cast<std::size_t>(blanks), L' ').c_str(), true, true, true);
     }
 }
@@ -211,9 +212,8 @@ void TQMEdit::PlayResizeWindow(wxCommandEvent& event)
     for (int i = 0; i < 4; ++i)
         MyMacroRecorder::GetIntAttribute(command->GetProperties(), names[i], values[i],
                                          -MaxMacroWindowCoordinate, MaxMacroWindowCoordinate);
-    const int width = values[2] - values[0];
-    const int height = values[3] - values[1];
-    if (width < 1 || height < 1) return;
+    int width = 0, height = 0;
+    if (!PlaybackBounds::WindowSize(values[0], values[1], values[2], values[3], width, height)) return;
     window->SetSize(values[0], values[1], width, height);
 }
 

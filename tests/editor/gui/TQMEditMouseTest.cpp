@@ -5,6 +5,8 @@
 #include "editor/gui/ToolWindow.h"
 #include "tests/controls/MacroTestSupport.h"
 
+#include <wx/uiaction.h>
+
 namespace {
 
 class MouseTest : public EditorTest {
@@ -184,6 +186,47 @@ TEST_F(MouseTest, ADragStartsBeyondFivePixelsAndAMoveIsOneUndoStep)
             EXPECT_EQ(L"abc def ghi", Joined()) << c.dropColumn;
         }
     }
+}
+
+TEST_F(MouseTest, ARealDragMovesTheTextAndOneUndoTakesItBack)
+{
+    SetJoined(L"abc def ghi");
+    const wxPoint from = PointOf(5, 1);
+    const wxPoint to = PointOf(11, 1);
+    editor->Selection().Set(TextPos{4, 1}, TextPos{7, 1}, false);
+    editor->RefreshAll(true);
+    qmtest::Settle();
+    // The toolkit's drag runs a loop of its own until the button goes up: once the editor has
+    // handed the drag over (it leaves hit-test mode with the button still held), a timer
+    // inside that loop moves on to the drop point and releases.
+    wxTimer finisher;
+    bool pressed = false;
+    bool released = false;
+    wxStopWatch watch;
+    editor->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) {
+        pressed = true;
+        e.Skip();
+    });
+    finisher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (released) return;
+        if ((!pressed || editor->InHitTestMode()) && watch.Time() < 5000) return;
+        wxUIActionSimulator sim;
+        sim.MouseMove(editor->ClientToScreen(to - wxPoint(3, 0)));
+        wxMilliSleep(30);
+        sim.MouseMove(editor->ClientToScreen(to));
+        wxMilliSleep(30);
+        sim.MouseUp();
+        released = true;
+    });
+    finisher.Start(30);
+    ui.Drag(*editor, from, to);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return released; }, 6000));
+    finisher.Stop();
+    qmtest::Settle();
+    EXPECT_EQ(L"abc  ghidef", Joined());
+    qmtest::SaveScreenshot(*editor, "after-drag");
+    editor->UndoRedo(false);
+    EXPECT_EQ(L"abc def ghi", Joined());
 }
 
 TEST_F(MouseTest, WheelNotchesAddUpAndASidewaysWheelScrollsNoLines)

@@ -252,7 +252,9 @@ void MeasureCopy(wxFrame& frame)
     for (int run = 0; run < 5; ++run) {
         auto start = Clock::now();
         {
-            wxBitmap bitmap(size, 24);
+            // The drawing library takes bitmaps no taller than this; lines below are drawn too,
+            // clipped.
+            wxBitmap bitmap(size.x, std::min(size.y, 32000), 24);
             wxMemoryDC dc(bitmap);
             dc.SetBackground(*wxWHITE_BRUSH);
             dc.Clear();

@@ -16,13 +16,18 @@ namespace {
 // The natural size of a forged header can be huge; the bitmap flavour is made no larger than
 // this many pixels, keeping the aspect ratio.
 constexpr double MaxBitmapPixels = 4096.0 * 4096.0;
+// Nor may either side exceed what the drawing library takes (a tall picture of many lines).
+constexpr double MaxBitmapSide = 32000.0;
 
 wxSize RenderSize(const wxSize& size)
 {
     const double pixels = double(size.x) * size.y;
-    if (pixels <= MaxBitmapPixels)
+    double scale = 1.0;
+    if (pixels > MaxBitmapPixels)
+        scale = std::sqrt(MaxBitmapPixels / pixels);
+    scale = std::min({scale, MaxBitmapSide / std::max(size.x, 1), MaxBitmapSide / std::max(size.y, 1)});
+    if (scale >= 1.0)
         return size;
-    const double scale = std::sqrt(MaxBitmapPixels / pixels);
     return wxSize(std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale)));
 }
 

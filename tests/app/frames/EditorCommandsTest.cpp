@@ -58,7 +58,9 @@ TEST_F(EditorCommands, SelectAllAndCopyFromTheMenuAreRecordedOnce) {
     EXPECT_EQ(Editor().GetTextLength(), end);
     EditMenu().SendEvent(wxID_COPY);
     const std::string id = std::to_string(Editor().GetId());
-    EXPECT_EQ(Recorded(), (std::vector<std::string>{"wxID_SELECTALL window=" + id,
+    // Select All stores its selection (recorded as such) and is recorded once itself.
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"CMD_SETEDITSELECTION window=" + id,
+                                                    "wxID_SELECTALL window=" + id,
                                                     "wxID_COPY window=" + id}));
     wxString text;
     {

@@ -22,6 +22,7 @@
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/stopwatch.h>
 
@@ -198,7 +199,11 @@ std::wstring Megabyte(const wchar_t* lineEnd)
 void MeasurePaste(wxFrame& frame)
 {
     const std::wstring lf = Megabyte(L"\n");
-    const std::wstring crlf = Megabyte(L"\r\n");
+    std::wstring crlf;
+    for (wchar_t c : lf) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
     std::vector<double> paste, insert;
     for (int run = 0; run < 5; ++run) {
         TQMEdit* editor = NewEditor(frame);
@@ -292,6 +297,7 @@ int main(int argc, char** argv)
     }
     int status = 1;
     if (wxTheApp->CallOnInit()) {
+        wxInitAllImageHandlers();  // the clipboard's picture flavours are PNG
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);

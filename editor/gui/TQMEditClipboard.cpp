@@ -202,7 +202,9 @@ bool TQMEdit::PasteFromClipboard()
     wxString text;
     bool found = false;
     wxTheClipboard->UsePrimarySelection(false);
-    if (wxTheClipboard->Open()) {
+    if (ClipboardState::Get().OwnText(text)) {
+        found = true;
+    } else if (wxTheClipboard->Open()) {
         wxTextDataObject data;
         found = wxTheClipboard->IsSupported(data.GetFormat()) && wxTheClipboard->GetData(data);
         if (found) text = data.GetText();

@@ -39,7 +39,10 @@ bool TQMEdit::ProcessEvent(wxEvent& event)
     const bool previousClimbed = climbed_;
     recordedEvent_ = &event;
     climbed_ = false;
+    // A command that climbed on may close the document and so delete this editor.
+    wxWeakRef<TQMEdit> alive(this);
     const bool handled = TQMTextCalc::ProcessEvent(event);
+    if (!alive) return handled;
     const bool here = handled && !climbed_;
     recordedEvent_ = previousEvent;
     climbed_ = previousClimbed;

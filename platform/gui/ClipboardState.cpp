@@ -81,6 +81,27 @@ void ClipboardState::NoteFound(const std::vector<wxDataFormat>& formats) { Keep(
 
 void ClipboardState::Invalidate() { known_ = false; }
 
+bool ClipboardState::OwnText(wxString& text) const
+{
+#ifdef __WXGTK__
+    if (!shortcut_ || !wxTheClipboard || wxTheClipboard->IsUsingPrimarySelection()) return false;
+    // The toolkit keeps the data object while the program owns the clipboard and drops it
+    // when another program takes the clipboard over.
+    wxDataObject* data = wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom());
+    if (!data) return false;
+    const wxDataFormat format(wxDF_UNICODETEXT);
+    wxDataObject* simple = data;
+    if (auto* composite = dynamic_cast<wxDataObjectComposite*>(data)) simple = composite->GetObject(format);
+    auto* textData = dynamic_cast<wxTextDataObject*>(simple);
+    if (!textData) return false;
+    text = textData->GetText();
+    return true;
+#else
+    (void)text;
+    return false;
+#endif
+}
+
 void ClipboardState::Keep(std::vector<wxDataFormat> formats)
 {
     formats_ = std::move(formats);

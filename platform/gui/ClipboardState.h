@@ -37,6 +37,14 @@ public:
     // the start; a paste of the program's own formats adds them).
     void Watch(const wxDataFormat& format);
 
+    // The text of the data the program itself put on the clipboard, while it still holds the
+    // clipboard: read from the data object, without the round trip through the display
+    // server that a large text costs. False when another program holds the clipboard, the
+    // data has no text, or the shortcut is off.
+    bool OwnText(wxString& text) const;
+    // Tests compare the shortcut with the plain way.
+    void UseOwnDataShortcut(bool use) { shortcut_ = use; }
+
     // Background questions started so far; tests count them.
     long Requests() const { return requests_; }
 
@@ -53,4 +61,5 @@ private:
     wxStopWatch age_;
     wxStopWatch askedFor_;
     long requests_ = 0;
+    bool shortcut_ = true;
 };

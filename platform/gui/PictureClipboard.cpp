@@ -86,11 +86,10 @@ bool PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, const En
     auto* emf = new wxCustomDataObject(EmfFormat());
     emf->SetData(metafile.GetBits().size(), metafile.GetBits().data());
     data.Add(emf);
-    const wxString svgDrawing = MetafileAsSvg(metafile, pixelSize);
-    const wxScopedCharBuffer svgText = svgDrawing.utf8_str();
-    if (svgText.length() > 0) {
+    const std::string svgText = SvgBytes(metafile, pixelSize);
+    if (!svgText.empty()) {
         auto* svg = new wxCustomDataObject(SvgFormat());
-        svg->SetData(svgText.length(), svgText.data());
+        svg->SetData(svgText.size(), svgText.data());
         data.Add(svg);
     }
     return true;
@@ -109,20 +108,30 @@ wxBitmap PictureClipboard::MetafileAsBitmap(const EnhMetaFile& metafile, const w
 
 wxString PictureClipboard::MetafileAsSvg(const EnhMetaFile& metafile, const wxSize& pixelSize)
 {
+    return wxString::FromUTF8(SvgBytes(metafile, pixelSize));
+}
+
+std::string PictureClipboard::SvgBytes(const EnhMetaFile& metafile, const wxSize& pixelSize)
+{
     // The SVG context writes to a file only.
     const wxString path = wxFileName::CreateTempFileName("qm-picture");
     if (path.empty())
-        return wxString();
+        return std::string();
     {
         wxSVGFileDC dc(path, pixelSize.x, pixelSize.y, 96);
         if (dc.IsOk())
             metafile.Play(dc, wxRect(pixelSize));
     }
-    wxString text;
+    // The drawing is UTF-8 already: its bytes go to the clipboard as they are.
+    std::string bytes;
     wxFFile file(path, "rb");
-    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
-        text.clear();
+    const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
+    if (length > 0) {
+        bytes.resize(static_cast<size_t>(length));
+        if (file.Read(&bytes[0], bytes.size()) != bytes.size())
+            bytes.clear();
+    }
     file.Close();
     wxRemoveFile(path);
-    return text;
+    return bytes;
 }

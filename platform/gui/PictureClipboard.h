@@ -9,6 +9,8 @@
 #include <wx/bitmap.h>
 #include <wx/dataobj.h>
 
+#include <string>
+
 class PictureClipboard {
 public:
     static const wxDataFormat& EmfFormat();
@@ -28,6 +30,8 @@ public:
 
     // The metafile played onto an SVG drawing of the given size; empty when that fails.
     static wxString MetafileAsSvg(const EnhMetaFile& metafile, const wxSize& pixelSize);
+    // The same drawing as the UTF-8 bytes of its file.
+    static std::string SvgBytes(const EnhMetaFile& metafile, const wxSize& pixelSize);
     // The metafile played onto a white bitmap of the given size.
     static wxBitmap MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize);
 };

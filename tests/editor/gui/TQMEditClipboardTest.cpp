@@ -265,3 +265,28 @@ TEST_F(ClipboardTest, SpreadsheetCopyPutsLfRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, PastingOurOwnTextDirectlyEqualsTheWayThroughTheDisplayServer)
+{
+    SetJoined(L"f(x) = x^2| a ~1bold~0 comment|\xe4\x3b1\x20ac \x1F600|");
+    SelectAll();
+    editor->CopyToClipboard(false);
+    wxString own;
+    ASSERT_TRUE(ClipboardState::Get().OwnText(own));
+    std::wstring viaShortcut, viaServer;
+    for (bool shortcut : {true, false}) {
+        ClipboardState::Get().UseOwnDataShortcut(shortcut);
+        other->ClearAll();
+        other->Lines().Select(1);
+        EXPECT_TRUE(other->PasteFromClipboard());
+        (shortcut ? viaShortcut : viaServer) = Joined(other);
+    }
+    ClipboardState::Get().UseOwnDataShortcut(true);
+    EXPECT_EQ(viaServer, viaShortcut);
+    EXPECT_EQ(L"f(x) = x^2| a bold comment|\xe4\x3b1\x20ac \x1F600|", viaShortcut);
+    EXPECT_EQ(ClipboardText(), own);
+}
+
+} // namespace

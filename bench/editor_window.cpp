@@ -12,7 +12,7 @@
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
-//   "clipboard" runs only the clipboard cases)
+//   "clipboard" runs only the clipboard cases, "paste" only the paste case)
 
 #include "editor/gui/TQMEdit.h"
 #include "platform/gui/PictureClipboard.h"
@@ -304,9 +304,10 @@ int main(int argc, char** argv)
         frame->SetClientSize(800, 600);
         frame->Show();
         Settle();
-        const bool onlyClipboard = argc > 4 && std::string(argv[4]) == "clipboard";
+        const std::string only = argc > 4 ? argv[4] : "";
+        const bool onlyClipboard = only == "clipboard" || only == "paste";
         MeasurePaste(*frame);
-        MeasureCopy(*frame);
+        if (only != "paste") MeasureCopy(*frame);
         for (const bool typing : {false, true}) {
             if (onlyClipboard) break;
             const Result big = Measure(*frame, large, changes, typing);

@@ -98,7 +98,12 @@ void TQMEdit::OnFontHeight(wxCommandEvent&)
 
 // Update-UI rules
 
-void TQMEdit::UpdateSelectionUI(wxUpdateUIEvent& event) { event.Enable(!selection_.IsEmpty()); }
+void TQMEdit::UpdateSelectionUI(wxUpdateUIEvent& event)
+{
+    // Copy stays enabled without a selection: it then copies the caret line's picture (and a
+    // disabled Copy would also silence Ctrl+C for a page window that has the focus).
+    event.Enable(event.GetId() == wxID_COPY || !selection_.IsEmpty());
+}
 void TQMEdit::UpdateFocusUI(wxUpdateUIEvent& event) { event.Enable(Focused()); }
 
 void TQMEdit::UpdateFontUI(wxUpdateUIEvent& event)

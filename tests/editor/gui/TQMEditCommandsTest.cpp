@@ -63,7 +63,9 @@ TEST_F(CommandsTest, UpdateUiRules)
                              nullptr, EditMode::EquationsPane);
     SetJoined(L"f(x) = x^2| comment");
     editor->Selection().Set(TextPos{0, 1}, TextPos{0, 1}, false);
-    EXPECT_EQ("off", Update(*editor, wxID_COPY));
+    EXPECT_EQ("on", Update(*editor, wxID_COPY));   // copies the caret line's picture
+    EXPECT_EQ("off", Update(*editor, wxID_CUT));
+    EXPECT_EQ("off", Update(*editor, XRCID("CMD_COPYBRACKETS")));
     EXPECT_EQ("off", Update(*editor, wxID_UNDO));
     EXPECT_EQ("off", Update(*editor, XRCID("CMD_FONTBOLD")));  // not on a text line
     EXPECT_EQ("on+check", Update(*editor, XRCID("CMD_FRACTIONVIEW")));

@@ -22,6 +22,8 @@
 // | ICM_ZOOM             | the main frame's zoom box                      | posted to the main frame    | view, through the document manager |
 // | ICM_MACRO            | macro playback, once per command               | posted to the view          | view: the next macro step          |
 // | ICM_WERTBERECHNEN    | an editor's hover timer (integer: the line)    | sent to the parent          | view: the value of the line        |
+// | ICM_DELEDIT          | an equations pane's context menu               | sent to the pane            | the pane: posts ICM_DELWINDOW for  |
+// |                      |                                                |                             | its equations window               |
 //
 // Sent: the sender calls its parent's ProcessEvent and goes on after the handler returned; an
 // unhandled command climbs the window tree (embedded window -> function editor -> child

@@ -17,6 +17,7 @@
 #include "document/gui/TQMDocument.h"
 #include "platform/desktop/DesktopAssociationStore.h"
 #include "platform/desktop/ExternalProgram.h"
+#include "editor/gui/EditServices.h"
 
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -34,6 +35,19 @@
 #include <algorithm>
 
 MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
+
+namespace {
+
+// The editors' way to the application: its registered marker format and its menus.
+class AppEditServices : public EditServices {
+public:
+    wxDataFormat TextDataFormat() const override { return wxGetApp().TextDataClipboardFormat; }
+    wxMenu* LoadMenu(const wxString& name) const override { return MenuFactory::Load(name.utf8_str().data()); }
+};
+
+AppEditServices editServices;
+
+}  // namespace
 
 MyApp::MyApp()
     : WinFormat(Settings().WinFormat),
@@ -87,6 +101,7 @@ bool MyApp::OnInit() {
 int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
 
 int MyApp::OnExit() {
+    EditServices::Install(nullptr);
     SetHelpSectionDisplay({});
     if (&GetDiagramServices() == &diagramServices_) SetDiagramServices(nullptr);
     CloseHelp();
@@ -137,6 +152,7 @@ void MyApp::RegisterClipboardFormats() {
     DiagramClipboardFormat.SetId(DiagramFormatText);
     GraphClipboardFormat.SetId(GraphFormatText);
     TextDataClipboardFormat.SetId(TextDataFormatText);
+    EditServices::Install(&editServices);
 }
 
 void MyApp::AddHandlers() {

@@ -8,17 +8,25 @@
 // The printing cases, on the large document on A4: counting its pages (the print layout
 // included) against one full relayout of the screen, and drawing its last page into a memory DC
 // against drawing its first; each the median of five.
+// The clipboard cases: pasting 1 MB of text with LF line ends against inserting the same text
+// with CR LF directly (target: paste <= 1.2 x insert), and copying 2,000 lines with every
+// flavour (text, marker, metafile, PNG, SVG) against drawing them into a memory bitmap at zoom
+// 1 (target: copy <= 4 x draw); each the median of five runs.
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
-//   editor_window [large lines] [small lines] [changes]   (defaults 20000 100 400)
+//   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
+//   "clipboard" runs only the clipboard cases, "paste" only the paste case)
 
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
+#include "platform/gui/PictureClipboard.h"
 
 #include <wx/app.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/stopwatch.h>
 
@@ -227,6 +235,121 @@ Result Measure(wxFrame& frame, int lines, int changes, bool typing)
     return result;
 }
 
+TQMEdit* NewEditor(wxFrame& frame)
+{
+    auto* editor = new TQMEdit(&frame, 1000, wxPoint(0, 0), frame.GetClientSize(),
+                               wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "QM_Edit", nullptr,
+                               EditMode::FunctionEditor);
+    Settle();
+    return editor;
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Function lines of about a megabyte, joined with the given line end.
+std::wstring Megabyte(const wchar_t* lineEnd)
+{
+    std::wstring text;
+    for (int i = 0; text.size() < 1000000; ++i) {
+        if (i > 0) text += lineEnd;
+        const wchar_t* kind = Kinds[2 + i % 4];
+        text += kind;
+    }
+    return text;
+}
+
+void MeasurePaste(wxFrame& frame)
+{
+    const std::wstring lf = Megabyte(L"\n");
+    std::wstring crlf;
+    for (wchar_t c : lf) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
+    std::vector<double> paste, insert;
+    for (int run = 0; run < 5; ++run) {
+        TQMEdit* editor = NewEditor(frame);
+        auto start = Clock::now();
+        editor->InsertText(crlf.c_str(), true, true, false);
+        insert.push_back(Seconds(start));
+        const int lines = editor->LineCount();
+        editor->Destroy();
+        Settle();
+
+        editor = NewEditor(frame);
+        PictureClipboard::Put(new wxTextDataObject(wxString(lf)));
+        start = Clock::now();
+        editor->PasteFromClipboard();
+        paste.push_back(Seconds(start));
+        if (editor->LineCount() != lines) std::printf("  (pasted %d lines, inserted %d)\n", editor->LineCount(), lines);
+        editor->Destroy();
+        Settle();
+    }
+    const double p = Median(paste), i = Median(insert);
+    std::printf("paste of %zu characters with LF ends against InsertText with CR LF (median of 5)\n",
+                lf.size());
+    std::printf("  paste %8.1f ms, insert %8.1f ms, ratio %.2f (target <= 1.2)\n", p * 1e3, i * 1e3,
+                p / i);
+}
+
+void MeasureCopy(wxFrame& frame)
+{
+    TQMEdit* editor = NewEditor(frame);
+    BruchArrObj& list = editor->Lines();
+    list.Reset();
+    list.Select(1);
+    const int lines = 2000;
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) list.AppendNew();
+        list.Current().text = Kinds[i % (sizeof Kinds / sizeof *Kinds)];
+    }
+    editor->BeginMeasuring();
+    editor->LayoutLines(1, editor->LineCount(), false);
+    editor->EndMeasuring();
+    list.Select(lines);
+    editor->Selection().Set(TextPos{0, 1},
+                            TextPos{static_cast<int>(list.Current().text.VisibleLength()), lines}, false);
+    wxSize size;
+    {
+        wxBitmap probe(1, 1, 24);
+        wxMemoryDC dc(probe);
+        size = editor->DrawSelectedLines(dc);
+    }
+    std::vector<double> copy, draw;
+    for (int run = 0; run < 5; ++run) {
+        auto start = Clock::now();
+        {
+            // The drawing library takes bitmaps no taller than this; lines below are drawn too,
+            // clipped.
+            wxBitmap bitmap(size.x, std::min(size.y, 32000), 24);
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            editor->DrawSelectedLines(dc);
+        }
+        draw.push_back(Seconds(start));
+        start = Clock::now();
+        editor->CopyToClipboard(false);
+        copy.push_back(Seconds(start));
+        Settle();
+    }
+    editor->Destroy();
+    Settle();
+    const double c = Median(copy), d = Median(draw);
+    std::printf("copy of %d lines with every flavour against drawing them at zoom 1 into a %dx%d "
+                "bitmap (median of 5)\n", lines, size.x, size.y);
+    std::printf("  copy %8.1f ms, draw %8.1f ms, ratio %.2f (target <= 4)\n", c * 1e3, d * 1e3, c / d);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -245,13 +368,19 @@ int main(int argc, char** argv)
     }
     int status = 1;
     if (wxTheApp->CallOnInit()) {
+        wxInitAllImageHandlers();  // the clipboard's picture flavours are PNG
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxDefaultSize);
         frame->SetClientSize(800, 600);
         frame->Show();
         Settle();
+        const std::string only = argc > 4 ? argv[4] : "";
+        const bool onlyClipboard = only == "clipboard" || only == "paste";
+        MeasurePaste(*frame);
+        if (only != "paste") MeasureCopy(*frame);
         for (const bool typing : {false, true}) {
+            if (onlyClipboard) break;
             const Result big = Measure(*frame, large, changes, typing);
             const Result little = Measure(*frame, small, changes, typing);
             if (typing)

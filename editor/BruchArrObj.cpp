@@ -21,3 +21,9 @@ void BruchArrObj::SetChangedMarks(std::uint8_t value, const std::vector<bool>& b
         ++k;
     }
 }
+
+void BruchArrObj::EnsureLine(int line) {
+    if (line < 0) line = 0;
+    while (Count() - 1 < line) AppendNew();
+    Select(line);
+}

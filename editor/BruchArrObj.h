@@ -20,6 +20,9 @@ public:
     void SetChangedMarks(std::uint8_t value, const std::vector<bool>& bits);
     // Back to the head line and one empty line.
     void Reset();
+    // Appends empty lines until line `line` exists (the head line for 0) and moves the cursor
+    // there.
+    void EnsureLine(int line);
 
 protected:
     // A line is made where the list keeps it: a line made apart and copied in would cost its

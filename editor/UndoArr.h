@@ -34,6 +34,8 @@ public:
     // Redo moves the index up before, undo moves it down after.
     UndoItem* RecordToApply(bool redo);
     void RecordApplied(bool redo);
+    // The record of the last change, for a caller that widens it; null when there is none.
+    UndoItem* LastChange() { return current_ > 0 ? &CurrentRecord() : nullptr; }
 
 private:
     UndoItem& CurrentRecord();

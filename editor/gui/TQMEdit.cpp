@@ -2,7 +2,10 @@
 
 #include "controls/wxResizeableControl.h"
 #include "editor/TextPositions.h"
+#include "controls/ResizeableEvents.h"
+#include "editor/gui/EditTimer.h"
 #include "editor/gui/HalfLineUnit.h"
+#include "editor/gui/QMTextDropTarget.h"
 
 #include "res/cursors/IDC_PFEILNACHRECHTS.xpm"
 
@@ -14,16 +17,70 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMEdit, TQMTextCalc);
 
+// The command ids are those of the editor's macro command list (the resource's ids for the
+// names); wxID_PASTE has no entry, the view and the editor dialog call OnPaste themselves.
 wxBEGIN_EVENT_TABLE(TQMEdit, TQMTextCalc)
-    EVT_PAINT(TQMEdit::OnPaint)
-    EVT_SIZE(TQMEdit::OnSize)
-    EVT_KEY_DOWN(TQMEdit::OnKeyDown)
     EVT_CHAR(TQMEdit::OnChar)
+    EVT_KEY_DOWN(TQMEdit::OnKeyDown)
+    EVT_RIGHT_UP(TQMEdit::OnContextMenu)
+    EVT_LEFT_DOWN(TQMEdit::OnLeftDown)
     EVT_LEFT_DCLICK(TQMEdit::OnLeftDClick)
-    EVT_MENU(XRCID("CMD_EXTENDSEL"), TQMEdit::OnExtendSelection)
-    EVT_MENU(XRCID("CMD_EDITBACKSPACE"), TQMEdit::PlayBackspace)
+    EVT_LEFT_UP(TQMEdit::OnLeftUp)
+    EVT_MOTION(TQMEdit::OnMotion)
+    EVT_SET_CURSOR(TQMEdit::OnSetCursor)
+    EVT_MOUSEWHEEL(TQMEdit::OnMouseWheel)
+    EVT_LEAVE_WINDOW(TQMEdit::OnMouseLeave)
+    EVT_MOUSE_CAPTURE_LOST(TQMEdit::OnCaptureLost)
+    EVT_PAINT(TQMEdit::OnPaint)
+    EVT_SET_FOCUS(TQMEdit::OnSetFocus)
+    EVT_KILL_FOCUS(TQMEdit::OnKillFocus)
+    EVT_SCROLLWIN(TQMEdit::OnScroll)
+    EVT_SIZE(TQMEdit::OnSize)
+    EVT_COMMAND(wxID_ANY, wxEVT_RESIZEABLE_MOVED, TQMEdit::OnChildWindowChanged)
+    EVT_COMMAND(wxID_ANY, wxEVT_RESIZEABLE_RESIZED, TQMEdit::OnChildWindowChanged)
+    EVT_COMMAND(wxID_ANY, wxEVT_RESIZEABLE_DESTROYED, TQMEdit::OnChildWindowChanged)
+    EVT_COMMAND(wxID_ANY, wxEVT_RESIZEABLE_CREATED, TQMEdit::OnChildWindowChanged)
+
+    EVT_MENU(XRCID("CMD_FONTHEIGHT"), TQMEdit::PlayFontHeight)
+    EVT_MENU(XRCID("CMD_RESIZEWINDOW"), TQMEdit::PlayResizeWindow)
+    EVT_MENU(XRCID("CMD_SETEDITSELECTION"), TQMEdit::PlaySetSelection)
+    EVT_MENU(XRCID("CMD_EDITINSERT"), TQMEdit::PlayInsert)
     EVT_MENU(XRCID("CMD_EDITDELETE"), TQMEdit::PlayDelete)
+    EVT_MENU(XRCID("CMD_EDITBACKSPACE"), TQMEdit::PlayBackspace)
     EVT_MENU(XRCID("CMD_EDITRETURN"), TQMEdit::PlayReturn)
+    EVT_MENU(wxID_COPY, TQMEdit::OnCopy)
+    EVT_UPDATE_UI(wxID_COPY, TQMEdit::UpdateSelectionUI)
+    EVT_MENU(XRCID("CMD_COPYBRACKETS"), TQMEdit::OnCopyBrackets)
+    EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TQMEdit::UpdateSelectionUI)
+    EVT_MENU(wxID_CUT, TQMEdit::OnCut)
+    EVT_UPDATE_UI(wxID_CUT, TQMEdit::UpdateSelectionUI)
+    EVT_MENU(XRCID("CMD_SPREADCOPY"), TQMEdit::OnSpreadCopy)
+    EVT_UPDATE_UI(XRCID("CMD_SPREADCOPY"), TQMEdit::UpdateFocusUI)
+    EVT_MENU(XRCID("ICM_SETMODIFIED"), TQMEdit::OnChildModified)
+    EVT_MENU(XRCID("ICM_DELEDIT"), TQMEdit::OnDeleteEdit)
+    EVT_UPDATE_UI(XRCID("CMD_COMMENTFONT"), TQMEdit::UpdateFontUI)
+    EVT_MENU(XRCID("CMD_FONTBOLD"), TQMEdit::OnFontBold)
+    EVT_UPDATE_UI(XRCID("CMD_FONTBOLD"), TQMEdit::UpdateFontUI)
+    EVT_MENU(XRCID("CMD_FONTUNDERLINE"), TQMEdit::OnFontUnderline)
+    EVT_UPDATE_UI(XRCID("CMD_FONTUNDERLINE"), TQMEdit::UpdateFontUI)
+    EVT_MENU(XRCID("CMD_FONTITALIC"), TQMEdit::OnFontItalic)
+    EVT_UPDATE_UI(XRCID("CMD_FONTITALIC"), TQMEdit::UpdateFontUI)
+    EVT_MENU(XRCID("ICM_FONTHEIGHT"), TQMEdit::OnFontHeight)
+    EVT_UPDATE_UI(XRCID("ICM_FONTHEIGHT"), TQMEdit::UpdateFontUI)
+    EVT_MENU(XRCID("CMD_FRACTIONVIEW"), TQMEdit::OnFractionView)
+    EVT_UPDATE_UI(XRCID("CMD_FRACTIONVIEW"), TQMEdit::UpdateFractionViewUI)
+    EVT_MENU(XRCID("CMD_SHOWALLBRACKETS"), TQMEdit::OnShowAllBrackets)
+    EVT_UPDATE_UI(XRCID("CMD_SHOWALLBRACKETS"), TQMEdit::UpdateShowAllBracketsUI)
+    EVT_MENU(XRCID("CMD_HIDEDIAGS"), TQMEdit::OnHideDiags)
+    EVT_UPDATE_UI(XRCID("CMD_HIDEDIAGS"), TQMEdit::UpdateHideDiagsUI)
+    EVT_MENU(XRCID("CMD_MARKLABELS"), TQMEdit::OnMarkLabels)
+    EVT_UPDATE_UI(XRCID("CMD_MARKLABELS"), TQMEdit::UpdateMarkLabelsUI)
+    EVT_MENU(XRCID("CMD_EXTENDSEL"), TQMEdit::OnExtendSelection)
+    EVT_MENU(wxID_SELECTALL, TQMEdit::OnSelectAll)
+    EVT_MENU(wxID_REDO, TQMEdit::OnRedo)
+    EVT_UPDATE_UI(wxID_REDO, TQMEdit::UpdateRedoUI)
+    EVT_MENU(wxID_UNDO, TQMEdit::OnUndo)
+    EVT_UPDATE_UI(wxID_UNDO, TQMEdit::UpdateUndoUI)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -52,7 +109,7 @@ void ForEachPageChild(wxWindow& parent, F f)
 
 } // namespace
 
-TQMEdit::TQMEdit() : format_(DefaultNumListFormat) {}
+TQMEdit::TQMEdit() : format_(DefaultNumListFormat) { timer_ = std::make_unique<EditTimer>(*this); }
 
 TQMEdit::TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style, const wxString& name, const ZahlFormatObj::NumListFormat* format,
@@ -61,7 +118,9 @@ TQMEdit::TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
       mode_(mode),
       format_(format ? *format : DefaultNumListFormat)
 {
-    timer_ = std::make_unique<wxTimer>(this);
+    timer_ = std::make_unique<EditTimer>(*this);
+    dropTarget_ = new QMTextDropTarget(*this);
+    SetDropTarget(dropTarget_);
     selection_.owner = this;
     selection_.recording = true;
     marginCursor_ = MakeMarginCursor();
@@ -81,11 +140,8 @@ TQMEdit::TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
 TQMEdit::~TQMEdit()
 {
     destroying_ = true;
-    if (tipWindow_) {
-        tipWindow_->Destroy();
-        tipWindow_ = nullptr;
-    }
-    if (timer_) timer_->Stop();
+    if (wxWindow::HasCapture()) ReleaseMouse();
+    DestroyTip();
 }
 
 // Toolkit overrides

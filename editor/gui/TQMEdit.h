@@ -11,18 +11,26 @@
 #include "editor/UndoArr.h"
 #include "editor/gui/LineHeightIndex.h"
 #include "editor/gui/SelectionRec.h"
+#include "editor/gui/ToolWindow.h"
 #include "editor/gui/TQMTextCalc.h"
 #include "expr/FastString.h"
 #include "expr/ZahlFormatObj.h"
 
 #include <wx/cursor.h>
 #include <wx/stopwatch.h>
+#include <wx/dnd.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
 
+class wxDataObjectComposite;
 class wxResizeableControl;
+class EditTimer;
+class QMTextDropTarget;
 
 // Option bits of an editor.
 enum EditOption {
@@ -168,6 +176,10 @@ private:
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    // Lays the lines first..last out at zoom 1 and measures them: the size of their picture.
+    // Lays the selection's lines (the caret line when it is empty) out at zoom 1, asks open for
+    // a device of their picture's size and draws them into it; the screen layout is restored.
+    wxSize PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& open);
 
     LineLayoutSettings LayoutSettings() const;
     LineClassifier& Classifier();
@@ -237,7 +249,7 @@ private:
     bool keepChildrenOnce_ = true;
     int lastFormatRange_[4] = {0, 1, 0, 1};
     int lastFormatCode_ = L'0';
-    std::unique_ptr<wxTimer> timer_;
+    std::unique_ptr<EditTimer> timer_;
     UndoArr undo_;
     int drawingMarker_ = -1;
     SelectionRec selection_;
@@ -276,7 +288,8 @@ private:
     };
     PageStamp pageStamp_;
     PageStamp CurrentPageStamp(int unit) const;
-    wxWindow* tipWindow_ = nullptr;
+    // Weak: the tip's parent (the top window) may take it along first.
+    wxWeakRef<ToolWindow> tipWindow_;
     wxPoint tipPosition_;
 
     // Drawing state of one pass.
@@ -352,6 +365,139 @@ private:
     static int widenStart_;
     static int widenEnd_;
     static int widenLine_;
+
+    // ---- Clipboard, drag and drop (TQMEditClipboard.cpp) ----
+public:
+    // Puts the selected lines' picture, the selected text and the program's marker on the
+    // clipboard; brackets puts the text in "(" and ")".
+    void CopyToClipboard(bool brackets);
+    void CutToClipboard();
+    // Inserts the clipboard's text at the caret; true when text was inserted.
+    bool PasteFromClipboard();
+    void AddSelectionMetafile(wxDataObjectComposite* composite);
+    bool AddSelectionText(bool cut, wxDataObjectComposite* composite, bool brackets);
+    // Draws the lines of the selection whole at zoom 1 from the top left of dc, as a picture of
+    // them shows them; the picture's size.
+    wxSize DrawSelectedLines(wxDC& dc);
+    // Inserts dropped or pasted text (any line ends) with undo and macro record.
+    void InsertOutsideText(const wxString& text, bool recordMacro);
+    // The text a drag of the selection carries: no format codes, LF line ends.
+    wxString SelectionTextForDrag();
+    // Starts a drag of the selection when the mouse moved far enough from the press point;
+    // false when it stayed within the threshold.
+    bool MaybeStartDrag();
+    // The bookkeeping after a drag that ended as a move: S the dragged range (absolute
+    // positions), P where it began.
+    void FinishMoveDrag(unsigned sourceStart, unsigned sourceEnd, TextPos origin);
+    // How far the mouse may move after a press inside the selection before a drag starts.
+    static constexpr int DragThreshold = 5;
+    QMTextDropTarget* DropTarget() const { return dropTarget_; }
+    // Stands in for the toolkit's drag loop in tests: given the dragged text, returns the
+    // drag's result. Null: the toolkit's own.
+    using DragRunner = std::function<wxDragResult(TQMEdit& source, const wxString& text)>;
+    static void SetDragRunner(DragRunner runner);
+
+    void OnCopy(wxCommandEvent& event);
+    void OnCopyBrackets(wxCommandEvent& event);
+    void OnCut(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void UpdatePasteUI(wxUpdateUIEvent& event);
+    void OnSpreadCopy(wxCommandEvent& event);
+
+private:
+    QMTextDropTarget* dropTarget_ = nullptr;
+
+    // ---- Mouse, scrolling, focus, commands and playback (TQMEditMouse.cpp, TQMEditCommands.cpp) ----
+public:
+    bool ProcessEvent(wxEvent& event) override;
+    unsigned PositionAtPoint(int x, int y, bool restore);
+    void SendVerticalScroll(wxEventType type, int position);
+    void SendHorizontalScroll(wxEventType type, int position);
+    // The hover timer's action.
+    void PostValueAtMouse();
+    // Shows a tip with the text beside the remembered tip position; nothing when one is shown.
+    void ShowTipWindow(const FastString<wchar_t>& text);
+    ToolWindow* TipWindow() const { return tipWindow_; }
+    EditTimer& HoverTimer() { return *timer_; }
+    int HoverLine() const { return hoverLine_; }
+    bool InHitTestMode() const { return hitTest_; }
+    bool IsDragPending() const { return dragPending_; }
+    // The shared tip of the vertical thumb, null when none is shown.
+    static ToolWindow* ThumbTip() { return thumbTip_; }
+    static int WheelRemainder() { return wheelRemainder_; }
+    static void ResetWheelRemainder() { wheelRemainder_ = 0; }
+
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnMouseLeave(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnContextMenu(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnChildWindowChanged(wxCommandEvent& event);
+    void OnChildModified(wxCommandEvent& event);
+    void OnDeleteEdit(wxCommandEvent& event);
+
+    void OnSelectAll(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnFontBold(wxCommandEvent& event);
+    void OnFontItalic(wxCommandEvent& event);
+    void OnFontUnderline(wxCommandEvent& event);
+    void OnFontHeight(wxCommandEvent& event);
+    void OnFractionView(wxCommandEvent& event);
+    void OnShowAllBrackets(wxCommandEvent& event);
+    void OnHideDiags(wxCommandEvent& event);
+    void OnMarkLabels(wxCommandEvent& event);
+    void UpdateSelectionUI(wxUpdateUIEvent& event);
+    void UpdateFocusUI(wxUpdateUIEvent& event);
+    void UpdateFontUI(wxUpdateUIEvent& event);
+    void UpdateFractionViewUI(wxUpdateUIEvent& event);
+    void UpdateShowAllBracketsUI(wxUpdateUIEvent& event);
+    void UpdateHideDiagsUI(wxUpdateUIEvent& event);
+    void UpdateMarkLabelsUI(wxUpdateUIEvent& event);
+    void UpdateUndoUI(wxUpdateUIEvent& event);
+    void UpdateRedoUI(wxUpdateUIEvent& event);
+
+    void PlaySetSelection(wxCommandEvent& event);
+    void PlayInsert(wxCommandEvent& event);
+    void PlayResizeWindow(wxCommandEvent& event);
+    void PlayFontHeight(wxCommandEvent& event);
+
+    // Bounds of played insertions: lines made beyond the last one, blanks inserted at once.
+    static constexpr int MaxPlayedNewLines = PlaybackBounds::MaxNewLines;
+    static constexpr int MaxPlayedBlanks = PlaybackBounds::MaxBlanks;
+    // The choices of the font height dialog.
+    static const wchar_t* const FontHeights[16];
+    // The entry the font height dialog preselects for a base size.
+    static int FontHeightChoice(int pointSize);
+
+protected:
+    bool TryAfter(wxEvent& event) override;
+
+private:
+    bool Focused() const;
+    void DestroyTip();
+    // Redraws every visible line with the caret hidden.
+    void RedrawAllLines();
+    void RestartHoverTimer();
+    void ExtendSelectionByMouse();
+    void ScrollVertical(wxScrollWinEvent& event);
+    void ScrollHorizontal(wxScrollWinEvent& event);
+    void ShowThumbTip(int position);
+    // Clamps a played position to the text.
+    TextPos ClampToText(int column, int line);
+
+    bool captured_ = false;
+    // The event whose handling the editor records, and whether it climbed to the parents.
+    const wxEvent* recordedEvent_ = nullptr;
+    bool climbed_ = false;
+    static int wheelRemainder_;
+    static wxWeakRef<ToolWindow> thumbTip_;
 
     wxDECLARE_DYNAMIC_CLASS(TQMEdit);
     wxDECLARE_EVENT_TABLE();

@@ -27,19 +27,18 @@ int VisibleLength(BruchArrObj& lines, int line)
 
 void TQMEdit::OnKeyDown(wxKeyEvent& event)
 {
-    if (tipWindow_) {
-        tipWindow_->Destroy();
-        tipWindow_ = nullptr;
-        if (timer_) timer_->Stop();
-    }
+    if (tipWindow_) DestroyTip();
     if (event.AltDown()) {
         event.Skip();
         return;
     }
     const int key = event.GetKeyCode();
     if (mode_ == EditMode::DialogEditor && event.ControlDown()) {
-        // Copy, paste and cut of the dialog editor come with the clipboard operations; every
+        // A dialog has no menu: its editor copies, pastes and cuts on these keys itself; every
         // other Ctrl key stops here.
+        if (key == 'C') CopyToClipboard(false);
+        else if (key == 'V') PasteFromClipboard();
+        else if (key == 'X') CutToClipboard();
         return;
     }
     TextPos anchor = selection_.start;

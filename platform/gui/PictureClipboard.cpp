@@ -1,5 +1,7 @@
 #include "platform/gui/PictureClipboard.h"
 
+#include "platform/gui/ClipboardState.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
@@ -14,13 +16,18 @@ namespace {
 // The natural size of a forged header can be huge; the bitmap flavour is made no larger than
 // this many pixels, keeping the aspect ratio.
 constexpr double MaxBitmapPixels = 4096.0 * 4096.0;
+// Nor may either side exceed what the drawing library takes (a tall picture of many lines).
+constexpr double MaxBitmapSide = 32000.0;
 
 wxSize RenderSize(const wxSize& size)
 {
     const double pixels = double(size.x) * size.y;
-    if (pixels <= MaxBitmapPixels)
+    double scale = 1.0;
+    if (pixels > MaxBitmapPixels)
+        scale = std::sqrt(MaxBitmapPixels / pixels);
+    scale = std::min({scale, MaxBitmapSide / std::max(size.x, 1), MaxBitmapSide / std::max(size.y, 1)});
+    if (scale >= 1.0)
         return size;
-    const double scale = std::sqrt(MaxBitmapPixels / pixels);
     return wxSize(std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale)));
 }
 
@@ -46,7 +53,12 @@ bool PictureClipboard::Put(wxDataObject* data)
         return false;
     }
     wxTheClipboard->Clear();
-    return wxTheClipboard->SetData(data);
+    // The cache learns the formats before the clipboard owns (and may free) the data.
+    ClipboardState::Get().NoteWritten(data);
+    if (wxTheClipboard->SetData(data))
+        return true;
+    ClipboardState::Get().Invalidate();
+    return false;
 }
 
 bool PictureClipboard::PutBitmap(const wxBitmap& bitmap)
@@ -61,18 +73,26 @@ bool PictureClipboard::PutMetafile(const EnhMetaFile& metafile, const wxSize& pi
     if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
         return false;
     auto* data = new wxDataObjectComposite;
-    data->Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, RenderSize(pixelSize))), true);
+    AddMetafileFlavours(*data, metafile, pixelSize);
+    return Put(data);
+}
+
+bool PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, const EnhMetaFile& metafile,
+                                           const wxSize& pixelSize)
+{
+    if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
+        return false;
+    data.Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, RenderSize(pixelSize))));
     auto* emf = new wxCustomDataObject(EmfFormat());
     emf->SetData(metafile.GetBits().size(), metafile.GetBits().data());
-    data->Add(emf);
-    const wxString svgDrawing = MetafileAsSvg(metafile, pixelSize);
-    const wxScopedCharBuffer svgText = svgDrawing.utf8_str();
-    if (svgText.length() > 0) {
+    data.Add(emf);
+    const std::string svgText = SvgBytes(metafile, pixelSize);
+    if (!svgText.empty()) {
         auto* svg = new wxCustomDataObject(SvgFormat());
-        svg->SetData(svgText.length(), svgText.data());
-        data->Add(svg);
+        svg->SetData(svgText.size(), svgText.data());
+        data.Add(svg);
     }
-    return Put(data);
+    return true;
 }
 
 wxBitmap PictureClipboard::MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize)
@@ -88,20 +108,30 @@ wxBitmap PictureClipboard::MetafileAsBitmap(const EnhMetaFile& metafile, const w
 
 wxString PictureClipboard::MetafileAsSvg(const EnhMetaFile& metafile, const wxSize& pixelSize)
 {
+    return wxString::FromUTF8(SvgBytes(metafile, pixelSize));
+}
+
+std::string PictureClipboard::SvgBytes(const EnhMetaFile& metafile, const wxSize& pixelSize)
+{
     // The SVG context writes to a file only.
     const wxString path = wxFileName::CreateTempFileName("qm-picture");
     if (path.empty())
-        return wxString();
+        return std::string();
     {
         wxSVGFileDC dc(path, pixelSize.x, pixelSize.y, 96);
         if (dc.IsOk())
             metafile.Play(dc, wxRect(pixelSize));
     }
-    wxString text;
+    // The drawing is UTF-8 already: its bytes go to the clipboard as they are.
+    std::string bytes;
     wxFFile file(path, "rb");
-    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
-        text.clear();
+    const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
+    if (length > 0) {
+        bytes.resize(static_cast<size_t>(length));
+        if (file.Read(&bytes[0], bytes.size()) != bytes.size())
+            bytes.clear();
+    }
     file.Close();
     wxRemoveFile(path);
-    return text;
+    return bytes;
 }

@@ -9,6 +9,8 @@
 #include <wx/bitmap.h>
 #include <wx/dataobj.h>
 
+#include <string>
+
 class PictureClipboard {
 public:
     static const wxDataFormat& EmfFormat();
@@ -18,12 +20,18 @@ public:
     // opened or there was nothing to put on it.
     static bool PutBitmap(const wxBitmap& bitmap);
     static bool PutMetafile(const EnhMetaFile& metafile, const wxSize& pixelSize);
+    // Adds the metafile's flavours (PNG, its bytes, SVG) to a composite that carries other
+    // formats too, none of them preferred. False when there was no picture to add.
+    static bool AddMetafileFlavours(wxDataObjectComposite& data, const EnhMetaFile& metafile,
+                                    const wxSize& pixelSize);
+    // Empties the clipboard and puts the data (owned from here on) on it; the clipboard state
+    // learns what it now offers. False when the clipboard could not be opened.
+    static bool Put(wxDataObject* data);
 
     // The metafile played onto an SVG drawing of the given size; empty when that fails.
     static wxString MetafileAsSvg(const EnhMetaFile& metafile, const wxSize& pixelSize);
+    // The same drawing as the UTF-8 bytes of its file.
+    static std::string SvgBytes(const EnhMetaFile& metafile, const wxSize& pixelSize);
     // The metafile played onto a white bitmap of the given size.
     static wxBitmap MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize);
-
-private:
-    static bool Put(wxDataObject* data);
 };

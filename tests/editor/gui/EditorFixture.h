@@ -42,6 +42,41 @@ protected:
         qmtest::Settle();
     }
 
+    // Lines joined by '|'; '~' stands for a code mark.
+    void SetJoined(const wchar_t* joined)
+    {
+        std::vector<std::wstring> lines(1);
+        for (const wchar_t* c = joined; *c; ++c) {
+            if (*c == L'|')
+                lines.emplace_back();
+            else
+                lines.back() += *c == L'~' ? FormatStrObj::CodeMark : *c;
+        }
+        SetText(lines);
+        editor->Undo().Reset();
+        editor->SetModified(false);
+    }
+    std::wstring Joined(TQMEdit* which = nullptr)
+    {
+        TQMEdit& e = which ? *which : *editor;
+        std::wstring all;
+        for (int l = 1; l <= e.LineCount(); ++l) {
+            e.Lines().Select(l);
+            std::wstring line(e.Lines().Current().text.c_str());
+            for (wchar_t& c : line)
+                if (c == FormatStrObj::CodeMark) c = L'~';
+            all += (l > 1 ? L"|" : L"") + line;
+        }
+        return all;
+    }
+    // The client point inside the character cell in front of (column, line).
+    wxPoint PointOf(int column, int line)
+    {
+        editor->Selection().Set(TextPos{column, line}, TextPos{column, line}, false);
+        editor->ScrollCaretIntoView();
+        return editor->CaretPixel() + wxPoint(1, editor->HalfUnit());
+    }
+
     BruchType& Line(int n)
     {
         editor->Lines().Select(n);

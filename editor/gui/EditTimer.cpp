@@ -1,0 +1,5 @@
+#include "editor/gui/EditTimer.h"
+
+#include "editor/gui/TQMEdit.h"
+
+void EditTimer::Notify() { editor_.PostValueAtMouse(); }

@@ -1,0 +1,327 @@
+// The editor's exchange of text: cut, copy and paste through the clipboard (the selected lines'
+// picture, their text and the program's marker), "Copy for spreadsheet", and dragging text
+// out of and dropping it into an editor.
+
+#include "controls/MyMacroRecorder.h"
+#include "editor/LineEnds.h"
+#include "editor/SpreadsheetCopy.h"
+#include "editor/gui/EditServices.h"
+#include "editor/gui/HalfLineUnit.h"
+#include "editor/gui/QMTextDropTarget.h"
+#include "editor/gui/TQMEdit.h"
+#include "platform/gui/ClipboardState.h"
+#include "platform/gui/EmfDC.h"
+#include "platform/gui/PictureClipboard.h"
+
+#include <wx/caret.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+TQMEdit::DragRunner dragRunner;
+
+// Switches the selection's macro recording off for a scope.
+class NoSelectionRecording {
+public:
+    explicit NoSelectionRecording(SelectionRec& selection)
+        : selection_(selection), previous_(selection.recording)
+    {
+        selection.recording = false;
+    }
+    ~NoSelectionRecording() { selection_.recording = previous_; }
+    NoSelectionRecording(const NoSelectionRecording&) = delete;
+    NoSelectionRecording& operator=(const NoSelectionRecording&) = delete;
+
+private:
+    SelectionRec& selection_;
+    bool previous_;
+};
+
+// The stored text without format codes and with LF line ends, as other programs take it.
+wxString OutboundText(const ZTPStr& stored)
+{
+    FormatStrObj coded;
+    coded = stored;
+    FastString<wchar_t> plain;
+    coded.StripCodes(plain);
+    return wxString(LineEnds::ToLf(plain.c_str(), plain.Length()));
+}
+
+} // namespace
+
+void TQMEdit::SetDragRunner(DragRunner runner) { dragRunner = std::move(runner); }
+
+// Cut and copy
+
+void TQMEdit::CopyToClipboard(bool brackets)
+{
+    wxTheClipboard->UsePrimarySelection(false);
+    if (!wxTheClipboard->Open()) return;
+    wxTheClipboard->Clear();
+    auto* composite = new wxDataObjectComposite;
+    AddSelectionMetafile(composite);
+    AddSelectionText(false, composite, brackets);
+    ClipboardState::Get().NoteWritten(composite);
+    if (!wxTheClipboard->SetData(composite)) ClipboardState::Get().Invalidate();
+    wxTheClipboard->Close();
+}
+
+void TQMEdit::CutToClipboard()
+{
+    wxTheClipboard->UsePrimarySelection(false);
+    if (!wxTheClipboard->Open()) return;
+    wxTheClipboard->Clear();
+    auto* composite = new wxDataObjectComposite;
+    AddSelectionMetafile(composite);
+    if (AddSelectionText(true, composite, false)) {
+        modified_ = true;
+        NotifyModified();
+        if (LineCount() < topLine_) ScrollToLine(LineCount(), false);
+        ScrollCaretIntoView();
+        RefreshAll(true);
+    }
+    ClipboardState::Get().NoteWritten(composite);
+    if (!wxTheClipboard->SetData(composite)) ClipboardState::Get().Invalidate();
+    wxTheClipboard->Close();
+}
+
+bool TQMEdit::AddSelectionText(bool cut, wxDataObjectComposite* composite, bool brackets)
+{
+    NoSelectionRecording noRecording(selection_);
+    ZTPStr text;
+    if (!ExtractSelection(text, cut, true)) return false;
+    wxString plain = OutboundText(text);
+    if (brackets) plain = "(" + plain + ")";
+    composite->Add(new wxTextDataObject(plain), true);
+    auto* marker = new wxCustomDataObject(EditServices::Current().TextDataFormat());
+    const char zero = 0;
+    marker->SetData(1, &zero);
+    composite->Add(marker);
+    return true;
+}
+
+void TQMEdit::AddSelectionMetafile(wxDataObjectComposite* composite)
+{
+    std::unique_ptr<EmfDC> dc;
+    wxSize size;
+    PaintSelectedLines([&](const wxSize& s) -> wxDC* {
+        size = s;
+        dc = std::make_unique<EmfDC>(s);
+        return dc.get();
+    });
+    if (!dc) return;
+    const EnhMetaFile picture = dc->Finish();
+    PictureClipboard::AddMetafileFlavours(*composite, picture, size);
+}
+
+wxSize TQMEdit::DrawSelectedLines(wxDC& dc)
+{
+    return PaintSelectedLines([&](const wxSize&) { return &dc; });
+}
+
+wxSize TQMEdit::PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& open)
+{
+    selection_.Order();
+    const int first = std::clamp(selection_.IsEmpty() ? selection_.end.line : selection_.orderedStart.line, 1, LineCount());
+    const int last = std::clamp(selection_.IsEmpty() ? selection_.end.line : selection_.orderedEnd.line, first, LineCount());
+
+    const SelectionRec savedSelection = selection_;
+    const ScreenScale saved = SaveScreenScale();
+    const int savedOffset = horizontalOffset_;
+    const int savedTop = topLine_;
+    const int savedWidest = widestLine_;
+    const wxPoint savedCaret(caretX_, caretY_);
+
+    // The lines laid out again at zoom 1 (their changed marks kept).
+    fontScale_ = achievedScale_ = 1.0f;
+    BeginMeasuring();
+    GetFontMetrics(metrics_, MakeFont(L'0', 0));
+    metrics_.pointSize = saved.metrics.pointSize;
+    unit_ = HalfLineUnit(metrics_.charHeight, 1.0);
+    scaledCharWidth_ = metrics_.charWidth;
+    ++layoutGeneration_;
+    ClearExtentCache();
+    LayoutLines(first, last, false);
+    SyncHeightIndex();
+    long long height = 0;
+    int width = 1;
+    for (int line = first; line <= last; ++line) {
+        height += static_cast<long long>(LineUnits(line)) * unit_;
+        lines_.Select(line);
+        width = std::max(width, static_cast<int>(lines_.Current().width) + scaledCharWidth_);
+    }
+    EndMeasuring();
+    const wxSize size(width, static_cast<int>(std::clamp<long long>(height, 1, 1 << 30)));
+
+    if (wxDC* dc = open(size)) {
+        // No highlight: the selection collapses behind the last line's end.
+        lines_.Select(last);
+        const TextPos past{static_cast<int>(lines_.Current().text.VisibleLength()) + 1, last};
+        selection_.recording = false;
+        selection_.Set(past, past, false);
+        dc->SetTextForeground(*wxBLACK);
+        dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        topLine_ = first;
+        horizontalOffset_ = LeftMargin;
+        outputDC_ = dc;
+        fullRepaint_ = true;
+        DrawLines(*dc, wxRect(size), true);
+        outputDC_ = nullptr;
+        // The picture's bounds reach the full height of the last line.
+        dc->SetPen(*wxBLACK_PEN);
+        dc->DrawPoint(0, size.y - 1);
+        dc->SetPen(wxNullPen);
+        dc->SetFont(wxNullFont);
+    }
+
+    selection_ = savedSelection;
+    RestoreScreenScale(saved);
+    topLine_ = savedTop;
+    horizontalOffset_ = savedOffset;
+    ++layoutGeneration_;
+    ClearExtentCache();
+    BeginMeasuring();
+    LayoutLines(first, last, false);
+    EndMeasuring();
+    widestLine_ = savedWidest;
+    caretX_ = savedCaret.x;
+    caretY_ = savedCaret.y;
+    if (wxCaret* caret = GetCaret()) caret->Move(caretX_, caretY_);
+    return size;
+}
+
+// Paste
+
+bool TQMEdit::PasteFromClipboard()
+{
+    NoSelectionRecording noRecording(selection_);
+    wxString text;
+    bool found = false;
+    wxTheClipboard->UsePrimarySelection(false);
+    if (ClipboardState::Get().OwnText(text)) {
+        found = true;
+    } else if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        found = wxTheClipboard->IsSupported(data.GetFormat()) && wxTheClipboard->GetData(data);
+        if (found) text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    ClipboardState::Get().Invalidate();
+    if (!found) return false;
+    InsertOutsideText(text, false);
+    return true;
+}
+
+void TQMEdit::InsertOutsideText(const wxString& text, bool recordMacro)
+{
+    const std::wstring lines = LineEnds::ToCrLf(text.wc_str(), text.length());
+    InsertText(lines.c_str(), true, true, recordMacro);
+}
+
+// Commands
+
+void TQMEdit::OnCopy(wxCommandEvent&) { CopyToClipboard(false); }
+void TQMEdit::OnCopyBrackets(wxCommandEvent&) { CopyToClipboard(true); }
+void TQMEdit::OnCut(wxCommandEvent&) { CutToClipboard(); }
+
+void TQMEdit::OnPaste(wxCommandEvent& event)
+{
+    if (!PasteFromClipboard()) event.Skip();
+}
+
+void TQMEdit::UpdatePasteUI(wxUpdateUIEvent& event)
+{
+    event.Enable(ClipboardState::Get().OffersText());
+}
+
+void TQMEdit::OnSpreadCopy(wxCommandEvent&)
+{
+    selection_.Order();
+    const TextPos from = selection_.orderedStart;
+    const TextPos to = selection_.orderedEnd;
+    const ZTPStr text = SpreadsheetCopyText(lines_, from.column, from.line, to.column, to.line,
+                                            format_.NumFormat());
+    PictureClipboard::Put(new wxTextDataObject(LineEnds::ToLf(text.c_str(), text.Length())));
+}
+
+// Drag and drop
+
+wxString TQMEdit::SelectionTextForDrag()
+{
+    ZTPStr text;
+    if (!ExtractSelection(text, false, false)) return wxString();
+    return OutboundText(text);
+}
+
+bool TQMEdit::MaybeStartDrag()
+{
+    if (std::abs(mouse_.x - press_.x) <= DragThreshold && std::abs(mouse_.y - press_.y) <= DragThreshold)
+        return false;
+    const wxString text = SelectionTextForDrag();
+    if (text.empty()) return true;
+    if (HasCapture()) ReleaseMouse();
+    captured_ = false;
+    hitTest_ = false;
+    dragPending_ = false;
+    unsigned sourceStart = 0, sourceEnd = 0;
+    GetSelection(sourceStart, sourceEnd);
+    const TextPos origin = selection_.orderedStart;
+    wxDragResult result;
+    if (dragRunner) {
+        result = dragRunner(*this, text);
+    } else {
+        wxTextDataObject data(text);
+        wxDropSource source(data, this);
+        // GTK makes a plain drag a copy unless moving is the default; here, as users of the
+        // editor expect, a plain drag moves and Ctrl copies.
+        result = source.DoDragDrop(wxDrag_DefaultMove);
+    }
+    if (result == wxDragMove) FinishMoveDrag(sourceStart, sourceEnd, origin);
+    return true;
+}
+
+void TQMEdit::FinishMoveDrag(unsigned sourceStart, unsigned sourceEnd, TextPos origin)
+{
+    unsigned newStart = 0, newEnd = 0;
+    GetSelection(newStart, newEnd);
+    const bool movedHere = !(newStart == sourceStart && newEnd == sourceEnd);
+    // Dropped before the source, the text pushed the source on by its length. (Dropped behind
+    // it, the dropped text moves back once the source is gone, below.)
+    const bool sourceFirst = sourceEnd <= newStart;
+    if (movedHere && !sourceFirst && newStart < sourceStart) {
+        sourceStart += newEnd - newStart;
+        sourceEnd += newEnd - newStart;
+    }
+    SetSelection(sourceStart, sourceEnd, false);
+    RecordCommand(L"CMD_EDITDELETE");
+    selection_.Order();
+    const TextPos deletedAt = selection_.orderedStart;
+    ZTPStr deleted;
+    ExtractSelection(deleted, true, false);
+    if (!movedHere) {
+        undo_.AddRecord(deletedAt.column, deletedAt.line, deletedAt.column, deletedAt.line,
+                        origin.column, origin.line, deleted);
+    } else {
+        // One undo reverses the whole move: the drop's record removes the dropped text and
+        // puts the source back at its first place.
+        if (sourceFirst) {
+            newStart -= sourceEnd - sourceStart;
+            newEnd -= sourceEnd - sourceStart;
+        }
+        SetSelection(newStart, newEnd, true);
+        selection_.Order();
+        if (UndoItem* record = undo_.LastChange()) {
+            record->From = UndoItem::Pos{selection_.orderedStart.column, selection_.orderedStart.line};
+            record->To = UndoItem::Pos{selection_.orderedEnd.column, selection_.orderedEnd.line};
+            record->At = UndoItem::Pos{origin.column, origin.line};
+            record->Text = deleted;
+        }
+    }
+    modified_ = true;
+    NotifyModified();
+    RefreshAll(true);
+}

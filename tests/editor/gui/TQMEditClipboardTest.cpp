@@ -1,0 +1,292 @@
+#include "EditorFixture.h"
+#include "editor/gui/EditServices.h"
+#include "platform/gui/ClipboardState.h"
+#include "platform/gui/PictureClipboard.h"
+
+#include <wx/clipbrd.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+namespace {
+
+wxString ClipboardText()
+{
+    wxClipboardLocker lock;
+    wxTextDataObject data;
+    if (!lock || !wxTheClipboard->IsSupported(data.GetFormat()) || !wxTheClipboard->GetData(data))
+        return "<none>";
+    return data.GetText();
+}
+
+bool ClipboardOffers(const wxDataFormat& format)
+{
+    wxClipboardLocker lock;
+    return !!lock && wxTheClipboard->IsSupported(format);
+}
+
+std::vector<uint8_t> ClipboardBytes(const wxDataFormat& format)
+{
+    wxClipboardLocker lock;
+    wxCustomDataObject data(format);
+    if (!lock || !wxTheClipboard->GetData(data)) return {};
+    const auto* p = static_cast<const uint8_t*>(data.GetData());
+    return std::vector<uint8_t>(p, p + data.GetSize());
+}
+
+// Starts another program and leaves it running; its pid.
+long StartOther(const std::vector<const char*>& args)
+{
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC);
+    EXPECT_NE(0, pid) << args[0];
+    return pid;
+}
+
+// Runs another program while this one keeps answering the clipboard; its standard output.
+wxString RunOther(const std::vector<const char*>& args)
+{
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    auto* process = new wxProcess(wxPROCESS_REDIRECT);
+    bool ended = false;
+    process->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
+    const long started = wxExecute(argv.data(), wxEXEC_ASYNC, process);
+    EXPECT_NE(0, started) << args[0];
+    if (started == 0) {
+        delete process;
+        return wxString();
+    }
+    std::string out;
+    auto read = [&] {
+        char buffer[4096];
+        while (process->IsInputAvailable()) {
+            process->GetInputStream()->Read(buffer, sizeof buffer);
+            const size_t n = process->GetInputStream()->LastRead();
+            if (n == 0) break;
+            out.append(buffer, n);
+        }
+    };
+    qmtest::PumpUntil([&] {
+        read();
+        return ended;
+    }, 10000);
+    read();
+    delete process;
+    return wxString::FromUTF8(out);
+}
+
+class ClipboardTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        other = new TQMEdit(&Page(), 1001, wxPoint(0, 400), wxSize(800, 200),
+                            wxVSCROLL | wxHSCROLL | wxWANTS_CHARS, "QM_Edit", nullptr,
+                            EditMode::FunctionEditor);
+        qmtest::Settle();
+    }
+    void SelectAll()
+    {
+        editor->Lines().Select(editor->LineCount());
+        editor->Selection().Set(
+            TextPos{0, 1},
+            TextPos{static_cast<int>(editor->Lines().Current().text.VisibleLength()), editor->LineCount()},
+            false);
+    }
+    TQMEdit* other = nullptr;
+};
+
+TEST_F(ClipboardTest, CopyOffersPictureTextAndMarkerAndAnotherEditorPastesTheText)
+{
+    SetJoined(L"f(x) = x^2| a ~1bold~0 comment");
+    SelectAll();
+    editor->CopyToClipboard(false);
+    EXPECT_EQ("f(x) = x^2\n a bold comment", ClipboardText());
+    EXPECT_EQ(std::vector<uint8_t>{0}, ClipboardBytes(EditServices::Current().TextDataFormat()));
+    EXPECT_TRUE(ClipboardOffers(PictureClipboard::EmfFormat()));
+    EXPECT_TRUE(ClipboardOffers(wxDF_BITMAP));
+    wxBitmapDataObject picture;
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(wxTheClipboard->GetData(picture));
+    }
+    // The picture holds both lines: ink in its upper and its lower half.
+    const wxImage image = picture.GetBitmap().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    auto inkIn = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 128) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(0, image.GetHeight() / 2));
+    EXPECT_TRUE(inkIn(image.GetHeight() / 2, image.GetHeight() - 1));
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
+        image.SaveFile(wxString(dir) + "/ClipboardTest.copy-picture.png", wxBITMAP_TYPE_PNG);
+
+    // The copy changed nothing; the other editor takes the plain text only.
+    EXPECT_EQ(L"f(x) = x^2| a ~1bold~0 comment", Joined());
+    EXPECT_TRUE(other->PasteFromClipboard());
+    EXPECT_EQ(L"f(x) = x^2| a bold comment", Joined(other));
+}
+
+TEST_F(ClipboardTest, BracketsAndEmptySelections)
+{
+    struct Case {
+        TextPos anchor, caret;
+        bool brackets;
+        const char* text;  // "<none>": no text offered
+    };
+    const Case cases[] = {
+        {{7, 1}, {10, 1}, false, "x^2"},
+        {{10, 1}, {7, 1}, true, "(x^2)"},
+        {{3, 1}, {3, 1}, false, "<none>"},
+        {{3, 1}, {3, 1}, true, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SetJoined(L"f(x) = x^2|g(x) = 1");
+        PictureClipboard::Put(new wxTextDataObject("old"));
+        editor->Selection().Set(c.anchor, c.caret, false);
+        editor->CopyToClipboard(c.brackets);
+        EXPECT_EQ(c.text, ClipboardText()) << c.text;
+        // An empty selection still leaves the caret line's picture.
+        EXPECT_TRUE(ClipboardOffers(PictureClipboard::EmfFormat()));
+    }
+}
+
+TEST_F(ClipboardTest, CutTakesTheTextAndUndoBringsItBack)
+{
+    SetJoined(L"f(x) = x^2|g(x) = 1|h = 2");
+    editor->Selection().Set(TextPos{4, 1}, TextPos{3, 2}, false);
+    editor->CutToClipboard();
+    EXPECT_EQ(" = x^2\ng(x", ClipboardText());
+    EXPECT_EQ(L"f(x)) = 1|h = 2", Joined());
+    EXPECT_TRUE(editor->IsModified());
+    editor->UndoRedo(false);
+    EXPECT_EQ(L"f(x) = x^2|g(x) = 1|h = 2", Joined());
+    // A cut with nothing selected takes nothing.
+    editor->Selection().Set(TextPos{1, 1}, TextPos{1, 1}, false);
+    editor->CutToClipboard();
+    EXPECT_EQ(L"f(x) = x^2|g(x) = 1|h = 2", Joined());
+}
+
+TEST_F(ClipboardTest, PastedLineEndsOfEveryKindBecomeLines)
+{
+    for (const char* text : {"a\nb\nc", "a\r\nb\r\nc", "a\rb\rc"}) {
+        SetJoined(L"");
+        PictureClipboard::Put(new wxTextDataObject(text));
+        EXPECT_TRUE(editor->PasteFromClipboard());
+        EXPECT_EQ(L"a|b|c", Joined());
+        editor->UndoRedo(false);
+        EXPECT_EQ(L"", Joined());
+    }
+}
+
+TEST_F(ClipboardTest, AnotherProgramSeesLfTextAndAPictureAndItsTextPastesAsLines)
+{
+    SetJoined(L"f(x) = x^2|g(x) = 1");
+    editor->Selection().Set(TextPos{0, 1}, TextPos{8, 2}, false);
+    editor->CopyToClipboard(false);
+    EXPECT_EQ("f(x) = x^2\ng(x) = 1",
+              RunOther({"xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"}));
+    const wxString targets = RunOther({"xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"});
+    EXPECT_NE(wxNOT_FOUND, targets.Find("image/png")) << targets;
+    EXPECT_NE(wxNOT_FOUND, targets.Find("image/x-emf")) << targets;
+    EXPECT_NE(wxNOT_FOUND, targets.Find(TextDataFormatName)) << targets;
+
+    // The other program takes the clipboard over with LF text.
+    const wxString path = wxFileName::CreateTempFileName("qm-xclip");
+    {
+        wxFFile file(path, "wb");
+        file.Write(wxString("one\ntwo\nthree"));
+    }
+    const long pid =
+        StartOther({"xclip", "-quiet", "-selection", "clipboard", "-i", path.utf8_str().data()});
+    // Menu updates in idle time read the cache; it follows the change in the background,
+    // asking at most every quarter second.
+    ClipboardState& state = ClipboardState::Get();
+    const long before = state.Requests();
+    wxUpdateUIEvent paste(wxID_PASTE);
+    bool enabledLater = false;
+    wxStopWatch watch;
+    while (watch.Time() < 1000) {
+        qmtest::Pump(20);
+        wxUpdateUIEvent update(wxID_PASTE);
+        other->UpdatePasteUI(update);
+        enabledLater = update.GetEnabled();
+    }
+    EXPECT_LE(state.Requests() - before, 1000 / ClipboardState::RefreshMs + 1);
+    EXPECT_GE(state.Requests() - before, 1);
+    EXPECT_TRUE(enabledLater);
+    EXPECT_TRUE(other->PasteFromClipboard());
+    EXPECT_EQ(L"one|two|three", Joined(other));
+    wxKill(pid, wxSIGTERM);
+    wxRemoveFile(path);
+}
+
+TEST_F(ClipboardTest, DialogEditorCopiesPastesAndCutsOnCtrlKeys)
+{
+    auto* dialog = new TQMEdit(&Page(), 1002, wxPoint(0, 300), wxSize(400, 80), wxWANTS_CHARS,
+                               "QM_Edit", nullptr, EditMode::DialogEditor);
+    qmtest::Settle();
+    dialog->InsertText(L"alpha beta", true, true, false);
+    ui.MoveTo(*dialog, wxPoint(20, 20));
+    dialog->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == dialog; }));
+    dialog->Selection().Set(TextPos{0, 1}, TextPos{5, 1}, false);
+    ui.Key('C', wxMOD_CONTROL);
+    EXPECT_EQ("alpha", ClipboardText());
+    ui.Key('X', wxMOD_CONTROL);
+    EXPECT_EQ(L" beta", Joined(dialog));
+    dialog->Selection().Set(TextPos{5, 1}, TextPos{5, 1}, false);
+    ui.Key('V', wxMOD_CONTROL);
+    EXPECT_EQ(L" betaalpha", Joined(dialog));
+    // Other Ctrl keys type nothing.
+    ui.Key('Q', wxMOD_CONTROL);
+    EXPECT_EQ(L" betaalpha", Joined(dialog));
+    dialog->Destroy();
+}
+
+TEST_F(ClipboardTest, SpreadsheetCopyPutsLfRows)
+{
+    SetJoined(L"a = 2|b = a*3");
+    editor->Selection().Set(TextPos{0, 1}, TextPos{1, 2}, false);
+    wxCommandEvent spread(wxEVT_MENU, XRCID("CMD_SPREADCOPY"));
+    editor->GetEventHandler()->ProcessEvent(spread);
+    const wxString text = ClipboardText();
+    EXPECT_EQ(wxNOT_FOUND, text.Find('\r')) << text;
+    EXPECT_EQ(2, text.Freq('\n')) << text;
+    EXPECT_TRUE(text.StartsWith("[a]\t[b]\n")) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, PastingOurOwnTextDirectlyEqualsTheWayThroughTheDisplayServer)
+{
+    SetJoined(L"f(x) = x^2| a ~1bold~0 comment|\xe4\x3b1\x20ac \x1F600|");
+    SelectAll();
+    editor->CopyToClipboard(false);
+    wxString own;
+    ASSERT_TRUE(ClipboardState::Get().OwnText(own));
+    std::wstring viaShortcut, viaServer;
+    for (bool shortcut : {true, false}) {
+        ClipboardState::Get().UseOwnDataShortcut(shortcut);
+        other->ClearAll();
+        other->Lines().Select(1);
+        EXPECT_TRUE(other->PasteFromClipboard());
+        (shortcut ? viaShortcut : viaServer) = Joined(other);
+    }
+    ClipboardState::Get().UseOwnDataShortcut(true);
+    EXPECT_EQ(viaServer, viaShortcut);
+    EXPECT_EQ(L"f(x) = x^2| a bold comment|\xe4\x3b1\x20ac \x1F600|", viaShortcut);
+    EXPECT_EQ(ClipboardText(), own);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "editor/BruchArrObj.h"
 #include "editor/LineClassifier.h"
 #include "editor/PageWalk.h"
+#include "editor/PlaybackBounds.h"
 #include "editor/UndoArr.h"
 #include "editor/gui/LineHeightIndex.h"
 #include "editor/gui/SelectionRec.h"

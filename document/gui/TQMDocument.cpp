@@ -198,7 +198,8 @@ public:
 // window closes: no input can change the document while its texts are in the file's notation.
 std::function<void()> TQMDocument::SaveRepainter() {
     const auto started = std::chrono::steady_clock::now();
-    auto last = started;
+    // The first repaint comes as soon as the delay has passed, not an interval after it.
+    auto last = started - SaveRepaintInterval;
     return [started, last]() mutable {
         const auto now = std::chrono::steady_clock::now();
         if (now - started < SaveRepaintDelay || now - last < SaveRepaintInterval) return;

@@ -4,21 +4,35 @@
 // (1.0 = linear), and the memory the reader claimed is given per element: the peak while
 // loading and what the loaded data holds once loading ends.
 //
+// Saving beside loading: a document file is loaded and saved again through the program's atomic
+// file writer, each run in a new process of its own, for 200,000 function lines, 20,000
+// diagrams (whose files hold a few settings each while a save writes them all) and the 5 MB
+// document. Given are the median times of the runs and the process's resident memory: once
+// loaded and at its peak while saving, beside the targets (save time at most 1.5 times the
+// load time, peak at most the loaded memory plus twice the file written).
+//
 //   document [megabytes] [runs] [case [small large]]     (defaults 5 and 5, every case)
+//   document save [runs] [case]                          (the saving cases only)
 
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
+#include "platform/AtomicFileStream.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <expat.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Every allocation of the program is counted, so that the peak while loading can be read.
 namespace {
@@ -252,9 +266,172 @@ void RunScaling(const ScalingCase& c, int runs) {
                 double(large.peak) / double(large.held));
 }
 
+// ---- saving beside loading ----
+
+// Diagram elements holding a few settings each; a save writes every setting of every diagram.
+std::string XmlWithSetDiagrams(std::size_t count) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n";
+    for (std::size_t i = 1; i <= count; ++i) {
+        const std::string name = "Diagram" + std::to_string(i);
+        text += "  <" + name + ">\n    <Points>" + std::to_string(100 + i % 900) + "</Points>\n    <WinXPos>" +
+                std::to_string(i % 1000) + "</WinXPos>\n  </" + name + ">\n";
+    }
+    return text + "</Quarvelmatix_Document>\n";
+}
+
+// The process's resident memory ("VmRSS") or its peak ("VmHWM") in bytes.
+std::size_t ResidentBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, std::strlen(field), field) == 0) return std::strtoull(line.c_str() + std::strlen(field) + 1, nullptr, 10) * 1024;
+    return 0;
+}
+
+// Starts the peak of the resident memory afresh at what the process holds now.
+void ResetResidentPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct SaveRun {
+    double load = 0, save = 0;
+    std::size_t loadedRss = 0, savePeakRss = 0;  // the process's resident bytes
+    std::size_t heldHeap = 0, savePeakHeap = 0;  // bytes claimed from the allocator
+    std::size_t fileSize = 0;
+};
+
+// What the document's save does: the whole file through the atomic writer.
+bool SaveToFile(QMDaten& data, const DiagDataPtArrObj& diagrams, const std::string& path) {
+    AtomicFileWriter file(path);
+    if (!file.Open()) return false;
+    AtomicFileStream out(file);
+    return WriteDocumentXml(data, out, diagrams) && file.Commit();
+}
+
+// Loads the file as the program opens one (no copy of it in memory), then saves it.
+SaveRun LoadAndSave(const std::string& input, const std::string& path) {
+    SaveRun run;
+    QMDaten data(DefaultNumListFormat);
+    ResetResidentPeak();
+    auto start = Clock::now();
+    {
+        std::ifstream in(input, std::ios::binary);
+        if (!LoadDocumentXml(data, in)) {
+            std::fprintf(stderr, "a generated document did not load\n");
+            std::exit(1);
+        }
+    }
+    run.load = std::chrono::duration<double>(Clock::now() - start).count();
+    DiagDataPtArrObj diagrams;
+    for (DiagDataObj& diagram : *data.Diagrams) {
+        diagrams.AppendNew();
+        diagrams.Current() = &diagram;
+    }
+    ResetResidentPeak();
+    run.loadedRss = ResidentBytes("VmRSS:");
+    run.heldHeap = g_current;
+    g_peak = g_current;
+    start = Clock::now();
+    if (!SaveToFile(data, diagrams, path)) {
+        std::fprintf(stderr, "the document was not saved\n");
+        std::exit(1);
+    }
+    run.save = std::chrono::duration<double>(Clock::now() - start).count();
+    run.savePeakRss = ResidentBytes("VmHWM:");
+    run.savePeakHeap = g_peak - run.heldHeap;
+    std::ifstream written(path, std::ios::binary | std::ios::ate);
+    run.fileSize = static_cast<std::size_t>(written.tellg());
+    return run;
+}
+
+// The child's side: one run, its figures printed on one line.
+int SaveChild(const char* input, const char* output) {
+    const SaveRun r = LoadAndSave(input, output);
+    std::printf("%.9f %.9f %zu %zu %zu %zu %zu\n", r.load, r.save, r.loadedRss, r.savePeakRss, r.heldHeap,
+                r.savePeakHeap, r.fileSize);
+    return 0;
+}
+
+// One run in a new process of this program, so that neither the generation of the text nor an
+// earlier run leaves its heap or its peak memory to the run measured.
+SaveRun InChild(const std::string& input, const std::string& output) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) std::exit(1);
+    self[n] = 0;
+    const std::string command = std::string("'") + self + "' save-child '" + input + "' '" + output + "'";
+    std::fflush(stdout);
+    FILE* child = popen(command.c_str(), "r");
+    SaveRun run;
+    const int read = child ? std::fscanf(child, "%lf %lf %zu %zu %zu %zu %zu", &run.load, &run.save, &run.loadedRss,
+                                         &run.savePeakRss, &run.heldHeap, &run.savePeakHeap, &run.fileSize)
+                           : 0;
+    if (!child || pclose(child) != 0 || read != 7) {
+        std::fprintf(stderr, "a saving run failed\n");
+        std::exit(1);
+    }
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void RunSaving(const char* name, const std::string& text, int runs) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/qm-bench-save-" + std::to_string(getpid()) + ".mcx";
+    const std::string input = path + ".in";
+    std::ofstream(input, std::ios::binary) << text;
+    std::vector<double> loads, saves;
+    SaveRun worst;
+    for (int i = 0; i < runs; ++i) {
+        const SaveRun run = InChild(input, path);
+        loads.push_back(run.load);
+        saves.push_back(run.save);
+        if (i == 0 || run.savePeakRss - run.loadedRss > worst.savePeakRss - worst.loadedRss) worst = run;
+    }
+    std::remove(path.c_str());
+    std::remove(input.c_str());
+    const double load = Median(loads), save = Median(saves);
+    const double mb = 1048576.0;
+    const double limit = worst.loadedRss + 2.0 * worst.fileSize;
+    std::printf("%-16s %7.2f MB read, %7.2f MB written: load %8.1f ms, save %8.1f ms, save/load %5.2f "
+                "(at most 1.50) %s\n"
+                "%-16s resident: loaded %7.1f MB, peak while saving %7.1f MB, limit %7.1f MB %s; "
+                "allocator: held %7.1f MB, peak above it %7.1f MB\n",
+                name, text.size() / mb, worst.fileSize / mb, load * 1e3, save * 1e3, save / load,
+                save <= 1.5 * load ? "met" : "MISSED", "", worst.loadedRss / mb, worst.savePeakRss / mb,
+                limit / mb, worst.savePeakRss <= limit ? "met" : "MISSED", worst.heldHeap / mb,
+                worst.savePeakHeap / mb);
+    std::fflush(stdout);
+}
+
+void RunSavingCases(const std::string& mixed, int runs, const char* only) {
+    struct SavingCase {
+        const char* name;
+        std::function<std::string()> make;
+    };
+    const SavingCase cases[] = {
+        {"function lines", [] { return XmlWithFunctions(200000, 0); }},
+        {"diagrams", [] { return XmlWithSetDiagrams(20000); }},
+        {"mixed document", [&] { return mixed; }},
+    };
+    std::printf("saving: median of %d runs, each loading and saving in a new process\n", runs);
+    for (const SavingCase& c : cases)
+        if (!only || std::string(only) == c.name) RunSaving(c.name, c.make(), runs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "save-child") return SaveChild(argv[2], argv[3]);
+    if (argc > 1 && std::string(argv[1]) == "save") {
+        const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+        RunSavingCases(MakeDocument(5 * 1024 * 1024), runs, argc > 3 ? argv[3] : nullptr);
+        return 0;
+    }
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 5.0;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string text = MakeDocument(static_cast<std::size_t>(megabytes * 1024 * 1024));
@@ -285,6 +462,10 @@ int main(int argc, char** argv) {
         }
         RunScaling(c, runs);
         std::fflush(stdout);
+    }
+    if (argc <= 3) {
+        std::printf("\n");
+        RunSavingCases(text, runs, nullptr);
     }
     return 0;
 }

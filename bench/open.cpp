@@ -12,6 +12,7 @@
 #include "app/PictureXpm.h"
 #include "app/QMDocManager.h"
 #include "app/TQMView.h"
+#include "platform/AtomicFileStream.h"
 #include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/gui/TQMDocument.h"
@@ -130,10 +131,13 @@ void WriteModel(TQMDocument& model, const std::string& path) {
     model.FunctionsToFileNotation();
     model.EquationsToFileNotation();
     model.PostProcTermsToFileNotation(diagrams);
-    std::ostringstream out;
-    WriteDocumentXml(model, out, diagrams);
     AtomicFileWriter file(path);
-    if (!file.Open() || !file.Commit(out.str())) std::fprintf(stderr, "the model was not written\n");
+    bool written = file.Open();
+    if (written) {
+        AtomicFileStream out(file);
+        written = WriteDocumentXml(model, out, diagrams) && file.Commit();
+    }
+    if (!written) std::fprintf(stderr, "the model was not written\n");
     model.FunctionsFromFileNotation();
     model.EquationsFromFileNotation();
     model.PostProcTermsFromFileNotation(diagrams);

@@ -3,17 +3,21 @@
 #include "document/DiagramXml.h"
 #include "document/EquationsXml.h"
 #include "document/PictureXml.h"
+#include "document/QMXmlWriter.h"
 #include "document/XmlValueForms.h"
 
 #include <algorithm>
 #include <ctime>
 #include <cwchar>
+#include <exception>
 #include <new>
 #include <string>
 
 namespace {
 
 const wchar_t RootName[] = L"Quarvelmatix_Document";
+// Function lines made before they are written and dropped together.
+constexpr long long LinesWrittenTogether = 256;
 
 struct HistoryField {
     const wchar_t* name;
@@ -56,16 +60,26 @@ ZTPStr FunctionLine(const CpxObj& function) {
     return line;
 }
 
-void WriteFunctions(const FunctionArrObj& functions, QMXmlNode& root) {
-    QMXmlNode* element = AppendXmlGroup(root, L"Functions");
-    element->AddProperty(L"count", std::to_wstring(std::max(0, functions.Count() - 1)).c_str());
+// Writes the children the parent holds and drops them.
+void WriteOut(QMXmlWriter& writer, QMXmlNode& parent) {
+    writer.Children(parent);
+    parent.DeleteChildren();
+}
+
+void WriteFunctions(const FunctionArrObj& functions, QMXmlWriter& writer) {
+    QMXmlNode element(QMXmlElementNode, L"Functions");
+    element.AddProperty(L"count", std::to_wstring(std::max(0, functions.Count() - 1)).c_str());
+    writer.Open(element);
     long long n = 0;
     for (const CpxObj& function : functions) {
         if (n++ == 0) continue;  // the placeholder
         ZTPStr line = FunctionLine(function);
         EscapeXmlText(line);
-        AppendXmlText(*element, NumberedName(L"Function", n - 1), line);
+        AppendXmlText(element, NumberedName(L"Function", n - 1), line);
+        if (n % LinesWrittenTogether == 0) WriteOut(writer, element);
     }
+    WriteOut(writer, element);
+    writer.Close();
 }
 
 void WriteHistory(QMXmlNode& root, const wchar_t* name, const QMComboData& history) {
@@ -118,20 +132,25 @@ void WriteApproximation(const NaeherungDataType& a, QMXmlNode& root) {
     AppendXmlInt(*element, L"Mode", a.Mode);
 }
 
-void WriteWindows(QMDaten& data, QMXmlNode& root, const DiagDataPtArrObj& diagrams) {
+// Each window is written as soon as its element is made.
+void WriteWindows(QMDaten& data, QMXmlWriter& writer, QMXmlNode& root, const DiagDataPtArrObj& diagrams) {
     long long n = 0;
     for (const DiagDataObj* diagram : diagrams) {
         ++n;
         if (diagram) WriteDiagramXml(*diagram, *AppendXmlGroup(root, NumberedName(L"Diagram", n)));
+        WriteOut(writer, root);
     }
     n = 0;
     for (PictureObj& picture : *data.Pictures) {
         ++n;
         if (!picture.Data.empty()) WritePictureXml(picture, *AppendXmlGroup(root, NumberedName(L"Picture", n)));
+        WriteOut(writer, root);
     }
     n = 0;
-    for (const EquationsObj& equations : *data.EquationsWindows)
+    for (const EquationsObj& equations : *data.EquationsWindows) {
         WriteEquationsXml(equations, *AppendXmlGroup(root, NumberedName(L"Equations", ++n)));
+        WriteOut(writer, root);
+    }
 }
 
 // A tree that is consumed while read gives its texts away instead of having them copied: a
@@ -291,21 +310,33 @@ void CopyDocumentState(const QMDaten& from, QMDaten& to) {
 
 }  // namespace
 
+// The tree of a document is written in parts as they are made and dropped once written, so that
+// a large document never stands as a whole tree beside its data: each function line and each
+// window is a small tree that stays in the processor's cache while it is made and written.
 bool WriteDocumentXml(QMDaten& data, std::ostream& output, const DiagDataPtArrObj& diagrams) {
-    auto* root = new QMXmlNode(QMXmlElementNode, RootName);
-    QMXmlDocument document;
-    document.SetRoot(root);
-    root->AddProperty(L"version", L"5.31");
-    root->AddProperty(L"date", LocalDate());
-    WriteFunctions(*data.Functions, *root);
-    for (const HistoryField& history : Histories) WriteHistory(*root, history.name, data.*history.field);
-    QMXmlNode* solve = AppendXmlGroup(*root, L"Solve");
-    long long k = 0;
-    for (const AuflVorlageStruct& entry : data.SolveTemplates) WriteTemplate(*solve, entry, k++);
-    WriteEditor(data, *root);
-    WriteApproximation(data.Approximation, *root);
-    WriteWindows(data, *root, diagrams);
-    return document.Save(output);
+    try {
+        QMXmlWriter writer(output);
+        const QMXmlDocument defaults;
+        writer.Declaration(defaults.GetVersion(), defaults.GetEncoding());
+        QMXmlNode root(QMXmlElementNode, RootName);
+        root.AddProperty(L"version", L"5.31");
+        root.AddProperty(L"date", LocalDate());
+        writer.Open(root);
+        WriteFunctions(*data.Functions, writer);
+        for (const HistoryField& history : Histories) WriteHistory(root, history.name, data.*history.field);
+        QMXmlNode* solve = AppendXmlGroup(root, L"Solve");
+        long long k = 0;
+        for (const AuflVorlageStruct& entry : data.SolveTemplates) WriteTemplate(*solve, entry, k++);
+        WriteEditor(data, root);
+        WriteApproximation(data.Approximation, root);
+        WriteOut(writer, root);
+        WriteWindows(data, writer, root, diagrams);
+        writer.Close();
+        writer.LineBreak();
+        return writer.Finish();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void ReadDocumentXml(QMDaten& data, QMXmlDocument& document, XmlReadContext& context) {

@@ -10,8 +10,9 @@
 
 #include <iosfwd>
 
-// Builds the tree and writes it; the diagrams come from the list passed in. Releases the bytes
-// of the pictures written. False when the stream fails.
+// Writes the document's tree a part at a time, each part dropped once written, so that memory
+// stays small whatever the document's size; the diagrams come from the list passed in. Releases
+// the bytes of the pictures written. False when the stream fails or memory runs out.
 bool WriteDocumentXml(QMDaten& data, std::ostream& output, const DiagDataPtArrObj& diagrams);
 
 // Parses the stream and reads it into the data; binary data is decoded as each CDATA section

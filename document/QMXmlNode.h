@@ -7,6 +7,7 @@
 #include "expr/FastString.h"
 #include "expr/KettObj.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ public:
     QMXmlNode(const QMXmlNode&) = delete;
     QMXmlNode& operator=(const QMXmlNode&) = delete;
 
+    // Nodes come and go by the hundred while a document is written a part at a time: a freed
+    // node is kept for the next one (up to a few thousand per thread) instead of going back to
+    // the allocator, whose general bins are slow for blocks of this size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size) noexcept;
+
     // Takes ownership; the child must be detached.
     void AddChild(QMXmlNode* child);
     // Unlinks the last child and gives it to the caller; null without children. before: the
@@ -41,6 +48,7 @@ public:
     // which saves walking the children.
     QMXmlNode* DetachLastChild();
     QMXmlNode* DetachLastChild(QMXmlNode* before);
+    void DeleteChildren();
     void AddProperty(const wchar_t* name, const wchar_t* value);
     // Takes ownership of the attribute and of any attributes chained behind it.
     void AddProperty(QMXmlProperty* property);

@@ -48,7 +48,9 @@ void QMXmlWriter::AppendEscaped(std::string& out, const wchar_t* text, bool attr
             break;
         default: break;
         }
-        if (c >= 0x80 && c <= 0x9F)
+        if (c >= 0x20 && c < 0x80)  // the common case, one byte as it is
+            out += static_cast<char>(c);
+        else if (c >= 0x80 && c <= 0x9F)
             AppendReference(out, c);
         else if (IsXmlChar(c))
             AppendUtf8(out, c);
@@ -76,6 +78,14 @@ void QMXmlWriter::Node(QMXmlNode& node, int depth) {
 }
 
 void QMXmlWriter::Element(QMXmlNode& element, int depth) {
+    StartTag(element);
+    OpenElement open{depth};
+    for (QMXmlNode* child = element.GetChildren(); child; child = child->GetNext())
+        if (BeginChild(open, child->GetType())) Node(*child, depth + 1);
+    EndTag(open, element.GetName());
+}
+
+void QMXmlWriter::StartTag(const QMXmlNode& element) {
     buffer_ += '<';
     Name(element.GetName());
     for (const QMXmlProperty* property = element.GetProperties(); property;
@@ -86,26 +96,50 @@ void QMXmlWriter::Element(QMXmlNode& element, int depth) {
         AppendEscaped(buffer_, property->GetValue(), true);
         buffer_ += '"';
     }
-    // Comments are kept in the tree but not written, and take no line of their own.
-    bool written = false;
-    bool lastIsText = false;
-    for (QMXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        QMXmlNodeType type = child->GetType();
-        if (type != QMXmlElementNode && type != QMXmlTextNode && type != QMXmlCdataNode) continue;
-        if (!written) buffer_ += '>';
-        written = true;
-        lastIsText = type == QMXmlTextNode;
-        if (!lastIsText) Indent(depth + 1);
-        Node(*child, depth + 1);
-    }
-    if (!written) {
+}
+
+// Comments are kept in the tree but not written, and take no line of their own.
+bool QMXmlWriter::BeginChild(OpenElement& parent, QMXmlNodeType type) {
+    if (type != QMXmlElementNode && type != QMXmlTextNode && type != QMXmlCdataNode) return false;
+    if (!parent.written) buffer_ += '>';
+    parent.written = true;
+    parent.lastIsText = type == QMXmlTextNode;
+    if (!parent.lastIsText) Indent(parent.depth + 1);
+    return true;
+}
+
+void QMXmlWriter::EndTag(const OpenElement& element, const ZTPStr& name) {
+    if (!element.written) {
         buffer_ += "/>";
         return;
     }
-    if (!lastIsText) Indent(depth);
+    if (!element.lastIsText) Indent(element.depth);
     buffer_ += "</";
-    Name(element.GetName());
+    Name(name);
     buffer_ += '>';
+}
+
+void QMXmlWriter::Open(const QMXmlNode& element) {
+    int depth = 0;
+    if (!open_.empty()) {
+        OpenElement& parent = open_.back().first;
+        BeginChild(parent, QMXmlElementNode);
+        depth = parent.depth + 1;
+    }
+    StartTag(element);
+    open_.emplace_back(OpenElement{depth}, element.GetName());
+}
+
+void QMXmlWriter::Children(QMXmlNode& holder) {
+    OpenElement& open = open_.back().first;
+    for (QMXmlNode* child = holder.GetChildren(); child; child = child->GetNext())
+        if (BeginChild(open, child->GetType())) Node(*child, open.depth + 1);
+}
+
+void QMXmlWriter::Close() {
+    EndTag(open_.back().first, open_.back().second);
+    open_.pop_back();
+    FlushIfFull();
 }
 
 // A "]]>" inside the bytes would end the section early: it is split over two sections.
@@ -127,7 +161,10 @@ void QMXmlWriter::Cdata(QMXmlNode& section) {
 void QMXmlWriter::Name(const ZTPStr& name) {
     for (const wchar_t* p = name; *p; ++p) {
         auto c = static_cast<std::uint32_t>(*p);
-        if (IsXmlChar(c)) AppendUtf8(buffer_, c);
+        if (c >= 0x20 && c < 0x80)
+            buffer_ += static_cast<char>(c);
+        else if (IsXmlChar(c))
+            AppendUtf8(buffer_, c);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QMXmlWriter {
 public:
@@ -18,6 +20,13 @@ public:
     void Declaration(const ZTPStr& version, const ZTPStr& encoding);
     // Releases the chunk lists of the CDATA sections written, unless told not to.
     void Node(QMXmlNode& node, int depth);
+    // An element whose children arrive in parts, so that a large tree need never exist whole:
+    // Open writes its start (as the next child of the element open before it, if any),
+    // Children writes the children the holder has now as its next children, Close writes its
+    // end. The bytes are those Node writes for the element with all its children.
+    void Open(const QMXmlNode& element);
+    void Children(QMXmlNode& holder);
+    void Close();
     void LineBreak() { buffer_ += '\n'; }
     // Hands the rest to the stream; false when the stream failed at any point.
     bool Finish();
@@ -30,7 +39,17 @@ public:
     static bool IsXmlChar(std::uint32_t c);
 
 private:
+    // An element whose start tag is written and whose end is not.
+    struct OpenElement {
+        int depth;
+        bool written = false;  // a child was written, so the start tag is closed
+        bool lastIsText = false;
+    };
+
     void Element(QMXmlNode& element, int depth);
+    void StartTag(const QMXmlNode& element);
+    bool BeginChild(OpenElement& parent, QMXmlNodeType type);
+    void EndTag(const OpenElement& element, const ZTPStr& name);
     void Cdata(QMXmlNode& section);
     void Name(const ZTPStr& name);
     void Indent(int depth);
@@ -39,4 +58,5 @@ private:
     std::ostream& output_;
     bool releaseCdata_;
     std::string buffer_;
+    std::vector<std::pair<OpenElement, ZTPStr>> open_;  // with the element's name
 };

@@ -182,8 +182,8 @@ bool TQMFunktionCalc::StepGeneral() {
 }
 
 // Computes the next points of the pass ahead, at the x values the short path would give them,
-// in one run of the evaluator. An error ends the run before its point, which the short path
-// then computes by itself and reports.
+// in one run of the evaluator. An error ends the run before its point; the short path reports
+// it when it reaches that point.
 bool TQMFunktionCalc::ComputeRun() {
     constexpr unsigned RunLength = 1024;
     if (plain_) return false;  // runs compute compiled terms only
@@ -204,11 +204,21 @@ bool TQMFunktionCalc::ComputeRun() {
     std::size_t done = evaluator_->CalculateRun(&result_.X[first], end - first, &result_.Y[first], previousY_,
                                                 helperValue_, &status, changed);
     runEnd_ = first + static_cast<unsigned>(done);
-    return done > 0;
+    runError_ = status;
+    return done > 0 || status.Code != 0;
+}
+
+bool TQMFunktionCalc::StopAtRunError() {
+    x_ = result_.X[pointIndex_];
+    *status_ = runError_;
+    runError_.Code = 0;
+    runEnd_ = 0;
+    return false;
 }
 
 void TQMFunktionCalc::SetShortPathEnd() {
     runEnd_ = 0;
+    runError_.Code = 0;
     bool oneEvaluationPerPoint = !probing_ && !sampling_ &&
                                  hi_.Mode != HiParamRec::SumCounter &&
                                  hi_.Mode != HiParamRec::FourierCounter;
@@ -247,19 +257,20 @@ bool TQMFunktionCalc::Advance() {
 }
 
 // The first points of a pass are computed twice, the first time only for their effect on the
-// evaluator (derivatives and integrals take their previous point from it).
+// evaluator (derivatives and integrals take their previous point from it). They are computed one
+// at a time, never in a run: a run would leave the evaluator at the state of its last point.
 void TQMFunktionCalc::WarmUp() {
     warmedUp_ = true;
     if (probing_ || !UsesWarmUp(hi_.Mode)) return;
-    int pass = pass_;
     double helperValue = helperValue_;
-    for (int i = 0; i < 2 && pointIndex_ < n_; ++i)
-        if (!Step()) break;
+    for (int i = 0; i < 2 && pointIndex_ < n_; ++i) {
+        DropForeignFaultFlags();
+        if (!ComputePoint()) break;
+    }
     pointIndex_ = 0;
     sampleIndex_ = 0;
     previousY_ = 0.0;
     helperValue_ = helperValue;
-    pass_ = pass;
 }
 
 // Once the coefficients are taken, the Fourier synthesis is a single pass. A value list whose
@@ -426,6 +437,7 @@ void TQMFunktionCalc::MovePointsInto(GraphManagerObj& graphs, unsigned n) {
     stored_ = true;
     shortPathEnd_ = 0;
     runEnd_ = 0;
+    runError_.Code = 0;
 }
 
 void TQMFunktionCalc::ReplaceCurrentGraph() {

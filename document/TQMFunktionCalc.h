@@ -74,6 +74,7 @@ private:
     bool Advance();
     bool ComputeShortPathPoint();
     bool ComputeRun();
+    bool StopAtRunError();
     static void DropForeignFaultFlags();
     void SetShortPathEnd();
     bool CheckHelperVariable();
@@ -128,6 +129,8 @@ private:
     // Points below this index, from the current one on, were computed ahead in one run of the
     // evaluator; the short path steps over them. 0 when none are.
     unsigned runEnd_ = 0;
+    // The error the run stopped at, at the point runEnd_; code 0 when it stopped without one.
+    ParserObj::FehlerRec runError_;
 };
 
 inline bool TQMFunktionCalc::ComputeShortPathPoint() {
@@ -137,7 +140,11 @@ inline bool TQMFunktionCalc::ComputeShortPathPoint() {
         stored_ = false;
         return true;
     }
+    // The run already evaluated the failing point: evaluating it again would start from the
+    // state it left (a derivative's previous point would be the point itself).
+    if (runError_.Code != 0 && pointIndex_ == runEnd_ && !data_->ComputedBits) return StopAtRunError();
     runEnd_ = 0;
+    runError_.Code = 0;
     if (!data_->ComputedBits && ComputeRun()) return ComputeShortPathPoint();
     if (!logarithmic_)
         x_ = xMin_ + pointIndex_ * step_;

@@ -5,5 +5,7 @@
 #include "document/QMXmlNode.h"
 
 QMXmlNode* AppendXmlNumber(QMXmlNode& parent, const wchar_t* name, double value);
+// The text AppendXmlNumber writes, formatted afresh (it keeps the texts of recent values).
+void FormatXmlNumber(ZTPStr& text, double value);
 // 0 when the text holds no number or the number overflows.
 double XmlElementNumber(const QMXmlNode& element);

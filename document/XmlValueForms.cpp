@@ -4,6 +4,33 @@
 
 #include <cwctype>
 
+namespace {
+
+// A number in decimal as the C library prints it, made by hand: a large file has numbers in
+// nearly every element.
+class DecimalDigits {
+public:
+    explicit DecimalDigits(long long number) {
+        unsigned long long rest = number < 0 ? 0ull - static_cast<unsigned long long>(number)
+                                             : static_cast<unsigned long long>(number);
+        *--first_ = 0;
+        do {
+            *--first_ = static_cast<wchar_t>(L'0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        if (number < 0) *--first_ = L'-';
+    }
+    const wchar_t* Text() const { return first_; }
+    unsigned Length() const { return static_cast<unsigned>(digits_ + Size - 1 - first_); }
+
+private:
+    static constexpr int Size = 24;
+    wchar_t digits_[Size];
+    wchar_t* first_ = digits_ + Size;
+};
+
+}  // namespace
+
 int ParseTrailingNumber(const wchar_t* text) {
     if (!text) return 0;
     const wchar_t* end = text + std::wcslen(text);
@@ -57,22 +84,19 @@ QMXmlNode* AppendXmlText(QMXmlNode& parent, const wchar_t* name, const wchar_t* 
 }
 
 QMXmlNode* AppendXmlInt(QMXmlNode& parent, const wchar_t* name, int32_t value) {
-    ZTPStr text;
-    AppendInt(text, value);
-    return AppendXmlText(parent, name, text);
+    DecimalDigits digits(value);
+    return AppendXmlText(parent, name, digits.Text());
 }
 
 QMXmlNode* AppendXmlUnsigned(QMXmlNode& parent, const wchar_t* name, uint32_t value) {
-    ZTPStr text;
-    AppendUnsigned(text, value);
-    return AppendXmlText(parent, name, text);
+    DecimalDigits digits(value);
+    return AppendXmlText(parent, name, digits.Text());
 }
 
 ZTPStr NumberedName(const wchar_t* name, long long number) {
-    wchar_t digits[24];
-    std::swprintf(digits, 24, L"%lld", number);
+    DecimalDigits digits(number);
     ZTPStr result(name);
-    result.Append(digits);
+    result.Append(digits.Text(), digits.Length());
     return result;
 }
 

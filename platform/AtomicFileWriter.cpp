@@ -109,9 +109,9 @@ bool AtomicFileWriter::Open() {
     return true;
 }
 
-bool AtomicFileWriter::WriteAll(const std::string& bytes) const {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
+bool AtomicFileWriter::WriteAll(const char* bytes, std::size_t size) const {
+    const char* p = bytes;
+    std::size_t left = size;
     while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;
@@ -122,12 +122,23 @@ bool AtomicFileWriter::WriteAll(const std::string& bytes) const {
     return true;
 }
 
+bool AtomicFileWriter::Write(const char* bytes, std::size_t size) {
+    if (fd_ < 0) return Fail(error_ ? error_ : EBADF);
+    errno = 0;
+    if (!WriteAll(bytes, size)) return Fail(errno ? errno : EIO);
+    return true;
+}
+
 bool AtomicFileWriter::Commit(const std::string& bytes) {
-    if (fd_ < 0) return Fail(EBADF);
+    return Write(bytes.data(), bytes.size()) && Commit();
+}
+
+bool AtomicFileWriter::Commit() {
+    if (fd_ < 0) return Fail(error_ ? error_ : EBADF);
     struct stat old;
     const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
     errno = 0;
-    bool ok = WriteAll(bytes) && ::fchmod(fd_, mode) == 0 && ::fsync(fd_) == 0;
+    bool ok = ::fchmod(fd_, mode) == 0 && ::fsync(fd_) == 0;
     int error = errno;
     RemoveStaleTemporaries();
     if (::close(fd_) != 0 && ok) {

@@ -5,6 +5,7 @@
 // temporary file that a killed save left behind is removed by the next successful save of the
 // same file.
 
+#include <cstddef>
 #include <string>
 
 class AtomicFileWriter {
@@ -19,8 +20,13 @@ public:
     // Creates the temporary file; false when the target may not be written (no write
     // permission, a loop of links, not a regular file) or the folder does not allow a new file.
     bool Open();
-    // Writes the bytes, syncs them, gives the file the target's permissions (a new file those
-    // of the user's file-creation mask) and renames it over the target.
+    // Appends bytes to the temporary file, so that a large file need not be held in memory
+    // whole. After a failure the temporary file is gone and Commit fails with the same error.
+    bool Write(const char* bytes, std::size_t size);
+    // Syncs what was written, gives the file the target's permissions (a new file those of the
+    // user's file-creation mask) and renames it over the target.
+    bool Commit();
+    // Writes the bytes and commits them.
     bool Commit(const std::string& bytes);
 
     // The system's error number of the last failure (0: none) and its description.
@@ -29,7 +35,7 @@ public:
 
 private:
     bool Fail(int error);
-    bool WriteAll(const std::string& bytes) const;
+    bool WriteAll(const char* bytes, std::size_t size) const;
     void Discard();
     void RemoveStaleTemporaries() const;
 

@@ -1,5 +1,6 @@
 #include "document/gui/TQMDocument.h"
 
+#include "platform/AtomicFileStream.h"
 #include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
@@ -9,6 +10,8 @@
 #include "platform/FileSystemName.h"
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -16,10 +19,10 @@
 #include <wx/utils.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMDocument, wxDocument);
@@ -169,6 +172,44 @@ bool TQMDocument::WriteDocumentFile(const wxString& path) {
     return ok;
 }
 
+namespace {
+
+// Window events are let through while a save repaints, but a window closed then would take
+// away what is being written: closing is refused until the save is over.
+class NoClosing : public wxEventFilter {
+public:
+    NoClosing() { wxEvtHandler::AddFilter(this); }
+    ~NoClosing() override { wxEvtHandler::RemoveFilter(this); }
+    NoClosing(const NoClosing&) = delete;
+    NoClosing& operator=(const NoClosing&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_CLOSE_WINDOW || type == wxEVT_QUERY_END_SESSION || type == wxEVT_END_SESSION)
+            return Event_Ignore;
+        return Event_Skip;
+    }
+};
+
+}  // namespace
+
+// A save that lasts as long as a calculation may before its progress shows lets the windows
+// repaint between blocks of the file. Only window events (paint, size) are let through, and no
+// window closes: no input can change the document while its texts are in the file's notation.
+std::function<void()> TQMDocument::SaveRepainter() {
+    const auto started = std::chrono::steady_clock::now();
+    auto last = started;
+    return [started, last]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started < SaveRepaintDelay || now - last < SaveRepaintInterval) return;
+        last = now;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            NoClosing noClosing;
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        }
+    };
+}
+
 // Gathers the windows' state, converts it to the file notation, writes it, and puts the texts
 // back into the user's notation whether or not the write worked.
 bool TQMDocument::WriteFile(AtomicFileWriter& file, DiagDataPtArrObj& diagrams) {
@@ -184,9 +225,9 @@ bool TQMDocument::WriteFile(AtomicFileWriter& file, DiagDataPtArrObj& diagrams) 
     else Notation().ToFileNotation(Approximation.ParamStr);
     PostProcTermsToFileNotation(diagrams);
 
-    std::ostringstream out;
+    AtomicFileStream out(file, SaveRepainter());
     bool ok = WriteDocumentXml(*this, out, diagrams);
-    if (ok) ok = file.Commit(out.str());
+    if (ok) ok = file.Commit();
 
     Pictures->DeleteAll();
     Diagrams->DeleteAll();

@@ -11,6 +11,8 @@
 
 #include <wx/docview.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class TQMDocument : public QMDaten, public wxDocument {
@@ -43,6 +45,11 @@ public:
     // Converts each "\r\n"-separated line of the text on its own.
     static void ConvertTextLines(ZTPStr& text, const ZahlFormatObj& notation, bool fromFile);
 
+    // How long a save runs before the windows are repainted while it goes on (as long as a
+    // calculation runs before its progress shows), and how often they are then.
+    static inline std::chrono::milliseconds SaveRepaintDelay{300};
+    static constexpr std::chrono::milliseconds SaveRepaintInterval{50};
+
     std::unique_ptr<ParserObj> Parser;
     bool EmptyFile = false;  // the opened file had no content
 
@@ -57,6 +64,7 @@ private:
     void ConvertEquations(bool fromFile);
     void ConvertPostProcTerm(DiagDataObj& diagram, bool fromFile) const;
     bool WriteFile(class AtomicFileWriter& file, DiagDataPtArrObj& diagrams);
+    static std::function<void()> SaveRepainter();
 
     wxDECLARE_DYNAMIC_CLASS(TQMDocument);
 };

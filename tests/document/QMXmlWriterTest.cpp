@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -164,4 +166,86 @@ TEST(QMXmlWriter, ReportsAFailingStream) {
     std::ostringstream broken;
     broken.setstate(std::ios::badbit);
     EXPECT_FALSE(document.Save(broken));
+}
+
+namespace {
+
+// Trees whose layout depends on what an element holds: nothing, only a text, texts between
+// elements, only comments, sections.
+std::unique_ptr<QMXmlNode> SampleTree(int variant) {
+    auto root = std::make_unique<QMXmlNode>(QMXmlElementNode, L"Root");
+    root->AddProperty(L"a", L"1 & \"2\"");
+    if (variant == 1) new QMXmlNode(root.get(), QMXmlTextNode, L"text", L"only a text");
+    if (variant != 2) return root;
+    Element(root.get(), L"Empty");
+    TextElement(root.get(), L"Text", L"a < b");
+    QMXmlNode* mixed = Element(root.get(), L"Mixed");
+    new QMXmlNode(mixed, QMXmlTextNode, L"text", L"before");
+    TextElement(mixed, L"Inner", L"x");
+    new QMXmlNode(mixed, QMXmlTextNode, L"text", L"after");
+    QMXmlNode* endsInElement = Element(root.get(), L"EndsInElement");
+    new QMXmlNode(endsInElement, QMXmlTextNode, L"text", L"t");
+    Element(endsInElement, L"Last");
+    new QMXmlNode(Element(root.get(), L"OnlyComments"), QMXmlCommentNode, L"comment", L"c");
+    QMXmlNode* group = Element(root.get(), L"Group");
+    for (int i = 0; i < 5; ++i) TextElement(Element(group, L"Deep"), L"Item", L"\u00E9");
+    CdataElement(group, L"Data", "a]]>b");
+    new QMXmlNode(root.get(), QMXmlCommentNode, L"comment", L"c");
+    Element(root.get(), L"Tail");
+    return root;
+}
+
+std::string WholeTree(QMXmlNode& root) {
+    std::ostringstream out;
+    QMXmlWriter writer(out);
+    writer.Declaration(L"1.0", L"utf-8");
+    writer.Node(root, 0);
+    writer.LineBreak();
+    EXPECT_TRUE(writer.Finish());
+    return out.str();
+}
+
+// As a writer that gets the tree in parts: every element with children is opened and closed
+// around them, the other children arrive in groups of the given size and are dropped.
+void WriteInParts(QMXmlWriter& writer, QMXmlNode& element, std::size_t group) {
+    writer.Open(element);
+    std::vector<std::unique_ptr<QMXmlNode>> children;
+    while (QMXmlNode* child = element.DetachLastChild()) children.emplace(children.begin(), child);
+    QMXmlNode holder(QMXmlElementNode, L"holder");
+    std::size_t held = 0;
+    auto flush = [&] {
+        writer.Children(holder);
+        holder.DeleteChildren();
+        held = 0;
+    };
+    for (std::unique_ptr<QMXmlNode>& child : children) {
+        if (child->GetType() == QMXmlElementNode && child->GetChildren()) {
+            flush();
+            WriteInParts(writer, *child, group);
+        } else {
+            holder.AddChild(child.release());
+            if (++held == group) flush();
+        }
+    }
+    flush();
+    writer.Close();
+}
+
+}  // namespace
+
+// Written in parts, a tree gives the bytes of the whole tree written at once.
+TEST(QMXmlWriter, ATreeWrittenInPartsGivesTheSameBytes) {
+    for (int variant = 0; variant < 3; ++variant) {
+        for (std::size_t group : {1u, 2u, 100u}) {
+            const std::string expected = WholeTree(*SampleTree(variant));
+            std::unique_ptr<QMXmlNode> root = SampleTree(variant);
+            std::ostringstream out;
+            QMXmlWriter writer(out);
+            writer.Declaration(L"1.0", L"utf-8");
+            WriteInParts(writer, *root, group);
+            writer.LineBreak();
+            ASSERT_TRUE(writer.Finish());
+            EXPECT_EQ(expected, out.str()) << "variant " << variant << ", groups of " << group;
+        }
+    }
 }

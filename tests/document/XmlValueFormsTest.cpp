@@ -1,7 +1,16 @@
 #include "DocumentXmlSupport.h"
+#include "document/XmlNumberForm.h"
 #include "document/XmlValueForms.h"
+#include "expr/ZahlFormatObj.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+#include <string>
+#include <vector>
 
 TEST(XmlValueForms, TrailingNumbers) {
     struct Case {
@@ -79,4 +88,44 @@ TEST(XmlValueForms, ElementTextIsTheContentOfTheFirstChild) {
     EXPECT_STREQ(XmlElementText(*Child(root, 1)), L"");
     EXPECT_STREQ(XmlElementText(*Child(root, 2)), L"");
     EXPECT_STREQ(XmlElementText(*Child(root, 3)), L"c");
+}
+
+// Numbers are made by hand: they give the C library's digits at both ends of each range.
+TEST(XmlValueForms, NumbersInNamesAndElementsAreTheLibrarysDigits) {
+    const long long names[] = {0, 7, -5, 1234567890123LL, LLONG_MAX, LLONG_MIN};
+    for (long long n : names) {
+        wchar_t expected[40];
+        std::swprintf(expected, 40, L"Item%lld", n);
+        EXPECT_STREQ(expected, NumberedName(L"Item", n)) << n;
+    }
+    const int32_t ints[] = {0, 1, -1, 10, -10, INT32_MAX, INT32_MIN};
+    const uint32_t unsigneds[] = {0u, 9u, 4294967295u};
+    std::string xml = FragmentXml(L"R", [&](QMXmlNode& root) {
+        for (int32_t i : ints) AppendXmlInt(root, L"I", i);
+        for (uint32_t u : unsigneds) AppendXmlUnsigned(root, L"U", u);
+    });
+    std::string expected = "<R>\n";
+    for (int32_t i : ints) expected += "  <I>" + std::to_string(i) + "</I>\n";
+    for (uint32_t u : unsigneds) expected += "  <U>" + std::to_string(u) + "</U>\n";
+    EXPECT_EQ(expected + "</R>\n", xml);
+}
+
+// The texts of recent values are kept: each must be the text formatted afresh, whichever
+// values shared its place before and whatever decimal point the C library has.
+TEST(XmlValueForms, KeptNumberTextsAreTheTextsFormattedAfresh) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 2.0 / 3.0, 1e300, -1e300, 1e-13, 5e-324,
+                                  1e15, 999999.5, 123456.789, std::nan(""), INFINITY, -INFINITY};
+    for (int i = 0; i < 300; ++i) values.push_back(0.37 * i - 20);  // more values than places
+    const ZTPStr point = CrtDecimalPoint;
+    for (const wchar_t* crt : {L".", L","}) {
+        CrtDecimalPoint = crt;
+        for (int round = 0; round < 2; ++round)
+            for (double value : values) {
+                QMXmlNode parent(QMXmlElementNode, L"P");
+                ZTPStr fresh;
+                FormatXmlNumber(fresh, value);
+                EXPECT_STREQ(fresh, XmlElementText(*AppendXmlNumber(parent, L"N", value))) << value;
+            }
+    }
+    CrtDecimalPoint = point;
 }

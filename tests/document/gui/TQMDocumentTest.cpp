@@ -5,9 +5,14 @@
 #include "expr/QMSettings.h"
 #include "platform/FileSystemName.h"
 
+#include "tests/gui_support/GuiTest.h"
+
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -340,6 +345,23 @@ TEST_F(FailedSave, WriteFailsHalfway) {
     ExpectNothingChanged("Sorry, could not save this file.");
 }
 
+// A large document goes to disk in blocks: a write failing after some of them leaves the old
+// file as whole as one failing at once.
+TEST_F(FailedSave, LargeWriteFailsPartway) {
+    for (int i = 0; i < 20000; ++i) AddFunction(attached.document, L"f", L"(x)", L"sin(a*x) + x^2/3,5");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limit));
+    rlimit small = limit;
+    small.rlim_cur = 200000;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const bool saved = attached.document.OnSaveDocument(path);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+    EXPECT_FALSE(saved);
+    ExpectNothingChanged("Sorry, could not save this file.");
+    EXPECT_STREQ(L"sin(a*x) + x^2/3,5", (*attached.document.Functions)[attached.document.Functions->Count() - 1].Term.c_str());
+}
+
 // A file nobody may write is refused, for an ordinary user and for the superuser alike.
 TEST_F(FailedSave, ReadOnlyFile) {
     ASSERT_EQ(0, chmod(dir.Path().c_str(), 0777));
@@ -468,4 +490,40 @@ TEST(TQMDocument, ANameThatCannotBeAFileNameIsRefused) {
     EXPECT_EQ(0u, document.messages[0].find("Sorry, could not save this file.\n"));
     EXPECT_TRUE(dir.Names().empty());
     EXPECT_FALSE(document.OnOpenDocument(path));
+}
+
+// A save that lasts lets the windows repaint between blocks of the file, under the busy cursor,
+// and no window closes meanwhile.
+class LongSave : public qmtest::GuiTest {};
+
+TEST_F(LongSave, TheWindowsRepaintUnderTheBusyCursor) {
+    TempDir dir;
+    Attached attached;
+    for (int i = 0; i < 20000; ++i) AddFunction(attached.document, L"f", L"(x)", L"sin(a*x) + x^2/3");
+    int paints = 0;
+    bool busy = true;
+    bool saving = false;
+    bool closed = false;
+    const auto onPaint = [&](wxPaintEvent&) {
+        wxPaintDC dc(&Page());
+        ++paints;
+        busy = busy && wxIsBusy();
+        closed = closed || (saving && Frame().Close());
+    };
+    Page().Bind(wxEVT_PAINT, onPaint);
+    qmtest::Settle();
+    paints = 0;
+    busy = true;
+    const std::chrono::milliseconds delay = TQMDocument::SaveRepaintDelay;
+    TQMDocument::SaveRepaintDelay = std::chrono::milliseconds(0);
+    Page().Refresh();  // only the save can have the paint done before it returns
+    saving = true;
+    const bool saved = attached.document.OnSaveDocument(dir.Path() + "/long.mcx");
+    saving = false;
+    TQMDocument::SaveRepaintDelay = delay;
+    Page().Unbind(wxEVT_PAINT, onPaint);
+    EXPECT_TRUE(saved);
+    EXPECT_GT(paints, 0);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(closed);
 }

@@ -39,11 +39,15 @@ bool TQMEdit::ProcessEvent(wxEvent& event)
     const bool previousClimbed = climbed_;
     recordedEvent_ = &event;
     climbed_ = false;
+    const int id = GetId();
+    // A command that climbed to the frame may close the document and this editor with it.
+    wxWeakRef<TQMEdit> self(this);
     const bool handled = TQMTextCalc::ProcessEvent(event);
+    if (!self) return handled;
     const bool here = handled && !climbed_;
     recordedEvent_ = previousEvent;
     climbed_ = previousClimbed;
-    if (here) CurrentMacroRecorder().RecordMenuEvent(event, GetId());
+    if (here) CurrentMacroRecorder().RecordMenuEvent(event, id);
     return handled;
 }
 

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
@@ -53,6 +54,7 @@ wxString TQMEditSearch::CaretPositionText(int line, unsigned column,
 }
 
 void TQMEditSearch::ShowCaretPosition() {
+    if (IsBeingDeleted()) return;
     // The selection knows its ordered start by line and column already: no walk over the lines.
     SelectionRec& selection = Selection();
     selection.Order();
@@ -60,7 +62,7 @@ void TQMEditSearch::ShowCaretPosition() {
     const wxString text = CaretPositionText(start.line - 1, static_cast<unsigned>(start.column),
                                             NumberFormat().ListSeparator.c_str());
     // The main frame owns the status bar; a frame without one ignores the text.
-    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))
+    if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
         if (frame->GetStatusBar()) frame->SetStatusText(text, 1);
 }
 
@@ -160,9 +162,19 @@ void TQMEditSearch::OnKeyDownSearch(wxKeyEvent& event)
 
 void TQMEditSearch::OnKillFocusSearch(wxFocusEvent& event)
 {
-    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame))
-        if (frame->GetStatusBar() && frame->GetStatusBar()->GetFieldsCount() > 1)
-            frame->SetStatusText(wxEmptyString, 1);
+    // A frame on its way out has no status bar to clear any more.
+    if (IsBeingDeleted()) {
+        event.Skip();
+        return;
+    }
+    // Cleared once the focus has settled: rewriting the status bar while the tabs switch
+    // documents upsets GTK's notebook, and a next editor shows its own position anyway.
+    if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
+        frame->CallAfter([frame] {
+            if (dynamic_cast<TQMEditSearch*>(FindFocus())) return;
+            if (frame->GetStatusBar() && frame->GetStatusBar()->GetFieldsCount() > 1)
+                frame->SetStatusText(wxEmptyString, 1);
+        });
     event.Skip();
 }
 

@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
+#include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "tests/controls/gui/DialogTestSupport.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -238,6 +240,44 @@ TEST_F(FindTest, TheRealDialogFindsAndClosesAndCommandsWaitForIt)
     // The editor takes an open dialog with it.
     search->Destroy();
     qmtest::Settle();
+}
+
+} // namespace
+
+namespace {
+
+// Notes which menu the editor asked for instead of showing it.
+class MenuChoice : public EditServices {
+public:
+    wxMenu* LoadMenu(const wxString& name) const override
+    {
+        asked.push_back(name);
+        return new wxMenu;
+    }
+    wxMenu* LoadCalcMenu(bool withEditItems) const override
+    {
+        asked.push_back(withEditItems ? "calc with edit items" : "calc");
+        return new wxMenu;
+    }
+    void ShowPopupMenu(wxWindow&, wxMenu&, const wxPoint&) const override {}
+    mutable std::vector<wxString> asked;
+};
+
+TEST_F(FindTest, RightClickShowsTheCalculationMenuOnlyWithTheFocus)
+{
+    MenuChoice menus;
+    EditServices::Install(&menus);
+    wxMouseEvent up(wxEVT_RIGHT_UP);
+    up.SetEventObject(search);
+    search->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == search; }));
+    search->GetEventHandler()->ProcessEvent(up);
+    Page().SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() != search; }));
+    search->GetEventHandler()->ProcessEvent(up);
+    EditServices::Install(nullptr);
+    const std::vector<wxString> expected{"calc with edit items", "menuEquations"};
+    EXPECT_EQ(expected, menus.asked);
 }
 
 } // namespace

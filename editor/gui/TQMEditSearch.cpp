@@ -169,12 +169,19 @@ void TQMEditSearch::OnKillFocusSearch(wxFocusEvent& event)
     }
     // Cleared once the focus has settled: rewriting the status bar while the tabs switch
     // documents upsets GTK's notebook, and a next editor shows its own position anyway.
-    if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
-        frame->CallAfter([frame] {
-            if (dynamic_cast<TQMEditSearch*>(FindFocus())) return;
-            if (frame->GetStatusBar() && frame->GetStatusBar()->GetFieldsCount() > 1)
-                frame->SetStatusText(wxEmptyString, 1);
+    // A position written meanwhile (a command placing the caret) stays.
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    if (bar && bar->GetFieldsCount() > 1) {
+        const wxString shown = bar->GetStatusText(1);
+        frame->CallAfter([frame, shown] {
+            wxStatusBar* now = frame->GetStatusBar();
+            if (dynamic_cast<TQMEditSearch*>(FindFocus()) || !now || now->GetFieldsCount() < 2 ||
+                now->GetStatusText(1) != shown)
+                return;
+            frame->SetStatusText(wxEmptyString, 1);
         });
+    }
     event.Skip();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopAssociationStore.h"
 #include "platform/desktop/ExternalProgram.h"
 #include "editor/gui/EditServices.h"
+#include "editor/gui/TQMEdit.h"
 
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -43,6 +44,17 @@ class AppEditServices : public EditServices {
 public:
     wxDataFormat TextDataFormat() const override { return wxGetApp().TextDataClipboardFormat; }
     wxMenu* LoadMenu(const wxString& name) const override { return MenuFactory::Load(name.utf8_str().data()); }
+    wxMenu* LoadCalcMenu(bool withEditItems) const override { return MenuFactory::LoadCalcMenu(withEditItems); }
+    const ZahlFormatObj::NumListFormat* UserNumberFormat() const override {
+        MyApp& app = wxGetApp();
+        return app.Winseparators ? &app.WinFormat : nullptr;
+    }
+    void PrepareDialogEditor(TQMEdit& editor) const override {
+        MyApp& app = wxGetApp();
+        editor.SetOption((app.EditFlags & EditScrollTrack) != 0, ScrollTrack, false);
+        editor.SetSegmentStyles(static_cast<wchar_t>(app.LabelFontStyle), static_cast<wchar_t>(app.CommentFontStyle),
+                                app.LabelFontColour, app.CommentFontColour);
+    }
 };
 
 AppEditServices editServices;

@@ -3,6 +3,8 @@
 #include "app/MyApp.h"
 #include "editor/gui/TQMEditSearch.h"
 
+#include <algorithm>
+
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -65,9 +67,10 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
     const wxSize client = GetClientSize();
     int h = 0;
     if (strip) {
-        strip->SetSize(client.x, strip->GetSize().y);
-        strip->Move(0, 0);
-        h = strip->GetSize().y;
+        // GTK knows the entry's full height only once it is shown: never below it.
+        const int stripHeight = std::max(strip->GetSize().y, strip->GetBestSize().y);
+        strip->SetSize(0, 0, std::max(client.x, 0), stripHeight);
+        h = stripHeight;
     }
     // A frame smaller than that (a new tab before its first layout) shows part of the editor.
     if (editor)

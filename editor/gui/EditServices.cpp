@@ -22,6 +22,8 @@ wxMenu* EditServices::LoadMenu(const wxString& name) const
     return wxXmlResource::Get()->LoadMenu(name);
 }
 
+wxMenu* EditServices::LoadCalcMenu(bool) const { return LoadMenu("menuCalc"); }
+
 void EditServices::ShowPopupMenu(wxWindow& window, wxMenu& menu, const wxPoint& at) const
 {
     window.PopupMenu(&menu, at);

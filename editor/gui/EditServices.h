@@ -3,11 +3,14 @@
 // own services at start-up; without them an editor makes what it needs itself, which is what
 // tests and the editor's benchmarks use.
 
+#include "expr/ZahlFormatObj.h"
+
 #include <wx/dataobj.h>
 #include <wx/gdicmn.h>
 
 class wxMenu;
 class wxWindow;
+class TQMEdit;
 
 // The name of the program's own clipboard format that marks text copied from an editor. Its
 // one byte, 0x00, carries nothing but its presence.
@@ -24,6 +27,13 @@ public:
     virtual wxWindow* TopWindow() const;
     // A menu of the program's resource by name; null when it has none.
     virtual wxMenu* LoadMenu(const wxString& name) const;
+    // The calculation menu, with the edit items in front when asked; null when there is none.
+    virtual wxMenu* LoadCalcMenu(bool withEditItems) const;
+    // The number notation a new editor writes: the user's when the application is set to use
+    // it, else null for the program's own.
+    virtual const ZahlFormatObj::NumListFormat* UserNumberFormat() const { return nullptr; }
+    // Gives a dialog's new editor the application's scroll tracking and segment styles.
+    virtual void PrepareDialogEditor(TQMEdit&) const {}
     // Shows the menu at a client point of the window until the user closes it.
     virtual void ShowPopupMenu(wxWindow& window, wxMenu& menu, const wxPoint& at) const;
 

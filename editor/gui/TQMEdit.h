@@ -321,6 +321,12 @@ public:
     unsigned GetTextLength();
     FormatStrObj& GetLineText(int line);
     void InsertText(const wchar_t* text, bool scroll, bool recordUndo, bool recordMacro);
+    // All lines without format codes joined by "\r\n": an index into it is an absolute
+    // position. Valid until the next call or the next search.
+    const wchar_t* GetPlainText();
+    // Selects the next match of text from start (-1: from the selection's end, or its start
+    // going up) and returns its position; -1 when there is none.
+    int FindText(int start, const wchar_t* text, bool matchCase, bool wholeWord, bool up);
     bool ExtractSelection(ZTPStr& text, bool remove, bool recordUndo);
     bool DeleteSelection();
     void FormatSelection(unsigned char code, int pointSize);
@@ -479,6 +485,8 @@ public:
 
 protected:
     bool TryAfter(wxEvent& event) override;
+    // A key event a derived handler has passed through OnKeyDown already and skipped on.
+    const wxEvent* keyDownHandled_ = nullptr;
 
 private:
     bool Focused() const;

@@ -39,6 +39,7 @@ bool TQMEdit::ProcessEvent(wxEvent& event)
     const bool previousClimbed = climbed_;
     recordedEvent_ = &event;
     climbed_ = false;
+    const int id = GetId();
     // A command that climbed on may close the document and so delete this editor.
     wxWeakRef<TQMEdit> alive(this);
     const bool handled = TQMTextCalc::ProcessEvent(event);
@@ -46,7 +47,7 @@ bool TQMEdit::ProcessEvent(wxEvent& event)
     const bool here = handled && !climbed_;
     recordedEvent_ = previousEvent;
     climbed_ = previousClimbed;
-    if (here) CurrentMacroRecorder().RecordMenuEvent(event, GetId());
+    if (here) CurrentMacroRecorder().RecordMenuEvent(event, id);
     return handled;
 }
 

@@ -27,6 +27,11 @@ int VisibleLength(BruchArrObj& lines, int line)
 
 void TQMEdit::OnKeyDown(wxKeyEvent& event)
 {
+    if (&event == keyDownHandled_) {
+        keyDownHandled_ = nullptr;
+        event.Skip();
+        return;
+    }
     if (tipWindow_) DestroyTip();
     if (event.AltDown()) {
         event.Skip();

@@ -254,7 +254,7 @@ TEST_F(Resource, EveryObjectTheProgramAsksForExists) {
     for (const char* name : {"menuFile", "menuEdit", "menuView", "menuInsert", "menuCalc",
                              "menuDiagram", "menuExtras", "menuHelp", "menuEquations", "menuLabel",
                              "qmToolBar", "diagToolBar", "app_icon_qm", "doc_icon_qm", "dlgOptionen",
-                             "dlgNaeherung", "dlgAbout", "pnlEinzelwert", "pnlFunktionen"})
+                             "dlgNaeherung", "dlgAbout", "dlgEdit", "pnlEinzelwert", "pnlFunktionen"})
         EXPECT_TRUE(QMXmlResource::Get()->GetResourceNode(name)) << name;
 }
 
@@ -282,6 +282,9 @@ TEST_F(Resource, DialogsAndPanelsHoldTheControlsTheirCodeLooksFor) {
         {"dlgAbout", "wxDialog",
          {"ID_VERSION", "wxID_OK"},
          {"ID_LICENCE", "ID_EMAILCONTROL", "ID_HOMEPAGE", "ID_WXCONTROL"}},
+        {"dlgEdit", "wxDialog",
+         {"wxID_OK", "IDIGNORE", "wxID_NO", "wxID_YES", "wxID_CANCEL", "wxID_HELP"},
+         {"ID_EDITWINDOW"}},
         {"pnlEinzelwert", "wxPanel",
          {"wxID_HELP", "wxID_CANCEL", "ID_AKFUNK", "ID_FUDESC", "ID_DIESEFUNK", "ID_DIESEFUNKTXT",
           "ID_X1", "ID_ERGEBNIS", "ID_ERGEBNIS1", "ID_7", "ID_BRUCH", "ID_KOMMENT", "ID_PI", "ID_CE",

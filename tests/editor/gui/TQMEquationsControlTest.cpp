@@ -1,0 +1,170 @@
+#include "EditorFixture.h"
+#include "editor/gui/EditServices.h"
+#include "editor/gui/TQMEquationsControl.h"
+
+#include <wx/menu.h>
+
+#include <memory>
+
+namespace {
+
+// Notes the labels of a menu instead of showing it.
+class MenuNotes : public EditServices {
+public:
+    wxMenu* LoadCalcMenu(bool withEditItems) const override
+    {
+        auto* menu = new wxMenu;
+        menu->Append(wxID_COPY, withEditItems ? "Copy" : "no edit items");
+        menu->Append(wxID_ANY, "Calculate");
+        return menu;
+    }
+    void ShowPopupMenu(wxWindow&, wxMenu& menu, const wxPoint&) const override
+    {
+        labels.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabel());
+        lastId = menu.GetMenuItems().back()->GetId();
+    }
+    mutable std::vector<wxString> labels;
+    mutable int lastId = 0;
+};
+
+class EquationsTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        window = new TQMEquationsControl(editor, 2000, wxPoint(40, 30), wxSize(200, 100), 0,
+                                         nullptr, true);
+        qmtest::Settle();
+    }
+    void SetPane(std::vector<std::wstring> lines)
+    {
+        TQMEdit& pane = *window->Pane();
+        pane.Lines().Reset();
+        pane.Lines().Select(1);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) pane.Lines().AppendNew();
+            pane.Lines().Current().text = lines[i].c_str();
+        }
+        pane.BeginMeasuring();
+        pane.LayoutLines(1, pane.LineCount(), false);
+        pane.EndMeasuring();
+        pane.RefreshAll(true);
+        qmtest::Settle();
+    }
+    TQMEquationsControl* window = nullptr;
+};
+
+TEST_F(EquationsTest, ThePaneSitsTenPixelsInsideAndTheWindowKeepsItsRatio)
+{
+    TQMChildEdit* pane = window->Pane();
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ("panel", window->GetName());
+    EXPECT_EQ("Equations", pane->GetName());
+    EXPECT_EQ(1, pane->GetId());
+    EXPECT_EQ(EditMode::EquationsPane, pane->GetEditMode());
+    EXPECT_TRUE(pane->GetOptions() & ScrollTrack);
+    EXPECT_FALSE(pane->IsModified());
+    EXPECT_EQ(wxRect(10, 10, 180, 80), pane->GetRect());
+    EXPECT_DOUBLE_EQ(2.0, window->GetAspectRatio());
+    window->SetSize(300, 50);
+    qmtest::Settle();
+    EXPECT_EQ(wxRect(10, 10, 280, 30), pane->GetRect());
+    EXPECT_DOUBLE_EQ(6.0, window->GetAspectRatio());
+    window->SetSize(300, 0);
+    qmtest::Settle();
+    if (window->GetClientSize().y == 0) EXPECT_EQ(0.0, window->GetAspectRatio());
+    EXPECT_NE(nullptr, wxClassInfo::FindClass("TQMEquationsControl"));
+    EXPECT_NE(nullptr, wxClassInfo::FindClass("TQMChildEdit"));
+}
+
+TEST_F(EquationsTest, KeysOnTheWindowEnterThePaneAndItsFocusSelectsTheWindow)
+{
+    TQMChildEdit* pane = window->Pane();
+    const struct {
+        int key;
+        int modifiers;
+        bool entersPane;
+    } cases[] = {
+        {WXK_DOWN, wxMOD_NONE, true},  {WXK_RETURN, wxMOD_NONE, true},
+        {WXK_LEFT, wxMOD_NONE, true},  {WXK_DOWN, wxMOD_CONTROL, false},
+        {WXK_UP, wxMOD_ALT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        window->SetFocus();
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == window; }));
+        ui.MoveTo(*window, wxPoint(3, 3));
+        ui.Key(c.key, c.modifiers);
+        qmtest::Settle();
+        EXPECT_EQ(c.entersPane, wxWindow::FindFocus() == pane);
+    }
+    // The pane's focus shows the window selected, the focus elsewhere on the page not.
+    pane->SetFocus();
+    qmtest::Settle();
+    EXPECT_TRUE(window->IsSelected());
+    qmtest::SaveScreenshot(*editor, "selected");
+    editor->SetFocus();
+    qmtest::Settle();
+    EXPECT_FALSE(window->IsSelected());
+}
+
+TEST_F(EquationsTest, ThePaneMenuEndsWithDeleteWindow)
+{
+    MenuNotes notes;
+    EditServices::Install(&notes);
+    TQMChildEdit* pane = window->Pane();
+    pane->SetFocus();
+    qmtest::Settle();
+    ui.MoveTo(*pane, wxPoint(20, 20));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    qmtest::Settle();
+    EditServices::Install(nullptr);
+    const std::vector<wxString> expected{"Copy", "Calculate", "-", "&Delete Window"};
+    EXPECT_EQ(expected, notes.labels);
+    EXPECT_EQ(XRCID("ICM_DELEDIT"), notes.lastId);
+}
+
+TEST_F(EquationsTest, TextJoinsTheLinesAndDrawingShiftsItInside)
+{
+    FastString<wchar_t> text;
+    window->GetText(text);
+    EXPECT_EQ(std::wstring(L""), text.c_str());
+    SetPane({L"x+y=3", L"x-y=1"});
+    window->GetText(text);
+    EXPECT_EQ(std::wstring(L"x+y=3\r\nx-y=1"), text.c_str());
+
+    // Drawn at twice the size: the frame around the whole window, the text 20 pixels inside.
+    wxBitmap bitmap(400, 200, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(2.0, 2.0);
+        window->DrawContent(dc, true, wxSize(200, 100));
+        double sx = 0, sy = 0;
+        dc.GetUserScale(&sx, &sy);
+        EXPECT_EQ(2.0, sx);
+        EXPECT_EQ(wxPoint(0, 0), dc.GetDeviceOrigin());
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    auto dark = [&](int x, int y) { return image.GetRed(x, y) < 128; };
+    EXPECT_TRUE(dark(0, 100));
+    EXPECT_TRUE(dark(399, 100));
+    EXPECT_TRUE(dark(200, 0));
+    EXPECT_TRUE(dark(200, 199));
+    int inside = 0, margin = 0;
+    for (int y = 2; y < 198; ++y)
+        for (int x = 2; x < 398; ++x) {
+            if (!dark(x, y)) continue;
+            if (x < 20 || y < 20) ++margin;
+            else ++inside;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(0, margin);
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
+        image.SaveFile(wxString(dir) + "/EquationsTest.DrawContent.png", wxBITMAP_TYPE_PNG);
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 // the routing entry point in TQMViewRouting.cpp; the event table with its macro command names
 // and the internal-command handlers in TQMViewCommands.cpp; building and storing the embedded
 // windows in TQMViewWindows.cpp; the window and editor-font commands in
-// TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp.
+// TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp; the macro
+// commands and playback in TQMViewMacro.cpp.
 //
 // Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
 // sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
@@ -26,6 +27,7 @@
 #include <string>
 
 class FunctionArrObj;
+class QMXmlNode;
 class PictureObj;
 class TQMGraphControl;
 class wxPictureControl;
@@ -167,8 +169,18 @@ private:
     void OnUpdatePassToFocus(wxUpdateUIEvent& event);
     void OnUpdateSave(wxUpdateUIEvent& event);
     void OnLater(wxCommandEvent& event);
-    void OnUpdateLater(wxUpdateUIEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);
+
+    // Macro commands and playback (TQMViewMacro.cpp).
+    void OnRecordMacro(wxCommandEvent& event);
+    void OnEndMacro(wxCommandEvent& event);
+    void OnPlayMacro(wxCommandEvent& event);
+    void OnMacroStep(wxCommandEvent& event);
+    void OnUpdateRecordMacro(wxUpdateUIEvent& event);
+    void OnUpdateEndMacro(wxUpdateUIEvent& event);
+    void PostMacroStep();
+    // Plays one command element; false when the playback ended or this view went meanwhile.
+    bool PlayMacroCommand(QMXmlNode& command);
 
     // The equations windows' records as the document brought them, handed back unchanged on
     // saving until the equations window itself exists.

@@ -37,9 +37,13 @@ void ReportUnreadableMacro(const wxString& path) {
                  wxTheApp->GetTopWindow());
 }
 
+// A sub-macro that could not be read leaves an idle recorder current until the next step
+// returns to the outer macro.
+bool MacroPlays() { return CurrentMacroRecorder().Playing() || OuterMacroRecorder(); }
+
 // Ends every pass and a running sub-macro: nothing is left to play.
 void EndPlayback() {
-    for (int tries = 0; tries < 3 && CurrentMacroRecorder().Playing(); ++tries)
+    for (int tries = 0; tries < 3 && MacroPlays(); ++tries)
         CurrentMacroRecorder().FinishMacro(wxEmptyString);
 }
 
@@ -79,7 +83,7 @@ void TQMView::PostMacroStep() {
 }
 
 void TQMView::OnMacroStep(wxCommandEvent&) {
-    if (stepRunning || !CurrentMacroRecorder().Playing()) return;
+    if (stepRunning || !MacroPlays()) return;
     StepGuard guard;
     // A command may close this view's document.
     wxWeakRef<wxEvtHandler> self(this);
@@ -94,7 +98,7 @@ void TQMView::OnMacroStep(wxCommandEvent&) {
         EndPlayback();
         return;
     }
-    if (CurrentMacroRecorder().Playing()) PostMacroStep();
+    if (MacroPlays()) PostMacroStep();
 }
 
 bool TQMView::PlayMacroCommand(QMXmlNode& command) {

@@ -2,6 +2,7 @@
 
 #include "app/MyApp.h"
 #include "app/QMZoomBox.h"
+#include "app/TQMOptionenDlg.h"
 
 #include "app/QMDocManager.h"
 #include "app/TQMAboutDlg.h"
@@ -64,6 +65,9 @@ void MyFrame::OnAbout(wxCommandEvent&) {
     dialog->Destroy();
 }
 
+// The dialog's window id is also its help topic.
+constexpr int OptionsDialogId = 3012;
+
 void MyFrame::OnOptions(wxCommandEvent&) {
     wxDocManager* manager = GetDocumentManager();
     if (manager && !manager->GetDocumentsVector().empty()) {
@@ -73,7 +77,9 @@ void MyFrame::OnOptions(wxCommandEvent&) {
         if (answer != wxYES || !manager->CloseDocuments(false)) return;
     }
     SetFocus();
-    // The options dialog comes with its own stage of the program.
+    TQMOptionenDlg dialog;
+    if (!dialog.Create(this, OptionsDialogId, _("Options"))) return;
+    dialog.ShowModal();
 }
 
 void MyFrame::OnHelpContents(wxCommandEvent&) { wxGetApp().ShowHelpContents(); }

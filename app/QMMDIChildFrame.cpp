@@ -8,12 +8,15 @@
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
 namespace {
 
-QMMDIChildFrame* dispatching = nullptr;
+// Weak: a command may close the document and delete its frame while the frame dispatches it
+// (the options command closes every document), and events that follow must not meet it.
+wxWeakRef<QMMDIChildFrame> dispatching;
 
 }  // namespace
 
@@ -23,7 +26,7 @@ QMMDIChildFrame* QMMDIChildFrame::Dispatching() { return dispatching; }
 // current view; an event of a frame that is not the active one (a notification of its editor)
 // must reach the frame's own view instead.
 bool QMMDIChildFrame::TryBefore(wxEvent& event) {
-    QMMDIChildFrame* previous = dispatching;
+    const wxWeakRef<QMMDIChildFrame> previous = dispatching;
     dispatching = this;
     const bool handled = wxDocMDIChildFrame::TryBefore(event);
     dispatching = previous;

@@ -8,7 +8,7 @@
 // windows in TQMViewWindows.cpp; the window and editor-font commands in
 // TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp; the
 // approximation command in TQMViewApproximation.cpp; page settings, preview and printing in
-// TQMViewPrinting.cpp.
+// TQMViewPrinting.cpp; the macro commands and playback in TQMViewMacro.cpp.
 //
 // Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
 // sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
@@ -29,6 +29,7 @@
 #include <string>
 
 class FunctionArrObj;
+class QMXmlNode;
 class PictureObj;
 class TQMGraphControl;
 class wxPictureControl;
@@ -178,8 +179,18 @@ private:
     void OnHomepage(wxCommandEvent& event);
     void OnForum(wxCommandEvent& event);
     void OnLater(wxCommandEvent& event);
-    void OnUpdateLater(wxUpdateUIEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);
+
+    // Macro commands and playback (TQMViewMacro.cpp).
+    void OnRecordMacro(wxCommandEvent& event);
+    void OnEndMacro(wxCommandEvent& event);
+    void OnPlayMacro(wxCommandEvent& event);
+    void OnMacroStep(wxCommandEvent& event);
+    void OnUpdateRecordMacro(wxUpdateUIEvent& event);
+    void OnUpdateEndMacro(wxUpdateUIEvent& event);
+    void PostMacroStep();
+    // Plays one command element; false when the playback ended or this view went meanwhile.
+    bool PlayMacroCommand(QMXmlNode& command);
 
     // The equations windows' records as the document brought them, handed back unchanged on
     // saving until the equations window itself exists.

@@ -1,6 +1,6 @@
 // The view's event table and its handlers of internal commands (the class's other files: see
-// TQMView.h). Commands whose handlers belong to later stages of the program point at OnLater
-// and OnUpdateLater, which leave the event unhandled, so that routing passes it on to the
+// TQMView.h). Commands whose handlers belong to later stages of the program point at OnLater,
+// which leaves the event unhandled, so that routing passes it on to the
 // focused window as it does every command the view does not take.
 
 #include "app/TQMView.h"
@@ -77,7 +77,6 @@ void TQMView::OnUpdateSave(wxUpdateUIEvent& event) {
 }
 
 void TQMView::OnLater(wxCommandEvent& event) { event.Skip(); }
-void TQMView::OnUpdateLater(wxUpdateUIEvent& event) { event.Skip(); }
 
 // A change inside the function editor (a diagram, an equations pane) marks only the editor;
 // the editor's own notification goes on to the view.
@@ -95,7 +94,7 @@ const wxEventTable* TQMView::GetEventTable() const { return &TQMView::sm_eventTa
 
 // Rows marked "recorded" are the view's macro commands.
 const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
-    EVT_MENU(XRCID("ICM_MACRO"), TQMView::OnLater)                          // 1  macro step
+    EVT_MENU(XRCID("ICM_MACRO"), TQMView::OnMacroStep)                      // 1  macro step
     EVT_MENU(XRCID("CMD_DELWINDOW"), TQMView::OnDeleteWindow)               // 2  recorded
     EVT_MENU(XRCID("CMD_EDITFONT"), TQMView::OnRecordedEditFont)            // 3  recorded
     EVT_MENU(wxID_PASTE, TQMView::OnPassToFocus)                            // 4  recorded
@@ -149,12 +148,12 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_HOMEPAGE"), TQMView::OnHomepage)                    // 52
     EVT_MENU(XRCID("ICM_FORUM"), TQMView::OnForum)                          // 53
     EVT_MENU(XRCID("ICM_WERTBERECHNEN"), TQMView::OnLater)                  // 54 hover value
-    EVT_MENU(XRCID("ICM_RECORDMACRO"), TQMView::OnLater)                    // 55
-    EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), TQMView::OnUpdateLater)         // 56
-    EVT_MENU(XRCID("ICM_ENDMACRO"), TQMView::OnLater)                       // 57
-    EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), TQMView::OnUpdateLater)            // 58
-    EVT_MENU(XRCID("ICM_PLAYMACRO"), TQMView::OnLater)                      // 59
-    EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), TQMView::OnUpdateLater)           // 60
+    EVT_MENU(XRCID("ICM_RECORDMACRO"), TQMView::OnRecordMacro)              // 55
+    EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), TQMView::OnUpdateRecordMacro) // 56
+    EVT_MENU(XRCID("ICM_ENDMACRO"), TQMView::OnEndMacro)                    // 57
+    EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), TQMView::OnUpdateEndMacro)        // 58
+    EVT_MENU(XRCID("ICM_PLAYMACRO"), TQMView::OnPlayMacro)                  // 59
+    EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), TQMView::OnUpdateRecordMacro)   // 60
     EVT_MENU(wxID_UNDO, TQMView::OnPassToFocus)                             // 61 recorded
     EVT_UPDATE_UI(wxID_UNDO, TQMView::OnUpdatePassToFocus)                  // 62
     EVT_MENU(wxID_REDO, TQMView::OnPassToFocus)                             // 63 recorded

@@ -31,15 +31,16 @@ private:
 // recorded; the flag is put back as it was found, so nested dispatches keep it set.
 class SuppressRecording {
 public:
-    SuppressRecording() : recorder_(CurrentMacroRecorder()), previous_(recorder_.Suppress) {
-        recorder_.Suppress = true;
+    SuppressRecording() : previous_(CurrentMacroRecorder().Suppress) {
+        CurrentMacroRecorder().Suppress = true;
     }
-    ~SuppressRecording() { recorder_.Suppress = previous_; }
+    // A played step may end a sub-macro and free its recorder: the flag goes back on whichever
+    // recorder is current then.
+    ~SuppressRecording() { CurrentMacroRecorder().Suppress = previous_; }
     SuppressRecording(const SuppressRecording&) = delete;
     SuppressRecording& operator=(const SuppressRecording&) = delete;
 
 private:
-    MyMacroRecorder& recorder_;
     bool previous_;
 };
 

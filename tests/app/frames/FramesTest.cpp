@@ -3,6 +3,7 @@
 
 #include "FramesFixture.h"
 #include "app/AppLanguage.h"
+#include "app/TQMOptionenDlg.h"
 
 #include <wx/combobox.h>
 #include <wx/ffile.h>
@@ -84,8 +85,25 @@ TEST_F(Frames, ActivatingADocumentShowsItsZoomWhenTheBoxListsIt) {
     EXPECT_EQ("150%", box.GetValue());
 }
 
+// Cancels the options dialog once the documents are closed, counting it.
+class CancelOptions : public wxModalDialogHook {
+public:
+    CancelOptions() { Register(); }
+    ~CancelOptions() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (!dynamic_cast<TQMOptionenDlg*>(dialog)) return wxID_NONE;
+        ++shown;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 TEST_F(Frames, TheOptionsCommandAsksToCloseOpenDocuments) {
     ScriptedDialogs dialogs;
+    CancelOptions optionsDialog;
     wxCommandEvent options(wxEVT_MENU, XRCID("CMD_OPTIONEN"));
     dialogs.Answer(wxID_NO);
     Main().ProcessWindowEvent(options);
@@ -95,6 +113,7 @@ TEST_F(Frames, TheOptionsCommandAsksToCloseOpenDocuments) {
     EXPECT_EQ(0, OpenDocuments());
     EXPECT_EQ(2u, dialogs.Messages().size());
     EXPECT_TRUE(dialogs.Messages()[0].StartsWith("Options dialog can only be opened"));
+    EXPECT_EQ(1, optionsDialog.shown) << "only after the documents closed";
 }
 
 TEST_F(Frames, NextDocumentWrapsAroundTheTabs) {

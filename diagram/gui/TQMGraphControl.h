@@ -336,6 +336,7 @@ private:
     wxRect LabelBandRect();
     wxRect LegendBandRect() const;
     void ToggleBand(const wxRect& r, PaintPoint shift);
+    bool MoveBand(const wxRect& r, const wxPoint& q, bool finish);
     void AfterUndoRedo();
     void ReportLabelFault();
     // After the labels were drawn: a position fault is reported (posted, once).

@@ -229,16 +229,20 @@ wxRect TQMGraphControl::LegendBandRect() const {
             FunctionMenu.Bottom - FunctionMenu.Top};
 }
 
+// Follows the mouse with a moved band; true when the move finishes and its result is due.
+bool TQMGraphControl::MoveBand(const wxRect& r, const wxPoint& q, bool finish) {
+    if (finish) return true;
+    const DiagramDrag::Step step = drag_.Move(ToPaint(q));
+    if (step.erase)
+        ToggleBand(r, {step.previous.x - drag_.Start().x, step.previous.y - drag_.Start().y});
+    if (step.draw) ToggleBand(r, {q.x - drag_.Start().x, q.y - drag_.Start().y});
+    return false;
+}
+
 void TQMGraphControl::TrackLabelMove(const wxPoint& q, bool finish, bool commit) {
     if (!SelectedLabel) return;
     const wxRect r = LabelBandRect();
-    if (!finish) {
-        const DiagramDrag::Step step = drag_.Move(ToPaint(q));
-        if (step.erase)
-            ToggleBand(r, {step.previous.x - drag_.Start().x, step.previous.y - drag_.Start().y});
-        if (step.draw) ToggleBand(r, {q.x - drag_.Start().x, q.y - drag_.Start().y});
-        return;
-    }
+    if (!MoveBand(r, q, finish)) return;
     PushDiagramUndo(UndoPartSettings);
     const PaintPoint d = drag_.Offset();
     if (drag_.Moved()) ToggleBand(r, d);
@@ -260,13 +264,7 @@ void TQMGraphControl::TrackLabelMove(const wxPoint& q, bool finish, bool commit)
 
 void TQMGraphControl::TrackLegendMove(const wxPoint& q, bool finish, bool commit) {
     const wxRect r = LegendBandRect();
-    if (!finish) {
-        const DiagramDrag::Step step = drag_.Move(ToPaint(q));
-        if (step.erase)
-            ToggleBand(r, {step.previous.x - drag_.Start().x, step.previous.y - drag_.Start().y});
-        if (step.draw) ToggleBand(r, {q.x - drag_.Start().x, q.y - drag_.Start().y});
-        return;
-    }
+    if (!MoveBand(r, q, finish)) return;
     PushDiagramUndo(UndoPartSettings);
     const PaintPoint d = drag_.Offset();
     if (drag_.Moved()) ToggleBand(r, d);

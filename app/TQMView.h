@@ -25,6 +25,7 @@
 #include <wx/docview.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,7 @@ class TQMBerechnenDlg;
 class wxDialog;
 class wxPageSetupDialogData;
 class wxPrintData;
+class wxPrintDialogData;
 class wxPrintout;
 class wxDC;
 class wxFrame;
@@ -238,6 +240,9 @@ public:
     wxPrintout* CreatePrintout(wxWindow* window);
     // Also the Print button of the editor dialog, once that gave its editor the focus.
     void OnFilePrint(wxCommandEvent& event);
+    // Runs the print dialog and the printing; true when printed. Tests put their own in place,
+    // since the toolkit's print dialog cannot be answered from a test.
+    static std::function<bool(wxWindow* parent, wxPrintout* printout, wxPrintDialogData& data)> PrintRun;
     // What the print commands print: the focus window (an equations window's editor for the
     // window); a diagram sets the orientation its layout asks for.
     wxWindow* ChoosePrintWindow();

@@ -150,12 +150,18 @@ void TQMView::OnPrintPreview(wxCommandEvent&) {
     previewFrame_ = frame;
 }
 
+std::function<bool(wxWindow*, wxPrintout*, wxPrintDialogData&)> TQMView::PrintRun =
+    [](wxWindow* parent, wxPrintout* printout, wxPrintDialogData& data) {
+        wxPrinter printer(&data);
+        if (!printer.Print(parent, printout, true)) return false;
+        data = printer.GetPrintDialogData();
+        return true;
+    };
+
 void TQMView::OnFilePrint(wxCommandEvent&) {
     wxWindow* window = ChoosePrintWindow();
     wxPrintDialogData data(*printData);
-    wxPrinter printer(&data);
     std::unique_ptr<wxPrintout> printout(CreatePrintout(window));
-    if (printer.Print(wxGetApp().GetTopWindow(), printout.get(), true))
-        *printData = printer.GetPrintDialogData().GetPrintData();
+    if (PrintRun(wxGetApp().GetTopWindow(), printout.get(), data)) *printData = data.GetPrintData();
     RestoreOrientation();
 }

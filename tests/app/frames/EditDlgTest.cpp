@@ -118,11 +118,14 @@ TEST_F(EditDlgTest, HelpShowsTheTopicAndPrintReachesTheView)
 
     int prints = 0;
     wxWindow* focused = nullptr;
-    View()->Bind(wxEVT_MENU, [&](wxCommandEvent&) {
+    const auto printRun = TQMView::PrintRun;
+    TQMView::PrintRun = [&](wxWindow*, wxPrintout*, wxPrintDialogData&) {
         ++prints;
         focused = wxWindow::FindFocus();
-    }, wxID_PRINT);
+        return false;
+    };
     ClickOn(Button(XRCID("IDIGNORE")));
+    TQMView::PrintRun = printRun;
     EXPECT_EQ(1, prints);
     EXPECT_EQ(dialog->Editor(), focused);
 }

@@ -51,7 +51,7 @@ protected:
     }
 
 private:
-    // The open dialog's location field (Ctrl+L) takes the path; Enter until the dialog goes.
+    // The open dialog's location field (Ctrl+L) takes the path; Return until the dialog goes.
     class Opener : public wxTimer {
     public:
         void TypeInto(wxDialog* dialog, const wxString& path) {
@@ -84,7 +84,9 @@ private:
                 typed_ = true;
             }
             sim.Char(WXK_RETURN);
-            if (dialog_) Start(500, wxTIMER_ONE_SHOT);
+            // A second Return is pressed only for a dialog still open well after the first:
+            // one sent while the dialog is closing lands in the editor that gets the focus back.
+            if (dialog_) Start(1500, wxTIMER_ONE_SHOT);
         }
 
     private:
@@ -320,6 +322,43 @@ TEST_F(MacroCommands, ARecordedGraphIsComputedAgainOnANewDocument) {
     ASSERT_GT(graph->PointCount, 1u);
     EXPECT_NEAR(std::sin(graph->X[1]), graph->Y[1].real(), 1e-12);
     qmtest::SaveScreenshot(Main(), "replayed");
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+// Real use: a function typed and its graph computed while recording come back, text and graph,
+// when the macro plays on a new, empty document.
+TEST_F(MacroCommands, ATypedFunctionAndItsGraphComeBackOnANewDocument) {
+    Choose("ICM_RECORDMACRO");
+    FocusOn(Editor());
+    wxUIActionSimulator sim;
+    sim.Text("[g] = X^2");
+    qmtest::Settle();
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    const wxString typed(Editor().GetPlainText());
+    const wxString path = folder_ / "typed.xml";
+    dialogs_.ChoosePath(path);
+    Choose("ICM_ENDMACRO");
+    qmtest::Settle();
+    ASSERT_FALSE(CurrentMacroRecorder().Recording());
+
+    Watch(false);
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    ASSERT_EQ(wxString(), wxString(Editor().GetPlainText()));
+    Play(path);
+    wxFFile file(path, "rb");
+    wxString macro;
+    ASSERT_TRUE(file.IsOpened() && file.ReadAll(&macro));
+    EXPECT_EQ(typed, wxString(Editor().GetPlainText())) << macro;
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    GraphDataObj* graph = diagram->FindGraphByName(L"g");
+    ASSERT_NE(nullptr, graph) << "the played command computed the graph";
+    ASSERT_GT(graph->PointCount, 1u);
+    EXPECT_NEAR(graph->X[1] * graph->X[1], graph->Y[1].real(), 1e-12);
+    qmtest::SaveScreenshot(Main(), "typed-and-replayed");
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 

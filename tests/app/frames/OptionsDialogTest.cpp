@@ -9,6 +9,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
+#include <wx/dirdlg.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
@@ -32,6 +33,8 @@ public:
 
     std::vector<wxString> messages;
     std::vector<wxString> colourTitles;
+    std::vector<wxString> folderTitles;
+    wxString folderToType;
     int optionsShown = 0;
     wxWindowID optionsId = 0;
     wxString optionsTitle;
@@ -47,6 +50,11 @@ protected:
             // picked with the keyboard.
             colourTitles.push_back(colour->GetTitle());
             picker_.Pick(colour);
+            return wxID_NONE;
+        }
+        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog)) {
+            folderTitles.push_back(chooser->GetMessage());
+            typist_.Type(chooser, folderToType);
             return wxID_NONE;
         }
         if (auto* options = dynamic_cast<TQMOptionenDlg*>(dialog)) {
@@ -99,7 +107,36 @@ private:
         wxDialog* dialog_ = nullptr;
     };
 
+    // The toolkit's folder chooser takes a typed location: Ctrl+L opens its location field, the
+    // folder is typed and confirmed with Return.
+    class FolderTypist : public wxTimer {
+    public:
+        void Type(wxDialog* dialog, const wxString& folder) {
+            dialog_ = dialog;
+            folder_ = folder;
+            Start(300, wxTIMER_ONE_SHOT);
+        }
+        void Notify() override {
+            if (!dialog_ || !dialog_->IsShown()) {
+                Start(100, wxTIMER_ONE_SHOT);
+                return;
+            }
+            wxUIActionSimulator sim;
+            sim.Char('l', wxMOD_CONTROL);
+            wxYield();
+            sim.Text(folder_.utf8_str());
+            wxYield();
+            sim.Char(WXK_RETURN);
+            dialog_ = nullptr;
+        }
+
+    private:
+        wxDialog* dialog_ = nullptr;
+        wxString folder_;
+    };
+
     SwatchPicker picker_;
+    FolderTypist typist_;
     std::function<void(TQMOptionenDlg&)> script_;
     TQMOptionenDlg* dialog_ = nullptr;
 };
@@ -235,6 +272,27 @@ TEST_F(OptionsDialog, AMissingFolderIsReportedAndCancelKeepsOnlyTheColour) {
     EXPECT_EQ(1, cancelled.optionsShown);
     EXPECT_EQ(1, App().Numberformat) << "Cancel writes nothing";
     EXPECT_NE(0x010203u, App().LabelFontColour) << "the colour changed at once";
+}
+
+// Browse opens the toolkit's folder chooser on the path field's folder; the folder chosen there
+// lands in the field and, with OK, becomes the default path.
+TEST_F(OptionsDialog, TheFolderChosenWithBrowseBecomesTheDefaultPath) {
+    TempFolder start;
+    TempFolder chosen;
+    App().FilePath = start.Path();
+    wxString shownPath;
+    OptionsScript script([&](TQMOptionenDlg& dialog) {
+        ClickControl(dialog, "ID_SELPATH");
+        shownPath = XRCCTRL(dialog, "ID_ERGEBNIS", wxTextCtrl)->GetValue();
+        ClickControl(dialog, "wxID_OK");
+    });
+    script.folderToType = chosen.Path();
+    ChooseOptions();
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return script.optionsShown == 1 && !shownPath.empty(); }));
+    EXPECT_EQ(std::vector<wxString>{_("Choose the default document path")}, script.folderTitles);
+    EXPECT_EQ(chosen.Path(), shownPath);
+    EXPECT_EQ(chosen.Path(), App().FilePath);
+    EXPECT_EQ(chosen.Path(), wxGetCwd());
 }
 
 }  // namespace

@@ -6,13 +6,11 @@
 
 #include "expr/FunctionArrObj.h"
 #include "expr/ZTStrListObj.h"
+#include "solver/LabelSet.h"
 #include "solver/SolverTools.h"
 
 #include <atomic>
-#include <set>
 #include <vector>
-
-using LabelSet = std::set<ZTPStr, lessZTPStr>;
 
 // One equation of the final solve that came out as the searched label alone on the left.
 struct SolvedCandidate {

@@ -282,6 +282,49 @@ TEST_F(DiagramPropertiesTest, CancelAfterARejectedOkLeavesTheWindowAsItWas) {
     EXPECT_EQ(nullptr, CurrentMacroRecorder().Macro().GetRoot()->GetChildren());
 }
 
+TEST_F(DiagramPropertiesTest, CancelEndsTheCommandEvenOverStoredSettingsThatFailACheck) {
+    Data().CXMin = Data().CXMax = 2;
+    Data().Points = 1;
+    Data().Hi.Mode = HiParamRec::Parameter;
+    Data().Hi.Start = 5;
+    Data().Hi.End = 1;
+    Data().Hi.Step = 1;
+    const DiagDataBaseObj before = Data();
+    Run({Cancel});
+    EXPECT_EQ(std::vector<wxString>{}, boxes.boxes);
+    EXPECT_EQ(std::vector<std::wstring>{}, Differences(Data(), before)) << "nothing swapped either";
+    EXPECT_FALSE(window->Undo.CanUndo());
+}
+
+// Whatever range the checks accept, the window lays it out and draws it in bounded time.
+TEST_F(DiagramPropertiesTest, ExtremeAcceptedRangesAreDrawn) {
+    const struct {
+        const char* x1;
+        const char* x2;
+        bool xlog;
+        const char* y1;
+        const char* y2;
+    } cases[] = {
+        {"-9e49", "9e49", false, "-9e49", "9e49"},
+        {"1.1e-50", "9e49", true, "1e-300", "2e-300"},
+        {"0", "1e-290", false, "1", "1.0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x1);
+        Run({[&](TQMDarstellungDlg& d) {
+            Type(d, "ID_X1", c.x1);
+            Type(d, "ID_X2", c.x2);
+            Tick(d, "ID_XLOG", c.xlog);
+            Type(d, "ID_Y1", c.y1);
+            Type(d, "ID_Y2", c.y2);
+            Control<wxSpinCtrl>(d, "ID_NUMDIGITS")->SetValue(10);
+            return Ok(d);
+        }});
+        EXPECT_EQ(std::vector<wxString>{}, boxes.boxes);
+        Shot();
+    }
+}
+
 TEST_F(DiagramPropertiesTest, UndoRestoresEverySettingAndRedoReappliesIt) {
     Data().AutoMode = AutoFitX;
     const DiagDataBaseObj before = Data();
@@ -507,6 +550,20 @@ TEST_F(DarstellungDlgTest, OkReadsEveryFieldThroughItsConversion) {
              EXPECT_EQ(0, r.XAxis[0].Min);
              EXPECT_NEAR(3.14159265, r.XAxis[0].Max, 1e-8);
              EXPECT_EQ(0, r.Einst.Hi.Step);
+         }},
+        {"a number field left as shown keeps its exact value, a typed one is read",
+         [](DarstellungsData& r) {
+             r.XAxis[0].Max = 1234567.891;
+             r.YAxis[0].Max = 0.123456789;
+         },
+         [](TQMDarstellungDlg& d) {
+             EXPECT_NE(1234567.891, Shown(d, "ID_X2")) << "the display mode rounds";
+             Type(d, "ID_Y2", Field(d, "ID_Y2")->GetValue() + " ");
+         },
+         [](const DarstellungsData& r) {
+             EXPECT_EQ(1234567.891, r.XAxis[0].Max);
+             EXPECT_NE(0.123456789, r.YAxis[0].Max);
+             EXPECT_NEAR(0.123456789, r.YAxis[0].Max, 1e-6);
          }},
         {"points clamped", {}, [](TQMDarstellungDlg& d) { Type(d, "ID_PUNKTE", "1e7"); },
          [](const DarstellungsData& r) { EXPECT_EQ(2000001, r.Einst.Points); }},

@@ -697,6 +697,26 @@ TEST_F(DarstellungDlgTest, ClicksEnableTheirFieldsAndOkStoresThem) {
     EXPECT_EQ(HiParamRec::Parameter, r.Einst.Hi.Mode);
 }
 
+TEST_F(DiagramPropertiesTest, DoubleClickOpensTheDialogOnThePageOfThePlaceClicked) {
+    std::vector<int> pages;
+    ModalAnswer answer([&](wxDialog* dialog) {
+        auto* d = dynamic_cast<TQMDarstellungDlg*>(dialog);
+        EXPECT_NE(nullptr, d);
+        if (d) pages.push_back(Control<wxNotebook>(*d, "ID_NOTEBOOK")->GetSelection());
+        return static_cast<int>(wxID_CANCEL);
+    });
+    const QMDiagObj& diagram = window->Diagram1;
+    const wxPoint clicks[] = {wxPoint((diagram.Left + diagram.Right) / 2, (diagram.Top + diagram.Bottom) / 2),
+                              window->TitleBox(0).GetPosition() + wxPoint(2, 2)};
+    for (const wxPoint& at : clicks) {
+        ui.MoveTo(*window, at);
+        qmtest::Pump(600);
+        wxUIActionSimulator().MouseDblClick();
+        qmtest::Settle();
+    }
+    EXPECT_EQ((std::vector<int>{0, 1}), pages);
+}
+
 TEST_F(DiagramPropertiesTest, AnAppliedChangeShowsInTheDiagram) {
     const wxImage before = Shot();
     Run({[](TQMDarstellungDlg& d) {

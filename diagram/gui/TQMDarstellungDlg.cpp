@@ -36,7 +36,9 @@ constexpr int HiModes = 6;
 constexpr int XModes = 2;
 
 // The radio buttons of a group are named by a prefix and the digit of the value they stand for.
-wxString GroupButton(const char* prefix, int value) { return wxString::Format("%s%d", prefix, value); }
+wxString GroupButton(const char* prefix, int value) {
+    return wxString::Format("%s%d", prefix, value);
+}
 
 }  // namespace
 
@@ -74,6 +76,7 @@ bool TQMDarstellungDlg::Create(wxWindow* parent, int helpId, const wxString& tit
     SetTitle(title);
     Centre(wxBOTH);
     FillControls();
+    // Id 0: nothing is stored before the first axis is shown.
     wxCommandEvent show(wxEVT_CHOICE, 0);
     OnAxisNumber(show);
     UpdateControls();
@@ -130,7 +133,8 @@ void TQMDarstellungDlg::FillControls() {
     conversion->Append(DarstellungsFields::ConversionEntries, entries);
     conversion->SetSelection(DarstellungsFields::ConversionEntry(d.Conversion));
     wxNotebook* book = XRCCTRL(*this, "ID_NOTEBOOK", wxNotebook);
-    if (d.Page >= 0 && static_cast<size_t>(d.Page) < book->GetPageCount()) book->SetSelection(d.Page);
+    if (d.Page >= 0 && static_cast<size_t>(d.Page) < book->GetPageCount())
+        book->SetSelection(d.Page);
 }
 
 void TQMDarstellungDlg::OnAxisNumber(wxCommandEvent& event) {

@@ -69,6 +69,18 @@ DiagramPropertiesEdit::DiagramPropertiesEdit(const DiagDataBaseObj& window, int 
     r.PostProc = window.PostProc != 0;
     r.Page = page >= 0 && page <= DarstellungsData::PageHi ? page : 0;
     r.AxisNumber = axis >= 0 && axis < AxisRec::ScaleCount ? axis : 0;
+    before_ = StateOf(window);
+}
+
+DiagramPropertiesEdit::AttemptState DiagramPropertiesEdit::StateOf(
+    const DiagDataBaseObj& window) const {
+    return {window.AutoMode, window.Plot[selected_].NumDigits, window};
+}
+
+void DiagramPropertiesEdit::PutState(DiagDataBaseObj& window, const AttemptState& state) const {
+    window.AutoMode = state.AutoMode;
+    window.Plot[selected_].NumDigits = state.NumDigits;
+    static_cast<EinstData&>(window) = state.Einst;
 }
 
 std::vector<DiagramPropertiesEdit::Failure> DiagramPropertiesEdit::CheckAttempt(

@@ -2,8 +2,8 @@
 // The diagram properties command without its windows: fills the record from a window's
 // settings, checks what the dialog returned (clearing the automatic range bits of ranges the
 // user changed, storing what the later checks depend on) and writes an accepted record back.
-// The caller keeps a copy of the window's settings so that it can put them back when the
-// command ends without applying.
+// What the checks store into the window before the record is applied is kept, so that a
+// command that ends without applying can put it back and the undo state can hold it.
 
 #include "diagram/DarstellungsData.h"
 #include "document/DiagDataBaseObj.h"
@@ -25,6 +25,13 @@ public:
         bool operator==(const Failure& o) const { return check == o.check && scale == o.scale; }
     };
 
+    // What an attempt may change in the window before the record is applied.
+    struct AttemptState {
+        int32_t AutoMode = 0;
+        int32_t NumDigits = 0;
+        EinstData Einst;
+    };
+
     // selected: the diagram (0 or 1) whose plot the record edits.
     DiagramPropertiesEdit(const DiagDataBaseObj& window, int selected, int page, int axis);
 
@@ -41,12 +48,18 @@ public:
     // Fonts, colour, the selected plot and the post processor setting into the window.
     void Apply(DiagDataBaseObj& window) const;
 
+    AttemptState StateOf(const DiagDataBaseObj& window) const;
+    void PutState(DiagDataBaseObj& window, const AttemptState& state) const;
+    // The window's attempt state as it was before the command.
+    const AttemptState& Before() const { return before_; }
+
 private:
     void CheckCalculation(std::vector<Failure>& failures);
     void CheckAxes(const DiagDataBaseObj& window, std::vector<Failure>& failures);
 
     DarstellungsData record_;
     int selected_;
+    AttemptState before_;
     SkalRec xBefore_[AxisRec::ScaleCount];
     SkalRec yBefore_[AxisRec::ScaleCount];
 };

@@ -9,6 +9,8 @@
 
 #include <wx/intl.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int PropertiesHelpId = 3003;
@@ -36,10 +38,10 @@ wxString FailureCaption(const DiagramPropertiesEdit::Failure& f) {
 }  // namespace
 
 void TQMGraphControl::EditDiagramProperties(int page, int axis) {
-    // The settings as they were: the reference of the recorded command, the undo state, and
-    // what a cancelled command puts back (rejected attempts may have cleared automatic range
-    // bits and stored digits and calculation settings).
-    const DiagDataBaseObj before = DiagData;
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    // A recorded command holds only what differs from the settings before it.
+    std::unique_ptr<DiagDataBaseObj> reference;
+    if (recorder.Recording()) reference = std::make_unique<DiagDataBaseObj>(DiagData);
     DiagramPropertiesEdit edit(DiagData, SelectedDiagram, page, axis);
     wxString title = _("Diagram properties");
     if (SecondDiagramOn()) title += SelectedDiagram == 1 ? " #2" : " #1";
@@ -52,7 +54,9 @@ void TQMGraphControl::EditDiagramProperties(int page, int axis) {
                 result = dialog.ShowModal();
         }
         if (result != wxID_OK) {
-            static_cast<DiagDataBaseObj&>(DiagData) = before;
+            // Rejected attempts may have cleared automatic range bits and stored digits and
+            // calculation settings: a cancelled command leaves no trace.
+            edit.PutState(DiagData, edit.Before());
             return;
         }
         const std::vector<DiagramPropertiesEdit::Failure> failures = edit.CheckAttempt(DiagData);
@@ -62,19 +66,17 @@ void TQMGraphControl::EditDiagramProperties(int page, int axis) {
     }
 
     // The undo state holds the settings from before the first attempt.
-    const DiagDataBaseObj checked = DiagData;
-    static_cast<DiagDataBaseObj&>(DiagData) = before;
+    const DiagramPropertiesEdit::AttemptState checked = edit.StateOf(DiagData);
+    edit.PutState(DiagData, edit.Before());
     PushDiagramUndo(UndoPartFunctions | UndoPartSettings);
-    static_cast<DiagDataBaseObj&>(DiagData) = checked;
+    edit.PutState(DiagData, checked);
 
     edit.Apply(DiagData);
     DiagData.Graphs.PostProcMode = static_cast<uint32_t>(DiagData.PostProc);
     if (Functions.Select(0)) Functions.Current().Term = DiagData.PostProcTerm;
-    MyMacroRecorder& recorder = CurrentMacroRecorder();
-    if (recorder.Recording()) {
-        // Only what differs from the settings before the command.
+    if (reference) {
         if (QMXmlNode* command = recorder.AddCommand(L"CMD_MODIFYDIAGRAM", GetId()))
-            WriteDiagramSettingsXml(DiagData, *command, &before);
+            WriteDiagramSettingsXml(DiagData, *command, reference.get());
     }
     AutoAdjustRanges();
     NotifyModified();

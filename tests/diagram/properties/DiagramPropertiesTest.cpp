@@ -261,6 +261,10 @@ TEST_F(DiagramPropertiesTest, RejectedInputShowsItsBoxesInOrderAndReopensOnTheFi
 
 TEST_F(DiagramPropertiesTest, CancelAfterARejectedOkLeavesTheWindowAsItWas) {
     Data().AutoMode = AutoFitX | AutoFitY;
+    Data().Labels.AppendNew();
+    Data().Labels.Current().Text = L"kept";
+    ASSERT_TRUE(window->SelectLabel(1));
+    const LabelObj* selected = window->SelectedLabel;
     const DiagDataBaseObj before = Data();
     CurrentMacroRecorder().StartRecording();
     Run({[](TQMDarstellungDlg& d) {
@@ -280,6 +284,8 @@ TEST_F(DiagramPropertiesTest, CancelAfterARejectedOkLeavesTheWindowAsItWas) {
     EXPECT_FALSE(window->Undo.CanUndo());
     EXPECT_EQ(0, modified + diagModified);
     EXPECT_EQ(nullptr, CurrentMacroRecorder().Macro().GetRoot()->GetChildren());
+    ASSERT_EQ(selected, window->SelectedLabel);
+    EXPECT_EQ(std::wstring(L"kept"), window->SelectedLabel->Text.c_str());
 }
 
 TEST_F(DiagramPropertiesTest, CancelEndsTheCommandEvenOverStoredSettingsThatFailACheck) {

@@ -65,7 +65,7 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 TQMDarstellungDlg::TQMDarstellungDlg(DarstellungsData* data)
-    : Data(data), fields_(std::make_unique<DarstellungsFields>(GetNumListFormat())) {}
+    : data_(data), fields_(std::make_unique<DarstellungsFields>(GetNumListFormat())) {}
 
 TQMDarstellungDlg::~TQMDarstellungDlg() = default;
 
@@ -85,7 +85,7 @@ bool TQMDarstellungDlg::Create(wxWindow* parent, int helpId, const wxString& tit
 
 // Text fields are filled with ChangeValue: filling must not look like typing.
 void TQMDarstellungDlg::FillControls() {
-    DarstellungsData& d = *Data;
+    DarstellungsData& d = *data_;
     wxSpinCtrl* digits = XRCCTRL(*this, "ID_NUMDIGITS", wxSpinCtrl);
     // The range first: a value set before it could be clamped by the old range. Digits outside
     // 1 to 10 (a damaged document) show as the nearest allowed value.
@@ -141,13 +141,13 @@ void TQMDarstellungDlg::OnAxisNumber(wxCommandEvent& event) {
     const int s = XRCCTRL(*this, "ID_AXISNUMBER", wxChoice)->GetSelection();
     if (event.GetId() != 0) StoreAxisPage(static_cast<unsigned>(shownAxis_));
     shownAxis_ = s;
-    if (s >= 0 && s < AxisRec::ScaleCount) Data->YIndex = static_cast<unsigned>(s);
+    if (s >= 0 && s < AxisRec::ScaleCount) data_->YIndex = static_cast<unsigned>(s);
     ShowAxis();
 }
 
 void TQMDarstellungDlg::ShowAxis() {
-    const unsigned index = Data->YIndex < AxisRec::ScaleCount ? Data->YIndex : 0;
-    const SkalRec& y = Data->YAxis[index];
+    const unsigned index = data_->YIndex < AxisRec::ScaleCount ? data_->YIndex : 0;
+    const SkalRec& y = data_->YAxis[index];
     SetNumber("ID_Y1", y.Min);
     SetNumber("ID_Y2", y.Max);
     XRCCTRL(*this, "ID_Y3", wxTextCtrl)->ChangeValue(y.Unit.c_str());
@@ -164,9 +164,9 @@ void TQMDarstellungDlg::ShowAxis() {
 }
 
 void TQMDarstellungDlg::StoreAxisPage(unsigned axis) {
-    if (axis < AxisRec::ScaleCount) Data->YIndex = axis;
-    const unsigned index = Data->YIndex < AxisRec::ScaleCount ? Data->YIndex : 0;
-    SkalRec& y = Data->YAxis[index];
+    if (axis < AxisRec::ScaleCount) data_->YIndex = axis;
+    const unsigned index = data_->YIndex < AxisRec::ScaleCount ? data_->YIndex : 0;
+    SkalRec& y = data_->YAxis[index];
     y.Min = GetNumber("ID_Y1");
     y.Max = GetNumber("ID_Y2");
     y.Unit = XRCCTRL(*this, "ID_Y3", wxTextCtrl)->GetValue().wc_str();
@@ -202,7 +202,7 @@ void TQMDarstellungDlg::UpdateControls() {
 void TQMDarstellungDlg::OnUpdateControls(wxCommandEvent&) { UpdateControls(); }
 
 void TQMDarstellungDlg::StoreControls() {
-    DarstellungsData& d = *Data;
+    DarstellungsData& d = *data_;
     auto text = [this](const char* name) { return XRCCTRL(*this, name, wxTextCtrl)->GetValue(); };
     auto ticked = [this](const char* name) { return XRCCTRL(*this, name, wxCheckBox)->GetValue(); };
     d.Title = text("ID_DIAGTEXT").wc_str();
@@ -249,19 +249,19 @@ void TQMDarstellungDlg::OnOKButton(wxCommandEvent&) {
 }
 
 void TQMDarstellungDlg::OnFontAxis(wxCommandEvent&) {
-    ChooseFont(this, Data->FontAxis, _("Axis numbers"));
+    ChooseFont(this, data_->FontAxis, _("Axis numbers"));
 }
 
 void TQMDarstellungDlg::OnFontTitle(wxCommandEvent&) {
-    ChooseFont(this, Data->FontTitle, _("Diagram titel"));
+    ChooseFont(this, data_->FontTitle, _("Diagram titel"));
 }
 
 void TQMDarstellungDlg::OnFontAxisLabels(wxCommandEvent&) {
-    ChooseFont(this, Data->FontAxisLabels, _("Axis labels"));
+    ChooseFont(this, data_->FontAxisLabels, _("Axis labels"));
 }
 
 void TQMDarstellungDlg::OnColour(wxCommandEvent&) {
-    ChooseColour(this, Data->Colour, _("Diagram color"));
+    ChooseColour(this, data_->Colour, _("Diagram color"));
 }
 
 void TQMDarstellungDlg::SetNumber(const char* name, double value) {

@@ -43,7 +43,7 @@ private:
     void SetNumber(const char* name, double value);
     double GetNumber(const char* name);
 
-    DarstellungsData* Data;
+    DarstellungsData* data_;
     int shownAxis_ = 0;
     std::unique_ptr<DarstellungsFields> fields_;
     // What each number field was filled with: the display mode may round, so a field the user

@@ -206,9 +206,12 @@ public:
     static constexpr int CursorArrow = -12;  // the system arrow while a popup menu is open
     int CursorKind(const wxPoint& p);
 
-    // Seams for the graph and display property dialogs, which later work fills.
+    // Seam for the graph property dialog, which later work fills.
     virtual void OnGraphOptions() {}
-    virtual void EditDiagramProperties(bool /*title*/, int /*axis*/) {}
+    // The diagram properties command (TQMGraphControlProperties.cpp): the selected diagram's
+    // display settings, the fonts, colour and post processor and the calculation settings in
+    // one dialog, applied as one undo step. page and axis choose what the dialog shows first.
+    virtual void EditDiagramProperties(int page, int axis);
 
 protected:
     // Every popup menu of the window opens here (tests watch it); the toolkit's own

@@ -352,7 +352,7 @@ void TQMGraphControl::OnLeftDClick(wxMouseEvent& event) {
         QMDiagObj& d = i == 0 ? Diagram1 : Diagram2;
         const OuterRectRec& r = d.OuterRect;
         if (r.Left <= p.x && p.x <= r.Right && r.Top <= p.y && p.y <= r.Bottom) {
-            EditDiagramProperties(TitleBox(i).Contains(p), d.HitTestYAxis(p.x, p.y));
+            EditDiagramProperties(TitleBox(i).Contains(p) ? 1 : 0, d.HitTestYAxis(p.x, p.y));
             return;
         }
     }
@@ -368,6 +368,8 @@ void TQMGraphControl::UndoRedo(bool redo) {
 
 void TQMGraphControl::AfterUndoRedo() {
     SelectedLabel = nullptr;
+    // The graph manager keeps its own copy of the post processor setting.
+    DiagData.Graphs.PostProcMode = static_cast<uint32_t>(DiagData.PostProc);
     SetSelectedDiagram(0, true);
     AutoAdjustRanges();
     GraphsChanged();

@@ -60,7 +60,7 @@ public:
             if (!item->IsSeparator()) lastItems.push_back(item->GetId());
     }
     void OnGraphOptions() override { ++graphOptions; }
-    void EditDiagramProperties(bool title, int) override { titleHits += title ? 1 : 0; ++properties; }
+    void EditDiagramProperties(int page, int) override { titleHits += page == 1 ? 1 : 0; ++properties; }
     bool HasItem(const char* name) const {
         return std::find(lastItems.begin(), lastItems.end(), XRCID(name)) != lastItems.end();
     }

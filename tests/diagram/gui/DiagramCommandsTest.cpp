@@ -21,10 +21,13 @@
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -619,6 +622,7 @@ TEST_F(DiagramCommandsTest, RecordedCommandsPlayBackOnAFreshWindow) {
         w.DiagData.Colour = 0xABCDEF;
         w.InvalidateLayout();
     }
+    Command(w, "CMD_DELETEALLGRAPHS");
     {
         GraphDataObj g = MakeCurve(L"added", 4, 0, 1, [](double x) { return -x; }, 0x123456);
         g.Symbol = 0x3;
@@ -629,7 +633,6 @@ TEST_F(DiagramCommandsTest, RecordedCommandsPlayBackOnAFreshWindow) {
         w.DiagData.Graphs.AppendGraph(copy, false);
         w.DiagData.AkGraph = w.DiagData.Graphs.Graphs().Index() + 1;
     }
-    Command(w, "CMD_DELETEALLGRAPHS");
     const wxString path = wxFileName::CreateTempFileName("qm-diagram-macro");
     ASSERT_TRUE(recorder.FinishMacro(path));
 
@@ -663,7 +666,10 @@ TEST_F(DiagramCommandsTest, RecordedCommandsPlayBackOnAFreshWindow) {
     EXPECT_EQ(0, fresh.GetSelectedDiagram());
     EXPECT_STREQ(L"played", fresh.DiagData.Plot[0].Title.c_str());
     EXPECT_EQ(0xABCDEFu, fresh.DiagData.Colour);
-    EXPECT_TRUE(GraphNames(fresh).empty());
+    // The graph added after everything was deleted takes the next free colour, not its own.
+    ASSERT_EQ((std::vector<std::wstring>{L"added"}), GraphNames(fresh));
+    EXPECT_NE(0x123456u, GraphAt(fresh, 0).Color);
+    EXPECT_EQ(4u, GraphAt(fresh, 0).PointCount);
     EXPECT_EQ(0, fresh.DiagData.Labels.Count());
     qmtest::SaveScreenshot(fresh, "played");
 }
@@ -708,4 +714,67 @@ TEST_F(DiagramCommandsTest, PlayedSelectionsWithBadIndexesChangeNothing) {
     garbage.AddProperty(L"allgraphs", L"-99999999999999");
     Command(w, "CMD_MODIFYGRAPH", 0, &garbage);
     EXPECT_EQ(3u, GraphNames(w).size());
+}
+
+namespace {
+
+// Drags with real input from a point of one window to a point of another. The drag runs its
+// own loop once it starts, so the moves after the start and the release come from timers
+// that fire inside that loop; a drag still running after some seconds is cancelled.
+void DragBetween(qmtest::UiDriver& ui, wxWindow& from, const wxPoint& start, wxWindow& to,
+                 const wxPoint& end) {
+    const wxPoint a = from.ClientToScreen(start);
+    const wxPoint b = to.ClientToScreen(end);
+    wxUIActionSimulator sim;
+    std::vector<std::unique_ptr<wxTimer>> timers;
+    auto later = [&](int ms, std::function<void()> step) {
+        timers.push_back(std::make_unique<wxTimer>());
+        timers.back()->Bind(wxEVT_TIMER, [step](wxTimerEvent&) { step(); });
+        timers.back()->StartOnce(ms);
+    };
+    for (int i = 1; i <= 6; ++i)
+        later(200 + 80 * i, [&sim, a, b, i] { sim.MouseMove(a + (b - a) * i / 6); });
+    later(900, [&sim, b] { sim.MouseMove(b + wxPoint(2, 2)); });
+    later(1100, [&sim] { sim.MouseUp(); });
+    later(6000, [&sim] { sim.Char(WXK_ESCAPE); });
+    ui.MoveTo(from, start);
+    ui.Press();
+    // The first moves start the drag (and its loop) inside the motion handler.
+    sim.MouseMove(a + wxPoint(4, 4));
+    sim.MouseMove(a + wxPoint(8, 8));
+    qmtest::Pump(1500);
+    qmtest::Settle();
+}
+
+}  // namespace
+
+TEST_F(DiagramCommandsTest, DroppedGraphsArriveAndTheSourceKeepsItsOwn) {
+    AddThreeGraphs();
+    TQMGraphControl& a = Build();
+    TQMGraphControl& b = Another(wxPoint(520, 380));
+    Focus(a);
+    a.Refresh();
+    a.Update();
+    qmtest::Settle();
+    const MenueItemObj& item = a.FunctionMenu.Items[1];
+    const wxPoint sine(a.FunctionMenu.Left + (item.Left + item.Right) / 2,
+                       a.FunctionMenu.Top + (item.Top + item.Bottom) / 2);
+    DragBetween(ui, a, sine, b, wxPoint(150, 100));
+    EXPECT_EQ((std::vector<std::wstring>{L"sine"}), GraphNames(b));
+    EXPECT_EQ(0x800000u, GraphAt(b, 0).Color);
+    EXPECT_EQ(3u, GraphNames(a).size());
+    qmtest::SaveScreenshot(Page(), "dropped");
+
+    // Dropped back on its own window, the graph asks for a new name.
+    std::vector<wxString> asked;
+    ModalAnswer rename([&](wxDialog* d) -> int {
+        auto* entry = dynamic_cast<wxTextEntryDialog*>(d);
+        if (!entry) return wxID_CANCEL;
+        asked.push_back(entry->GetValue());
+        entry->SetValue("sine copy");
+        return wxID_OK;
+    });
+    DragBetween(ui, a, sine, a, wxPoint(200, 150));
+    EXPECT_EQ((std::vector<wxString>{"sine"}), asked);
+    EXPECT_EQ((std::vector<std::wstring>{L"line", L"sine", L"para", L"sine copy"}), GraphNames(a));
 }

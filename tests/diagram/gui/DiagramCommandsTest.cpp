@@ -778,3 +778,60 @@ TEST_F(DiagramCommandsTest, DroppedGraphsArriveAndTheSourceKeepsItsOwn) {
     EXPECT_EQ((std::vector<wxString>{"sine"}), asked);
     EXPECT_EQ((std::vector<std::wstring>{L"line", L"sine", L"para", L"sine copy"}), GraphNames(a));
 }
+
+namespace {
+
+class DialogProbe : public TQMGraphControl {
+public:
+    using TQMGraphControl::TQMGraphControl;
+    void EditDiagramProperties(bool, int) override { ++properties; }
+    int properties = 0;
+};
+
+}  // namespace
+
+TEST_F(DiagramCommandsTest, SecondDiagramTraceAndMarkCommands) {
+    AddThreeGraphs();
+    stored.Plot[1].Conversion = 0;
+    auto* probe = new DialogProbe(&Page(), 1, stored, documentParser, wxPoint(10, 10), wxSize(354, 500),
+                                  wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE);
+    window = probe;
+    qmtest::Settle();
+    Focus(*probe);
+    ASSERT_TRUE(probe->SecondDiagramOn());
+    EXPECT_TRUE(UpdateUI(*probe, "CMD_SECONDDIAGRAM").second);
+    const double twoDiagrams = probe->GetAspectRatio();
+    // Off: one diagram, the first selected, the second's own settings kept.
+    probe->SetSelectedDiagram(1, false);
+    probe->DiagData.Plot[1].Title = L"kept";
+    Command(*probe, "CMD_SECONDDIAGRAM", 0);
+    EXPECT_FALSE(probe->SecondDiagramOn());
+    EXPECT_EQ(0, probe->GetSelectedDiagram());
+    EXPECT_STREQ(L"kept", probe->DiagData.Plot[1].Title.c_str());
+    EXPECT_NEAR(2.0, probe->GetAspectRatio() / twoDiagrams, 0.01);
+    // On: the second diagram is selected and the display properties open.
+    Command(*probe, "CMD_SECONDDIAGRAM", 1);
+    EXPECT_EQ(1, probe->GetSelectedDiagram());
+    EXPECT_EQ(1, probe->properties);
+    Command(*probe, "ICM_DIAGRAMOPTIONS");
+    EXPECT_EQ(2, probe->properties);
+
+    // Trace commands move the selected diagram's cursor; the mark follows its check state.
+    probe->SetSelectedDiagram(0, false);
+    const unsigned last = probe->DiagData.Graphs.WorkingGraph().PointCount - 1;
+    Command(*probe, "CMD_RIGHT");
+    EXPECT_EQ(last, probe->Diagram1.TracePoint);
+    Command(*probe, "CMD_LEFT");
+    EXPECT_EQ(0u, probe->Diagram1.TracePoint);
+    Command(*probe, "CMD_MAX");
+    const unsigned max = probe->Diagram1.TracePoint;
+    Command(*probe, "CMD_MIN");
+    const GraphDataObj& g = probe->DiagData.Graphs.WorkingGraph();
+    EXPECT_GT(g.Y[max].real(), g.Y[probe->Diagram1.TracePoint].real());
+    EXPECT_FALSE(UpdateUI(*probe, "CMD_MARK").second);
+    Command(*probe, "CMD_MARK", 1);
+    EXPECT_TRUE(probe->Diagram1.RefMarker.IsVisible());
+    EXPECT_TRUE(UpdateUI(*probe, "CMD_MARK").second);
+    Command(*probe, "CMD_MARK", 0);
+    EXPECT_FALSE(probe->Diagram1.RefMarker.IsVisible());
+}

@@ -11,6 +11,7 @@
 #include "diagram/gui/QMGraphDropTarget.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "expr/FunctionArrObj.h"
+#include "platform/gui/ByteDataObject.h"
 #include "platform/gui/ClipboardState.h"
 #include "platform/gui/PictureClipboard.h"
 
@@ -21,6 +22,7 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,10 +30,9 @@ namespace {
 // A window pasted from the diagram format lands this far right of and below the copied one.
 constexpr int PasteOffset = 20;
 
-wxCustomDataObject* GraphsObject(const std::vector<unsigned char>& bytes) {
-    auto* data = new wxCustomDataObject(GraphClipboardFormat());
-    data->SetData(bytes.size(), bytes.data());
-    return data;
+// All graphs of a window can hold millions of points: the payload is handed over, not copied.
+wxDataObjectSimple* GraphsObject(std::vector<unsigned char> bytes) {
+    return new ByteDataObject(GraphClipboardFormat(), std::move(bytes));
 }
 
 const wxDataFormat& DiagramFormat() {

@@ -232,11 +232,12 @@ void TQMGraphControl::PlayGraphCommand(QMXmlNode& element, bool modify) {
     ReadGraphXml(g, element, false);
     int all = 0;
     MyMacroRecorder::GetIntAttribute(element.GetProperties(), L"allgraphs", all);
-    if (modify && graphs.HasGraphs())
+    // A modification played on a window without graphs has nothing to change.
+    if (modify)
         graphs.StoreCurrent(g, all != 0, true);
     else
         graphs.AppendGraph(g, false);
-    DiagData.AkGraph = graphs.Graphs().Index() + 1;
+    if (graphs.HasGraphs()) DiagData.AkGraph = graphs.Graphs().Index() + 1;
     ReadLegendXml(DiagData, element);
     AutoAdjustRanges();
 }

@@ -236,6 +236,8 @@ TEST_F(DiagramCommandsTest, EachCopyChoiceReadsBackFromTheClipboard) {
         const std::vector<unsigned char> graphs = ClipboardBytes(GraphClipboardFormat());
         EXPECT_EQ(c.graphs, !graphs.empty());
         if (c.graphs) EXPECT_EQ(c.graphCount, CountGraphs(graphs));
+        // All graphs reach the clipboard exactly as the payload builder writes them.
+        if (c.graphCount == 3) EXPECT_EQ(GraphClipboardPayload::Build(w.DiagData.Graphs, w.Parser), graphs);
         const wxString text = ClipboardText();
         if (c.text) {
             const wxString header = text.BeforeFirst('\n');

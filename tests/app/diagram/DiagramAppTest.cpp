@@ -74,6 +74,7 @@ TEST_F(DiagramApp, CommandsRecordedThroughTheViewPlayOnANewDocument) {
     ASSERT_TRUE(file.IsOpened() && file.ReadAll(&text));
     EXPECT_NE(wxNOT_FOUND, text.Find(wxString::Format("<CMD_AUTOX window=\"%d\" checked=\"1\"", id))) << text;
     EXPECT_EQ(wxNOT_FOUND, text.Find("CMD_INCREASE")) << text;
+    EXPECT_EQ(text.find("<CMD_AUTOX"), text.rfind("<CMD_AUTOX")) << "recorded once: " << text;
 
     CloseAll();
     ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));

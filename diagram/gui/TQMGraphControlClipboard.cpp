@@ -154,6 +154,12 @@ void TQMGraphControl::PasteFromClipboard() {
             DiagData.Graphs.PostProcMode = static_cast<uint32_t>(DiagData.PostProc);
             SetSize(DiagData.WinXPos + PasteOffset, DiagData.WinYPos + PasteOffset,
                     DiagData.WinWidth, DiagData.WinHeight, wxSIZE_AUTO);
+            // The settings hold where the window now is, not where the copied one was.
+            const wxRect placed = GetRect();
+            DiagData.WinXPos = placed.x;
+            DiagData.WinYPos = placed.y;
+            DiagData.WinWidth = placed.width;
+            DiagData.WinHeight = placed.height;
             InvalidateContent();
             pasted = true;
         } else {

@@ -1,15 +1,21 @@
 // Time of a full paint of a diagram window with one graph of 10^6 points against bare polyline
 // calls of the same graph, of a trace-cursor step against the full paint, and of a mouse motion
 // during a zoom or legend drag (readout and repaint of the damage included) against the full
-// paint, all drawn into a 1000 x 700 memory bitmap. Needs a display (run it under xvfb-run).
+// paint, all drawn into a 1000 x 700 memory bitmap. Then copying all graphs to the clipboard
+// against building their payload alone, and the paste command's update-UI against one real
+// question to the clipboard. Needs a display (run it under xvfb-run).
 //
 //   diagram [points [periods]]     (default 1000000 points, a sine of 10 periods)
 
+#include "diagram/GraphClipboardPayload.h"
 #include "diagram/gui/DiagramServices.h"
+#include "diagram/gui/QMGraphDropTarget.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "expr/ParserBaseObj.h"
+#include "platform/gui/ClipboardState.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -262,6 +268,48 @@ int main(int argc, char** argv) {
         std::printf("content renderings in the motion rounds: %lu\n",
                     window->ContentRenderings() - renderings);
         SetDiagramServices(previous);
+    }
+    {
+        // Copying all graphs (the payload built with the post processor, handed to the
+        // clipboard) against building the payload alone, each the median of five runs.
+        std::vector<double> copyMs, buildMs;
+        std::size_t bytes = 0;
+        for (int r = 0; r < 5; ++r) {
+            buildMs.push_back(1e3 * Seconds([&] {
+                bytes = GraphClipboardPayload::Build(window->DiagData.Graphs, window->Parser).size();
+            }));
+            copyMs.push_back(1e3 * Seconds([&] { window->CopyToClipboard(TQMGraphControl::CopyAllGraphs); }));
+        }
+        std::printf("payload of all graphs: %zu bytes\n", bytes);
+        std::printf("building the payload (median)       %9.3f ms\n", Median(buildMs));
+        std::printf("copying all graphs (median)         %9.3f ms   copy / build = %.3f (limit 1.5)\n",
+                    Median(copyMs), Median(copyMs) / Median(buildMs));
+
+        // The paste command's update-UI, per request, against one real format question (open,
+        // ask, close), each the median of five runs.
+        std::vector<double> updateUs, queryUs;
+        const wxDataFormat graphFormat = GraphClipboardFormat();
+        constexpr int Updates = 10000;
+        for (int r = 0; r < 5; ++r) {
+            queryUs.push_back(1e6 * Seconds([&] {
+                if (wxTheClipboard->Open()) {
+                    (void)wxTheClipboard->IsSupported(graphFormat);
+                    wxTheClipboard->Close();
+                }
+            }));
+            int enabled = 0;
+            updateUs.push_back(1e6 / Updates * Seconds([&] {
+                for (int i = 0; i < Updates; ++i) {
+                    wxUpdateUIEvent event(wxID_PASTE);
+                    window->UpdatePasteUI(event);
+                    enabled += event.GetEnabled() ? 1 : 0;
+                }
+            }));
+            if (enabled != Updates) std::printf("paste was not enabled in every request\n");
+        }
+        std::printf("one clipboard format question       %9.3f us\n", Median(queryUs));
+        std::printf("paste update-UI (median)            %9.3f us   update / question = %.4f (limit 0.05)\n",
+                    Median(updateUs), Median(updateUs) / Median(queryUs));
     }
     frame->Destroy();
     wxEntryCleanup();

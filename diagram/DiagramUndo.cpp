@@ -25,3 +25,9 @@ void DiagramUndo::UndoRedo(bool redo) {
     if (!redo) --UndoIndex;
     if (AfterUndoRedo) AfterUndoRedo();
 }
+
+void DiagramUndo::DropLatest() {
+    if (UndoIndex <= 0 || UndoIndex != UndoList.Count() || !UndoList.Select(UndoIndex - 1)) return;
+    UndoList.DeleteCurrent();
+    --UndoIndex;
+}

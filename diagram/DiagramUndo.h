@@ -24,6 +24,8 @@ public:
     void UndoRedo(bool redo);
     bool CanUndo() const { return UndoIndex > 0; }
     bool CanRedo() const { return UndoIndex < UndoList.Count(); }
+    // Forgets the state pushed last, for a command that changed nothing after all.
+    void DropLatest();
 
     // The window's last step of every undo and redo: forget the selected label, select the
     // first diagram, adjust the automatic ranges and redraw.

@@ -1,6 +1,6 @@
 #pragma once
-// The drop target of a diagram window: it accepts data of the graph clipboard format. What a
-// drop does comes with the graph clipboard commands; until then a drop is refused.
+// The drop target of a diagram window: it accepts data of the graph clipboard format and adds
+// the dropped graphs to its window (the source keeps its graphs).
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
@@ -9,6 +9,8 @@ class TQMGraphControl;
 
 // The application's graph clipboard format.
 wxDataFormat GraphClipboardFormat();
+// The application's diagram clipboard format (display settings without graphs).
+wxDataFormat DiagramClipboardFormat();
 
 class QMGraphDropTarget : public wxDropTarget {
 public:

@@ -10,7 +10,9 @@
 // TQMGraphControlTrace.cpp; what the calculation commands ask of the window's graphs in
 // TQMGraphControlGraphs.cpp; the mouse drags, zoom and legend and label moves in
 // TQMGraphControlMouse.cpp; keys, focus, cursor, context menus and undo in
-// TQMGraphControlInput.cpp; the label commands in TQMGraphControlLabels.cpp.
+// TQMGraphControlInput.cpp; the label commands in TQMGraphControlLabels.cpp; the diagram
+// menu's commands, their update-UI and macro playback in TQMGraphControlCommands.cpp; copy,
+// paste and drop in TQMGraphControlClipboard.cpp.
 //
 // Markers, the focus frame and the base's handles are shapes of invert layers over the last
 // full rendering of the content: moving a marker changes the layer and repaints only its
@@ -36,13 +38,17 @@
 #include <wx/image.h>
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class DCPainter;
+class wxCustomDataObject;
 class wxDataObject;
+class wxDataObjectComposite;
+class QMXmlNode;
 class wxMenu;
 
 class TQMGraphControl : public TQMTabControl, public TQMGraphControlData, public PrinterDrawable {
@@ -178,7 +184,7 @@ public:
     // " X:<x><separator> Y:<y>" of the plot area under the point into status field 1.
     void ShowMouseReadout(const wxPoint& p);
     // The graph data of the current graph, as a drag carries it.
-    wxDataObject* MakeGraphDataObject();
+    wxCustomDataObject* MakeGraphDataObject();
 
     // Labels.
     int HitTestLabel(int x, int y);
@@ -194,8 +200,6 @@ public:
     void AddLabel();
 
     void UndoRedo(bool redo);
-    // Deletes the current graph (all: every graph) after an undo state was pushed.
-    void DeleteGraphs(bool all);
     // Deletes the window through the page, or later when a popup menu is open.
     void RequestDeletion();
     // The title box of diagram index (0, 1) in client pixels.
@@ -212,6 +216,49 @@ public:
     // display settings, the fonts, colour and post processor and the calculation settings in
     // one dialog, applied as one undo step. page and axis choose what the dialog shows first.
     virtual void EditDiagramProperties(int page, int axis);
+
+    // ---- Diagram dialogs: seams until the graph dialogs land ----
+    virtual void EditGraphProperties(bool /*newGraph*/, bool /*valueTable*/) {}
+    virtual void OnFourierDialog() {}
+    virtual void OnLoadGraph() {}
+    virtual void OnSaveGraph() {}
+    // ---- end of the diagram dialog seams ----
+
+    // Clipboard and drop (TQMGraphControlClipboard.cpp).
+    // The current graph as table text (preferred) and in the graph format.
+    void MakeGraphCopyData(wxDataObjectComposite& data);
+    // This window's display settings in the diagram format.
+    void AddDiagramData(wxDataObjectComposite& data);
+    // Adds the graphs of a graph-format payload, asking for a free name for each; true when
+    // the last graph was added. A payload the reader refuses part of adds the good graphs
+    // before the bad block and reports the rest once.
+    bool PasteGraphData(const void* bytes, std::size_t size);
+    // Enabled when the clipboard offers text, a graph or a diagram (from the clipboard cache).
+    void UpdatePasteUI(wxUpdateUIEvent& event);
+    // The four things a copy may put on the clipboard.
+    enum CopyChoice { CopyBlankDiagram, CopyCurrentGraph, CopyAllGraphs, CopyDiagramWithGraphs };
+    // Puts the choice on the clipboard; false when the clipboard could not be opened.
+    bool CopyToClipboard(int choice);
+    // Diagram settings, graphs or text values from the clipboard into this window.
+    void PasteFromClipboard();
+
+    // Commands (TQMGraphControlCommands.cpp).
+    // Deletes the current graph (all: every graph) after the optional question. False, with
+    // nothing changed, when the question was declined.
+    bool DeleteGraphs(bool all);
+    // One undo state, then DeleteGraphs; a declined deletion drops the state again.
+    void DeleteGraphsWithUndo(bool all);
+    // Zooms the selected diagram's active scales by factor, automatic ranges off.
+    void ZoomRanges(double factor);
+    void SetAutoRange(int32_t bit, bool on);
+    void SetPostProcessor(bool on);
+    void SetSecondDiagram(bool on);
+    // The playback of recorded diagram commands; element is the recorded command.
+    void PlayDiagramCommand(QMXmlNode& element, bool addLabel);
+    void PlayGraphCommand(QMXmlNode& element, bool modify);
+    void PlaySelectLabel(QMXmlNode& element);
+    void PlaySelectDiagram(QMXmlNode& element);
+    void PlaySelectGraph(QMXmlNode& element);
 
 protected:
     // Every popup menu of the window opens here (tests watch it); the toolkit's own
@@ -245,6 +292,51 @@ protected:
     void OnShowLabels(wxCommandEvent& event);
     void OnLegendOnTop(wxCommandEvent& event);
     void OnDeleteDiagram(wxCommandEvent& event);
+    // Commands and update-UI of the diagram menu, the edit items and macro playback.
+    void OnCopy(wxCommandEvent& event);
+    void OnGraphCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnCut(wxCommandEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
+    void OnUpdateCut(wxUpdateUIEvent& event);
+    void OnUpdateFocused(wxUpdateUIEvent& event);
+    void OnUpdateWithGraphs(wxUpdateUIEvent& event);
+    void OnUpdateLabels(wxUpdateUIEvent& event);
+    void OnUpdateSecondDiagram(wxUpdateUIEvent& event);
+    void OnUpdatePostProc(wxUpdateUIEvent& event);
+    void OnUpdateAutoX(wxUpdateUIEvent& event);
+    void OnUpdateAutoY(wxUpdateUIEvent& event);
+    void OnUpdateFourier(wxUpdateUIEvent& event);
+    void OnUpdateMark(wxUpdateUIEvent& event);
+    void OnUpdateLegendOnTop(wxUpdateUIEvent& event);
+    void OnUpdateMoveLabel(wxUpdateUIEvent& event);
+    void OnUpdateMoveLegend(wxUpdateUIEvent& event);
+    void OnSecondDiagram(wxCommandEvent& event);
+    void OnPostProc(wxCommandEvent& event);
+    void OnAutoX(wxCommandEvent& event);
+    void OnAutoY(wxCommandEvent& event);
+    void OnIncrease(wxCommandEvent& event);
+    void OnDecrease(wxCommandEvent& event);
+    void OnTracePeak(wxCommandEvent& event);
+    void OnTraceMin(wxCommandEvent& event);
+    void OnTraceMax(wxCommandEvent& event);
+    void OnTraceFirst(wxCommandEvent& event);
+    void OnTraceLast(wxCommandEvent& event);
+    void OnMark(wxCommandEvent& event);
+    void OnDeleteGraph(wxCommandEvent& event);
+    void OnDeleteAllGraphs(wxCommandEvent& event);
+    void OnDiagramOptions(wxCommandEvent& event);
+    void OnGraphOptionsCommand(wxCommandEvent& event);
+    void OnGraphValueTable(wxCommandEvent& event);
+    void OnGraphFromValues(wxCommandEvent& event);
+    void OnFourierCommand(wxCommandEvent& event);
+    void OnLoadGraphCommand(wxCommandEvent& event);
+    void OnSaveGraphCommand(wxCommandEvent& event);
+    void OnPlayDiagramCommand(wxCommandEvent& event);
+    void OnPlayGraphCommand(wxCommandEvent& event);
+    void OnPlaySelectLabel(wxCommandEvent& event);
+    void OnPlaySelectDiagram(wxCommandEvent& event);
+    void OnPlaySelectGraph(wxCommandEvent& event);
 
 private:
     struct MarkerState {

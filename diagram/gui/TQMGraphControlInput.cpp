@@ -61,8 +61,7 @@ void TQMGraphControl::OnKeyDown(wxKeyEvent& event) {
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
         if (!event.ControlDown() && DiagData.Graphs.HasGraphs()) {
-            PushDiagramUndo(UndoPartData);
-            DeleteGraphs(false);
+            DeleteGraphsWithUndo(false);
             CurrentMacroRecorder().AddCommand(L"CMD_DELETEGRAPH", GetId());
         } else {
             RequestDeletion();
@@ -141,21 +140,23 @@ void TQMGraphControl::EndLabelMoveFirst() {
 
 // ---- graphs and deletion ----
 
-void TQMGraphControl::DeleteGraphs(bool all) {
+bool TQMGraphControl::DeleteGraphs(bool all) {
     GraphManagerObj& graphs = DiagData.Graphs;
-    if (!graphs.HasGraphs()) return;
-    bool yes = true;
+    if (!graphs.HasGraphs()) return true;
     if (GetDiagramServices().DeleteWarning() && Settings().UndoCount == 0) {
         const wxString text = all ? _("Delete all graphs in diagram ? \n\nThis command cannot be undone !")
                                   : _("Delete current graph ? \n\nThis command cannot be undone !");
-        yes = GetDiagramServices().ShowMessage(text, "Quarvelmatix", wxYES_NO | wxICON_QUESTION) ==
-              wxYES;
+        // Declined, the diagram stays exactly as it was: no range renewal, no modified mark.
+        if (GetDiagramServices().ShowMessage(text, "Quarvelmatix", wxYES_NO | wxICON_QUESTION) != wxYES)
+            return false;
     }
-    if (yes) {
-        if (all)
-            graphs.DeleteAll();
-        else
-            SelectedDiag().DeleteCurrentGraph();
+    if (all) {
+        graphs.DeleteAll();
+        // The list keeps the last working copy; none of its points may be drawn, traced or
+        // copied again.
+        graphs.WorkingGraph().SetPointCount(0);
+    } else {
+        SelectedDiag().DeleteCurrentGraph();
     }
     if (DiagData.AutoMode > 0)
         AutoAdjustRanges();
@@ -163,6 +164,12 @@ void TQMGraphControl::DeleteGraphs(bool all) {
         GraphsChanged();
     DiagData.AkGraph = 0;
     NotifyModified();
+    return true;
+}
+
+void TQMGraphControl::DeleteGraphsWithUndo(bool all) {
+    const bool pushed = Undo.PushDiagramUndo(UndoPartData);
+    if (!DeleteGraphs(all) && pushed) Undo.DropLatest();
 }
 
 void TQMGraphControl::RequestDeletion() {

@@ -79,14 +79,13 @@ void TQMGraphControl::CheckLabelPositions() {
 
 bool TQMGraphControl::SelectLabel(int n) {
     LabelArrObj& list = DiagData.Labels;
-    if (n <= 0 || list.Count() == 0) return false;
-    if (n - 1 < list.Count()) {
-        list.Select(n - 1);
-        MyMacroRecorder& recorder = CurrentMacroRecorder();
-        if (recorder.Recording() && &list.Current() != SelectedLabel) {
-            if (QMXmlNode* command = recorder.AddCommand(L"CMD_SELECTLABEL", GetId()))
-                command->AddProperty(L"index", std::to_wstring(n).c_str());
-        }
+    // A number from a macro file may lie anywhere: outside the list it selects nothing.
+    if (n <= 0 || n > list.Count()) return false;
+    list.Select(n - 1);
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    if (recorder.Recording() && &list.Current() != SelectedLabel) {
+        if (QMXmlNode* command = recorder.AddCommand(L"CMD_SELECTLABEL", GetId()))
+            command->AddProperty(L"index", std::to_wstring(n).c_str());
     }
     SelectedLabel = &list.Current();
     return true;

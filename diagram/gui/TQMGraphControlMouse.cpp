@@ -340,7 +340,7 @@ void TQMGraphControl::ShowMouseReadout(const wxPoint& p) {
     GetDiagramServices().SetStatusText(text, MouseReadoutField);
 }
 
-wxDataObject* TQMGraphControl::MakeGraphDataObject() {
+wxCustomDataObject* TQMGraphControl::MakeGraphDataObject() {
     GraphManagerObj& graphs = DiagData.Graphs;
     if (!graphs.HasGraphs()) return nullptr;
     const std::vector<unsigned char> bytes = GraphClipboardPayload::Build(graphs.WorkingGraph());

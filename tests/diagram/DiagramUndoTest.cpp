@@ -38,7 +38,7 @@ private:
 // The window's Points stand for its whole state: each push is followed by a change to the next
 // number.
 struct Sequence {
-    const char* ops;  // p push and change, u undo, r redo, dN depth N
+    const char* ops;  // p push and change, u undo, r redo, x drop the latest push, dN depth N
     std::vector<int> stored;
     int undoIndex;
     int windowPoints;
@@ -58,6 +58,9 @@ TEST_F(DiagramUndoTest, SequencesAtSeveralDepths) {
         {"p p d0 p u u", {1, 3}, 0, 0},  // depth 0 keeps what was stored
         {"d5 p p p p p d2 p", {4, 5}, 2, 6},
         {"d5 p p p p p d2 p u u u", {5, 6}, 0, 4},
+        {"p p x", {0}, 1, 2},      // the command changed nothing after all: its state goes
+        {"p p u x", {0, 2}, 1, 1},  // only a state just pushed is dropped, never a redo state
+        {"x", {}, 0, 0},
     };
     for (const Sequence& s : sequences) {
         SCOPED_TRACE(s.ops);
@@ -71,6 +74,8 @@ TEST_F(DiagramUndoTest, SequencesAtSeveralDepths) {
             if (op == "p") {
                 steps.PushDiagramUndo(UndoPartSettings);
                 data.DiagData.Points = ++version;
+            } else if (op == "x") {
+                steps.DropLatest();
             } else if (op == "u" || op == "r") {
                 steps.UndoRedo(op == "r");
             } else {

@@ -1,0 +1,87 @@
+// The diagram window's commands as the running program delivers them: the Cut accelerator and
+// a played "wxID_CUT" with a diagram focused, and diagram commands recorded through the view
+// and played back on a new document.
+
+#include "FramesFixture.h"
+
+#include "controls/MyMacroRecorder.h"
+#include "diagram/gui/TQMGraphControl.h"
+#include "document/PlotScales.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/weakref.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+class DiagramApp : public AppFrames {
+protected:
+    static TQMGraphControl& Diagram() {
+        TQMGraphControl* diagram = View()->ActiveGraphControl();
+        EXPECT_NE(nullptr, diagram);
+        return *diagram;
+    }
+
+    // Plays the macro file through the view's step command until it has run out.
+    static void Play(const wxString& path) {
+        ASSERT_TRUE(CurrentMacroRecorder().LoadMacro(path));
+        wxCommandEvent step(wxEVT_MENU, XRCID("ICM_MACRO"));
+        View()->ProcessEventLocally(step);
+        EXPECT_TRUE(qmtest::PumpUntil([] { return !CurrentMacroRecorder().Playing(); }, 8000));
+        qmtest::Settle();
+    }
+
+    static void ViewCommand(const char* name, int checked = 0) {
+        wxCommandEvent event(wxEVT_MENU, XRCID(name));
+        event.SetInt(checked);
+        View()->ProcessEvent(event);
+    }
+
+    TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(DiagramApp, CutKeyAndAPlayedCutLeaveAFocusedDiagramAlive) {
+    wxWeakRef<wxWindow> diagram(&Diagram());
+    FocusOn(Diagram());
+    ui.Key('X', wxMOD_CONTROL);
+    qmtest::Settle();
+    ASSERT_TRUE(diagram) << "Ctrl+X destroyed the diagram";
+
+    const wxString path = folder_ / "cut.xml";
+    wxFFile file(path, "wb");
+    ASSERT_TRUE(file.IsOpened());
+    file.Write(wxString::Format("<Quarvelmatix_Macro><wxID_CUT window=\"%d\"/></Quarvelmatix_Macro>",
+                                Diagram().GetId()));
+    file.Close();
+    Play(path);
+    EXPECT_TRUE(diagram) << "a played cut destroyed the diagram";
+}
+
+TEST_F(DiagramApp, CommandsRecordedThroughTheViewPlayOnANewDocument) {
+    FocusOn(Diagram());
+    const int id = Diagram().GetId();
+    CurrentMacroRecorder().StartRecording();
+    ViewCommand("CMD_AUTOX", 1);
+    ViewCommand("CMD_LEGENDONTOP", 1);
+    ViewCommand("CMD_INCREASE");  // not a macro command: not recorded
+    const wxString path = folder_ / "diagram.xml";
+    ASSERT_TRUE(CurrentMacroRecorder().FinishMacro(path));
+    wxFFile file(path, "rb");
+    wxString text;
+    ASSERT_TRUE(file.IsOpened() && file.ReadAll(&text));
+    EXPECT_NE(wxNOT_FOUND, text.Find(wxString::Format("<CMD_AUTOX window=\"%d\" checked=\"1\"", id))) << text;
+    EXPECT_EQ(wxNOT_FOUND, text.Find("CMD_INCREASE")) << text;
+    EXPECT_EQ(text.find("<CMD_AUTOX"), text.rfind("<CMD_AUTOX")) << "recorded once: " << text;
+
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    ASSERT_EQ(id, Diagram().GetId());
+    ASSERT_EQ(0, Diagram().DiagData.AutoMode & AutoFitX);
+    Play(path);
+    EXPECT_EQ(AutoFitX | 0x2, Diagram().DiagData.AutoMode & (AutoFitX | 0x2));
+    qmtest::SaveScreenshot(ChildFrame(), "played");
+}

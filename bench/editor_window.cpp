@@ -15,7 +15,8 @@
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
-//   "clipboard" runs only the clipboard cases, "paste" only the paste case)
+//   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
+//   copy case)
 
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
@@ -376,8 +377,8 @@ int main(int argc, char** argv)
         frame->Show();
         Settle();
         const std::string only = argc > 4 ? argv[4] : "";
-        const bool onlyClipboard = only == "clipboard" || only == "paste";
-        MeasurePaste(*frame);
+        const bool onlyClipboard = only == "clipboard" || only == "paste" || only == "copy";
+        if (only != "copy") MeasurePaste(*frame);
         if (only != "paste") MeasureCopy(*frame);
         for (const bool typing : {false, true}) {
             if (onlyClipboard) break;
@@ -397,7 +398,7 @@ int main(int argc, char** argv)
             std::printf("  ratio large / small: %.2f (target <= 1.5)\n",
                         big.microseconds / little.microseconds);
         }
-        MeasurePrinting(*frame, large);
+        if (!onlyClipboard) MeasurePrinting(*frame, large);
         frame->Destroy();
         Settle();
         status = 0;

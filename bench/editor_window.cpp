@@ -256,6 +256,18 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The runs in milliseconds, in the order they ran.
+std::string Runs(const std::vector<double>& seconds)
+{
+    std::string text;
+    for (double s : seconds) {
+        char one[32];
+        std::snprintf(one, sizeof one, "%s%.1f", text.empty() ? "" : " ", s * 1e3);
+        text += one;
+    }
+    return text;
+}
+
 // Function lines of about a megabyte, joined with the given line end.
 std::wstring Megabyte(const wchar_t* lineEnd)
 {
@@ -300,6 +312,7 @@ void MeasurePaste(wxFrame& frame)
                 lf.size());
     std::printf("  paste %8.1f ms, insert %8.1f ms, ratio %.2f (target <= 1.2)\n", p * 1e3, i * 1e3,
                 p / i);
+    std::printf("  runs: paste %s; insert %s ms\n", Runs(paste).c_str(), Runs(insert).c_str());
 }
 
 void MeasureCopy(wxFrame& frame)
@@ -349,6 +362,7 @@ void MeasureCopy(wxFrame& frame)
     std::printf("copy of %d lines with every flavour against drawing them at zoom 1 into a %dx%d "
                 "bitmap (median of 5)\n", lines, size.x, size.y);
     std::printf("  copy %8.1f ms, draw %8.1f ms, ratio %.2f (target <= 4)\n", c * 1e3, d * 1e3, c / d);
+    std::printf("  runs: copy %s; draw %s ms\n", Runs(copy).c_str(), Runs(draw).c_str());
 }
 
 } // namespace

@@ -791,3 +791,49 @@ TEST(EnhMetaFile, TextRecordsPlayAsIfEachMadeItsOwnFont)
         direct.SaveFile(wxString(dir) + "/EnhMetaFile.TextRecords-direct.png", wxBITMAP_TYPE_PNG);
     }
 }
+
+// The metafile device keeps the measurements of short texts per font; every answer must be the
+// one a memory device gives, whichever fonts came between, the font passed along or changed.
+TEST(EnhMetaFile, DeviceMeasuresTextAsAMemoryDeviceDoes)
+{
+    wxFont changed(wxFontInfo(12).FaceName("Liberation Sans"));
+    const std::vector<wxFont> fonts = {
+        wxFont(wxFontInfo(12).FaceName("Liberation Sans")),
+        wxFont(wxFontInfo(12).FaceName("Liberation Sans").Bold()),
+        wxFont(wxFontInfo(12).FaceName("DejaVu Serif").Italic()),
+        wxFont(wxFontInfo(20).FaceName("Liberation Sans").Underlined()),
+        wxFont(wxFontInfo(wxSize(0, 9)).FaceName("DejaVu Sans")),
+        changed,
+    };
+    const wxString texts[] = {"x", "W", "i", "(", " ", "AV", "f(x)=", L"\u00e4\u03c0", "a longer text than kept"};
+    EmfDC emf(wxSize(100, 100));
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC memory(bitmap);
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2)
+            changed.SetPointSize(30); // a font changed in place measures anew
+        for (size_t f = 0; f < fonts.size(); ++f) {
+            const wxFont& font = f + 1 == fonts.size() ? changed : fonts[f];
+            emf.SetFont(font);
+            memory.SetFont(font);
+            for (const wxString& text : texts) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << " font " << f << " text " << text);
+                wxCoord ex = 0, ey = 0, ed = 0, el = 0, mx = 0, my = 0, md = 0, ml = 0;
+                emf.GetTextExtent(text, &ex, &ey, &ed, &el);
+                memory.GetTextExtent(text, &mx, &my, &md, &ml);
+                EXPECT_EQ(wxSize(mx, my), wxSize(ex, ey));
+                EXPECT_EQ(md, ed);
+                EXPECT_EQ(ml, el);
+                wxArrayInt emfWidths, memoryWidths;
+                ASSERT_TRUE(emf.GetPartialTextExtents(text, emfWidths));
+                ASSERT_TRUE(memory.GetPartialTextExtents(text, memoryWidths));
+                EXPECT_TRUE(emfWidths == memoryWidths);
+                // Another font named for the measurement only.
+                const wxFont& other = fonts[(f + 2) % fonts.size()];
+                emf.GetTextExtent(text, &ex, &ey, nullptr, nullptr, &other);
+                memory.GetTextExtent(text, &mx, &my, nullptr, nullptr, &other);
+                EXPECT_EQ(wxSize(mx, my), wxSize(ex, ey));
+            }
+        }
+    }
+}

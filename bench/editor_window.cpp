@@ -15,7 +15,8 @@
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
-//   "clipboard" runs only the clipboard cases, "paste" only the paste case)
+//   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
+//   copy case)
 
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
@@ -36,6 +37,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -249,10 +252,31 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor time of this thread in seconds: unlike the elapsed time, it does not count the
+// time other programs on a busy machine take, so the ratios it gives are steadier.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The runs in milliseconds, in the order they ran.
+std::string Runs(const std::vector<double>& seconds)
+{
+    std::string text;
+    for (double s : seconds) {
+        char one[32];
+        std::snprintf(one, sizeof one, "%s%.1f", text.empty() ? "" : " ", s * 1e3);
+        text += one;
+    }
+    return text;
 }
 
 // Function lines of about a megabyte, joined with the given line end.
@@ -275,30 +299,52 @@ void MeasurePaste(wxFrame& frame)
         if (c == L'\n') crlf += L'\r';
         crlf += c;
     }
-    std::vector<double> paste, insert;
-    for (int run = 0; run < 5; ++run) {
+    std::vector<double> paste, insert, pasteCpu, insertCpu;
+    int lines = -1;
+    const auto timeInsert = [&] {
         TQMEdit* editor = NewEditor(frame);
-        auto start = Clock::now();
+        const auto start = Clock::now();
+        const double cpu = ThreadSeconds();
         editor->InsertText(crlf.c_str(), true, true, false);
         insert.push_back(Seconds(start));
-        const int lines = editor->LineCount();
+        insertCpu.push_back(ThreadSeconds() - cpu);
+        if (lines >= 0 && editor->LineCount() != lines) std::printf("  (inserted %d lines, pasted %d)\n", editor->LineCount(), lines);
+        lines = editor->LineCount();
         editor->Destroy();
         Settle();
-
-        editor = NewEditor(frame);
+    };
+    const auto timePaste = [&] {
+        TQMEdit* editor = NewEditor(frame);
         PictureClipboard::Put(new wxTextDataObject(wxString(lf)));
-        start = Clock::now();
+        const auto start = Clock::now();
+        const double cpu = ThreadSeconds();
         editor->PasteFromClipboard();
         paste.push_back(Seconds(start));
-        if (editor->LineCount() != lines) std::printf("  (pasted %d lines, inserted %d)\n", editor->LineCount(), lines);
+        pasteCpu.push_back(ThreadSeconds() - cpu);
+        if (lines >= 0 && editor->LineCount() != lines) std::printf("  (pasted %d lines, inserted %d)\n", editor->LineCount(), lines);
+        lines = editor->LineCount();
         editor->Destroy();
         Settle();
+    };
+    // Each goes first in turn: the first of a pair meets the memory the other has just freed.
+    for (int run = 0; run < 5; ++run) {
+        if (run % 2 == 0) {
+            timeInsert();
+            timePaste();
+        } else {
+            timePaste();
+            timeInsert();
+        }
     }
     const double p = Median(paste), i = Median(insert);
     std::printf("paste of %zu characters with LF ends against InsertText with CR LF (median of 5)\n",
                 lf.size());
     std::printf("  paste %8.1f ms, insert %8.1f ms, ratio %.2f (target <= 1.2)\n", p * 1e3, i * 1e3,
                 p / i);
+    std::printf("  runs: paste %s; insert %s ms\n", Runs(paste).c_str(), Runs(insert).c_str());
+    std::printf("  processor time: paste %8.1f ms, insert %8.1f ms, ratio %.2f; runs: paste %s; insert %s ms\n",
+                Median(pasteCpu) * 1e3, Median(insertCpu) * 1e3, Median(pasteCpu) / Median(insertCpu),
+                Runs(pasteCpu).c_str(), Runs(insertCpu).c_str());
 }
 
 void MeasureCopy(wxFrame& frame)
@@ -324,9 +370,10 @@ void MeasureCopy(wxFrame& frame)
         wxMemoryDC dc(probe);
         size = editor->DrawSelectedLines(dc);
     }
-    std::vector<double> copy, draw;
+    std::vector<double> copy, draw, copyCpu, drawCpu;
     for (int run = 0; run < 5; ++run) {
         auto start = Clock::now();
+        double cpu = ThreadSeconds();
         {
             // The drawing library takes bitmaps no taller than this; lines below are drawn too,
             // clipped.
@@ -337,9 +384,12 @@ void MeasureCopy(wxFrame& frame)
             editor->DrawSelectedLines(dc);
         }
         draw.push_back(Seconds(start));
+        drawCpu.push_back(ThreadSeconds() - cpu);
         start = Clock::now();
+        cpu = ThreadSeconds();
         editor->CopyToClipboard(false);
         copy.push_back(Seconds(start));
+        copyCpu.push_back(ThreadSeconds() - cpu);
         Settle();
     }
     editor->Destroy();
@@ -348,6 +398,10 @@ void MeasureCopy(wxFrame& frame)
     std::printf("copy of %d lines with every flavour against drawing them at zoom 1 into a %dx%d "
                 "bitmap (median of 5)\n", lines, size.x, size.y);
     std::printf("  copy %8.1f ms, draw %8.1f ms, ratio %.2f (target <= 4)\n", c * 1e3, d * 1e3, c / d);
+    std::printf("  runs: copy %s; draw %s ms\n", Runs(copy).c_str(), Runs(draw).c_str());
+    std::printf("  processor time: copy %8.1f ms, draw %8.1f ms, ratio %.2f; runs: copy %s; draw %s ms\n",
+                Median(copyCpu) * 1e3, Median(drawCpu) * 1e3, Median(copyCpu) / Median(drawCpu),
+                Runs(copyCpu).c_str(), Runs(drawCpu).c_str());
 }
 
 } // namespace
@@ -376,8 +430,8 @@ int main(int argc, char** argv)
         frame->Show();
         Settle();
         const std::string only = argc > 4 ? argv[4] : "";
-        const bool onlyClipboard = only == "clipboard" || only == "paste";
-        MeasurePaste(*frame);
+        const bool onlyClipboard = only == "clipboard" || only == "paste" || only == "copy";
+        if (only != "copy") MeasurePaste(*frame);
         if (only != "paste") MeasureCopy(*frame);
         for (const bool typing : {false, true}) {
             if (onlyClipboard) break;
@@ -397,7 +451,7 @@ int main(int argc, char** argv)
             std::printf("  ratio large / small: %.2f (target <= 1.5)\n",
                         big.microseconds / little.microseconds);
         }
-        MeasurePrinting(*frame, large);
+        if (!onlyClipboard) MeasurePrinting(*frame, large);
         frame->Destroy();
         Settle();
         status = 0;

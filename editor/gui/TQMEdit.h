@@ -387,7 +387,7 @@ public:
     // them shows them; the picture's size.
     wxSize DrawSelectedLines(wxDC& dc);
     // Inserts dropped or pasted text (any line ends) with undo and macro record.
-    void InsertOutsideText(const wxString& text, bool recordMacro);
+    void InsertOutsideText(wxString text, bool recordMacro);
     // The text a drag of the selection carries: no format codes, LF line ends.
     wxString SelectionTextForDrag();
     // Starts a drag of the selection when the mouse moved far enough from the press point;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -212,13 +213,15 @@ bool TQMEdit::PasteFromClipboard()
     }
     ClipboardState::Get().Invalidate();
     if (!found) return false;
-    InsertOutsideText(text, false);
+    InsertOutsideText(std::move(text), false);
     return true;
 }
 
-void TQMEdit::InsertOutsideText(const wxString& text, bool recordMacro)
+void TQMEdit::InsertOutsideText(wxString text, bool recordMacro)
 {
     const std::wstring lines = LineEnds::ToCrLf(text.wc_str(), text.length());
+    // A large paste would otherwise hold the text twice while its lines are laid out.
+    wxString().swap(text);
     InsertText(lines.c_str(), true, true, recordMacro);
 }
 

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -38,6 +41,21 @@ std::vector<uint16_t> Utf16(const wxString& text)
     }
     return units;
 }
+
+// Measurements of short texts in one font. Callers drawing text one character at a time measure
+// the same few characters over and over, and each measurement costs about as much as drawing;
+// the device answers alike for the same text in the same font, so the answers are kept.
+struct FontMeasures {
+    struct Extent {
+        wxCoord x = 0, y = 0, descent = 0, leading = 0;
+    };
+    wxFont font; // holds the font's data, whose address is the key
+    std::unordered_map<std::wstring, Extent> extents;
+    std::unordered_map<std::wstring, wxArrayInt> partials;
+};
+constexpr size_t MaxMeasuredLength = 8;
+constexpr size_t MaxMeasuredFonts = 32;
+constexpr size_t MaxMeasuresPerFont = 4096;
 
 class EmfDCImpl : public wxDCImpl {
 public:
@@ -110,6 +128,7 @@ private:
     void SelectFullClip();
     std::vector<U_POINTL> DevicePoints(int n, const wxPoint points[], wxCoord dx, wxCoord dy) const;
     const wxDC& Measure(const wxFont* font) const;
+    FontMeasures* MeasuresOf(const wxFont* font) const;
 
     wxSize m_size;
     std::vector<uint8_t> m_bytes;
@@ -121,6 +140,8 @@ private:
     bool m_finished = false;
     mutable wxBitmap m_measureBitmap{1, 1};
     mutable wxMemoryDC m_measure{m_measureBitmap};
+    mutable wxFont m_measureFont;
+    mutable std::map<const wxRefCounter*, FontMeasures> m_measures;
 };
 
 EmfDCImpl::EmfDCImpl(wxDC* owner, const wxSize& size) : wxDCImpl(owner), m_size(size)
@@ -293,8 +314,34 @@ void EmfDCImpl::TextColours()
 
 const wxDC& EmfDCImpl::Measure(const wxFont* font) const
 {
-    m_measure.SetFont(font && font->IsOk() ? *font : m_font.IsOk() ? m_font : *wxNORMAL_FONT);
+    const wxFont& wanted = font && font->IsOk() ? *font : m_font.IsOk() ? m_font : *wxNORMAL_FONT;
+    // Selecting a font into the measuring device costs as much as a measurement.
+    if (wanted.GetRefData() != m_measureFont.GetRefData() || !m_measureFont.IsOk()) {
+        m_measure.SetFont(wanted);
+        m_measureFont = wanted;
+    }
     return m_measure;
+}
+
+FontMeasures* EmfDCImpl::MeasuresOf(const wxFont* font) const
+{
+    const wxFont& wanted = font && font->IsOk() ? *font : m_font.IsOk() ? m_font : *wxNORMAL_FONT;
+    const wxRefCounter* key = wanted.GetRefData();
+    if (!key)
+        return nullptr;
+    auto found = m_measures.find(key);
+    if (found == m_measures.end()) {
+        if (m_measures.size() >= MaxMeasuredFonts)
+            m_measures.clear();
+        found = m_measures.emplace(key, FontMeasures()).first;
+        found->second.font = wanted;
+    }
+    FontMeasures& measures = found->second;
+    if (measures.extents.size() + measures.partials.size() >= MaxMeasuresPerFont) {
+        measures.extents.clear();
+        measures.partials.clear();
+    }
+    return &measures;
 }
 
 wxCoord EmfDCImpl::GetCharHeight() const { return Measure(nullptr).GetCharHeight(); }
@@ -304,12 +351,44 @@ wxCoord EmfDCImpl::GetCharWidth() const { return Measure(nullptr).GetCharWidth()
 void EmfDCImpl::DoGetTextExtent(const wxString& string, wxCoord* x, wxCoord* y, wxCoord* descent,
                                 wxCoord* externalLeading, const wxFont* theFont) const
 {
-    Measure(theFont).GetTextExtent(string, x, y, descent, externalLeading);
+    FontMeasures* measures = string.length() <= MaxMeasuredLength ? MeasuresOf(theFont) : nullptr;
+    if (!measures) {
+        Measure(theFont).GetTextExtent(string, x, y, descent, externalLeading);
+        return;
+    }
+    const std::wstring key = string.ToStdWstring();
+    auto found = measures->extents.find(key);
+    if (found == measures->extents.end()) {
+        FontMeasures::Extent e;
+        Measure(theFont).GetTextExtent(string, &e.x, &e.y, &e.descent, &e.leading);
+        found = measures->extents.emplace(key, e).first;
+    }
+    const FontMeasures::Extent& e = found->second;
+    if (x)
+        *x = e.x;
+    if (y)
+        *y = e.y;
+    if (descent)
+        *descent = e.descent;
+    if (externalLeading)
+        *externalLeading = e.leading;
 }
 
 bool EmfDCImpl::DoGetPartialTextExtents(const wxString& text, wxArrayInt& widths) const
 {
-    return Measure(nullptr).GetPartialTextExtents(text, widths);
+    FontMeasures* measures = text.length() <= MaxMeasuredLength ? MeasuresOf(nullptr) : nullptr;
+    if (!measures)
+        return Measure(nullptr).GetPartialTextExtents(text, widths);
+    const std::wstring key = text.ToStdWstring();
+    auto found = measures->partials.find(key);
+    if (found == measures->partials.end()) {
+        wxArrayInt measured;
+        if (!Measure(nullptr).GetPartialTextExtents(text, measured))
+            return false;
+        found = measures->partials.emplace(key, measured).first;
+    }
+    widths = found->second;
+    return true;
 }
 
 void EmfDCImpl::Clear()

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <type_traits>
 #include <optional>
 #include <variant>
@@ -106,6 +108,13 @@ struct FontSpec {
     bool strikeOut = false;
     wxString face;
 };
+
+// What a font made for the target context depends on: the face, style and size in target pixels.
+using FontKey = std::tuple<wxString, int, int32_t, bool, bool, bool>;
+// Building a font by its pixel size measures several candidate sizes, which costs far more than
+// drawing a short text; a picture of many text records selects the same few fonts over and
+// over, so each is built once per playback. The bound keeps a hostile file from hoarding fonts.
+constexpr size_t MaxCachedFonts = 64;
 
 using GraphicsObject = std::variant<std::monostate, PenSpec, BrushSpec, FontSpec>;
 
@@ -318,6 +327,7 @@ private:
     bool m_inPath = false;
     std::vector<Figure> m_path;
     wxRegion m_playArea; // device units of the target context
+    std::map<FontKey, wxFont> m_fonts;
 };
 
 Playback::Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect)
@@ -463,14 +473,23 @@ void Playback::ApplyFont()
     double pixels = f.height == 0 ? 16 : std::fabs(double(f.height)) * scale * (f.height > 0 ? 0.8 : 1.0);
     if (!std::isfinite(pixels))
         pixels = 16;
-    wxFontInfo info(wxSize(0, int(std::clamp(std::lround(std::min(pixels, 2000.0)), 1L, 2000L))));
-    if (!f.face.empty())
-        info.FaceName(f.face);
-    info.Italic(f.italic).Underlined(f.underline).Strikethrough(f.strikeOut);
-    wxFont font(info);
-    if (f.weight > 0)
-        font.SetNumericWeight(std::clamp(int(f.weight), 1, 1000));
-    m_dc.SetFont(font);
+    const int height = int(std::clamp(std::lround(std::min(pixels, 2000.0)), 1L, 2000L));
+    const int32_t weight = f.weight > 0 ? std::clamp(int(f.weight), 1, 1000) : 0;
+    const FontKey key(f.face, height, weight, f.italic, f.underline, f.strikeOut);
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end()) {
+        wxFontInfo info(wxSize(0, height));
+        if (!f.face.empty())
+            info.FaceName(f.face);
+        info.Italic(f.italic).Underlined(f.underline).Strikethrough(f.strikeOut);
+        wxFont font(info);
+        if (weight > 0)
+            font.SetNumericWeight(weight);
+        if (m_fonts.size() >= MaxCachedFonts)
+            m_fonts.clear();
+        found = m_fonts.emplace(key, font).first;
+    }
+    m_dc.SetFont(found->second);
     m_dc.SetTextForeground(m_state.textColour);
     m_dc.SetTextBackground(m_state.backColour);
     m_dc.SetBackgroundMode(m_state.backMode == U_OPAQUE ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
@@ -879,18 +898,24 @@ void Playback::DrawTextAt(const wxString& text, const wxPoint2DDouble& logical)
     if (text.empty())
         return;
     ApplyFont();
-    wxCoord width = 0, height = 0, descent = 0;
-    m_dc.GetTextExtent(text, &width, &height, &descent);
+    const uint32_t across = m_state.textAlign & U_TA_CENTER;
+    const uint32_t down = m_state.textAlign & U_TA_BASELINE;
     double ox = 0, oy = 0;
-    switch (m_state.textAlign & U_TA_CENTER) {
-    case U_TA_CENTER: ox = -width / 2.0; break;
-    case U_TA_RIGHT: ox = -width; break;
-    default: break;
-    }
-    switch (m_state.textAlign & U_TA_BASELINE) {
-    case U_TA_BASELINE: oy = -(height - descent); break;
-    case U_TA_BOTTOM: oy = -height; break;
-    default: break;
+    // Only an alignment other than left and top needs the text's extent (measuring a text
+    // costs about as much as drawing it).
+    if (across == U_TA_CENTER || across == U_TA_RIGHT || down == U_TA_BASELINE || down == U_TA_BOTTOM) {
+        wxCoord width = 0, height = 0, descent = 0;
+        m_dc.GetTextExtent(text, &width, &height, &descent);
+        switch (across) {
+        case U_TA_CENTER: ox = -width / 2.0; break;
+        case U_TA_RIGHT: ox = -width; break;
+        default: break;
+        }
+        switch (down) {
+        case U_TA_BASELINE: oy = -(height - descent); break;
+        case U_TA_BOTTOM: oy = -height; break;
+        default: break;
+        }
     }
     const wxPoint2DDouble at = Total()(logical.m_x, logical.m_y);
     const double degrees = m_state.font.escapement / 10.0;

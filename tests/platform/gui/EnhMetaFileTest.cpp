@@ -649,3 +649,191 @@ TEST(EnhMetaFile, DegenerateFiguresStayInsideTheirBounds)
         EXPECT_EQ(0, outside);
     }
 }
+
+namespace {
+
+// One text record and the state it is drawn in.
+struct TextCase {
+    const char* text;
+    const char* face;
+    int32_t height;     // LOGFONT height: negative the character height, positive the cell
+    int32_t weight;
+    bool italic, underline;
+    int32_t escapement; // tenths of a degree
+    uint32_t align;
+    wxColour colour;
+    bool opaque;
+    wxPoint at;
+};
+
+std::vector<uint16_t> Units(const char* text)
+{
+    std::vector<uint16_t> units;
+    for (const char* p = text; *p; ++p)
+        units.push_back(uint16_t(static_cast<unsigned char>(*p)));
+    return units;
+}
+
+void AddText(RecordWriter& w, const TextCase& c)
+{
+    std::vector<uint16_t> face = Units(c.face);
+    face.resize(U_LF_FACESIZE, 0);
+    const U_LOGFONT lf = logfont_set(c.height, 0, c.escapement, c.escapement, c.weight, c.italic, c.underline, 0, 1, 0,
+                                     0, 0, 0, face.data());
+    w.Add(U_EMRSELECTOBJECT_set(U_DEFAULT_GUI_FONT));
+    w.Add(U_EMRDELETEOBJECT_set(1));
+    w.Add(U_EMREXTCREATEFONTINDIRECTW_set(1, reinterpret_cast<const char*>(&lf), nullptr));
+    w.Add(U_EMRSELECTOBJECT_set(1));
+    w.Add(U_EMRSETTEXTALIGN_set(c.align));
+    w.Add(U_EMRSETTEXTCOLOR_set(colorref3_set(c.colour.Red(), c.colour.Green(), c.colour.Blue())));
+    w.Add(U_EMRSETBKMODE_set(c.opaque ? U_OPAQUE : U_TRANSPARENT));
+    w.Add(U_EMRSETBKCOLOR_set(colorref3_set(255, 255, 0)));
+    std::vector<uint16_t> units = Units(c.text);
+    std::vector<uint32_t> dx(units.size(), 0);
+    const U_RECTL none = rectl_set(point32_set(0, 0), point32_set(-1, -1));
+    char* text = emrtext_set(point32_set(c.at.x, c.at.y), U_NUM_STR(units.size()), 2, units.data(), U_ETO_NONE, none,
+                             dx.data());
+    w.Add(U_EMREXTTEXTOUTW_set(AllOf100, 1, 1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(text)));
+    std::free(text);
+}
+
+// The text as drawn straight onto the device: a font made afresh for the record and the text
+// placed by its measured extent, whatever the alignment.
+void DrawDirectly(wxDC& dc, const TextCase& c)
+{
+    const int pixels = int(std::lround(std::abs(c.height) * (c.height > 0 ? 0.8 : 1.0)));
+    wxFont font(wxFontInfo(wxSize(0, pixels)).FaceName(c.face).Italic(c.italic).Underlined(c.underline));
+    if (c.weight > 0)
+        font.SetNumericWeight(c.weight);
+    dc.SetFont(font);
+    dc.SetTextForeground(c.colour);
+    dc.SetTextBackground(*wxYELLOW);
+    dc.SetBackgroundMode(c.opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+    wxCoord width = 0, height = 0, descent = 0;
+    dc.GetTextExtent(c.text, &width, &height, &descent);
+    double ox = 0, oy = 0;
+    if ((c.align & U_TA_CENTER) == U_TA_CENTER)
+        ox = -width / 2.0;
+    else if ((c.align & U_TA_CENTER) == U_TA_RIGHT)
+        ox = -width;
+    if ((c.align & U_TA_BASELINE) == U_TA_BASELINE)
+        oy = -(height - descent);
+    else if ((c.align & U_TA_BASELINE) == U_TA_BOTTOM)
+        oy = -height;
+    if (c.escapement == 0) {
+        dc.DrawText(c.text, int(std::lround(c.at.x + ox)), int(std::lround(c.at.y + oy)));
+        return;
+    }
+    const double rad = c.escapement / 10.0 * M_PI / 180;
+    const double rx = ox * std::cos(rad) + oy * std::sin(rad), ry = -ox * std::sin(rad) + oy * std::cos(rad);
+    dc.DrawRotatedText(c.text, int(std::lround(c.at.x + rx)), int(std::lround(c.at.y + ry)), c.escapement / 10.0);
+}
+
+} // namespace
+
+// The player keeps the fonts it has made and measures a text only when its alignment needs the
+// extent; the picture must be the one a fresh font and a measured placement per record give.
+TEST(EnhMetaFile, TextRecordsPlayAsIfEachMadeItsOwnFont)
+{
+    const char* sans = "Liberation Sans";
+    const char* serif = "DejaVu Serif";
+    std::vector<TextCase> cases = {
+        {"f(x)=", sans, -16, 400, false, false, 0, U_TA_TOP | U_TA_LEFT, *wxBLACK, false, {10, 10}},
+        {"AVAV", sans, -16, 700, false, false, 0, U_TA_TOP | U_TA_LEFT, *wxBLACK, false, {90, 10}},
+        {"f(x)=", sans, -16, 400, false, false, 0, U_TA_TOP | U_TA_LEFT, *wxRED, true, {170, 10}},
+        {"Label", serif, -13, 400, true, false, 0, U_TA_TOP | U_TA_LEFT, *wxBLUE, false, {250, 10}},
+        {"sin", sans, -16, 400, false, true, 0, U_TA_TOP | U_TA_LEFT, *wxBLACK, false, {330, 10}},
+        {"Centred", sans, -20, 400, false, false, 0, U_TA_TOP | U_TA_CENTER, *wxBLACK, false, {200, 50}},
+        {"Right", serif, -20, 700, false, false, 0, U_TA_TOP | U_TA_RIGHT, *wxBLACK, true, {390, 50}},
+        {"Baseline", sans, -18, 400, true, false, 0, U_TA_BASELINE | U_TA_LEFT, *wxBLACK, false, {10, 110}},
+        {"Bottom", sans, -18, 400, false, false, 0, U_TA_BOTTOM | U_TA_LEFT, *wxGREEN, false, {150, 110}},
+        {"Cell", serif, 25, 400, false, false, 0, U_TA_BASELINE | U_TA_CENTER, *wxBLACK, false, {320, 110}},
+        {"Up", sans, -18, 400, false, false, 900, U_TA_TOP | U_TA_LEFT, *wxBLACK, false, {30, 220}},
+        {"Slant", sans, -18, 400, false, false, 300, U_TA_BASELINE | U_TA_RIGHT, *wxBLUE, false, {200, 200}},
+        {"f(x)=", sans, -16, 400, false, false, 0, U_TA_TOP | U_TA_LEFT, *wxBLACK, false, {250, 150}},
+    };
+    // More distinct fonts than the player keeps, then the first ones again.
+    for (int i = 0; i < 70; ++i)
+        cases.push_back({"x", i % 2 ? sans : serif, -(6 + i), 400, false, false, 0, U_TA_TOP | U_TA_LEFT, *wxBLACK,
+                         false, {10 + (i % 14) * 28, 240 + (i / 14) * 30}});
+    for (int i = 0; i < 5; ++i)
+        cases.push_back(cases[size_t(i)]), cases.back().at.y += 360;
+
+    // Sides of whole 24ths of an inch: the frame in 0.01 mm is exact, so the picture plays 1:1.
+    const wxSize size(408, 432);
+    RecordWriter w(size);
+    for (const TextCase& c : cases)
+        AddText(w, c);
+    const wxImage played = Render(w.Finish(), size, wxRect(size));
+
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (const TextCase& c : cases)
+            DrawDirectly(dc, c);
+    }
+    const wxImage direct = bitmap.ConvertToImage();
+    ASSERT_EQ(direct.GetSize(), played.GetSize());
+    EXPECT_GT(DarkPixels(direct, wxRect(size)), 1000);
+    int different = 0;
+    wxRect where;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (direct.GetRed(x, y) != played.GetRed(x, y) || direct.GetGreen(x, y) != played.GetGreen(x, y) ||
+                direct.GetBlue(x, y) != played.GetBlue(x, y)) {
+                where = different++ ? where.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(0, different) << "within " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS")) {
+        played.SaveFile(wxString(dir) + "/EnhMetaFile.TextRecords-played.png", wxBITMAP_TYPE_PNG);
+        direct.SaveFile(wxString(dir) + "/EnhMetaFile.TextRecords-direct.png", wxBITMAP_TYPE_PNG);
+    }
+}
+
+// The metafile device keeps the measurements of short texts per font; every answer must be the
+// one a memory device gives, whichever fonts came between, the font passed along or changed.
+TEST(EnhMetaFile, DeviceMeasuresTextAsAMemoryDeviceDoes)
+{
+    wxFont changed(wxFontInfo(12).FaceName("Liberation Sans"));
+    const std::vector<wxFont> fonts = {
+        wxFont(wxFontInfo(12).FaceName("Liberation Sans")),
+        wxFont(wxFontInfo(12).FaceName("Liberation Sans").Bold()),
+        wxFont(wxFontInfo(12).FaceName("DejaVu Serif").Italic()),
+        wxFont(wxFontInfo(20).FaceName("Liberation Sans").Underlined()),
+        wxFont(wxFontInfo(wxSize(0, 9)).FaceName("DejaVu Sans")),
+        changed,
+    };
+    const wxString texts[] = {"x", "W", "i", "(", " ", "AV", "f(x)=", L"\u00e4\u03c0", "a longer text than kept"};
+    EmfDC emf(wxSize(100, 100));
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC memory(bitmap);
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2)
+            changed.SetPointSize(30); // a font changed in place measures anew
+        for (size_t f = 0; f < fonts.size(); ++f) {
+            const wxFont& font = f + 1 == fonts.size() ? changed : fonts[f];
+            emf.SetFont(font);
+            memory.SetFont(font);
+            for (const wxString& text : texts) {
+                SCOPED_TRACE(::testing::Message() << "round " << round << " font " << f << " text " << text);
+                wxCoord ex = 0, ey = 0, ed = 0, el = 0, mx = 0, my = 0, md = 0, ml = 0;
+                emf.GetTextExtent(text, &ex, &ey, &ed, &el);
+                memory.GetTextExtent(text, &mx, &my, &md, &ml);
+                EXPECT_EQ(wxSize(mx, my), wxSize(ex, ey));
+                EXPECT_EQ(md, ed);
+                EXPECT_EQ(ml, el);
+                wxArrayInt emfWidths, memoryWidths;
+                ASSERT_TRUE(emf.GetPartialTextExtents(text, emfWidths));
+                ASSERT_TRUE(memory.GetPartialTextExtents(text, memoryWidths));
+                EXPECT_TRUE(emfWidths == memoryWidths);
+                // Another font named for the measurement only.
+                const wxFont& other = fonts[(f + 2) % fonts.size()];
+                emf.GetTextExtent(text, &ex, &ey, nullptr, nullptr, &other);
+                memory.GetTextExtent(text, &mx, &my, nullptr, nullptr, &other);
+                EXPECT_EQ(wxSize(mx, my), wxSize(ex, ey));
+            }
+        }
+    }
+}

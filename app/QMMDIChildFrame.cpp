@@ -1,6 +1,7 @@
 #include "app/QMMDIChildFrame.h"
 
 #include "app/MyApp.h"
+#include "editor/gui/TQMEditPlainView.h"
 #include "editor/gui/TQMEditSearch.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ QMMDIChildFrame::~QMMDIChildFrame() {
 
 void QMMDIChildFrame::AttachEditor(TQMEdit* functionEditor) {
     editor = functionEditor;
+    strip = new TQMEditPlainView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_READONLY | wxTE_NOHIDESEL);
     LayoutPanes(nullptr);
 }
 

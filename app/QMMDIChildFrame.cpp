@@ -90,7 +90,7 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
 void QMMDIChildFrame::OnSize(wxSizeEvent& event) {
     MyApp& app = wxGetApp();
     app.Options = IsMaximized() ? (app.Options | OptChildMaximized) : (app.Options & ~OptChildMaximized);
-    // Without the text strip the editor alone fills the frame.
+    // Until the view attaches its editor the toolkit lays the frame out.
     if (editor) LayoutPanes(nullptr);
     else event.Skip();
 }

@@ -60,10 +60,11 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
                                         app.GetTopWindow());
         if (answer != wxYES) return;
     }
-    window->Destroy();
-    if (activeDiagram == window) activeDiagram = nullptr;
+    // Asked before the window goes: an equations window takes its editor with it.
     if (currentEditor && (currentEditor == window || currentEditor->GetParent() == window))
         currentEditor = nullptr;
+    window->Destroy();
+    if (activeDiagram == window) activeDiagram = nullptr;
     if (document) document->Modify(true);
 }
 

@@ -277,6 +277,30 @@ TEST_F(EquationsWindows, OddStoredRecordsOpenAndSaveWithoutLoss) {
     }
 }
 
+TEST_F(EquationsWindows, DeletingAWindowFromItsPaneForgetsTheEditorAndNumbersTheRestAnew) {
+    const std::uint32_t options = App().Options;
+    App().Options &= ~OptWarnDelete;
+    const wxString path = folder_ / "delete.mcx";
+    WriteDocument(path, {Record(L"x = 1", {40, 200, 200, 100}), Record(L"y = 2", {300, 200, 200, 100})});
+    Open(path);
+    ASSERT_EQ(2u, Windows().size());
+    TQMChildEdit& pane = *Windows()[0]->Pane();
+    ClickInto(pane);
+    ASSERT_EQ(&pane, View()->currentEditor);
+    // The pane's menu item "Delete Window".
+    wxCommandEvent item(wxEVT_MENU, XRCID("ICM_DELEDIT"));
+    pane.ProcessWindowEvent(item);
+    qmtest::Settle();
+    const std::vector<TQMEquationsControl*> left = Windows();
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ("y = 2", TextOf(*left[0]));
+    EXPECT_EQ(3001, left[0]->GetId());
+    EXPECT_EQ(1001, left[0]->Pane()->GetId());
+    EXPECT_EQ(nullptr, View()->currentEditor);
+    EXPECT_TRUE(Document().IsModified());
+    App().Options = options;
+}
+
 TEST_F(EquationsWindows, TheTextStripShowsTheFocusedPanesLine) {
     const wxString path = folder_ / "strip.mcx";
     WriteDocument(path, {Record(L"x + y = 3\r\nx - y = 1", {40, 160, 260, 110})});
@@ -292,6 +316,19 @@ TEST_F(EquationsWindows, TheTextStripShowsTheFocusedPanesLine) {
     strip->GetSelection(&from, &to);
     EXPECT_EQ(std::make_pair(2L, 5L), std::make_pair(from, to));
     qmtest::SaveScreenshot(ChildFrame(), "equations-strip");
+
+    // Reaching into the next line, the selection is marked up to the shown line's end; the
+    // strip agrees with the absolute positions either way round.
+    for (const auto& selection : {std::make_pair(2u, 14u), std::make_pair(14u, 2u)}) {
+        pane.SetSelection(selection.first, selection.second, false);
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return strip->GetValue() == "x + y = 3"; }));
+        unsigned start = 0, end = 0;
+        pane.GetSelection(start, end);
+        const long lineStart = static_cast<long>(pane.GetLineStart(pane.GetLineOfPosition(-1)));
+        strip->GetSelection(&from, &to);
+        EXPECT_EQ(std::make_pair(static_cast<long>(start) - lineStart, 9L), std::make_pair(from, to));
+        EXPECT_GT(static_cast<long>(end) - lineStart, 9L);
+    }
 }
 
 }  // namespace

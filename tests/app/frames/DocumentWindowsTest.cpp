@@ -401,11 +401,12 @@ TEST_F(DocumentWindows, CommandsFollowTheFocus) {
     EXPECT_TRUE(enabled("CMD_PAGEBREAK"));
     EXPECT_TRUE(enabled("ICM_EDITFONT"));
     EXPECT_TRUE(enabled("CMD_DELDIAG"));
-    EXPECT_FALSE(enabled("CMD_NEWEQUATIONS")) << "until the equations window exists";
+    EXPECT_TRUE(enabled("CMD_NEWEQUATIONS"));
     TQMGraphControl* diagram = View()->ActiveGraphControl();
     ASSERT_NE(nullptr, diagram);
     FocusOn(*diagram);
     EXPECT_FALSE(enabled("CMD_NEWDIAGRAM"));
+    EXPECT_FALSE(enabled("CMD_NEWEQUATIONS"));
     EXPECT_FALSE(enabled("ICM_EDITFONT"));
     EXPECT_FALSE(enabled("CMD_NEWGRAPH"));
     EXPECT_TRUE(enabled("CMD_UPDATEGRAPH")) << "for the active diagram's current graph";

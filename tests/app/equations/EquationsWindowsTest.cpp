@@ -105,6 +105,9 @@ TEST_F(EquationsWindows, OpenedZoomedEditedSavedAndReopenedKeepTheirContent) {
     second.SelEnd = 5;
     const wxString path = folder_ / "equations.mcx";
     WriteDocument(path, {first, second});
+    // Room for the zoomed windows in the screenshot.
+    const wxSize mainSize = Main().GetSize();
+    Main().SetSize(1100, 900);
     Open(path);
 
     std::vector<TQMEquationsControl*> windows = Windows();
@@ -171,6 +174,7 @@ TEST_F(EquationsWindows, OpenedZoomedEditedSavedAndReopenedKeepTheirContent) {
     EXPECT_EQ("zx + y = 3\r\nx - y = 1", TextOf(*windows[0]));
     EXPECT_EQ(3001, windows[0]->GetId());
     EXPECT_EQ(1002, windows[1]->Pane()->GetId());
+    Main().SetSize(mainSize);
 }
 
 TEST_F(EquationsWindows, TheNewEquationsCommandAddsAnEmptyWindowFromTheFunctionEditorOnly) {

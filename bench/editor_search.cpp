@@ -113,7 +113,8 @@ public:
     void OnDraw(wxDC*) override {}
 };
 
-// Idle checks of the strip while editor has the focus, the caret on line (from 0); ms for 1,000.
+// Idle checks of the strip while editor has the focus, the caret on line (from 0); ms for
+// 100,000.
 double StripIdle(TQMEditPlainView& strip, TQMEditSearch& editor, int line, long& rewrites)
 {
     editor.Show();
@@ -131,7 +132,7 @@ double StripIdle(TQMEditPlainView& strip, TQMEditSearch& editor, int line, long&
     std::vector<double> times;
     for (int round = 0; round < 5; ++round)
         times.push_back(Ms([&] {
-            for (int n = 0; n < 1000; ++n) {
+            for (int n = 0; n < 100000; ++n) {
                 wxIdleEvent event;
                 strip.OnIdle(event);
             }
@@ -180,7 +181,7 @@ void MeasureStrip()
     long largeRewrites = 0, smallRewrites = 0;
     const double l = StripIdle(*strip, *large, 9999, largeRewrites);
     const double s = StripIdle(*strip, *small, 0, smallRewrites);
-    std::printf("text strip idle check with nothing changed, 1,000 checks (median of 5)%s\n",
+    std::printf("text strip idle check with nothing changed, 100,000 checks (median of 5)%s\n",
                 largeRewrites + smallRewrites == 0 ? "" : " (THE STRIP WAS REWRITTEN)");
     std::printf("  line 10,000 of 20,000 %8.3f ms, one-line document %8.3f ms, ratio %.2f (target <= 2)\n",
                 l, s, l / s);

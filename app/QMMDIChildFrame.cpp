@@ -1,6 +1,7 @@
 #include "app/QMMDIChildFrame.h"
 
 #include "app/MyApp.h"
+#include "editor/gui/TQMEditPlainView.h"
 #include "editor/gui/TQMEditSearch.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ QMMDIChildFrame::~QMMDIChildFrame() {
 
 void QMMDIChildFrame::AttachEditor(TQMEdit* functionEditor) {
     editor = functionEditor;
+    strip = new TQMEditPlainView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxTE_READONLY | wxTE_NOHIDESEL);
     LayoutPanes(nullptr);
 }
 
@@ -87,7 +90,7 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
 void QMMDIChildFrame::OnSize(wxSizeEvent& event) {
     MyApp& app = wxGetApp();
     app.Options = IsMaximized() ? (app.Options | OptChildMaximized) : (app.Options & ~OptChildMaximized);
-    // Without the text strip the editor alone fills the frame.
+    // Until the view attaches its editor the toolkit lays the frame out.
     if (editor) LayoutPanes(nullptr);
     else event.Skip();
 }

@@ -18,7 +18,7 @@ public:
     QMMDIChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent);
     ~QMMDIChildFrame() override;
 
-    // Keeps the function editor and lays the panes out (with the text strip when one is set).
+    // Keeps the function editor, makes the text strip and lays the panes out.
     void AttachEditor(TQMEdit* functionEditor);
     // panel: the tool panel to show at the left below the strip (others are hidden); none
     // keeps the panel named last.

@@ -27,7 +27,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 class FunctionArrObj;
 class QMXmlNode;
@@ -39,6 +41,7 @@ class QMMDIChildFrame;
 class TQMDocument;
 class TQMEdit;
 class TQMEditSearch;
+class TQMEquationsControl;
 class TQMGraphControl;
 class TQMBerechnenDlg;
 class wxDialog;
@@ -106,8 +109,18 @@ public:
     PixelDensity Resolution() const;
     // Tests stand in another resolution (null: the editor's own again).
     static void OverrideResolution(const PixelDensity* density);
-    // The equations windows' records, kept unchanged for saving until their window exists.
-    int KeptEquationsCount() const;
+    // What a new equations window starts with; anything absent keeps the pane's defaults.
+    struct EquationsContent {
+        const wchar_t* text = nullptr;
+        const FontRec* font = nullptr;
+        std::optional<int32_t> flags;  // display bits as the document stores them
+        std::optional<std::pair<int32_t, int32_t>> selection;
+        std::optional<std::pair<int, int32_t>> scroll;  // horizontal pixels, first line from 0
+    };
+    // An equations window of the function editor at a pixel place, numbered with the others;
+    // its pane starts unmodified with a fresh undo list.
+    TQMEquationsControl* CreateEquationsWindow(const wxPoint& pos, const wxSize& size,
+                                               const EquationsContent& content);
 
 private:
     void RestoreEditorSelection(const std::wstring& text);
@@ -118,9 +131,11 @@ private:
     // The window's geometry at zoom 1.0 follows the function editor's zoom.
     void TakeEditorZoom(wxResizeableControl& window) const;
     bool StorePicture(wxPictureControl& window, PictureObj& entry) const;
+    void StoreEquations(TQMEquationsControl& window, EquationsObj& entry, PixelDensity density);
     void OnZoom(wxCommandEvent& event);
     void OnPageBreak(wxCommandEvent& event);
     void OnNewDiagram(wxCommandEvent& event);
+    void OnNewEquations(wxCommandEvent& event);
     void OnRecordedEditFont(wxCommandEvent& event);
     void OnEditFont(wxCommandEvent& event);
     // The focused editor for the font commands; null when the focus is elsewhere.
@@ -130,7 +145,6 @@ private:
     void OnUpdateEditorCommand(wxUpdateUIEvent& event);
     void OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event);
     void OnUpdateUpdateGraph(wxUpdateUIEvent& event);
-    void OnUpdateNewEquations(wxUpdateUIEvent& event);
     void OnUpdateSelectFunction(wxUpdateUIEvent& event);
     void OnUpdateInteractiveSolver(wxUpdateUIEvent& event);
     void OnUpdateSingleValue(wxUpdateUIEvent& event);
@@ -193,10 +207,6 @@ private:
     void PostMacroStep();
     // Plays one command element; false when the playback ended or this view went meanwhile.
     bool PlayMacroCommand(QMXmlNode& command);
-
-    // The equations windows' records as the document brought them, handed back unchanged on
-    // saving until the equations window itself exists.
-    EquationsArrObj keptEquations_;
 
     // ---- Graph calculation commands (TQMViewCalc.cpp) ----
 public:

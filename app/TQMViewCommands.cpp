@@ -60,10 +60,11 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
                                         app.GetTopWindow());
         if (answer != wxYES) return;
     }
-    window->Destroy();
-    if (activeDiagram == window) activeDiagram = nullptr;
+    // Asked before the window goes: an equations window takes its editor with it.
     if (currentEditor && (currentEditor == window || currentEditor->GetParent() == window))
         currentEditor = nullptr;
+    window->Destroy();
+    if (activeDiagram == window) activeDiagram = nullptr;
     if (document) document->Modify(true);
 }
 
@@ -121,8 +122,8 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("CMD_UPDATEALLGRAPHS"), TQMView::OnUpdateAllGraphs)      // 25 recorded
     EVT_MENU(XRCID("CMD_NEWDIAGRAM"), TQMView::OnNewDiagram)                // 26 recorded
     EVT_UPDATE_UI(XRCID("CMD_NEWDIAGRAM"), TQMView::OnUpdateFunctionEditorCommand) // 27
-    EVT_MENU(XRCID("CMD_NEWEQUATIONS"), TQMView::OnLater)                   // 28 recorded
-    EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateNewEquations) // 29
+    EVT_MENU(XRCID("CMD_NEWEQUATIONS"), TQMView::OnNewEquations)            // 28 recorded
+    EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateFunctionEditorCommand) // 29
     EVT_MENU(XRCID("CMD_NEWGRAPH"), TQMView::OnNewGraph)                    // 30 recorded
     EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateFunctionEditorCommand) // 31
     EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateGraph)              // 32 recorded

@@ -11,15 +11,20 @@
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
+#include "editor/gui/TQMEquationsControl.h"
 
 #include <wx/xrc/xmlres.h>
 
 void TQMView::OnZoom(wxCommandEvent&) {
     if (!document || !functionEditor) return;
     document->Zoom = wxGetApp().Zoom;
-    // Moves and rescales the embedded windows too. Equations windows take the same factor
-    // once they exist.
-    functionEditor->SetZoom(static_cast<float>(document->Zoom) * 0.01f);
+    // Moves and rescales the embedded windows too; the equations panes' text takes the same
+    // factor.
+    const float zoom = static_cast<float>(document->Zoom) * 0.01f;
+    functionEditor->SetZoom(zoom);
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (auto* equations = dynamic_cast<TQMEquationsControl*>(child))
+            if (TQMChildEdit* pane = equations->Pane()) pane->SetZoom(zoom);
     functionEditor->SetFocus();
     document->Modify(true);
 }
@@ -30,6 +35,11 @@ void TQMView::OnPageBreak(wxCommandEvent&) {
 }
 
 void TQMView::OnNewDiagram(wxCommandEvent&) { AddDefaultDiagram(); }
+
+void TQMView::OnNewEquations(wxCommandEvent&) {
+    if (!CreateEquationsWindow(wxPoint(100, 100), wxSize(100, 100), EquationsContent())) return;
+    document->Modify(true);
+}
 
 TQMEdit* TQMView::FocusedEditor() const { return dynamic_cast<TQMEdit*>(wxWindow::FindFocus()); }
 
@@ -82,10 +92,6 @@ void TQMView::OnUpdateUpdateGraph(wxUpdateUIEvent& event) {
     wxWindow* focus = wxWindow::FindFocus();
     event.Enable(functionEditor && (focus == functionEditor || (activeDiagram && focus == activeDiagram)));
 }
-
-// New equations windows come with the equations window itself; until then the command stays
-// disabled rather than doing nothing.
-void TQMView::OnUpdateNewEquations(wxUpdateUIEvent& event) { event.Enable(false); }
 
 void TQMView::OnUpdateSelectFunction(wxUpdateUIEvent& event) { CheckPanel(event, "pnlFunktionen"); }
 

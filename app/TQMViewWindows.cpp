@@ -21,6 +21,7 @@
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
+#include "editor/gui/TQMEquationsControl.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr long PictureStyle = wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE;
+constexpr long EquationsStyle = wxCLIP_SIBLINGS | wxCLIP_CHILDREN | wxWANTS_CHARS;
 constexpr size_t FaceNameLimit = 99;
 
 std::optional<PixelDensity>& DensityOverride() {
@@ -57,6 +59,7 @@ float ZoomFactor(int32_t percent) {
 ChildKind KindOf(wxWindow& child) {
     if (dynamic_cast<TQMGraphControl*>(&child)) return ChildKind::Diagram;
     if (dynamic_cast<wxPictureControl*>(&child)) return ChildKind::Picture;
+    if (dynamic_cast<TQMEquationsControl*>(&child)) return ChildKind::Equations;
     return ChildKind::Other;
 }
 
@@ -118,7 +121,19 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
     if (newDiagram) AddDefaultDiagram();
     for (PictureObj& entry : *document->Pictures)
         if (!entry.Data.empty()) BuildPictureWindow(entry);
-    keptEquations_ = *document->EquationsWindows;
+    // The records stay in the document; the next save replaces them with the windows' own.
+    for (const EquationsObj& entry : *document->EquationsWindows) {
+        const wxRect r = PlaceOnPage(
+            StoredPlace(entry.WinXPos, entry.WinYPos, entry.WinWidth, entry.WinHeight), true);
+        EquationsContent content;
+        content.text = entry.Equations.c_str();
+        content.font = &entry.Font;
+        content.flags = entry.Options;
+        content.selection = std::make_pair(entry.SelStart, entry.SelEnd);
+        content.scroll = std::make_pair(WindowPlacement::ToPixels(entry.ScrollPosX, Resolution().x),
+                                        entry.ScrollPosY);
+        CreateEquationsWindow(r.GetPosition(), r.GetSize(), content);
+    }
     RenumberChildren();
     // The windows placed with the offset move with the text.
     if (document->ScrollPosY != 0) ScrollEditorTo(true);
@@ -222,6 +237,49 @@ void TQMView::BuildPictureWindow(PictureObj& entry) {
     TakeEditorZoom(*picture);
 }
 
+TQMEquationsControl* TQMView::CreateEquationsWindow(const wxPoint& pos, const wxSize& size,
+                                                   const EquationsContent& content) {
+    if (!functionEditor || !document) return nullptr;
+    MyApp& app = wxGetApp();
+    // A stored place may be anything; the toolkit takes a negative side for "choose yourself".
+    const wxSize side(std::max(size.x, 0), std::max(size.y, 0));
+    auto* window = new TQMEquationsControl(functionEditor, 0, pos, side, EquationsStyle,
+                                           app.Winseparators ? &app.WinFormat : nullptr,
+                                           (app.EditFlags & EditScrollTrack) != 0);
+    TakeEditorZoom(*window);
+    TQMChildEdit& pane = *window->Pane();
+    pane.SetZoom(ZoomFactor(document->Zoom));
+    if (content.font) ApplyEditorFont(pane, *content.font);
+    pane.SetSegmentStyles(static_cast<wchar_t>(app.LabelFontStyle),
+                          static_cast<wchar_t>(app.CommentFontStyle), app.LabelFontColour,
+                          app.CommentFontColour);
+    if (content.flags) {
+        const uint32_t flags = static_cast<uint32_t>(*content.flags);
+        pane.SetOption((flags & QMDaten::FractionDisplay) != 0, FractionView, true);
+        pane.SetOption((flags & QMDaten::Brackets) != 0, ShowAllBrackets, true);
+        pane.SetOption((flags & QMDaten::MarkLabels) != 0, MarkLabels, true);
+        pane.SetOption(true, HideDiags, true);
+    }
+    if (content.text) pane.InsertText(content.text, false, true, false);
+    if (content.selection)
+        pane.SetSelection(static_cast<unsigned>(content.selection->first),
+                          static_cast<unsigned>(content.selection->second), false);
+    if (content.scroll) {
+        // A stored line outside the text means its first or last line: a pane scrolled past
+        // its text would look empty.
+        const int32_t line = std::clamp<int32_t>(content.scroll->second, 0, std::max(pane.LineCount() - 1, 0));
+        const int dx = content.scroll->first - pane.HorizontalOffset();
+        const int dLines = line - pane.TopLine() + 1;
+        if (dx != 0 || dLines != 0) pane.ScrollBy(dx, dLines);
+    }
+    ApplyPageSettings(&pane, true, nullptr);
+    const EditorReset reset = EditorReset::For(EditorResetCause::NewEquationsEditor);
+    pane.SetModified(reset.ModifiedAfter(pane.IsModified()));
+    if (reset.restartUndo) pane.Undo().Reset();
+    RenumberChildren();
+    return window;
+}
+
 void TQMView::AddPictureWindow(wxPictureControl& picture) {
     TakeEditorZoom(picture);
     RenumberChildren();
@@ -273,8 +331,6 @@ int TQMView::DiagramWindowCount() const {
     return n;
 }
 
-int TQMView::KeptEquationsCount() const { return keptEquations_.Count(); }
-
 void TQMView::RenumberChildren() {
     if (!functionEditor) return;
     const EditorReset reset = EditorReset::For(EditorResetCause::Renumbering);
@@ -288,8 +344,12 @@ void TQMView::RenumberChildren() {
         kinds.push_back(KindOf(*child));
     }
     const std::vector<ChildIds> ids = ChildNumbering::Number(kinds);
-    for (size_t n = 0; n < children.size(); ++n)
+    for (size_t n = 0; n < children.size(); ++n) {
         if (ids[n].window != 0) children[n]->SetId(ids[n].window);
+        if (ids[n].editor == 0) continue;
+        if (TQMChildEdit* pane = static_cast<TQMEquationsControl*>(children[n])->Pane())
+            pane->SetId(ids[n].editor);
+    }
 }
 
 void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
@@ -343,9 +403,11 @@ void TQMView::StoreViewState(DiagDataPtArrObj& diagrams) {
             data.WinHeight = place.height;
             diagrams.AppendNew();
             diagrams.Current() = &data;
+        } else if (auto* equations = dynamic_cast<TQMEquationsControl*>(child)) {
+            document->EquationsWindows->AppendNew();
+            StoreEquations(*equations, document->EquationsWindows->Current(), density);
         }
     }
-    *document->EquationsWindows = keptEquations_;
 
     editorFont.Size = functionEditor->GetFont().GetPointSize();
     document->EditorFont = editorFont;
@@ -395,11 +457,43 @@ bool TQMView::StorePicture(wxPictureControl& window, PictureObj& entry) const {
     return image.IsOk() && PictureXpm::Store(entry, image);
 }
 
+void TQMView::StoreEquations(TQMEquationsControl& window, EquationsObj& entry, PixelDensity density) {
+    TQMChildEdit* pane = window.Pane();
+    if (!pane) return;
+    const int options = pane->GetOptions();
+    uint32_t flags = static_cast<uint32_t>(entry.Options);
+    const auto set = [&flags](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
+    set(QMDaten::MarkLabels, options & MarkLabels);
+    set(QMDaten::FractionDisplay, options & FractionView);
+    set(QMDaten::Brackets, options & ShowAllBrackets);
+    entry.Options = static_cast<int32_t>(flags);
+    window.GetText(entry.Equations);
+    const PlaceRect place = StoredPlaceOf(window, density);
+    entry.WinXPos = place.x;
+    entry.WinYPos = place.y;
+    entry.WinWidth = place.width;
+    entry.WinHeight = place.height;
+    ReadWindowFont(*pane, entry.Font);
+    unsigned start = 0;
+    unsigned end = 0;
+    pane->GetSelection(start, end);
+    entry.SelStart = static_cast<int32_t>(start);
+    entry.SelEnd = static_cast<int32_t>(end);
+    entry.ScrollPosX = WindowPlacement::ToUnits(pane->HorizontalOffset(), density.x);
+    entry.ScrollPosY = pane->TopLine() - 1;
+}
+
 void TQMView::ResetUndo() {
     if (!functionEditor) return;
     const EditorReset reset = EditorReset::For(EditorResetCause::UndoReset);
-    functionEditor->SetModified(reset.ModifiedAfter(functionEditor->IsModified()));
-    if (reset.restartUndo) functionEditor->Undo().Reset();
+    const auto restart = [&reset](TQMEdit& editor) {
+        editor.SetModified(reset.ModifiedAfter(editor.IsModified()));
+        if (reset.restartUndo) editor.Undo().Reset();
+    };
+    restart(*functionEditor);
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (auto* equations = dynamic_cast<TQMEquationsControl*>(child))
+            if (TQMChildEdit* pane = equations->Pane()) restart(*pane);
 }
 
 void TQMView::ReadWindowFont(wxWindow& window, FontRec& font) const {

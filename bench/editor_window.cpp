@@ -16,7 +16,7 @@
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
 //   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
-//   copy case)
+//   copy case, "search" only replace all and the text strip)
 
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
@@ -406,6 +406,8 @@ void MeasureCopy(wxFrame& frame)
 
 } // namespace
 
+void MeasureSearchAndStrip(wxWindow& parent);
+
 int main(int argc, char** argv)
 {
     const int large = argc > 1 ? std::atoi(argv[1]) : 20000;
@@ -431,6 +433,15 @@ int main(int argc, char** argv)
         Settle();
         const std::string only = argc > 4 ? argv[4] : "";
         const bool onlyClipboard = only == "clipboard" || only == "paste" || only == "copy";
+        // Replace all and the text strip (editor_search.cpp); "search" runs only them.
+        if (only.empty() || only == "search") MeasureSearchAndStrip(*frame);
+        if (only == "search") {
+            frame->Destroy();
+            Settle();
+            wxTheApp->OnExit();
+            wxEntryCleanup();
+            return 0;
+        }
         if (only != "copy") MeasurePaste(*frame);
         if (only != "paste") MeasureCopy(*frame);
         for (const bool typing : {false, true}) {

@@ -3,7 +3,7 @@
 // windows and 5 pictures. Opening through the view reads the file and builds the function
 // editor's text and every window; the yardstick reads the same file into the data model only.
 // Saving through the view gathers the windows back and writes; the yardstick writes the data
-// model it read. Each figure is the best of several interleaved runs. With "comments" every
+// model it read. Each figure is the median of several interleaved runs (five unless asked). With "comments" every
 // function line ends in a comment, which the editor lays out in a font of its own. Needs a
 // display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
@@ -49,6 +49,11 @@ double Seconds(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void Pump(wxEventLoopBase& loop) {
@@ -146,7 +151,7 @@ void WriteModel(TQMDocument& model, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const bool comments = argc > 2 && std::string(argv[2]) == "comments";
     std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-open-XXXXXX";
     if (!mkdtemp(folder.data())) return 1;
@@ -167,18 +172,18 @@ int main(int argc, char** argv) {
 
     const std::string path = folder + "/large.mcx";
     WriteLargeDocument(path, comments);
-    double modelOpen = 1e9, viewOpen = 1e9, modelSave = 1e9, viewSave = 1e9, encode = 1e9, decode = 1e9;
+    std::vector<double> modelOpens, viewOpens, modelSaves, viewSaves, encodes, decodes;
     const wxImage picture = SamplePicture();
     int windows = 0;
     for (int run = 0; run < runs; ++run) {
         std::vector<unsigned char> xpm;
-        encode = std::min(encode, Seconds([&] { xpm = PictureXpm::Encode(picture); }));
-        decode = std::min(decode, Seconds([&] { PictureXpm::Decode(xpm.data(), xpm.size()); }));
+        encodes.push_back(Seconds([&] { xpm = PictureXpm::Encode(picture); }));
+        decodes.push_back(Seconds([&] { PictureXpm::Decode(xpm.data(), xpm.size()); }));
         TQMDocument model;
-        modelOpen = std::min(modelOpen, Seconds([&] { model.ReadDocumentFile(path); }));
-        modelSave = std::min(modelSave, Seconds([&] { WriteModel(model, folder + "/model.mcx"); }));
+        modelOpens.push_back(Seconds([&] { model.ReadDocumentFile(path); }));
+        modelSaves.push_back(Seconds([&] { WriteModel(model, folder + "/model.mcx"); }));
 
-        viewOpen = std::min(viewOpen, Seconds([&] {
+        viewOpens.push_back(Seconds([&] {
                                 Manager().CreateDocument(path, wxDOC_SILENT);
                                 Pump(loop);
                             }));
@@ -188,13 +193,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         windows = static_cast<int>(view->functionEditor->GetChildren().size());
-        viewSave = std::min(viewSave, Seconds([&] { view->document->OnSaveDocument(folder + "/view.mcx"); }));
+        viewSaves.push_back(Seconds([&] { view->document->OnSaveDocument(folder + "/view.mcx"); }));
         CloseAll(loop);
     }
+    const double modelOpen = Median(modelOpens), viewOpen = Median(viewOpens), modelSave = Median(modelSaves),
+                 viewSave = Median(viewSaves), encode = Median(encodes), decode = Median(decodes);
     std::printf("document: %d function lines%s, %d diagrams of %u points, %d equations windows, %d pictures\n",
                 FunctionLines, comments ? " with comments" : "", Diagrams, PointsPerGraph, EquationsWindows,
                 Pictures);
-    std::printf("embedded windows built: %d (equations windows are kept as records)\n", windows);
+    std::printf("embedded windows built: %d\n", windows);
     std::printf("open:  data model %.1f ms, through the view %.1f ms, ratio %.2f (at most 1.5)\n",
                 modelOpen * 1e3, viewOpen * 1e3, viewOpen / modelOpen);
     std::printf("one picture of 320x200 pixels in as many colours: XPM written %.1f ms, read %.1f ms\n",

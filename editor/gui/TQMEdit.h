@@ -327,6 +327,10 @@ public:
     // Selects the next match of text from start (-1: from the selection's end, or its start
     // going up) and returns its position; -1 when there is none.
     int FindText(int start, const wchar_t* text, bool matchCase, bool wholeWord, bool up);
+    // The same over a plain text the caller keeps (as GetPlainText gives it), from an absolute
+    // position: replace all patches its copy instead of gathering the text for every match.
+    int FindTextIn(const wchar_t* plain, unsigned plainLength, unsigned start, const wchar_t* text,
+                   bool matchCase, bool wholeWord, bool up);
     bool ExtractSelection(ZTPStr& text, bool remove, bool recordUndo);
     bool DeleteSelection();
     void FormatSelection(unsigned char code, int pointSize);

@@ -49,10 +49,19 @@ int TQMEdit::FindText(int start, const wchar_t* text, bool matchCase, bool whole
         GetSelection(selStart, selEnd);
         start = static_cast<int>(up ? selStart : selEnd);
     }
-    const wchar_t* plain = GetPlainText();
-    const unsigned plainLength = plainText_.Length();
+    GetPlainText();
+    const int found = FindTextIn(plainText_.c_str(), plainText_.Length(), static_cast<unsigned>(start),
+                                 text, matchCase, wholeWord, up);
+    plainText_.Clear();
+    return found;
+}
+
+int TQMEdit::FindTextIn(const wchar_t* plain, unsigned plainLength, unsigned start, const wchar_t* text,
+                        bool matchCase, bool wholeWord, bool up)
+{
+    if (!text || !*text) return -1;
     const unsigned length = static_cast<unsigned>(std::wcslen(text));
-    const unsigned from = std::min(static_cast<unsigned>(start), plainLength);
+    const unsigned from = std::min(start, plainLength);
     long long found = -1;
     if (length <= plainLength) {
         auto accept = [&](unsigned at) {
@@ -74,7 +83,6 @@ int TQMEdit::FindText(int start, const wchar_t* text, bool matchCase, bool whole
                 }
         }
     }
-    plainText_.Clear();
     if (found < 0) return -1;
     const unsigned at = static_cast<unsigned>(found);
     SetSelection(at, at + length, true);

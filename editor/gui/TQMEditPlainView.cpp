@@ -1,5 +1,6 @@
 #include "editor/gui/TQMEditPlainView.h"
 
+#include "editor/gui/SelectionRec.h"
 #include "editor/gui/TQMEdit.h"
 
 #include <wx/app.h>
@@ -47,7 +48,11 @@ void TQMEditPlainView::OnIdle(wxIdleEvent& event)
         }
         return;
     }
-    const int line = editor->GetLineOfPosition(-1);
+    // The ordered selection knows its lines and columns: no walk over the lines before it, so
+    // the check costs the same on every line of a long text.
+    SelectionRec& selection = editor->Selection();
+    selection.Order();
+    const int line = selection.orderedStart.line - 1;
     const FormatStrObj& text = editor->GetLineText(line);
     bool changed = false;
     if (text.Length() != lastText_.Length() ||
@@ -59,11 +64,16 @@ void TQMEditPlainView::OnIdle(wxIdleEvent& event)
         ++rewrites_;
         changed = true;
     }
-    unsigned selStart = 0, selEnd = 0;
-    editor->GetSelection(selStart, selEnd);
-    const long lineStart = static_cast<long>(editor->GetLineStart(line));
-    const long start = static_cast<long>(selStart) - lineStart;
-    long end = static_cast<long>(selEnd) - lineStart;
+    // Columns count visible characters as absolute positions do; an end on a later line lies
+    // the selected lines' lengths and line ends further on.
+    const long start = selection.orderedStart.column;
+    long end = selection.orderedEnd.column;
+    BruchArrObj& lines = editor->Lines();
+    for (int l = selection.orderedStart.line; l < selection.orderedEnd.line && l <= editor->LineCount(); ++l) {
+        lines.Select(l);
+        end += static_cast<long>(lines.Current().text.VisibleLength()) + 2;
+    }
+    lines.Select(std::min(selection.end.line, editor->LineCount()));
     if (start == end && end < GetLastPosition()) ++end;
     if (changed || start != lastStart_ || end != lastEnd_) {
         // GTK's entry moves its cursor to show a position, which drops a selection: the

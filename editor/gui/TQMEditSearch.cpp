@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMEditSearch, TQMEdit);
@@ -99,6 +100,7 @@ void TQMEditSearch::SearchNext(int mode)
     const wxString replacement = findData_.GetReplaceString();
     const std::wstring searchText = search.ToStdWstring();
     const std::wstring replaceText = replacement.ToStdWstring();
+    if (mode == ReplaceAll && ReplaceAllKept(searchText, replaceText, flags)) return;
     if (mode == Replace) {
         // The match the previous find selected is found again: collapse onto the end it is
         // searched from (its start going down, its end going up).
@@ -125,6 +127,48 @@ void TQMEditSearch::SearchNext(int mode)
         }
         if (mode == Replace) break;
     }
+}
+
+namespace {
+
+bool keepPlainText = true;
+
+// Text whose every character is visible: inserted, it adds exactly its own characters to the
+// plain text, and a match of it never spans a line end or a format code.
+bool AllVisible(const std::wstring& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L' '; });
+}
+
+} // namespace
+
+void TQMEditSearch::KeepPlainTextForReplaceAll(bool keep) { keepPlainText = keep; }
+
+bool TQMEditSearch::ReplaceAllKept(const std::wstring& search, const std::wstring& replacement,
+                                   int flags)
+{
+    if (!keepPlainText || search.empty() || !AllVisible(search) || !AllVisible(replacement))
+        return false;
+    const bool up = !(flags & wxFR_DOWN);
+    unsigned selStart = 0, selEnd = 0;
+    GetSelection(selStart, selEnd);
+    unsigned from = up ? selStart : selEnd;
+    std::wstring plain(GetPlainText());
+    for (;;) {
+        const int found = FindTextIn(plain.c_str(), static_cast<unsigned>(plain.size()), from,
+                                     search.c_str(), (flags & wxFR_MATCHCASE) != 0,
+                                     (flags & wxFR_WHOLEWORD) != 0, up);
+        if (found < 0) break;
+        ShowCaretPosition();
+        InsertText(replacement.c_str(), true, true, true);
+        const unsigned at = static_cast<unsigned>(found);
+        plain.replace(at, search.size(), replacement);
+        // Down the caret stands after the replacement; up the next search starts in front of
+        // it, so it never meets text it has just inserted.
+        from = up ? at : at + static_cast<unsigned>(replacement.size());
+        if (up) SelectAndShowPosition(at, at, true);
+    }
+    return true;
 }
 
 void TQMEditSearch::ReportNotFound()

@@ -7,6 +7,8 @@
 
 #include <wx/fdrepdlg.h>
 
+#include <string>
+
 class TQMEditSearch : public TQMEdit {
 public:
     // The steps of ShowFindReplaceDialog and SearchNext.
@@ -47,8 +49,15 @@ public:
     void OnFindDialogReplaceAll(wxFindDialogEvent& event);
     void OnFindDialogClose(wxFindDialogEvent& event);
 
+    // Replace all keeps one plain text and patches it after each replacement (on by default);
+    // tests compare it with gathering the text for every match.
+    static void KeepPlainTextForReplaceAll(bool keep);
+
 private:
     void ReportNotFound();
+    // Replace all over a kept plain text; false (nothing done) when the texts could make the
+    // editor's text differ from the patched copy.
+    bool ReplaceAllKept(const std::wstring& search, const std::wstring& replacement, int flags);
     void TakeDialogData(const wxFindDialogEvent& event);
 
     wxFindReplaceData findData_{wxFR_DOWN};

@@ -1,7 +1,7 @@
 // A document's diagram and picture windows as the user meets them: built from the file at their
 // places, saved and opened again unchanged (also scrolled, also on screens whose horizontal and
 // vertical resolutions differ), numbered for macros, kept modified after adding windows; the
-// equations windows' records come back unchanged.
+// equations windows' records come back unchanged through their windows.
 
 #include "FramesFixture.h"
 #include "app/PictureXpm.h"
@@ -13,6 +13,7 @@
 #include "platform/gui/PackedDib.h"
 #include "diagram/gui/DiagramServices.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "editor/gui/TQMEquationsControl.h"
 #include "document/DocumentXml.h"
 
 #include <wx/menu.h>
@@ -176,14 +177,29 @@ TEST_F(DocumentWindows, AreBuiltAtTheirStoredPlacesWithTheirIds) {
     Open(path);
     EXPECT_EQ(1000, Editor().GetId());
     const std::vector<Place> places = Places();
-    ASSERT_EQ(4u, places.size()) << "two diagrams and two pictures; equations windows are kept";
+    ASSERT_EQ(6u, places.size()) << "two diagrams, two pictures and two equations windows";
     const PixelDensity density = View()->Resolution();
     const auto px = [&](int32_t v, bool x) { return WindowPlacement::ToPixels(v, x ? density.x : density.y); };
     EXPECT_EQ((Place{wxRect(px(250, true), px(20, false), px(378, true), px(267, false)), 2001}), places[0]);
     EXPECT_EQ((Place{wxRect(px(40, true), px(700, false), px(301, true), px(199, false)), 2002}), places[1]);
     EXPECT_EQ((Place{wxRect(px(700, true), px(50, false), px(97, true), px(61, false)), 4001}), places[2]);
     EXPECT_EQ(4002, places[3].id);
-    EXPECT_EQ(2, View()->KeptEquationsCount());
+    EXPECT_EQ((Place{wxRect(px(500, true), px(900, false), px(211, true), px(113, false)), 3001}), places[4]);
+    EXPECT_EQ((Place{wxRect(px(501, true), px(901, false), px(211, true), px(113, false)), 3002}), places[5]);
+    const auto equations = Children<TQMEquationsControl>();
+    ASSERT_EQ(2u, equations.size());
+    for (int n = 0; n < 2; ++n) {
+        TQMChildEdit& pane = *equations[n]->Pane();
+        EXPECT_EQ(1001 + n, pane.GetId()) << "the pane is numbered with its window";
+        FastString<wchar_t> text;
+        equations[n]->GetText(text);
+        EXPECT_EQ(wxString::Format("x + %d = y\r\ny = 2", n), wxString(text.c_str()));
+        unsigned start = 0, end = 0;
+        pane.GetSelection(start, end);
+        EXPECT_EQ(3u, start);
+        EXPECT_EQ(5u, end);
+        EXPECT_FALSE(pane.IsModified());
+    }
     EXPECT_EQ(2, View()->DiagramWindowCount());
     EXPECT_FALSE(Document().IsModified());
     EXPECT_EQ(0, Document().Diagrams->Count()) << "the windows hold the diagrams now";
@@ -269,8 +285,12 @@ TEST_F(DocumentWindows, EquationsWindowsRecordsComeBackUnchanged) {
         EXPECT_EQ(x.SelStart, y.SelStart);
         EXPECT_EQ(x.SelEnd, y.SelEnd);
         EXPECT_EQ(x.ScrollPosY, y.ScrollPosY);
+        EXPECT_EQ(x.ScrollPosX, y.ScrollPosX);
         EXPECT_STREQ(x.Font.FaceName, y.Font.FaceName);
+        EXPECT_EQ(x.Font.Size, y.Font.Size);
+        EXPECT_EQ(x.Font.Style, y.Font.Style);
     }
+    EXPECT_EQ(2u, Children<TQMEquationsControl>().size()) << "saved from the windows, not kept";
 }
 
 TEST_F(DocumentWindows, ANewDocumentHasItsActiveDefaultDiagramAndIsNotModified) {
@@ -381,11 +401,12 @@ TEST_F(DocumentWindows, CommandsFollowTheFocus) {
     EXPECT_TRUE(enabled("CMD_PAGEBREAK"));
     EXPECT_TRUE(enabled("ICM_EDITFONT"));
     EXPECT_TRUE(enabled("CMD_DELDIAG"));
-    EXPECT_FALSE(enabled("CMD_NEWEQUATIONS")) << "until the equations window exists";
+    EXPECT_TRUE(enabled("CMD_NEWEQUATIONS"));
     TQMGraphControl* diagram = View()->ActiveGraphControl();
     ASSERT_NE(nullptr, diagram);
     FocusOn(*diagram);
     EXPECT_FALSE(enabled("CMD_NEWDIAGRAM"));
+    EXPECT_FALSE(enabled("CMD_NEWEQUATIONS"));
     EXPECT_FALSE(enabled("ICM_EDITFONT"));
     EXPECT_FALSE(enabled("CMD_NEWGRAPH"));
     EXPECT_TRUE(enabled("CMD_UPDATEGRAPH")) << "for the active diagram's current graph";

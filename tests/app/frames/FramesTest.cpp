@@ -63,8 +63,12 @@ TEST_F(Frames, ATallPanelSitsLeftOfTheEditor) {
     frame.LayoutPanes(panel);
     qmtest::Settle();
     const wxSize client = frame.GetClientSize();
-    EXPECT_EQ(wxRect(150, 0, client.x - 150, client.y), Editor().GetRect());
-    EXPECT_EQ(wxPoint(0, 0), panel->GetPosition());
+    // Below the text strip, which spans the frame.
+    ASSERT_NE(nullptr, frame.strip);
+    const int top = frame.strip->GetSize().y;
+    EXPECT_EQ(wxRect(0, 0, client.x, top), frame.strip->GetRect());
+    EXPECT_EQ(wxRect(150, top, client.x - 150, client.y - top), Editor().GetRect());
+    EXPECT_EQ(wxPoint(0, top), panel->GetPosition());
     EXPECT_TRUE(panel->IsShown());
     EXPECT_FALSE(other->IsShown());
 
@@ -72,7 +76,7 @@ TEST_F(Frames, ATallPanelSitsLeftOfTheEditor) {
     panel->Destroy();
     other->Destroy();
     qmtest::Settle();
-    EXPECT_EQ(wxRect(0, 0, client.x, client.y), Editor().GetRect());
+    EXPECT_EQ(wxRect(0, top, client.x, client.y - top), Editor().GetRect());
 }
 
 TEST_F(Frames, ActivatingADocumentShowsItsZoomWhenTheBoxListsIt) {

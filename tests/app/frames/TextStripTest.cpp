@@ -11,11 +11,8 @@ protected:
     void SetUp() override
     {
         AppFrames::SetUp();
-        QMMDIChildFrame& frame = ChildFrame();
-        frame.strip = new TQMEditPlainView(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxTE_READONLY | wxTE_NOHIDESEL);
-        frame.LayoutPanes(nullptr);
-        qmtest::Settle();
+        // Every document frame has its strip.
+        ASSERT_NE(nullptr, dynamic_cast<TQMEditPlainView*>(ChildFrame().strip));
     }
     TQMEditPlainView& Strip() { return *dynamic_cast<TQMEditPlainView*>(ChildFrame().strip); }
     void SetLines(std::vector<std::wstring> lines)

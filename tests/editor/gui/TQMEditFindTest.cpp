@@ -175,6 +175,55 @@ TEST_F(FindTest, ReplaceTakesTheFoundMatchAndReplaceAllEndsBothWays)
     EXPECT_EQ(L"x+x+x", Joined());
 }
 
+// Replace all patches one kept plain text instead of gathering the text for every match: the
+// editor ends exactly as when it gathers it each time.
+TEST_F(FindTest, ReplaceAllOverItsKeptTextEndsAsGatheringTheTextEachTime)
+{
+    const int down = wxFR_DOWN;
+    const struct {
+        const wchar_t* text;
+        unsigned from;
+        int flags;
+        const wchar_t* find;
+        const wchar_t* replacement;
+    } cases[] = {
+        {L"x+x+x|x*x", 0, down, L"x", L"xx"},
+        {L"x+x+x|x*x", 10, 0, L"x", L"xx"},
+        {L"a ~1bold x~1 x|~2x~2 and X", 0, down | wxFR_MATCHCASE, L"x", L"longer"},
+        {L"a ~1bold x~1 x|~2x~2 and X", 0, down, L"x", L"y"},
+        {L"ab abc ab|ab", 0, down | wxFR_WHOLEWORD, L"ab", L"Q"},
+        {L"ab abc ab|ab", 12, wxFR_WHOLEWORD, L"ab", L""},
+        {L"aaaa|aa", 2, down, L"aa", L"a"},
+        {L"100% x|%s", 0, down, L"%", L"%d"},
+        {L"x+x", 0, down, L"x", L"y\r\nz"},  // a line end in the replacement: each time
+    };
+    OpenDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.text) + " " + c.find + " -> " + c.replacement);
+        std::vector<std::wstring> lines[2];
+        unsigned selection[2][2] = {};
+        int undo[2] = {};
+        for (int keep = 0; keep < 2; ++keep) {
+            TQMEditSearch::KeepPlainTextForReplaceAll(keep == 1);
+            SetJoined(c.text);
+            Place(c.from);
+            MessageNotes notes;
+            Send(wxEVT_FIND_REPLACE_ALL, c.find, c.flags, c.replacement);
+            EXPECT_TRUE(notes.messages.empty());
+            for (int n = 1; n <= search->LineCount(); ++n)
+                lines[keep].emplace_back(search->GetLineText(n - 1).c_str());
+            search->GetSelection(selection[keep][0], selection[keep][1]);
+            undo[keep] = search->Undo().CurrentIndex();
+        }
+        TQMEditSearch::KeepPlainTextForReplaceAll(true);
+        EXPECT_EQ(lines[0], lines[1]);
+        EXPECT_EQ(selection[0][0], selection[1][0]);
+        EXPECT_EQ(selection[0][1], selection[1][1]);
+        EXPECT_EQ(undo[0], undo[1]);
+        EXPECT_NE(Joined(), std::wstring(c.text)) << "something was replaced";
+    }
+}
+
 TEST_F(FindTest, StatusBarShowsTheMatchPosition)
 {
     SetJoined(L"one|two x");

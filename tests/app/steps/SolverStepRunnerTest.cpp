@@ -180,7 +180,7 @@ TEST_F(EngineStepTest, ChainedStepsOnTheWorkerMatchTheDirectLoop) {
     const auto system = {std::pair{L"[x]+[y]", L"3"}, std::pair{L"[x]-[y]", L"[a]"}};
     FunctionArrObj direct;
     Fill(direct, system);
-    SolverObj plain(&direct, L"x", L"a", L"", 0, &parser_, nullptr, nullptr);
+    SolverObj plain(&direct, L"x", L"", L"", 0, &parser_, nullptr, nullptr);
     plain.Init();
     std::wstring plainResults;
     while (plain.EliminationStep() && plain.stepDone && !plain.finished) plainResults += plain.resultText.c_str();
@@ -188,8 +188,8 @@ TEST_F(EngineStepTest, ChainedStepsOnTheWorkerMatchTheDirectLoop) {
 
     FunctionArrObj threaded;
     Fill(threaded, system);
-    ParserObj stepParser(parser_.NumFormat());
-    SolverObj solver(&threaded, L"x", L"a", L"", 0, &stepParser, nullptr, nullptr);
+    ParserObj stepParser(DefaultNumListFormat);
+    SolverObj solver(&threaded, L"x", L"", L"", 0, &stepParser, nullptr, nullptr);
     solver.Init();
     SolverStepRunner runner;
     std::wstring results;

@@ -306,11 +306,15 @@ TEST_F(SolveCommandTest, CancelDuringALongStepReturnsAtOnce) {
         product += "([a" + std::to_string(i) + "]+[b" + std::to_string(i) + "])" + (i < 13 ? "*" : "");
         keep += "a" + std::to_string(i) + ";b" + std::to_string(i) + ";";
     }
-    TypeEquations({product.c_str()});
+    // Long texts are put in place rather than typed, which would take long under the sanitizers.
+    FocusOn(Editor());
+    const std::wstring line(product.begin(), product.end());
+    Editor().InsertText(line.c_str(), true, true, false);
+    ui.Key(WXK_HOME, wxMOD_SHIFT);
     bool wasRunning = false;
     script.umformen = [&](TQMUmformenDlg& dialog) {
         Enter(dialog, "ID_ERGEBNIS", "x");
-        Enter(dialog, "ID_PARAMETER", keep.c_str());
+        XRCCTRL(dialog, "ID_PARAMETER", wxComboBox)->SetValue(keep);
         Click(dialog, wxID_OK);
     };
     script.solver = [&](TQMSolverDlg& dialog) {

@@ -20,6 +20,9 @@ namespace {
 
 constexpr unsigned char BoldWithSize = 0x71;
 constexpr int HeadingPoints = 12;
+// At most 5 ms per idle pass.
+constexpr int ShortWaitSlices = 50;
+constexpr int ShortWaitSliceMicroseconds = 100;
 
 }  // namespace
 
@@ -83,6 +86,11 @@ void TQMSolverDlg::StepFailed(const wxString& message) {
 
 void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
     TQMEditDlg::OnIdle(event);
+    // Most steps take far less time than one pass of idle handling over the program's windows
+    // (update-UI of every tool and menu item): a short wait here lets a chain of such steps
+    // run without a pass between each, and keeps the dialog responsive for long ones.
+    for (int i = 0; i < ShortWaitSlices && runner_.GetState() == SolverStepRunner::State::Running; ++i)
+        wxMicroSleep(ShortWaitSliceMicroseconds);
     switch (runner_.GetState()) {
     case SolverStepRunner::State::Idle:
         event.RequestMore(false);
@@ -113,6 +121,7 @@ void TQMSolverDlg::ProcessResults() {
             InsertHeading({isolation.wc_str(), solver->resultText.c_str()});
         }
         InsertConditions();
+        CaretToEnd();
         return;
     }
     if (optionWord & SolverStepProtocol) {
@@ -131,6 +140,7 @@ void TQMSolverDlg::ProcessResults() {
         InsertHeading({lead.wc_str(), tail, solver->resultText.c_str()});
         InsertDescriptionLines();
         InsertConditions();
+        CaretToEnd();
         return;
     }
     if (solver->stepDone) {
@@ -140,6 +150,7 @@ void TQMSolverDlg::ProcessResults() {
         return;
     }
     InsertConditions();
+    CaretToEnd();
     EnableButtons(true);
     wxBell();
 }
@@ -212,8 +223,10 @@ void TQMSolverDlg::InsertHeading(std::initializer_list<const wchar_t*> parts) {
     editor->SetSelection(to, to, true);
 }
 
+// Unscrolled: scrolling draws at once, which costs more than a short step; the caret is scrolled
+// into view once the results of a step are in.
 void TQMSolverDlg::Insert(const wchar_t* text) {
-    if (Editor() && text && *text) Editor()->InsertText(text, true, false, false);
+    if (Editor() && text && *text) Editor()->InsertText(text, false, false, false);
 }
 
 void TQMSolverDlg::CaretToEnd() {

@@ -4,11 +4,15 @@
 
 #include "FramesFixture.h"
 #include "app/AppSettings.h"
+#include "app/SolveCommand.h"
+#include "app/SolverHost.h"
 #include "app/SolverStepRunner.h"
 #include "app/TQMSolverDlg.h"
 #include "app/TQMUmformenDlg.h"
 #include "app/UmformenData.h"
 #include "editor/gui/TQMEdit.h"
+#include "document/QMComboData.h"
+#include "expr/ParserObj.h"
 #include "platform/gui/ClipboardState.h"
 #include "solver/SolverObj.h"
 
@@ -455,6 +459,96 @@ TEST_F(SolveCommandTest, TheCommandIsRefusedWhileAnotherStepRuns) {
     Solve();
     EXPECT_EQ(0, script.umformenShown);
     other.Stop();
+}
+
+// The command with a host of the test's own: a function editor and an equations editor side by
+// side in a frame, so that the question where the results go can be answered both ways.
+class FakeSolverHost : public SolverHost {
+public:
+    explicit FakeSolverHost(wxWindow* parent) : frame_(new wxFrame(parent, wxID_ANY, "Equations", wxPoint(0, 0), wxSize(700, 400))) {
+        functionEditor = new TQMEdit(frame_, wxID_ANY, wxPoint(0, 0), wxSize(340, 380), wxWANTS_CHARS, "QM-Edit",
+                                     nullptr, EditMode::FunctionEditor);
+        equationsEditor = new TQMEdit(frame_, wxID_ANY, wxPoint(350, 0), wxSize(340, 380), wxWANTS_CHARS, "QM-Edit",
+                                      nullptr, EditMode::EquationsPane);
+        templates.AppendNew();
+        frame_->Show();
+    }
+    ~FakeSolverHost() override { frame_->Destroy(); }
+
+    TQMEdit* FocusedEditor() override { return dynamic_cast<TQMEdit*>(wxWindow::FindFocus()); }
+    TQMEdit* CurrentEditor() override { return equationsEditor; }
+    TQMEdit* FunctionEditor() override { return functionEditor; }
+    void CollectFunctions(FunctionArrObj* list, bool allLines, TQMEdit& editor) override {
+        View()->CollectFunctions(list ? list : &collected, allLines, &editor);
+    }
+    AuflVorlageObj& SolveTemplates() override { return templates; }
+    QMComboData& ResultHistory() override { return histories[0]; }
+    QMComboData& KeepHistory() override { return histories[1]; }
+    QMComboData& KeeptogetherHistory() override { return histories[2]; }
+    ParserObj& Parser() override { return parser; }
+    bool IsModified() override { return modified; }
+    void Save() override { ++saves; }
+    void MarkModified() override { modified = true; }
+    wxWindow* TopWindow() override { return frame_; }
+
+    static TQMView* View() { return dynamic_cast<TQMView*>(wxGetApp().DocManager->GetCurrentView()); }
+
+    TQMEdit* functionEditor;
+    TQMEdit* equationsEditor;
+    AuflVorlageObj templates;
+    QMComboData histories[3];
+    ParserObj parser{DefaultNumListFormat};
+    FunctionArrObj collected;
+    bool modified = false;
+    int saves = 0;
+
+private:
+    wxFrame* frame_;
+};
+
+TEST_F(SolveCommandTest, TheResultsGoWhereTheQuestionSays) {
+    for (int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_NO ? "No" : "Yes");
+        FakeSolverHost host(&Main());
+        qmtest::Settle();
+        host.functionEditor->InsertText(L"[f] = 1", false, false, false);
+        FocusOn(*host.equationsEditor);
+        for (const char* line : {"[a] = 1", "2*[x] = 6", "[b] = 2"}) {
+            if (std::string(line) != "[a] = 1") ui.Key(WXK_RETURN);
+            Type(line);
+        }
+        ui.Key(WXK_UP);  // the caret alone on the middle line: it is the one solved
+        qmtest::Settle();
+        SolveScript run;
+        run.answers.push_back(answer);
+        run.umformen = [&](TQMUmformenDlg& dialog) {
+            EXPECT_TRUE(XRCCTRL(dialog, "ID_SW20", wxRadioButton)->GetValue()) << "no selection";
+            Enter(dialog, "ID_ERGEBNIS", "x");
+            SetOption(dialog, "ID_GLANH", false);
+            Click(dialog, wxID_OK);
+        };
+        run.solver = [&](TQMSolverDlg& dialog) {
+            ASSERT_TRUE(WaitForStep(dialog));
+            Click(dialog, wxID_OK);
+        };
+        script.Unregister();
+        SolveCommand(host).Run();
+        script.Register();
+        ASSERT_EQ(1u, run.messages.size());
+        EXPECT_TRUE(run.messages[0].StartsWith("Insert results in function editor")) << run.messages[0];
+        const std::wstring equations = host.equationsEditor->GetPlainText();
+        const std::wstring functions = host.functionEditor->GetPlainText();
+        if (answer == wxID_NO) {
+            EXPECT_EQ(L"[a] = 1\r\n[x] = 3\r\n[b] = 2\r\n", equations);
+            EXPECT_EQ(L"[f] = 1", functions);
+            EXPECT_EQ(host.equationsEditor, wxWindow::FindFocus());
+        } else {
+            EXPECT_EQ(L"[a] = 1\r\n2*[x] = 6\r\n[b] = 2\r\n", equations) << "only the empty last line is added";
+            EXPECT_EQ(L"[x] = 3\r\n", functions) << "the caret line of the function editor is replaced";
+            EXPECT_EQ(host.functionEditor, wxWindow::FindFocus());
+        }
+        EXPECT_TRUE(host.modified);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "editor/gui/TQMEdit.h"
 #include "expr/ParserObj.h"
 #include "expr/WideText.h"
+#include "platform/gui/ClipboardState.h"
 #include "solver/SolverErrorText.h"
 #include "solver/SolverObj.h"
 
@@ -204,7 +205,9 @@ void TQMSolverDlg::OnClose(wxCloseEvent& event) {
 void TQMSolverDlg::CopyTraceToClipboard() {
     if (!wxGetApp().DbgOut) return;
     if (!wxTheClipboard->Open()) return;
-    wxTheClipboard->SetData(new wxTextDataObject(wxString(traceText.c_str())));
+    auto* data = new wxTextDataObject(wxString(traceText.c_str()));
+    ClipboardState::Get().NoteWritten(data);
+    wxTheClipboard->SetData(data);
     wxTheClipboard->Close();
 }
 

@@ -520,6 +520,13 @@ TEST_F(SolveCommandTest, TheResultsGoWhereTheQuestionSays) {
         ui.Key(WXK_UP);  // the caret alone on the middle line: it is the one solved
         qmtest::Settle();
         SolveScript run;
+        // With the warning on, a modified document is saved first when the user agrees.
+        const bool warn = answer == wxID_YES;
+        if (warn) {
+            App().Options |= OptWarnSolve;
+            host.modified = true;
+            run.answers.push_back(wxID_YES);
+        }
         run.answers.push_back(answer);
         run.umformen = [&](TQMUmformenDlg& dialog) {
             EXPECT_TRUE(XRCCTRL(dialog, "ID_SW20", wxRadioButton)->GetValue()) << "no selection";
@@ -534,8 +541,9 @@ TEST_F(SolveCommandTest, TheResultsGoWhereTheQuestionSays) {
         script.Unregister();
         SolveCommand(host).Run();
         script.Register();
-        ASSERT_EQ(1u, run.messages.size());
-        EXPECT_TRUE(run.messages[0].StartsWith("Insert results in function editor")) << run.messages[0];
+        ASSERT_EQ(warn ? 2u : 1u, run.messages.size());
+        EXPECT_EQ(warn ? 1 : 0, host.saves);
+        EXPECT_TRUE(run.messages.back().StartsWith("Insert results in function editor")) << run.messages.back();
         const std::wstring equations = host.equationsEditor->GetPlainText();
         const std::wstring functions = host.functionEditor->GetPlainText();
         if (answer == wxID_NO) {

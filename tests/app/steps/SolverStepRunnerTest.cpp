@@ -206,18 +206,18 @@ TEST_F(EngineStepTest, ChainedStepsOnTheWorkerMatchTheDirectLoop) {
 }
 
 TEST_F(EngineStepTest, ALongStepStopsWhileThisThreadPolls) {
+    // A product of many sums times the label: multiplying it out runs long unless stopped.
     std::wstring product;
-    for (int i = 0; i < 12; ++i)
-        product += L"([a" + std::to_wstring(i) + L"]+[b" + std::to_wstring(i) + L"])" + (i < 11 ? L"*" : L"");
-    std::wstring keep;
-    for (int i = 0; i < 12; ++i) keep += L"a" + std::to_wstring(i) + L";b" + std::to_wstring(i) + L";";
+    for (int i = 0; i < 12; ++i) product += L"([a" + std::to_wstring(i) + L"]+[b" + std::to_wstring(i) + L"])*";
+    product += L"[x]";
     FunctionArrObj list;
-    Fill(list, {std::pair{L"[x]", product.c_str()}});
-    SolverObj solver(&list, L"x", keep.c_str(), L"", 0, &parser_, nullptr, nullptr);
+    Fill(list, {std::pair{product.c_str(), L"[y]"}});
+    SolverObj solver(&list, L"x", L"", L"", 0, &parser_, nullptr, nullptr);
     solver.Init();
     SolverStepRunner runner;
     ASSERT_EQ(SolverStepRunner::StartResult::Started, runner.Start(new QMSolverThread(&solver), solver));
-    for (int i = 0; i < 20 && runner.GetState() == SolverStepRunner::State::Running; ++i) wxMilliSleep(5);
+    for (int i = 0; i < 10 && runner.GetState() == SolverStepRunner::State::Running; ++i) wxMilliSleep(5);
+    EXPECT_EQ(SolverStepRunner::State::Running, runner.GetState());
     runner.Stop();
     EXPECT_EQ(SolverStepRunner::State::Idle, runner.GetState());
     EXPECT_FALSE(SolverStepRunner::StepActive());

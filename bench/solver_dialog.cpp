@@ -136,7 +136,7 @@ double StopLatency(ParserObj& parser, wxGUIEventLoop& loop, int factors) {
     dialog->Create(wxTheApp->GetTopWindow(), 3001, "Solve functions");
     dialog->Show();
     const Clock::time_point started = Clock::now();
-    while (Since(started) < 0.05) Pump(loop);
+    while (Since(started) < 0.02) Pump(loop);
     const bool running = dialog->StepRunning();
     const Clock::time_point request = Clock::now();
     dialog->OnCancel();
@@ -165,7 +165,7 @@ int Run(wxGUIEventLoop& loop) {
         dialogTimes.push_back(Since(start));
         stepTimes.push_back(steps);
         ratios.push_back(steps / directTimes.back());
-        stops.push_back(StopLatency(parser, loop, 12));
+        stops.push_back(StopLatency(parser, loop, 16));
     }
     std::printf("solver dialog: %zu systems of the corpus (%d solved; directly %d), median of %d runs\n",
                 blocks.size(), solvedDialog, solvedDirect, Rounds);
@@ -173,7 +173,7 @@ int Run(wxGUIEventLoop& loop) {
     std::printf("  elimination directly                         %8.2f ms\n", Median(directTimes) * 1e3);
     std::printf("  ratio                                        %8.2f (target <= 1.2)\n", Median(ratios));
     std::printf("  whole dialog (made, shown, destroyed per system) %8.1f ms\n", Median(dialogTimes) * 1e3);
-    std::printf("stop latency of a long step (product of 12 sums times the label), request to join: "
+    std::printf("stop latency of a long step (product of 16 sums times the label), request to join: "
                 "median %.2f ms (target < 250 ms; -1000: the step had ended)\n",
                 Median(stops) * 1e3);
     return 0;

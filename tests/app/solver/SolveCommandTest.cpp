@@ -204,6 +204,7 @@ TEST_F(SolveCommandTest, WithoutProtocolTheSolvedEquationsReplaceTheSelectedOnes
         EXPECT_EQ("Solve functions", dialog.GetTitle());
         EXPECT_TRUE(XRCCTRL(dialog, "ID_SW21", wxRadioButton)->GetValue()) << "lines are selected";
         EXPECT_FALSE(XRCCTRL(dialog, "ID_DELTEMPLATE", wxButton)->IsEnabled());
+        EXPECT_EQ(0u, XRCCTRL(dialog, "ID_TEMPLATE", wxComboBox)->GetCount()) << "no named templates";
         EXPECT_TRUE(Check(dialog, "ID_GLANH").GetValue());
         Enter(dialog, "ID_ERGEBNIS", "x");
         SetOption(dialog, "ID_GLANH", false);
@@ -236,6 +237,9 @@ TEST_F(SolveCommandTest, WithoutProtocolTheSolvedEquationsReplaceTheSelectedOnes
     EXPECT_EQ(std::wstring(L"x"), templates.Current().ErgStr.c_str());
     EXPECT_EQ(0u, templates.Current().Name.Length());
     EXPECT_FALSE(SolverStepRunner::StepActive());
+    // The entry joined the history of its field.
+    ASSERT_EQ(1, Document().ResultHistory.Count);
+    EXPECT_EQ(std::wstring(L"x"), Document().ResultHistory.Items[0].c_str());
 }
 
 TEST_F(SolveCommandTest, WithProtocolEachOkRunsOneStepAndTheResultsAreAppended) {

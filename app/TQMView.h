@@ -239,6 +239,14 @@ public:
 private:
     void OnApproximationFunction(wxCommandEvent& event);
 
+    // ---- The solve command (TQMViewSolver.cpp) ----
+public:
+    // Puts the names of entries first to last (0: to the end) in square brackets.
+    void BracketLabels(FunctionArrObj& list, int first, int last);
+
+private:
+    void OnSolver(wxCommandEvent& event);
+
     // ---- Page settings, preview and printing (TQMViewPrinting.cpp) ----
 public:
     // Gives the editor its page settings: the paper of dc (null: the print data's paper, A4

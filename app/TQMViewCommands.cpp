@@ -138,7 +138,7 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_UPDATE_UI(XRCID("ICM_SELECTFUNCTION"), TQMView::OnUpdateSelectFunction) // 41
     EVT_MENU(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnLater)              // 42
     EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateInteractiveSolver) // 43
-    EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnLater)                         // 44
+    EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnSolver)                        // 44
     EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateEditorCommand)      // 45
     EVT_MENU(XRCID("ICM_APPROXIMATIONFUNCTION"), TQMView::OnApproximationFunction) // 46
     EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnLater)                    // 47

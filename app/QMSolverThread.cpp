@@ -1,0 +1,8 @@
+#include "app/QMSolverThread.h"
+
+#include "solver/SolverObj.h"
+
+wxThread::ExitCode QMSolverThread::Entry() {
+    const bool result = solver->EliminationStep();
+    return reinterpret_cast<ExitCode>(static_cast<wxIntPtr>(result));
+}

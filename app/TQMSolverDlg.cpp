@@ -1,0 +1,240 @@
+#include "app/TQMSolverDlg.h"
+
+#include "app/MyApp.h"
+#include "app/QMSolverThread.h"
+#include "editor/gui/TQMEdit.h"
+#include "expr/ParserObj.h"
+#include "expr/WideText.h"
+#include "platform/gui/ClipboardState.h"
+#include "solver/SolverErrorText.h"
+#include "solver/SolverObj.h"
+
+#include <wx/clipbrd.h>
+#include <wx/utils.h>
+
+wxBEGIN_EVENT_TABLE(TQMSolverDlg, TQMEditDlg)
+    EVT_BUTTON(wxID_OK, TQMSolverDlg::OnOKButton)
+    EVT_CLOSE(TQMSolverDlg::OnClose)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr unsigned char BoldWithSize = 0x71;
+constexpr int HeadingPoints = 12;
+// At most 5 ms per idle pass.
+constexpr int ShortWaitSlices = 50;
+constexpr int ShortWaitSliceMicroseconds = 100;
+
+}  // namespace
+
+TQMSolverDlg::TQMSolverDlg(FunctionArrObj* equations, const wchar_t* searchedLabel,
+                           const wchar_t* keepText, const wchar_t* keepTogetherText,
+                           std::uint32_t options, ParserObj* documentParser)
+    : optionWord(options),
+      parser(documentParser),
+      stepParser_(std::make_unique<ParserObj>(documentParser ? documentParser->NumFormat()
+                                                             : DefaultNumListFormat)) {
+    solver = std::make_unique<SolverObj>(equations, searchedLabel, keepText, keepTogetherText,
+                                         optionWord, stepParser_.get(),
+                                         wxGetApp().DbgOut ? &traceText : nullptr,
+                                         &descriptionText);
+}
+
+TQMSolverDlg::~TQMSolverDlg() { runner_.Stop(); }
+
+bool TQMSolverDlg::Create(wxWindow* parent, int id, const wxString& title) {
+    if (!TQMEditDlg::Create(parent, id, title)) return false;
+    solver->Init();
+    if (!(optionWord & SolverStepProtocol)) {
+        EnableButtons(false);
+        StartElimination();
+        return true;
+    }
+    const wxString heading = _("Equations to solve:");
+    InsertHeading({heading.wc_str(), L"\r\n", solver->resultText.c_str()});
+    if (optionWord & SolverShowRules) Insert(solver->conditionsText.c_str());
+    return true;
+}
+
+bool TQMSolverDlg::StartElimination() {
+    if (StepRunning()) return false;
+    CaretToEnd();
+    if (optionWord & SolverStepProtocol) {
+        const wxString heading = _("Elimination in progress...");
+        InsertHeading({heading.wc_str(), L"\r\n"});
+    }
+    switch (runner_.Start(new QMSolverThread(solver.get()), *solver)) {
+    case SolverStepRunner::StartResult::Started:
+        return true;
+    case SolverStepRunner::StartResult::Busy:
+        StepFailed(_("Another solver step is running."));
+        return true;
+    case SolverStepRunner::StartResult::Failed:
+        StepFailed(_("The solver step could not be started."));
+        return true;
+    }
+    return true;
+}
+
+// Only Cancel remains, as after a solver error; nothing is chained.
+void TQMSolverDlg::StepFailed(const wxString& message) {
+    EnableButtons(false);
+    CaretToEnd();
+    InsertHeading({message.wc_str()});
+    wxBell();
+    Insert(L"\r\n");
+}
+
+void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
+    TQMEditDlg::OnIdle(event);
+    // Most steps take far less time than one pass of idle handling over the program's windows
+    // (update-UI of every tool and menu item): a short wait here lets a chain of such steps
+    // run without a pass between each, and keeps the dialog responsive for long ones.
+    for (int i = 0; i < ShortWaitSlices && runner_.GetState() == SolverStepRunner::State::Running; ++i)
+        wxMicroSleep(ShortWaitSliceMicroseconds);
+    switch (runner_.GetState()) {
+    case SolverStepRunner::State::Idle:
+        event.RequestMore(false);
+        return;
+    case SolverStepRunner::State::Running:
+        event.RequestMore();
+        return;
+    case SolverStepRunner::State::Ended:
+        runner_.Finish();
+        event.RequestMore();
+        ProcessResults();
+        return;
+    }
+}
+
+void TQMSolverDlg::ProcessResults() {
+    CopyTraceToClipboard();
+    TQMEdit* editor = Editor();
+    if (!editor) return;
+    if (solver->errorCode != 0) {
+        CaretToEnd();
+        const ZTPStr message = SolverErrorText(solver->errorCode);
+        InsertHeading({message.c_str()});
+        wxBell();
+        Insert(L"\r\n ");
+        if (solver->resultText.Length() > 0 && solver->resultText[0] != L'\r') {
+            const wxString isolation = _("Error during isolation of ");
+            InsertHeading({isolation.wc_str(), solver->resultText.c_str()});
+        }
+        InsertConditions();
+        CaretToEnd();
+        return;
+    }
+    if (optionWord & SolverStepProtocol) {
+        EnableButtons(true);
+        CaretToEnd();
+        wxString lead;
+        const wchar_t* tail = L"";
+        if (solver->resultText.Length() == 0) {
+            lead = _("No label to eliminate in this equation !");
+            tail = L"\r\n";
+        } else if (solver->succeeded) {
+            lead = _("Solved for ");
+        } else if (solver->stepDone) {
+            lead = _("Eliminated label ");
+        }
+        InsertHeading({lead.wc_str(), tail, solver->resultText.c_str()});
+        InsertDescriptionLines();
+        InsertConditions();
+        CaretToEnd();
+        return;
+    }
+    if (solver->stepDone) {
+        Insert(solver->resultText.c_str());
+        InsertDescriptionLines();
+        StartElimination();
+        return;
+    }
+    InsertConditions();
+    CaretToEnd();
+    EnableButtons(true);
+    wxBell();
+}
+
+void TQMSolverDlg::InsertDescriptionLines() {
+    const unsigned lines = CountLines(descriptionText.c_str());
+    ZTPStr line;
+    // The text ends with a line end, so its last line is empty.
+    for (unsigned n = 0; n + 1 < lines; ++n) {
+        line.Clear();
+        if (!GetLine(descriptionText.c_str(), line, n) || line.Length() == 0) continue;
+        const wxString translated = wxGetTranslation(wxString(line.c_str()));
+        Insert(L" ");
+        Insert(translated.wc_str());
+        Insert(L"\r\n");
+    }
+    descriptionText.Clear();
+}
+
+void TQMSolverDlg::InsertConditions() {
+    if (optionWord & SolverShowRules) Insert(solver->conditionsText.c_str());
+}
+
+void TQMSolverDlg::OnOKButton(wxCommandEvent&) { OnOK(); }
+
+void TQMSolverDlg::OnOK() {
+    if (StepRunning()) {
+        wxBell();
+        return;
+    }
+    EnableButtons(false);
+    if ((optionWord & SolverStepProtocol) && solver->stepDone && !solver->succeeded &&
+        solver->errorCode == 0) {
+        StartElimination();
+        return;
+    }
+    EndDialog(solver->succeeded ? wxID_OK : wxID_CANCEL);
+}
+
+void TQMSolverDlg::OnCancel() {
+    runner_.Stop();
+    CopyTraceToClipboard();
+    TQMEditDlg::OnCancel();
+}
+
+void TQMSolverDlg::OnClose(wxCloseEvent& event) {
+    runner_.Stop();
+    event.Skip();
+}
+
+void TQMSolverDlg::CopyTraceToClipboard() {
+    if (!wxGetApp().DbgOut) return;
+    if (!wxTheClipboard->Open()) return;
+    auto* data = new wxTextDataObject(wxString(traceText.c_str()));
+    ClipboardState::Get().NoteWritten(data);
+    wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+}
+
+void TQMSolverDlg::InsertHeading(std::initializer_list<const wchar_t*> parts) {
+    TQMEdit* editor = Editor();
+    if (!editor) return;
+    Insert(L" ");
+    unsigned start = 0, from = 0;
+    editor->GetSelection(start, from);
+    for (const wchar_t* part : parts) Insert(part);
+    unsigned to = 0;
+    editor->GetSelection(start, to);
+    if (to == from) return;
+    editor->SetSelection(from, to, false);
+    editor->FormatSelection(BoldWithSize, HeadingPoints);
+    editor->SetSelection(to, to, true);
+}
+
+// Unscrolled: scrolling draws at once, which costs more than a short step; the caret is scrolled
+// into view once the results of a step are in.
+void TQMSolverDlg::Insert(const wchar_t* text) {
+    if (Editor() && text && *text) Editor()->InsertText(text, false, false, false);
+}
+
+void TQMSolverDlg::CaretToEnd() {
+    if (TQMEdit* editor = Editor()) {
+        const unsigned end = editor->GetTextLength();
+        editor->SetSelection(end, end, true);
+    }
+}

@@ -1,0 +1,213 @@
+// The systems of the solver's SymPy corpus solved through the solver dialog without protocol
+// (each elimination step on its worker thread, chained from idle time, the results shown in the
+// protocol editor), beside the same elimination steps called directly, in one run of the
+// program's own application object; and how long a stop request takes to end a long step
+// (request to join). Needs a display (run it under xvfb-run with GDK_BACKEND=x11).
+
+#include "app/MyApp.h"
+#include "app/QMDocManager.h"
+#include "app/TQMSolverDlg.h"
+#include "expr/FunctionArrObj.h"
+#include "expr/ParserObj.h"
+#include "solver/SolverObj.h"
+
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Rounds = 5;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Block {
+    std::wstring label, keep;
+    std::vector<std::wstring> equations;
+};
+
+std::vector<Block> ReadCorpus(const char* path) {
+    std::vector<Block> blocks;
+    std::ifstream in(path);
+    bool open = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) {
+            open = false;
+        } else if (line[0] == '#') {
+            continue;
+        } else if (line.rfind("solve ", 0) == 0) {
+            char label[64] = {}, keep[64] = {};
+            std::sscanf(line.c_str(), "solve %63s keep %63s", label, keep);
+            blocks.push_back({std::wstring(label, label + std::strlen(label)),
+                              std::wstring(keep, keep + std::strlen(keep)), {}});
+            open = true;
+        } else if (open) {
+            blocks.back().equations.emplace_back(line.begin(), line.end());
+        }
+    }
+    return blocks;
+}
+
+void Fill(FunctionArrObj& list, const Block& block) {
+    list.DeleteAll();
+    list.AppendNew();
+    for (const std::wstring& line : block.equations) {
+        const std::size_t equals = line.rfind(L'=');
+        list.AppendNew();
+        list.Current().Label = line.substr(0, equals).c_str();
+        list.Current().Term = equals == std::wstring::npos ? L"" : line.c_str() + equals + 1;
+    }
+}
+
+void Pump(wxGUIEventLoop& loop) {
+    while (loop.Pending()) loop.Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+// The dialog's own steps: as OnIdle chains them, until a step did no work or failed.
+int SolveDirectly(const std::vector<Block>& blocks, ParserObj& parser) {
+    int solved = 0;
+    for (const Block& block : blocks) {
+        FunctionArrObj list;
+        Fill(list, block);
+        ParserObj stepParser(parser.NumFormat());
+        SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &stepParser, nullptr,
+                         nullptr);
+        solver.Init();
+        do solver.EliminationStep();
+        while (solver.errorCode == 0 && solver.stepDone);
+        solved += solver.succeeded ? 1 : 0;
+    }
+    return solved;
+}
+
+// stepsTime receives the time from the end of Create (the first step has started) until the
+// last result is shown: the part that threads, idle polling and the protocol add to the steps.
+int SolveThroughDialog(const std::vector<Block>& blocks, ParserObj& parser, wxGUIEventLoop& loop,
+                       double& stepsTime) {
+    int solved = 0;
+    stepsTime = 0;
+    for (const Block& block : blocks) {
+        FunctionArrObj list;
+        Fill(list, block);
+        auto* dialog = new TQMSolverDlg(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &parser);
+        dialog->Create(wxTheApp->GetTopWindow(), 3001, "Solve functions");
+        const Clock::time_point steps = Clock::now();
+        while (dialog->StepRunning() || (!dialog->ButtonsEnabled() && dialog->Solver().errorCode == 0))
+            Pump(loop);
+        stepsTime += Since(steps);
+        dialog->Show();
+        Pump(loop);
+        solved += dialog->Solver().succeeded ? 1 : 0;
+        dialog->Destroy();
+        Pump(loop);
+    }
+    return solved;
+}
+
+// A step that multiplies out a product of many sums, stopped after a while.
+double StopLatency(ParserObj& parser, wxGUIEventLoop& loop, int factors) {
+    std::wstring product;
+    for (int i = 0; i < factors; ++i) product += L"([a" + std::to_wstring(i) + L"]+[b" + std::to_wstring(i) + L"])*";
+    product += L"[x]";
+    FunctionArrObj list;
+    list.AppendNew();
+    list.AppendNew();
+    list.Current().Label = product.c_str();
+    list.Current().Term = L"[y]";
+    auto* dialog = new TQMSolverDlg(&list, L"x", L"", L"", 0, &parser);
+    dialog->Create(wxTheApp->GetTopWindow(), 3001, "Solve functions");
+    dialog->Show();
+    const Clock::time_point started = Clock::now();
+    while (Since(started) < 0.02) Pump(loop);
+    const bool running = dialog->StepRunning();
+    const Clock::time_point request = Clock::now();
+    dialog->OnCancel();
+    const double latency = Since(request);
+    dialog->Destroy();
+    Pump(loop);
+    return running ? latency : -1.0;
+}
+
+int Run(wxGUIEventLoop& loop) {
+    const std::vector<Block> blocks = ReadCorpus(QM_SOLVER_CORPUS);
+    if (blocks.empty()) {
+        std::printf("the corpus %s has no systems\n", QM_SOLVER_CORPUS);
+        return 1;
+    }
+    ParserObj parser(GetNumListFormat());
+    std::vector<double> dialogTimes, stepTimes, directTimes, ratios, stops;
+    int solvedDialog = 0, solvedDirect = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        Clock::time_point start = Clock::now();
+        solvedDirect = SolveDirectly(blocks, parser);
+        directTimes.push_back(Since(start));
+        start = Clock::now();
+        double steps = 0;
+        solvedDialog = SolveThroughDialog(blocks, parser, loop, steps);
+        dialogTimes.push_back(Since(start));
+        stepTimes.push_back(steps);
+        ratios.push_back(steps / directTimes.back());
+        stops.push_back(StopLatency(parser, loop, 16));
+    }
+    std::printf("solver dialog: %zu systems of the corpus (%d solved; directly %d), median of %d runs\n",
+                blocks.size(), solvedDialog, solvedDirect, Rounds);
+    std::printf("  dialog steps (end of Create to last result)  %8.2f ms\n", Median(stepTimes) * 1e3);
+    std::printf("  elimination directly                         %8.2f ms\n", Median(directTimes) * 1e3);
+    std::printf("  ratio                                        %8.2f (target <= 1.2)\n", Median(ratios));
+    std::printf("  whole dialog (made, shown, destroyed per system) %8.1f ms\n", Median(dialogTimes) * 1e3);
+    std::printf("stop latency of a long step (product of 16 sums times the label), request to join: "
+                "median %.2f ms (target < 250 ms; -1000: the step had ended)\n",
+                Median(stops) * 1e3);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
+    if (!mkdtemp(config.data())) return 1;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", config.c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 0);
+    wxApp::SetInstance(new MyApp);
+    int programArgc = 1;
+    if (!wxEntryStart(programArgc, argv)) {
+        std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
+        return 1;
+    }
+    int result = 1;
+    if (wxTheApp->CallOnInit()) {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
+        wxGetApp().DocManager->CloseDocuments(true);
+        result = Run(loop);
+        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+        for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
+            Pump(loop);
+            wxMilliSleep(5);
+        }
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
+    return result;
+}

@@ -1,0 +1,274 @@
+// The graph properties and the value table of a diagram window, driven as a user meets them:
+// each dialog runs in its own modal loop and gets real clicks and keys.
+
+#include "diagram/gui/TQMGraphDlg.h"
+#include "diagram/gui/TQMWerteDlg.h"
+#include "editor/gui/TQMEdit.h"
+#include "expr/QMSettings.h"
+#include "tests/controls/gui/DialogTestSupport.h"
+#include "tests/diagram/gui/DiagramWindowFixture.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Lets every modal dialog show and runs the next step inside its loop once it is on screen;
+// a step must end its dialog. A dialog without a step, or still open after some seconds, ends
+// with -1 so that a broken test cannot hang.
+class ModalDriver : public wxModalDialogHook {
+public:
+    using Step = std::function<void(wxDialog&)>;
+    explicit ModalDriver(std::deque<Step> steps) : steps_(std::move(steps)) { Register(); }
+    ~ModalDriver() override { Unregister(); }
+    int shown = 0;
+    bool Done() const { return steps_.empty(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        ++shown;
+        Step step;
+        if (!steps_.empty()) {
+            step = std::move(steps_.front());
+            steps_.pop_front();
+        }
+        auto guard = std::make_shared<wxTimer>();
+        guard->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
+            if (dialog->IsModal()) dialog->EndModal(-1);
+        });
+        guard->StartOnce(8000);
+        guards_.push_back(guard);
+        dialog->CallAfter([dialog, step] {
+            qmtest::PumpUntil([&] { return dialog->IsShownOnScreen(); });
+            qmtest::Settle();
+            if (step)
+                step(*dialog);
+            else
+                dialog->EndModal(-1);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<Step> steps_;
+    std::vector<std::shared_ptr<wxTimer>> guards_;
+};
+
+wxButton& ButtonOf(wxDialog& dialog, int id) {
+    return *dynamic_cast<wxButton*>(dialog.FindWindow(id));
+}
+wxCheckBox& Box(wxDialog& dialog, const char* name) { return *XRCCTRL(dialog, name, wxCheckBox); }
+
+// Real clicks until the box shows the state.
+void SetBox(wxDialog& dialog, const char* name, bool on) {
+    wxCheckBox& box = Box(dialog, name);
+    if (box.GetValue() != on) ClickOn(box);
+    EXPECT_EQ(on, box.GetValue()) << name;
+}
+
+// Types text with real keys into the window (the keyboard follows the pointer); '\n' presses
+// Return.
+void TypeInto(wxWindow& window, const wxString& text) {
+    qmtest::UiDriver ui;
+    ui.MoveTo(window, wxPoint(window.GetClientSize().x / 2, 4));
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) ui.Key(WXK_RETURN);
+        if (!lines[i].empty()) wxUIActionSimulator().Text(lines[i].utf8_str());
+    }
+    qmtest::Settle();
+}
+
+class TableServices : public FakeServices {
+public:
+    int NumberFormat() override { return numberFormat; }
+    int numberFormat = 0;
+};
+
+class GraphDialogsTest : public DiagramWindowTest {
+protected:
+    void SetUp() override {
+        DiagramWindowTest::SetUp();
+        static bool loaded = false;
+        if (!loaded) {
+            wxXmlResource::Get()->InitAllHandlers();
+            ASSERT_TRUE(wxXmlResource::Get()->Load(QM_RESOURCE_FILE));
+            loaded = true;
+        }
+        previous_ = SetDiagramServices(&mine);
+        Settings().UndoCount = 20;
+        Page().Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            if (e.GetId() == XRCID("ICM_SETMODIFIED")) ++modified;
+        });
+    }
+    void TearDown() override {
+        SetDiagramServices(previous_);
+        DiagramWindowTest::TearDown();
+    }
+
+    GraphManagerObj& Graphs() { return window->DiagData.Graphs; }
+    GraphDataObj& GraphAt(int i) { return Graphs().Graphs()[i]; }
+
+    // The value table's editor, its text with CR LF line ends.
+    static TQMEdit& EditorOf(wxDialog& dialog) {
+        return *dynamic_cast<TQMWerteDlg&>(dialog).Editor();
+    }
+    // Puts the caret at the end of the table and types lines there.
+    static void AppendLines(wxDialog& dialog, const char* text) {
+        TQMEdit& editor = EditorOf(dialog);
+        qmtest::UiDriver ui;
+        ui.Click(editor, wxPoint(editor.GetClientSize().x / 2, editor.GetClientSize().y / 2));
+        for (int i = 0; i < 12; ++i) ui.Key(WXK_DOWN);
+        ui.Key(WXK_END);
+        TypeInto(editor, text);
+    }
+
+    TableServices mine;
+    int modified = 0;
+
+private:
+    DiagramServices* previous_ = nullptr;
+};
+
+TEST_F(GraphDialogsTest, ValueTableSortsEditedPointsAndDrawsThemAtOnce) {
+    GraphDataObj g = MakeCurve(L"curve", 3, 0, 1, [](double x) { return x; }, 0x0000C0);
+    g.X = {3, 1, 2};
+    g.Y = {{-1, 0}, {1, 0}, {0, 0}};
+    AddGraph(g);
+    TQMGraphControl& w = Build();
+    Shot();
+    const int undo = w.UndoIndex;
+    wxString shownText;
+    ModalDriver driver({[&](wxDialog& d) {
+        EXPECT_EQ(wxString("Modify data points - curve"), d.GetTitle());
+        EXPECT_EQ(3015, d.GetId());
+        shownText = EditorOf(d).GetPlainText();
+        AppendLines(d, "9 1.5\n");
+        qmtest::SaveScreenshot(d, "value-table");
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    w.EditGraphProperties(false, true);
+    EXPECT_TRUE(driver.Done());
+    // The rows in their stored order, one per line.
+    EXPECT_LT(shownText.Find("3.0"), shownText.Find("1.0")) << shownText;
+    const GraphDataObj& stored = GraphAt(0);
+    ASSERT_EQ(4u, stored.PointCount);
+    const double xs[] = {1, 2, 3, 9}, ys[] = {1, 0, -1, 1.5};
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(xs[i], stored.X[i]) << i;
+        EXPECT_DOUBLE_EQ(ys[i], stored.Y[i].real()) << i;
+    }
+    EXPECT_EQ(undo + 1, w.UndoIndex);
+    EXPECT_EQ(1, modified);
+    // The new point at x 9 is drawn: the plot column there shows the graph's colour.
+    const wxImage after = Shot();
+    qmtest::SaveScreenshot(w, "after");
+    const QMDiagObj& d = w.Diagram1;
+    bool found = false;
+    const int column = d.Left + static_cast<int>((d.Right - d.Left) * 0.88);
+    for (int y = d.Top; y <= d.Bottom && !found; ++y)
+        for (int x = column - 3; x <= column + 3; ++x)
+            if (PixelAt(after, x, y) == 0x0000C0) found = true;
+    EXPECT_TRUE(found) << "no graph pixels near x 8.8";
+
+    // Cancel changes nothing and leaves no undo state.
+    ModalDriver cancel({[&](wxDialog& d) {
+        AppendLines(d, "10 10\n");
+        ClickOn(ButtonOf(d, wxID_CANCEL));
+    }});
+    w.EditGraphProperties(false, true);
+    EXPECT_EQ(4u, GraphAt(0).PointCount);
+    EXPECT_EQ(undo + 1, w.UndoIndex);
+    EXPECT_EQ(1, modified);
+}
+
+TEST_F(GraphDialogsTest, MicroValuesRoundTripInBothNumberFormats) {
+    GraphDataObj g = MakeCurve(L"small", 3, 0, 1, [](double) { return 0; }, 0x0000C0);
+    g.X = {1.5e-6, 2.25e-6, 4e-6};
+    g.Y = {{3.3e-6, 0}, {-7.5e-6, 0}, {1e-6, 0}};
+    AddGraph(g);
+    TQMGraphControl& w = Build();
+    for (int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        mine.numberFormat = format;
+        wxString text;
+        ModalDriver driver({[&](wxDialog& d) {
+            text = EditorOf(d).GetPlainText();
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.EditGraphProperties(false, true);
+        EXPECT_EQ(format == 0, text.Find(wxString::FromUTF8("µ")) != wxNOT_FOUND) << text;
+        for (unsigned i = 0; i < 3; ++i) {
+            EXPECT_NEAR(g.X[i], GraphAt(0).X[i], 1e-12) << i;
+            EXPECT_NEAR(g.Y[i].real(), GraphAt(0).Y[i].real(), 1e-12) << i;
+        }
+    }
+}
+
+TEST_F(GraphDialogsTest, NewGraphFromOneLineIsRefusedAndChangesNothing) {
+    AddGraph(MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    const int undo = w.UndoIndex;
+    ModalDriver driver({[&](wxDialog& d) {
+                            EXPECT_EQ(wxString("New graph from values"), d.GetTitle());
+                            EXPECT_FALSE(ButtonOf(d, wxID_OK).IsEnabled());
+                            EXPECT_FALSE(ButtonOf(d, wxID_YES).IsEnabled());
+                            qmtest::SaveScreenshot(d, "new-graph");
+                            ClickOn(ButtonOf(d, wxID_NO));
+                        },
+                        [&](wxDialog& d) {
+                            EXPECT_EQ(0u, EditorOf(d).GetTextLength()) << "starts empty";
+                            AppendLines(d, "1 2");
+                            ClickOn(ButtonOf(d, wxID_OK));
+                        }});
+    w.EditGraphProperties(true, false);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(1u, mine.messages.size());
+    EXPECT_EQ(wxString("Invalid entry !"), mine.messages[0]);
+    EXPECT_EQ(1, Graphs().Graphs().Count());
+    EXPECT_EQ(undo, w.UndoIndex);
+    EXPECT_EQ(0, modified);
+
+    // Leaving the dialog of a new graph any other way: the message alone.
+    ModalDriver cancel({[&](wxDialog& d) { ClickOn(ButtonOf(d, wxID_CANCEL)); }});
+    w.EditGraphProperties(true, false);
+    ASSERT_EQ(2u, mine.messages.size());
+    EXPECT_EQ(wxString("No or not enough values for graph !"), mine.messages[1]);
+    EXPECT_EQ(0, modified);
+}
+
+TEST_F(GraphDialogsTest, CancelledNameQuestionAfterNewGraphLeavesTheDocumentModified) {
+    AddGraph(MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    ModalDriver driver({[&](wxDialog& d) {
+                            // The name of the graph already there: asked for again.
+                            TypeInto(*XRCCTRL(d, "ID_GRAPHTEXT", wxTextCtrl), "line");
+                            ClickOn(ButtonOf(d, wxID_NO));
+                        },
+                        [&](wxDialog& d) {
+                            AppendLines(d, "0 1\n1 2\n2 0\n");
+                            ClickOn(ButtonOf(d, wxID_OK));
+                        },
+                        [&](wxDialog& d) {
+                            EXPECT_NE(nullptr, dynamic_cast<wxTextEntryDialog*>(&d));
+                            ClickOn(ButtonOf(d, wxID_CANCEL));
+                        }});
+    w.EditGraphProperties(true, false);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(2, Graphs().Graphs().Count()) << "the table's graph stays";
+    EXPECT_EQ(3u, GraphAt(1).PointCount);
+    EXPECT_EQ(1, modified);
+}
+
+}  // namespace

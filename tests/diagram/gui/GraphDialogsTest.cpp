@@ -24,8 +24,8 @@
 namespace {
 
 // Lets every modal dialog show and runs the next step inside its loop once it is on screen;
-// a step must end its dialog. A dialog without a step, or still open after some seconds, ends
-// with -1 so that a broken test cannot hang.
+// a step must end its dialog. A dialog still open after some seconds ends with -1 so that a
+// broken test cannot hang.
 class ModalDriver : public wxModalDialogHook {
 public:
     using Step = std::function<void(wxDialog&)>;
@@ -36,9 +36,9 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        ++shown;
         Step step;
         if (!steps_.empty()) {
+            ++shown;
             step = std::move(steps_.front());
             steps_.pop_front();
         }
@@ -48,13 +48,12 @@ protected:
         });
         guard->StartOnce(8000);
         guards_.push_back(guard);
+        // A driver whose steps are used up leaves the dialog to another one.
+        if (!step) return wxID_NONE;
         dialog->CallAfter([dialog, step] {
             qmtest::PumpUntil([&] { return dialog->IsShownOnScreen(); });
             qmtest::Settle();
-            if (step)
-                step(*dialog);
-            else
-                dialog->EndModal(-1);
+            step(*dialog);
         });
         return wxID_NONE;
     }
@@ -269,6 +268,192 @@ TEST_F(GraphDialogsTest, CancelledNameQuestionAfterNewGraphLeavesTheDocumentModi
     EXPECT_EQ(2, Graphs().Graphs().Count()) << "the table's graph stays";
     EXPECT_EQ(3u, GraphAt(1).PointCount);
     EXPECT_EQ(1, modified);
+}
+
+TEST_F(GraphDialogsTest, CheckBoxStatesGiveStyleSymbolAndOptions) {
+    GraphDataObj g = MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000);
+    g.Options = GraphDataObj::OptPlot1 | GraphDataObj::OptPlot2 | GraphDataObj::OptLinked;
+    g.Symbol = 0x11;
+    AddGraph(g);
+    TQMGraphControl& w = Build();
+    struct Case {
+        bool mark, interpolate, splines, symbol, bold, postProc, diag1, diag2;
+        uint16_t style;
+        int16_t symbolBits, options;
+    } cases[] = {
+        {false, false, false, true, false, false, true, true, 0, 0x10, 0x200C},
+        {true, false, false, true, false, false, true, false, 0, 0x10, 0x2004},
+        {false, true, false, false, true, false, false, true, 1, 0x11, 0x2009},
+        {true, true, false, true, true, true, true, true, 2, 0x10, 0x200F},
+        {false, true, true, true, false, true, true, true, 5, 0x10, 0x200E},
+        {true, true, true, false, false, false, true, true, 6, 0x11, 0x200C},
+        // Splines ticked and then interpolation off: the disabled box still counts.
+        {true, false, true, true, false, false, true, true, 4, 0x10, 0x200C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " options " << c.options);
+        ModalDriver driver({[&](wxDialog& d) {
+            SetBox(d, "ID_GRAPHINTERPOLATE", true);
+            SetBox(d, "ID_GRAPHSPLINES", c.splines);
+            SetBox(d, "ID_GRAPHINTERPOLATE", c.interpolate);
+            EXPECT_EQ(c.interpolate, Box(d, "ID_GRAPHSPLINES").IsEnabled());
+            SetBox(d, "ID_MARKPOINTS", c.mark);
+            SetBox(d, "ID_GRAPHSYMBOL", c.symbol);
+            SetBox(d, "ID_GRAPHFETT", c.bold);
+            SetBox(d, "ID_GRAPHPOSTPROC", c.postProc);
+            SetBox(d, "ID_GRAPHDIAG1", c.diag1);
+            SetBox(d, "ID_GRAPHDIAG2", c.diag2);
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.EditGraphProperties(false, false);
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(c.style, GraphAt(0).Style);
+        EXPECT_EQ(c.symbolBits, GraphAt(0).Symbol);
+        EXPECT_EQ(c.options, GraphAt(0).Options);
+    }
+    // The boxes show what was stored when the dialog opens again; Cancel keeps everything.
+    const int undo = w.UndoIndex;
+    ModalDriver cancel({[&](wxDialog& d) {
+        EXPECT_TRUE(Box(d, "ID_MARKPOINTS").GetValue());
+        EXPECT_FALSE(Box(d, "ID_GRAPHINTERPOLATE").GetValue());
+        EXPECT_TRUE(Box(d, "ID_GRAPHSPLINES").GetValue());
+        EXPECT_FALSE(Box(d, "ID_GRAPHSPLINES").IsEnabled());
+        SetBox(d, "ID_GRAPHFETT", true);
+        ClickOn(ButtonOf(d, wxID_CANCEL));
+    }});
+    w.EditGraphProperties(false, false);
+    EXPECT_EQ(0x200C, GraphAt(0).Options);
+    EXPECT_EQ(undo, w.UndoIndex);
+    // The linked graph's values cannot be edited here.
+    ModalDriver values({[&](wxDialog& d) { ClickOn(ButtonOf(d, wxID_NO)); }});
+    w.EditGraphProperties(false, false);
+    EXPECT_EQ(1, values.shown);
+    ASSERT_FALSE(mine.messages.empty());
+    EXPECT_EQ(wxString("Data points of graph in external text file cannot be modified here !"),
+              mine.messages.back());
+    EXPECT_EQ(undo, w.UndoIndex);
+}
+
+TEST_F(GraphDialogsTest, AllGivesEveryGraphTheStyleButKeepsTheirOwnBits) {
+    const uint32_t colours[] = {0x008000, 0x800000, 0x000080};
+    const int16_t options[] = {GraphDataObj::OptPlot1 | GraphDataObj::OptNoPostProcessor,
+                               GraphDataObj::OptPlot1 | GraphDataObj::OptPlot2,
+                               GraphDataObj::OptPlot2 | GraphDataObj::OptLinked};
+    const wchar_t* names[] = {L"one", L"two", L"three"};
+    for (int i = 0; i < 3; ++i) {
+        GraphDataObj g = MakeCurve(names[i], 5, 0, 1, [i](double x) { return x / (i + 2); }, colours[i]);
+        g.Options = options[i];
+        g.Style = static_cast<uint16_t>(i);
+        AddGraph(g);
+    }
+    TQMGraphControl& w = Build();
+    ASSERT_TRUE(Graphs().SelectGraph(2));
+    w.DiagData.AkGraph = 2;
+    ModalDriver driver({[&](wxDialog& d) {
+        EXPECT_EQ(wxString("Graph properties"), d.GetTitle());
+        SetBox(d, "ID_GRAPHFETT", true);
+        SetBox(d, "ID_GRAPHSYMBOL", true);
+        SetBox(d, "ID_MARKPOINTS", true);
+        SetBox(d, "ID_GRAPHINTERPOLATE", true);
+        SetBox(d, "ID_GRAPHPOSTPROC", true);
+        XRCCTRL(d, "ID_YAXIS1", wxChoice)->SetSelection(3);
+        wxTextCtrl& name = *XRCCTRL(d, "ID_GRAPHTEXT", wxTextCtrl);
+        ClickOn(name);
+        qmtest::UiDriver().Key(WXK_END);
+        TypeInto(name, "X");
+        qmtest::SaveScreenshot(d, "properties");
+        ClickOn(ButtonOf(d, wxID_YES));
+    }});
+    w.EditGraphProperties(false, false);
+    EXPECT_TRUE(driver.Done());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const GraphDataObj& g = GraphAt(i);
+        EXPECT_EQ(2, g.Style);
+        EXPECT_EQ(0, g.Symbol & GraphDataObj::SymbolNone);
+        const int16_t own = GraphDataObj::OptNoPostProcessor | GraphDataObj::OptLinked;
+        const int16_t expected = i == 1 ? (0x1 | 0x4 | 0x8 | 0x2) : ((0x1 | 0x4 | 0x8) | (options[i] & own));
+        EXPECT_EQ(expected, g.Options);
+        EXPECT_EQ(colours[i], g.Color);
+        EXPECT_EQ(i == 1 ? 3 : 0, g.YAxisIndex[0]);
+    }
+    EXPECT_EQ(wxString("twoX"), wxString(GraphAt(1).Name.c_str()));
+    EXPECT_EQ(wxString("one"), wxString(GraphAt(0).Name.c_str()));
+    EXPECT_EQ(1, modified);
+}
+
+TEST_F(GraphDialogsTest, LongFileNameAndNameAreFitted) {
+    GraphDataObj g = MakeCurve(L"linked", 5, 0, 1, [](double x) { return x / 5; }, 0x008000);
+    const std::wstring folder = L"/a/very/long/folder/name/that/goes/on/and/on/and/on/for/ever/";
+    const std::wstring file = folder + folder + folder + L"values-at-the-end.grd";
+    g.SetFileName(file.c_str());
+    AddGraph(g);
+    TQMGraphControl& w = Build();
+    const wxString longName(wxString('n', 300));
+    ModalDriver driver({[&](wxDialog& d) {
+        auto* info = XRCCTRL(d, "ID_GRAPHFILE", wxStaticText);
+        const wxString shown = info->GetLabel();
+        EXPECT_TRUE(shown.StartsWith("...")) << shown;
+        EXPECT_TRUE(shown.EndsWith("values-at-the-end.grd")) << shown;
+        EXPECT_EQ(wxString("In File :") + wxString(file), info->GetToolTipText());
+        const int room = XRCCTRL(d, "ID_GRAPHTEXT", wxTextCtrl)->GetSize().x +
+                         XRCCTRL(d, "ID_LABEL", wxStaticText)->GetSize().x;
+        EXPECT_LE(info->GetTextExtent(shown).x, room);
+        EXPECT_GT(info->GetTextExtent("..." + wxString(file)).x, room);
+        qmtest::SaveScreenshot(d, "info-line");
+        XRCCTRL(d, "ID_GRAPHTEXT", wxTextCtrl)->ChangeValue(longName);
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    w.EditGraphProperties(false, false);
+    EXPECT_EQ(longName.Left(255), wxString(GraphAt(0).Name.c_str()));
+
+    // A graph without a file shows its number of points, in full.
+    g.FileName = L"";
+    Graphs().StoreCurrent(g, false, true);
+    Graphs().LoadCurrent();
+    ModalDriver count({[&](wxDialog& d) {
+        EXPECT_EQ(wxString("Number points:5"), XRCCTRL(d, "ID_GRAPHFILE", wxStaticText)->GetLabel());
+        ClickOn(ButtonOf(d, wxID_CANCEL));
+    }});
+    w.EditGraphProperties(false, false);
+}
+
+TEST_F(GraphDialogsTest, FittingTheInfoLineKeepsItsEnd) {
+    const auto byLength = [](const wxString& t) { return static_cast<int>(t.length()); };
+    const struct {
+        const char* text;
+        int width;
+        const char* fitted;
+    } cases[] = {
+        {"abcdef", 6, "abcdef"}, {"abcdef", 5, "...ef"}, {"abcdef", 3, "..."}, {"abcdef", 0, "..."},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wxString(c.fitted), TQMGraphDlg::FitFromStart(c.text, c.width, byLength)) << c.text << c.width;
+}
+
+TEST_F(GraphDialogsTest, DoubleClickOnALegendItemOpensThePropertiesOfItsGraph) {
+    AddGraph(MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    Shot();
+    const MenueItemObj& item = w.FunctionMenu.Items[0];
+    const wxPoint at(w.FunctionMenu.Left + (item.Left + item.Right) / 2,
+                     w.FunctionMenu.Top + (item.Top + item.Bottom) / 2);
+    wxString name;
+    ModalDriver driver({[&](wxDialog& d) {
+        name = XRCCTRL(d, "ID_GRAPHTEXT", wxTextCtrl)->GetValue();
+        SetBox(d, "ID_GRAPHFETT", false);
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    ui.MoveTo(w, at);
+    qmtest::Pump(600);
+    wxUIActionSimulator().MouseDblClick();
+    qmtest::Settle();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return driver.Done(); }));
+    qmtest::Settle();
+    EXPECT_EQ(1, driver.shown);
+    EXPECT_EQ(wxString("line"), name);
+    EXPECT_EQ(0, GraphAt(0).Options & GraphDataObj::OptBold);
 }
 
 }  // namespace

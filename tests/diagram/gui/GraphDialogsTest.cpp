@@ -1,6 +1,7 @@
 // The graph properties and the value table of a diagram window, driven as a user meets them:
 // each dialog runs in its own modal loop and gets real clicks and keys.
 
+#include "diagram/gui/GraphFileChooser.h"
 #include "diagram/gui/TQMGraphDlg.h"
 #include "diagram/gui/TQMWerteDlg.h"
 #include "editor/gui/TQMEdit.h"
@@ -11,6 +12,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -454,6 +457,170 @@ TEST_F(GraphDialogsTest, DoubleClickOnALegendItemOpensThePropertiesOfItsGraph) {
     EXPECT_EQ(1, driver.shown);
     EXPECT_EQ(wxString("line"), name);
     EXPECT_EQ(0, GraphAt(0).Options & GraphDataObj::OptBold);
+}
+
+// A folder of its own for the files a test writes; removed with everything in it.
+class TempDir {
+public:
+    TempDir() : path_(wxFileName::CreateTempFileName("qmgraphs")) {
+        wxRemoveFile(path_);
+        wxMkdir(path_);
+    }
+    ~TempDir() { wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE); }
+    wxString operator/(const wxString& name) const { return path_ + "/" + name; }
+
+private:
+    wxString path_;
+};
+
+wxString FileText(const wxString& path) {
+    wxString text;
+    wxFFile file(path, "rb");
+    if (file.IsOpened()) file.ReadAll(&text);
+    return text;
+}
+
+TEST_F(GraphDialogsTest, SavedGraphLoadsBackLinkedOrNot) {
+    AddGraph(MakeCurve(L"wave", 9, 0, 1.25, [](double x) { return std::sin(x) * 1.5; }, 0x0000C0));
+    TQMGraphControl& w = Build();
+    TempDir dir;
+    // Browse fills the name field; the name without a dot gets ".grd".
+    const GraphFileChooser previous = SetGraphFileChooser(
+        [&](wxWindow*, const wxString& message, bool save, wxString& path) {
+            EXPECT_EQ(wxString("Save graph"), message);
+            EXPECT_TRUE(save);
+            path = dir / "wave";
+            return true;
+        });
+    {
+        ModalDriver save({[&](wxDialog& d) {
+            EXPECT_EQ(3009, d.GetId());
+            ClickOn(ButtonOf(d, wxID_YES));
+            EXPECT_EQ(dir / "wave", XRCCTRL(d, "ID_GRAPHFILE", wxTextCtrl)->GetValue());
+            SetBox(d, "ID_GRAPHGRD", true);
+            SetBox(d, "ID_GRAPHING", true);
+            qmtest::SaveScreenshot(d, "save");
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.OnSaveGraph();
+        EXPECT_TRUE(save.Done());
+    }
+    SetGraphFileChooser(previous);
+    ASSERT_TRUE(wxFileExists(dir / "wave.grd"));
+    EXPECT_TRUE(mine.messages.empty());
+    EXPECT_EQ(0, modified) << "saving a graph changes nothing in the document";
+
+    const GraphDataObj original = GraphAt(0);
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        const int undo = w.UndoIndex;
+        const int before = modified;
+        ModalDriver load({[&](wxDialog& d) {
+            EXPECT_EQ(wxString("Load graph"), d.GetTitle());
+            TypeInto(*XRCCTRL(d, "ID_GRAPHFILE", wxTextCtrl), dir / "wave.grd");
+            SetBox(d, "ID_GRAPHTEXT", linked);
+            qmtest::SaveScreenshot(d, "load");
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.OnLoadGraph();
+        EXPECT_TRUE(load.Done());
+        ASSERT_EQ(linked ? 3 : 2, Graphs().Graphs().Count());
+        const GraphDataObj& g = Graphs().Graphs().Current();
+        EXPECT_EQ(Graphs().Graphs().Count() - 1, Graphs().Graphs().Index()) << "made current";
+        EXPECT_EQ(0, g.Symbol);
+        EXPECT_EQ(linked ? 13 | GraphDataObj::OptLinked : 13, g.Options);
+        EXPECT_EQ(1, g.Style);
+        EXPECT_EQ(wxString(linked ? dir / "wave.grd" : wxString()), wxString(g.FileName.c_str()));
+        EXPECT_EQ(wxString("wave"), wxString(g.Name.c_str()));
+        ASSERT_EQ(original.PointCount, g.PointCount);
+        for (unsigned i = 0; i < g.PointCount; ++i) {
+            EXPECT_NEAR(original.X[i], g.X[i], 1e-5) << i;
+            EXPECT_NEAR(original.Y[i].real(), g.Y[i].real(), 1e-5) << i;
+        }
+        EXPECT_EQ(undo + 1, w.UndoIndex);
+        EXPECT_EQ(before + 1, modified);
+    }
+    Shot();
+    qmtest::SaveScreenshot(w, "loaded");
+}
+
+TEST_F(GraphDialogsTest, FailedOrCancelledLoadAndFailedSaveLeaveTheDocumentAlone) {
+    AddGraph(MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    TempDir dir;
+    const int undo = w.UndoIndex;
+    wxFFile(dir / "one-point.grd", "wb").Write(wxString("1 2\r\n"));
+    wxMkdir(dir / "folder.grd");
+    struct Case {
+        wxString path;
+        bool ok;
+    } cases[] = {{dir / "missing.grd", true}, {dir / "one-point.grd", true},
+                 {dir / "folder.grd", true}, {dir / "missing.grd", false}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        mine.messages.clear();
+        ModalDriver load({[&](wxDialog& d) {
+            XRCCTRL(d, "ID_GRAPHFILE", wxTextCtrl)->ChangeValue(c.path);
+            ClickOn(ButtonOf(d, c.ok ? wxID_OK : wxID_CANCEL));
+        }});
+        w.OnLoadGraph();
+        EXPECT_EQ(1, Graphs().Graphs().Count());
+        EXPECT_EQ(undo, w.UndoIndex);
+        EXPECT_EQ(0, modified);
+        if (c.ok && !c.path.empty()) {
+            ASSERT_EQ(1u, mine.messages.size());
+            EXPECT_EQ("The graph could not be loaded from \"" + c.path + "\".", mine.messages[0]);
+        } else {
+            EXPECT_TRUE(mine.messages.empty());
+        }
+    }
+
+    // A save into a missing folder; the path with its '%' is shown as it is.
+    mine.messages.clear();
+    const wxString bad = dir / "no-such-folder/100%s.grd";
+    ModalDriver save({[&](wxDialog& d) {
+        XRCCTRL(d, "ID_GRAPHFILE", wxTextCtrl)->ChangeValue(bad);
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    w.OnSaveGraph();
+    ASSERT_EQ(1u, mine.messages.size());
+    EXPECT_EQ("Error during graph " + bad + " save !", mine.messages[0]);
+    EXPECT_EQ(0, modified);
+}
+
+TEST_F(GraphDialogsTest, SaveOptionsStayTickedAndChooseTheSeparator) {
+    AddGraph(MakeCurve(L"line", 3, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    TempDir dir;
+    const wxString separator(w.DiagData.Graphs.ListSeparator.c_str());
+    ASSERT_NE(wxString("\t"), separator);
+    struct Case {
+        bool separatorBox, tab;
+        const char* between;
+    } cases[] = {{true, true, nullptr}, {false, true, "\t"}, {false, false, " "}, {true, false, nullptr}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const wxString path = dir / wxString::Format("sep%d.txt", ++n);
+        const int flagsBefore = mine.WriteFormat();
+        ModalDriver save({[&](wxDialog& d) {
+            // What the previous save ticked is ticked again.
+            EXPECT_EQ((flagsBefore & 0x8) != 0, Box(d, "ID_GRAPHKOMMA").GetValue());
+            EXPECT_EQ((flagsBefore & 0x4) != 0, Box(d, "ID_GRAPHTAB").GetValue());
+            XRCCTRL(d, "ID_GRAPHFILE", wxTextCtrl)->ChangeValue(path);
+            SetBox(d, "ID_GRAPHKOMMA", c.separatorBox);
+            SetBox(d, "ID_GRAPHTAB", c.tab);
+            SetBox(d, "ID_GRAPHGRD", false);
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.OnSaveGraph();
+        EXPECT_EQ((c.separatorBox ? 0x8 : 0) | (c.tab ? 0x4 : 0), mine.WriteFormat());
+        const wxString text = FileText(path);
+        const wxString first = text.BeforeFirst('\r');
+        const wxString between = c.between ? wxString(c.between) : separator;
+        EXPECT_NE(wxNOT_FOUND, first.Find(between)) << first;
+        if (!c.tab || c.separatorBox) EXPECT_EQ(wxNOT_FOUND, text.Find('\t')) << first;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // each dialog runs in its own modal loop and gets real clicks and keys.
 
 #include "diagram/gui/GraphFileChooser.h"
+#include "diagram/gui/TQMFourierDlg.h"
 #include "diagram/gui/TQMGraphDlg.h"
 #include "diagram/gui/TQMWerteDlg.h"
+#include "document/PlotScales.h"
 #include "editor/gui/TQMEdit.h"
 #include "expr/QMSettings.h"
 #include "tests/controls/gui/DialogTestSupport.h"
@@ -14,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -620,6 +623,152 @@ TEST_F(GraphDialogsTest, SaveOptionsStayTickedAndChooseTheSeparator) {
         const wxString between = c.between ? wxString(c.between) : separator;
         EXPECT_NE(wxNOT_FOUND, first.Find(between)) << first;
         if (!c.tab || c.separatorBox) EXPECT_EQ(wxNOT_FOUND, text.Find('\t')) << first;
+    }
+}
+
+double FieldValue(wxDialog& d, const char* name) {
+    return ZahlFormatObj(GetNumListFormat())
+        .TextToValue(XRCCTRL(d, name, wxTextCtrl)->GetValue().wc_str());
+}
+
+void ClickRadio(wxDialog& d, const char* name) {
+    ClickOn(*XRCCTRL(d, name, wxRadioButton));
+    EXPECT_TRUE(XRCCTRL(d, name, wxRadioButton)->GetValue()) << name;
+}
+
+// Replaces the field's text by typing.
+void Retype(wxDialog& d, const char* name, const char* text) {
+    wxTextCtrl& field = *XRCCTRL(d, name, wxTextCtrl);
+    ClickOn(field);
+    qmtest::UiDriver().Key('A', wxMOD_CONTROL);
+    TypeInto(field, text);
+}
+
+TEST_F(GraphDialogsTest, FourierFieldsConvertBothWays) {
+    const struct {
+        double value;
+        int from, to;
+        double expected;
+    } conversions[] = {{50, 0, 1, 0.01}, {0.01, 1, 0, 50}, {7, 1, 1, 7}, {0, 0, 1, 1}, {-3, 0, 0, 1}, {1e-19, 1, 0, 1}};
+    for (const auto& c : conversions)
+        EXPECT_DOUBLE_EQ(c.expected, TQMFourierDlg::ConvertFrequency(c.to, c.from, c.value)) << c.value;
+
+    TQMGraphControl& w = Build();
+    w.DiagData.Hi.Start = 1;
+    w.DiagData.Hi.End = 21;
+    w.DiagData.Hi.Step = 2;
+    SetFixedText(w.DiagData.Hi.Label, L"square wave");
+    ModalDriver driver({[&](wxDialog& d) {
+        EXPECT_EQ(wxString("Fourier options"), d.GetTitle());
+        EXPECT_EQ(wxString("square wave"), XRCCTRL(d, "ID_FOUDESC", wxTextCtrl)->GetValue());
+        EXPECT_DOUBLE_EQ(1, FieldValue(d, "ID_FOUTEXT"));
+        EXPECT_EQ(wxString("10"), XRCCTRL(d, "ID_FOUOBW", wxTextCtrl)->GetValue());
+        EXPECT_TRUE(XRCCTRL(d, "ID_SW32", wxRadioButton)->GetValue());
+        qmtest::SaveScreenshot(d, "fourier");
+        // Fundamental and pulse width.
+        Retype(d, "ID_FOUTEXT", "50");
+        ClickRadio(d, "ID_SW11");
+        EXPECT_NEAR(0.01, FieldValue(d, "ID_FOUTEXT"), 1e-12);
+        ClickRadio(d, "ID_SW10");
+        EXPECT_NEAR(50, FieldValue(d, "ID_FOUTEXT"), 1e-9);
+        // Number of harmonics and settle time.
+        Retype(d, "ID_FOUTEXT", "100");
+        ClickRadio(d, "ID_SW21");
+        EXPECT_NEAR(0.001, FieldValue(d, "ID_FOUOBW"), 1e-12);
+        Retype(d, "ID_FOUOBW", "0.0005");
+        ClickRadio(d, "ID_SW20");
+        EXPECT_EQ(wxString("20"), XRCCTRL(d, "ID_FOUOBW", wxTextCtrl)->GetValue());
+        ClickOn(ButtonOf(d, wxID_CANCEL));
+    }});
+    w.OnFourierDialog();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(mine.messages.empty());
+    EXPECT_EQ(HiParamRec::Disabled, w.DiagData.Hi.Mode) << "Cancel changes nothing";
+    EXPECT_EQ(0, modified);
+}
+
+TEST_F(GraphDialogsTest, FourierOkSetsTheHelperVariableAndAdjustsTheOutput) {
+    TQMGraphControl& w = Build();
+    const PlotRec plotBefore = w.DiagData.Plot[0];
+    const wxString termBefore(w.DiagData.PostProcTerm.c_str());
+    const char* buttons[] = {"ID_SW30", "ID_SW31", "ID_SW32"};
+    for (int option = 0; option < 3; ++option) {
+        SCOPED_TRACE(option);
+        w.DiagData.Plot[0] = plotBefore;
+        SetFixedText(w.DiagData.PostProcTerm, termBefore.wc_str());
+        w.DiagData.AutoMode = AutoFitX;
+        const int undo = w.UndoIndex;
+        const int before = modified;
+        ModalDriver driver({[&](wxDialog& d) {
+            Retype(d, "ID_FOUTEXT", "50");
+            Retype(d, "ID_FOUOBW", "7");
+            Retype(d, "ID_FOUDESC", "harmonic");
+            ClickRadio(d, buttons[option]);
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.OnFourierDialog();
+        EXPECT_TRUE(driver.Done());
+        const HiParamRec& hi = w.DiagData.Hi;
+        EXPECT_EQ(HiParamRec::FourierCounter, hi.Mode);
+        EXPECT_DOUBLE_EQ(50, hi.Start);
+        EXPECT_DOUBLE_EQ(100, hi.Step);
+        EXPECT_DOUBLE_EQ(750, hi.End) << "f, 3f, ... up to 15f";
+        EXPECT_EQ(wxString("harmonic"), wxString(hi.Label.c_str()));
+        EXPECT_EQ(undo + 1, w.UndoIndex);
+        EXPECT_EQ(before + 1, modified);
+        const PlotRec& plot = w.DiagData.Plot[0];
+        if (option == 2) {
+            EXPECT_EQ(plotBefore.XAxis.Skal[0].Max, plot.XAxis.Skal[0].Max);
+            EXPECT_EQ(termBefore, wxString(w.DiagData.PostProcTerm.c_str()));
+            EXPECT_EQ(AutoFitX, w.DiagData.AutoMode);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(-0.015, plot.XAxis.Skal[0].Min);
+        EXPECT_DOUBLE_EQ(0.015, plot.XAxis.Skal[0].Max);
+        EXPECT_EQ(wxString("[s]"), wxString(plot.XAxis.Skal[0].Unit.c_str()));
+        EXPECT_DOUBLE_EQ(-1.3, plot.YAxis.Skal[0].Min);
+        EXPECT_DOUBLE_EQ(1.3, plot.YAxis.Skal[0].Max);
+        EXPECT_EQ(wxString(option == 0 ? "Fourier summing-Values -1 to 1" : "Fourier summing-Values 0 to 1"),
+                  wxString(plot.Title.c_str()));
+        EXPECT_EQ(1, plot.Mode & 0x1);
+        EXPECT_EQ(wxString(option == 0 ? "4\\pi*y" : "2\\pi*y+1\\2"), wxString(w.DiagData.PostProcTerm.c_str()));
+        EXPECT_EQ(1, w.DiagData.PostProc);
+        EXPECT_EQ(AutoFitY, w.DiagData.AutoMode);
+        if (option == 0) {
+            Shot();
+            qmtest::SaveScreenshot(w, "fourier-window");
+        }
+    }
+}
+
+TEST_F(GraphDialogsTest, FourierBadHarmonicsAreCappedOrRefused) {
+    TQMGraphControl& w = Build();
+    const struct {
+        const char* text;
+        bool capped;  // the maximum message and 999999 harmonics
+        bool refused;
+    } cases[] = {{"abc", true, false}, {"1e400", true, false}, {"-4", true, false},
+                 {"2000000", true, false}, {"0.5", false, true}, {"999999", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        mine.messages.clear();
+        w.DiagData.Hi.Mode = HiParamRec::Disabled;
+        const int undo = w.UndoIndex;
+        const int before = modified;
+        ModalDriver driver({[&](wxDialog& d) {
+            XRCCTRL(d, "ID_FOUOBW", wxTextCtrl)->ChangeValue(c.text);
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.OnFourierDialog();
+        EXPECT_TRUE(driver.Done());
+        std::vector<wxString> expected;
+        if (c.capped) expected.push_back("Too many harmonics, set to maximum");
+        if (c.refused) expected.push_back("Invalid values entered, operation cancelled.");
+        EXPECT_EQ(expected, mine.messages);
+        EXPECT_EQ(c.refused ? HiParamRec::Disabled : HiParamRec::FourierCounter, w.DiagData.Hi.Mode);
+        EXPECT_EQ(c.refused ? undo : undo + 1, w.UndoIndex);
+        EXPECT_EQ(c.refused ? before : before + 1, modified);
+        if (c.capped) EXPECT_DOUBLE_EQ(999999 * 2 + 1, w.DiagData.Hi.End / w.DiagData.Hi.Start);
     }
 }
 

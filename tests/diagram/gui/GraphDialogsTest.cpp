@@ -8,6 +8,7 @@
 #include "document/PlotScales.h"
 #include "editor/gui/TQMEdit.h"
 #include "expr/QMSettings.h"
+#include "tests/controls/MacroTestSupport.h"
 #include "tests/controls/gui/DialogTestSupport.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
@@ -770,6 +771,53 @@ TEST_F(GraphDialogsTest, FourierBadHarmonicsAreCappedOrRefused) {
         EXPECT_EQ(c.refused ? before : before + 1, modified);
         if (c.capped) EXPECT_DOUBLE_EQ(999999 * 2 + 1, w.DiagData.Hi.End / w.DiagData.Hi.Start);
     }
+}
+
+// The names of the command's element children and of their element children, in order.
+std::vector<std::string> ElementNames(const QMXmlNode& command) {
+    std::vector<std::string> names;
+    for (const QMXmlNode* c = command.GetChildren(); c; c = c->GetNext()) {
+        if (c->GetType() != QMXmlElementNode) continue;
+        names.push_back(wxString(c->GetName().c_str()).utf8_string());
+        for (const QMXmlNode* g = c->GetChildren(); g; g = g->GetNext())
+            if (g->GetType() == QMXmlElementNode)
+                names.push_back("  " + wxString(g->GetName().c_str()).utf8_string());
+    }
+    return names;
+}
+
+TEST_F(GraphDialogsTest, RecordedGraphCommandsCarryTheirChange) {
+    AddGraph(MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    ResetMacroRecorders();
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    recorder.StartRecording();
+    {
+        ModalDriver table({[&](wxDialog& d) { ClickOn(ButtonOf(d, wxID_OK)); }});
+        w.EditGraphProperties(false, true);
+    }
+    {
+        ModalDriver properties({[&](wxDialog& d) {
+            SetBox(d, "ID_GRAPHFETT", true);
+            ClickOn(ButtonOf(d, wxID_OK));
+        }});
+        w.EditGraphProperties(false, false);
+    }
+    std::vector<std::vector<std::string>> children;
+    const QMXmlNode* root = recorder.Macro().GetRoot();
+    ASSERT_NE(nullptr, root);
+    for (const QMXmlNode* c = root->GetChildren(); c; c = c->GetNext())
+        if (c->GetType() == QMXmlElementNode) children.push_back(ElementNames(*c));
+    const std::vector<std::string> commands = RecordedCommands(recorder);
+    ResetMacroRecorders();
+    ASSERT_EQ(2u, commands.size());
+    EXPECT_EQ("CMD_MODIFYGRAPH window=1 allgraphs=0", commands[0]);
+    EXPECT_EQ("CMD_MODIFYGRAPH window=1 allgraphs=0", commands[1]);
+    // All points after the value table; only the changed option after the properties.
+    const std::vector<std::string> allPoints = {"Points", "XValuesBase64", "YValuesBase64"};
+    for (const std::string& name : allPoints)
+        EXPECT_NE(children[0].end(), std::find(children[0].begin(), children[0].end(), name)) << name;
+    EXPECT_EQ(std::vector<std::string>{"Options"}, children[1]);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/controls/MacroTestSupport.h"
 #include "tests/controls/gui/DialogTestSupport.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
+#include "tests/diagram/gui/ModalDriver.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -29,47 +30,6 @@
 #include <vector>
 
 namespace {
-
-// Lets every modal dialog show and runs the next step inside its loop once it is on screen;
-// a step must end its dialog. A dialog still open after some seconds ends with -1 so that a
-// broken test cannot hang.
-class ModalDriver : public wxModalDialogHook {
-public:
-    using Step = std::function<void(wxDialog&)>;
-    explicit ModalDriver(std::deque<Step> steps) : steps_(std::move(steps)) { Register(); }
-    ~ModalDriver() override { Unregister(); }
-    int shown = 0;
-    bool Done() const { return steps_.empty(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        Step step;
-        if (!steps_.empty()) {
-            ++shown;
-            step = std::move(steps_.front());
-            steps_.pop_front();
-        }
-        auto guard = std::make_shared<wxTimer>();
-        guard->Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-            if (dialog->IsModal()) dialog->EndModal(-1);
-        });
-        guard->StartOnce(8000);
-        guards_.push_back(guard);
-        // A driver whose steps are used up leaves the dialog to another one.
-        if (!step) return wxID_NONE;
-        dialog->CallAfter([dialog, step] {
-            qmtest::PumpUntil([&] { return dialog->IsShownOnScreen(); });
-            qmtest::Settle();
-            step(*dialog);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Step> steps_;
-    std::vector<std::shared_ptr<wxTimer>> guards_;
-};
 
 wxButton& ButtonOf(wxDialog& dialog, int id) {
     return *dynamic_cast<wxButton*>(dialog.FindWindow(id));

@@ -16,6 +16,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/colordlg.h>
+#include <wx/fontdlg.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -778,6 +780,38 @@ TEST_F(GraphDialogsTest, RecordedGraphCommandsCarryTheirChange) {
     for (const std::string& name : allPoints)
         EXPECT_NE(children[0].end(), std::find(children[0].begin(), children[0].end(), name)) << name;
     EXPECT_EQ(std::vector<std::string>{"Options"}, children[1]);
+}
+
+TEST_F(GraphDialogsTest, ColourAndLegendFontComeFromTheirDialogs) {
+    AddGraph(MakeCurve(L"line", 5, 0, 1, [](double x) { return x / 5; }, 0x008000));
+    TQMGraphControl& w = Build();
+    int asked = 0;
+    ModalDriver driver({[&](wxDialog& d) {
+        // Registered last, so asked first: the toolkit's colour and font dialogs are answered
+        // without being shown. The GTK colour dialog reports what its chooser holds, which is
+        // the colour it was offered.
+        ModalAnswer answer([&](wxDialog* chooser) {
+            ++asked;
+            if (auto* colour = dynamic_cast<wxColourDialog*>(chooser)) {
+                EXPECT_EQ(wxString("Graph color"), colour->GetTitle());
+                EXPECT_EQ(wxColour(0, 0x80, 0), colour->GetColourData().GetColour());
+            } else if (auto* font = dynamic_cast<wxFontDialog*>(chooser)) {
+                EXPECT_EQ(wxString("Legend"), font->GetTitle());
+                font->GetFontData().SetChosenFont(wxFont(wxFontInfo(16).FaceName("Liberation Sans")));
+            }
+            return int(wxID_OK);
+        });
+        ClickOn(ButtonOf(d, XRCID("IDRETRY")));
+        ClickOn(ButtonOf(d, XRCID("IDIGNORE")));
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    w.EditGraphProperties(false, false);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ(0x008000u, GraphAt(0).Color);
+    EXPECT_EQ(wxString("Liberation Sans"), wxString(w.DiagData.FontLegend.FaceName.c_str()));
+    EXPECT_EQ(16, w.DiagData.FontLegend.Size);
+    EXPECT_EQ(1, modified);
 }
 
 }  // namespace

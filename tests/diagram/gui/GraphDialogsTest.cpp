@@ -814,4 +814,26 @@ TEST_F(GraphDialogsTest, ColourAndLegendFontComeFromTheirDialogs) {
     EXPECT_EQ(1, modified);
 }
 
+TEST_F(GraphDialogsTest, FourierWithTheSecondDiagramSelectedKeepsTheFirstDiagramsOtherScales) {
+    stored.Plot[1].Conversion = 0;
+    stored.Plot[0].YAxis.Skal[2].Min = -7;
+    stored.Plot[0].YAxis.Skal[2].Max = 7;
+    stored.Plot[1].YAxis.Skal[2].Min = -100;
+    stored.Plot[1].YAxis.Skal[2].Max = 100;
+    TQMGraphControl& w = Build(wxSize(354, 500));
+    w.SetSelectedDiagram(1, false);
+    ModalDriver driver({[&](wxDialog& d) {
+        ClickRadio(d, "ID_SW31");
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    w.OnFourierDialog();
+    EXPECT_TRUE(driver.Done());
+    const PlotRec& first = w.DiagData.Plot[0];
+    EXPECT_DOUBLE_EQ(-7, first.YAxis.Skal[2].Min);
+    EXPECT_DOUBLE_EQ(7, first.YAxis.Skal[2].Max);
+    EXPECT_DOUBLE_EQ(-0.75, first.XAxis.Skal[0].Min) << "fundamental 1";
+    EXPECT_EQ(wxString("Fourier summing-Values 0 to 1"), wxString(first.Title.c_str()));
+    EXPECT_DOUBLE_EQ(-100, w.DiagData.Plot[1].YAxis.Skal[2].Min) << "the second diagram is left alone";
+}
+
 }  // namespace

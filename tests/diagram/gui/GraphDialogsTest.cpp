@@ -159,6 +159,20 @@ TEST_F(GraphDialogsTest, ValueTableSortsEditedPointsAndDrawsThemAtOnce) {
     EXPECT_EQ(4u, GraphAt(0).PointCount);
     EXPECT_EQ(undo + 1, w.UndoIndex);
     EXPECT_EQ(1, modified);
+
+    // A table of one point is refused: the graph keeps its points, nothing is marked.
+    ModalDriver refused({[&](wxDialog& d) {
+        EditorOf(d).ClearAll();
+        AppendLines(d, "5 5");
+        ClickOn(ButtonOf(d, wxID_OK));
+    }});
+    w.EditGraphProperties(false, true);
+    EXPECT_TRUE(refused.Done());
+    EXPECT_EQ(std::vector<wxString>{"Invalid entry !"}, mine.messages);
+    EXPECT_EQ(4u, GraphAt(0).PointCount);
+    EXPECT_DOUBLE_EQ(9, GraphAt(0).X[3]);
+    EXPECT_EQ(undo + 1, w.UndoIndex);
+    EXPECT_EQ(1, modified);
 }
 
 TEST_F(GraphDialogsTest, MicroValuesRoundTripInBothNumberFormats) {

@@ -210,19 +210,12 @@ public:
     static constexpr int CursorArrow = -12;  // the system arrow while a popup menu is open
     int CursorKind(const wxPoint& p);
 
-    // Seam for the graph property dialog, which later work fills.
-    virtual void OnGraphOptions() {}
+    // The double click on a legend item: the graph properties.
+    virtual void OnGraphOptions();
     // The diagram properties command (TQMGraphControlProperties.cpp): the selected diagram's
     // display settings, the fonts, colour and post processor and the calculation settings in
     // one dialog, applied as one undo step. page and axis choose what the dialog shows first.
     virtual void EditDiagramProperties(int page, int axis);
-
-    // ---- Diagram dialogs: seams until the graph dialogs land ----
-    virtual void EditGraphProperties(bool /*newGraph*/, bool /*valueTable*/) {}
-    virtual void OnFourierDialog() {}
-    virtual void OnLoadGraph() {}
-    virtual void OnSaveGraph() {}
-    // ---- end of the diagram dialog seams ----
 
     // Clipboard and drop (TQMGraphControlClipboard.cpp).
     // The current graph as table text (preferred) and in the graph format.
@@ -259,6 +252,16 @@ public:
     void PlaySelectLabel(QMXmlNode& element);
     void PlaySelectDiagram(QMXmlNode& element);
     void PlaySelectGraph(QMXmlNode& element);
+
+    // Graph dialogs (TQMGraphControlGraphDialogs.cpp, TQMGraphControlGraphFiles.cpp,
+    // TQMGraphControlFourier.cpp). The properties of the current graph, or of a new graph from
+    // values; with valueTable straight to the current graph's value table.
+    virtual void EditGraphProperties(bool newGraph, bool valueTable);
+    // wxID_OK when new values were read into the graphs, else wxID_CANCEL.
+    virtual int EditValueTable(const wchar_t* graphName, bool newGraph);
+    virtual void OnFourierDialog();
+    virtual void OnLoadGraph();
+    virtual void OnSaveGraph();
 
 protected:
     // Every popup menu of the window opens here (tests watch it); the toolkit's own
@@ -444,6 +447,11 @@ private:
     void PopupAndDelete(wxMenu* menu, const wxPoint& at);
     std::unique_ptr<wxCursor> crossCursor_;
     std::unique_ptr<wxCursor> handCursor_;
+    // Graph dialogs: the current graph's list position + 1 (0 without graphs), making it current
+    // again after a dialog, and taking back an undo state that turned out to hold no change.
+    int CurrentGraphNumber() const;
+    void ReselectGraph(int number);
+    void DropPushedUndo(bool pushed);
 
     wxDECLARE_DYNAMIC_CLASS(TQMGraphControl);
     wxDECLARE_EVENT_TABLE();

@@ -359,4 +359,30 @@ TEST_F(Paste, CopyGoesOnlyToAFocusedEditorOrPageWindow) {
     EXPECT_EQ("(g(x)=1)", text);
 }
 
+// An editor pane inside the function editor, as an equations window holds one.
+TEST_F(Paste, WithTheFocusInAnotherEditorTextGoesThereAndAPictureToTheFunctionEditor) {
+    auto* pane = new TQMEdit(&Editor(), wxID_ANY, wxPoint(20, 120), wxSize(200, 80), 0, "pane", nullptr,
+                             EditMode::EquationsPane);
+    qmtest::Settle();
+    {
+        ClipboardOwner owner(folder_, {{"text", "lines.txt"}});
+        ASSERT_TRUE(owner.Ready());
+        PressPaste(*pane);
+        EXPECT_EQ(3, pane->LineCount()) << "two lines and the one after them";
+        EXPECT_EQ(1, Editor().LineCount());
+    }
+    {
+        ClipboardOwner owner(folder_, {{"image/png", "red.png"}});
+        ASSERT_TRUE(owner.Ready());
+        ChoiceAnswer answer("Text");
+        PressPaste(*pane);
+        EXPECT_EQ(0, answer.asked);
+        const std::vector<wxPictureControl*> pictures = Pictures();
+        ASSERT_EQ(1u, pictures.size());
+        EXPECT_EQ(&Editor(), pictures.front()->GetParent());
+        EXPECT_EQ(3, pane->LineCount());
+    }
+    pane->Destroy();
+}
+
 }  // namespace

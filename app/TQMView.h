@@ -8,7 +8,8 @@
 // windows in TQMViewWindows.cpp; the window and editor-font commands in
 // TQMViewWindowCommands.cpp; the graph calculation commands in TQMViewCalc.cpp; the
 // approximation command in TQMViewApproximation.cpp; page settings, preview and printing in
-// TQMViewPrinting.cpp; the macro commands and playback in TQMViewMacro.cpp.
+// TQMViewPrinting.cpp; the clipboard commands and paste in TQMViewClipboard.cpp; the macro
+// commands and playback in TQMViewMacro.cpp.
 //
 // Routing runs once per event whatever brought it (menu, tool bar, accelerator, a posted or
 // sent event, macro playback): the toolkit hands commands to a view through TryBefore (from
@@ -186,8 +187,6 @@ private:
     void OnRenumberChildren(wxCommandEvent& event);
     void OnClearModified(wxCommandEvent& event);
     void OnDeleteWindow(wxCommandEvent& event);
-    void OnPassToFocus(wxCommandEvent& event);
-    void OnUpdatePassToFocus(wxUpdateUIEvent& event);
     void OnUpdateSave(wxUpdateUIEvent& event);
     // Mail and web pages (TQMViewMail.cpp).
     void OnSendDocument(wxCommandEvent& event);
@@ -272,6 +271,23 @@ private:
     void OnPrintPreview(wxCommandEvent& event);
     void RestoreOrientation();
     wxWeakRef<wxFrame> previewFrame_;
+
+    // ---- Clipboard commands and paste (TQMViewClipboard.cpp) ----
+public:
+    // A new picture window at (10, 10) of the function editor from the open clipboard's
+    // metafile, else its bitmap; nothing when neither decodes.
+    void InsertClipboardPicture();
+
+private:
+    // The window that copy, cut, undo and redo go to: the focused function editor, a page
+    // window or any editor; null when the focus is elsewhere (a tool panel, the zoom box).
+    wxWindow* EditCommandTarget() const;
+    void OnEditCommand(wxCommandEvent& event);
+    void OnUpdateEditCommand(wxUpdateUIEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
+    // A diagram in the program's format becomes a new diagram window, a picture a picture window.
+    void PasteGraphics(wxCommandEvent& event);
 
     // The view's own table is searched only by Dispatch (see above), so it is declared by hand
     // without the hash table through which the toolkit would search it a second time.

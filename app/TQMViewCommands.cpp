@@ -68,11 +68,6 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
     if (document) document->Modify(true);
 }
 
-// Copy, cut, undo and redo belong to the focused editor or window.
-// The view takes them either way, so that routing does not offer them to the window twice.
-void TQMView::OnPassToFocus(wxCommandEvent& event) { PassOn(event); }
-void TQMView::OnUpdatePassToFocus(wxUpdateUIEvent& event) { PassOn(event); }
-
 void TQMView::OnUpdateSave(wxUpdateUIEvent& event) {
     event.Enable(document && document->IsModified());
 }
@@ -98,14 +93,14 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_MACRO"), TQMView::OnMacroStep)                      // 1  macro step
     EVT_MENU(XRCID("CMD_DELWINDOW"), TQMView::OnDeleteWindow)               // 2  recorded
     EVT_MENU(XRCID("CMD_EDITFONT"), TQMView::OnRecordedEditFont)            // 3  recorded
-    EVT_MENU(wxID_PASTE, TQMView::OnPassToFocus)                            // 4  recorded
-    EVT_UPDATE_UI(wxID_PASTE, TQMView::OnUpdatePassToFocus)                 // 5
-    EVT_MENU(wxID_COPY, TQMView::OnPassToFocus)                             // 6  recorded
-    EVT_UPDATE_UI(wxID_COPY, TQMView::OnUpdatePassToFocus)                  // 7
-    EVT_MENU(wxID_CUT, TQMView::OnPassToFocus)                              // 8  recorded
-    EVT_UPDATE_UI(wxID_CUT, TQMView::OnUpdatePassToFocus)                   // 9
-    EVT_MENU(XRCID("CMD_COPYBRACKETS"), TQMView::OnPassToFocus)             // 10 recorded
-    EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TQMView::OnUpdatePassToFocus)  // 11
+    EVT_MENU(wxID_PASTE, TQMView::OnPaste)                                  // 4  recorded
+    EVT_UPDATE_UI(wxID_PASTE, TQMView::OnUpdatePaste)                       // 5
+    EVT_MENU(wxID_COPY, TQMView::OnEditCommand)                             // 6  recorded
+    EVT_UPDATE_UI(wxID_COPY, TQMView::OnUpdateEditCommand)                  // 7
+    EVT_MENU(wxID_CUT, TQMView::OnEditCommand)                              // 8  recorded
+    EVT_UPDATE_UI(wxID_CUT, TQMView::OnUpdateEditCommand)                   // 9
+    EVT_MENU(XRCID("CMD_COPYBRACKETS"), TQMView::OnEditCommand)             // 10 recorded
+    EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TQMView::OnUpdateEditCommand)  // 11
     EVT_MENU(XRCID("ICM_DELWINDOW"), TQMView::OnDeleteWindow)               // 12
     EVT_MENU(XRCID("ICM_SETMODIFIED"), TQMView::OnSetModified)              // 13
     EVT_MENU(XRCID("ICM_RENUMBERCHILDREN"), TQMView::OnRenumberChildren)    // 14
@@ -155,10 +150,10 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), TQMView::OnUpdateEndMacro)        // 58
     EVT_MENU(XRCID("ICM_PLAYMACRO"), TQMView::OnPlayMacro)                  // 59
     EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), TQMView::OnUpdateRecordMacro)   // 60
-    EVT_MENU(wxID_UNDO, TQMView::OnPassToFocus)                             // 61 recorded
-    EVT_UPDATE_UI(wxID_UNDO, TQMView::OnUpdatePassToFocus)                  // 62
-    EVT_MENU(wxID_REDO, TQMView::OnPassToFocus)                             // 63 recorded
-    EVT_UPDATE_UI(wxID_REDO, TQMView::OnUpdatePassToFocus)                  // 64
+    EVT_MENU(wxID_UNDO, TQMView::OnEditCommand)                             // 61 recorded
+    EVT_UPDATE_UI(wxID_UNDO, TQMView::OnUpdateEditCommand)                  // 62
+    EVT_MENU(wxID_REDO, TQMView::OnEditCommand)                             // 63 recorded
+    EVT_UPDATE_UI(wxID_REDO, TQMView::OnUpdateEditCommand)                  // 64
 wxEND_EVENT_TABLE()
 // clang-format on
 

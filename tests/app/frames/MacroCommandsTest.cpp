@@ -6,12 +6,15 @@
 
 #include "controls/MyMacroRecorder.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "editor/gui/TQMEquationsControl.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
+
+#include <functional>
 
 namespace {
 
@@ -28,6 +31,8 @@ public:
     void CancelNextFile() { cancelFile_ = true; }
     // The next open dialog chooses the file.
     void OpenFile(const wxString& path) { open_ = path; }
+    // The next dialog of the program's own runs the script once it is shown.
+    void Script(std::function<void(wxDialog&)> script) { scripter_.script = std::move(script); }
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -40,6 +45,10 @@ protected:
         if (files && files->HasFlag(wxFD_OPEN) && !open_.empty()) {
             opener_.TypeInto(dialog, open_);
             open_.clear();
+            return wxID_NONE;
+        }
+        if (scripter_.script && !dynamic_cast<wxMessageDialog*>(dialog) && !files) {
+            scripter_.Run(dialog);
             return wxID_NONE;
         }
         return ScriptedDialogs::Enter(dialog);
@@ -95,7 +104,31 @@ private:
         bool typed_ = false;
     };
 
+    class Scripter : public wxTimer {
+    public:
+        std::function<void(wxDialog&)> script;
+        void Run(wxDialog* dialog) {
+            dialog_ = dialog;
+            Start(200, wxTIMER_ONE_SHOT);
+        }
+        void Notify() override {
+            if (!dialog_ || !dialog_->IsShown()) {
+                Start(100, wxTIMER_ONE_SHOT);
+                return;
+            }
+            wxDialog* dialog = dialog_;
+            dialog_ = nullptr;
+            auto run = std::move(script);
+            script = nullptr;
+            run(*dialog);
+        }
+
+    private:
+        wxDialog* dialog_ = nullptr;
+    };
+
     Opener opener_;
+    Scripter scripter_;
     bool cancelFile_ = false;
     wxString open_;
 };
@@ -201,10 +234,15 @@ TEST_F(MacroCommands, RecordPlayAndEndAreEnabledByTheRecordersState) {
 // The recorded window is looked up among the function editor and its descendants, gets the
 // focus and becomes the event's object; "checked" becomes the event's integer.
 TEST_F(MacroCommands, TheRecordedWindowIsFoundAndTheCommandGoesThroughTheRouting) {
-    auto* diagram = new StandInWindow(&Editor(), 4001);
-    auto* pane = new wxPanel(&Editor(), 4002, wxPoint(200, 60), wxSize(200, 120));
-    auto* paneEditor = new TQMEdit(pane, 4100, wxPoint(0, 0), wxSize(200, 120), 0, "QM_Edit",
-                                   nullptr, EditMode::FunctionEditor);
+    // The document's diagram and a new equations window, whose editor sits one level deeper.
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    TQMEquationsControl* equations =
+        View()->CreateEquationsWindow(wxPoint(200, 60), wxSize(200, 120), TQMView::EquationsContent{});
+    ASSERT_NE(nullptr, equations);
+    TQMEdit* paneEditor = equations->Pane();
+    ASSERT_NE(nullptr, paneEditor);
+    ASSERT_NE(&Editor(), paneEditor->GetParent());
     qmtest::Settle();
     const int editorLines = Editor().LineCount();
     const int paneLines = paneEditor->LineCount();
@@ -325,9 +363,9 @@ TEST_F(MacroCommands, ARecordedGraphIsComputedAgainOnANewDocument) {
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 
-// Real use: a function typed and its graph computed while recording come back, text and graph,
-// when the macro plays on a new, empty document.
-TEST_F(MacroCommands, ATypedFunctionAndItsGraphComeBackOnANewDocument) {
+// Real use: a function typed, its graph computed and the diagram's display properties changed
+// while recording come back when the macro plays on a new, empty document.
+TEST_F(MacroCommands, ATypedFunctionItsGraphAndTheDiagramsSettingsComeBackOnANewDocument) {
     Choose("ICM_RECORDMACRO");
     FocusOn(Editor());
     wxUIActionSimulator sim;
@@ -335,6 +373,21 @@ TEST_F(MacroCommands, ATypedFunctionAndItsGraphComeBackOnANewDocument) {
     qmtest::Settle();
     ui.Key('G', wxMOD_CONTROL);
     qmtest::Settle();
+    // The diagram's display properties: the y axis gets a unit.
+    TQMGraphControl* recorded = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, recorded);
+    FocusOn(*recorded);
+    dialogs_.Script([this](wxDialog& properties) {
+        auto* unit = XRCCTRL(properties, "ID_Y3", wxTextCtrl);
+        ASSERT_NE(nullptr, unit);
+        unit->ChangeValue("Volt");
+        wxWindow* ok = properties.FindWindow(wxID_OK);
+        ASSERT_NE(nullptr, ok);
+        ui.Click(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+    });
+    Choose("ICM_DIAGRAMOPTIONS");
+    qmtest::Settle();
+    ASSERT_EQ(std::wstring(L"Volt"), recorded->DiagData.Plot[0].YAxis.Skal[0].Unit.c_str());
     const wxString typed(Editor().GetPlainText());
     const wxString path = folder_ / "typed.xml";
     dialogs_.ChoosePath(path);
@@ -358,6 +411,7 @@ TEST_F(MacroCommands, ATypedFunctionAndItsGraphComeBackOnANewDocument) {
     ASSERT_NE(nullptr, graph) << "the played command computed the graph";
     ASSERT_GT(graph->PointCount, 1u);
     EXPECT_NEAR(graph->X[1] * graph->X[1], graph->Y[1].real(), 1e-12);
+    EXPECT_EQ(std::wstring(L"Volt"), diagram->DiagData.Plot[0].YAxis.Skal[0].Unit.c_str()) << macro;
     qmtest::SaveScreenshot(Main(), "typed-and-replayed");
     EXPECT_TRUE(dialogs_.AllUsed());
 }

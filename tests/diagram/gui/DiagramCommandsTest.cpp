@@ -786,7 +786,7 @@ namespace {
 class DialogProbe : public TQMGraphControl {
 public:
     using TQMGraphControl::TQMGraphControl;
-    void EditDiagramProperties(bool, int) override { ++properties; }
+    void EditDiagramProperties(int, int) override { ++properties; }
     int properties = 0;
 };
 

@@ -402,6 +402,16 @@ TEST_F(DiagramPropertiesTest, RecordingHoldsOnlyTheDifferencesAndReadsBackToTheS
               Values(*second));
     ReadDiagramXml(before, *second);
     EXPECT_EQ(std::vector<std::wstring>{}, Differences(before, Data()));
+
+    // Played on the window as it was before, the element gives the same settings again.
+    const DiagDataBaseObj after = Data();
+    window->UndoRedo(false);
+    ASSERT_NE(std::vector<std::wstring>{}, Differences(after, Data()));
+    wxCommandEvent play(wxEVT_MENU, XRCID("CMD_MODIFYDIAGRAM"));
+    play.SetEventObject(window);
+    play.SetClientData(second);
+    window->GetEventHandler()->ProcessEvent(play);
+    EXPECT_EQ(std::vector<std::wstring>{}, Differences(after, Data()));
 }
 
 TEST_F(DiagramPropertiesTest, TitleNamesTheDiagramOnlyWhileTwoAreShown) {

@@ -166,6 +166,8 @@ void TQMEinzelwertPanel::Calculate(bool report) {
     }
     const int appended = functions_.Index();
     const double x = ReadXValue();
+    // Computing compiles the term in place: the line shows it as written.
+    const ZTPStr term(functions_.Current().Term);
 
     parser_->SetFunctionList(&functions_);
     parser_->ClearComputedFlags();
@@ -197,7 +199,7 @@ void TQMEinzelwertPanel::Calculate(bool report) {
         ZTPStr realText;
         ZTPStr imagText;
         ZTPStr line;
-        FormatResult(result.real(), result.imag(), x, false, name, entry.Term, realText, imagText, line);
+        FormatResult(result.real(), result.imag(), x, false, name, term, realText, imagText, line);
         SetResultTexts(realText.c_str(), imagText.c_str());
         // "Insert" puts the result line into the editor.
         insertText_ = line;

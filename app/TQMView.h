@@ -163,9 +163,7 @@ private:
     Panel* FindPanel(const char* name) const;
     // Loads the layout into a new panel below the frame; a panel that fails is deleted.
     bool LoadToolPanel(wxPanel* panel, const char* name);
-    // The tip of the definition in line (from 1) of editor at x = 0; false when the editor has
-    // no such definition.
-    bool ShowHoverValue(TQMEdit& editor, int line);
+    void UpdateGraphsAfterHover();
     // Evaluates entry line of list at x = 0 with the document's parser.
     bool HoverValue(FunctionArrObj& list, int line, std::complex<double>& value);
 

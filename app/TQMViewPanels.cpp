@@ -73,17 +73,33 @@ void TQMView::OnCalculateValue(wxCommandEvent& event) {
         wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
         request.SetEventObject(currentEditor);
         panel->GetEventHandler()->ProcessEvent(request);
-    } else if (!ShowHoverValue(*currentEditor, event.GetInt())) {
+        UpdateGraphsAfterHover();
         return;
     }
-    // A changed definition shows at once in the diagrams that update themselves. The update
-    // makes the remembered diagram active again, which would take the focus from the editor
-    // the user is typing in.
-    if (currentEditor == functionEditor && functionEditor->IsModified()) {
-        wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
-        UpdateGraphs(false);
-        if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();
-    }
+    FunctionArrObj list;
+    CollectFunctions(&list, true, currentEditor);
+    // Past the last definition there is nothing to show or to recompute.
+    const int line = event.GetInt();
+    if (line < 1 || line >= list.Count()) return;
+    // The update comes first: it may move the focus, and the tip goes with the editor's focus.
+    UpdateGraphsAfterHover();
+    std::complex<double> value;
+    // Errors show no tip.
+    if (!HoverValue(list, line, value)) return;
+    const ZTPStr text = HoverValueText(*document->Parser, wxGetApp().Numberformat, value,
+                                       _("Function value (x = 0) : ").wc_str(), _("Real :").wc_str(),
+                                       _(" Imag :").wc_str());
+    currentEditor->ShowTipWindow(text);
+}
+
+// A changed definition shows at once in the diagrams that update themselves. The update makes
+// the remembered diagram active again, which would take the focus from the editor the user is
+// typing in.
+void TQMView::UpdateGraphsAfterHover() {
+    if (currentEditor != functionEditor || !functionEditor->IsModified()) return;
+    wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    UpdateGraphs(false);
+    if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();
 }
 
 bool TQMView::HoverValue(FunctionArrObj& list, int line, std::complex<double>& value) {
@@ -94,21 +110,6 @@ bool TQMView::HoverValue(FunctionArrObj& list, int line, std::complex<double>& v
     parser.Calculate(value, 0.0, 0.0, &status, 0.0, false, nullptr);
     parser.SetFunctionList(functionList);
     return status.Code == 0;
-}
-
-bool TQMView::ShowHoverValue(TQMEdit& editor, int line) {
-    FunctionArrObj list;
-    CollectFunctions(&list, true, &editor);
-    // Past the last definition there is nothing to show or to recompute.
-    if (line < 1 || line >= list.Count()) return false;
-    std::complex<double> value;
-    // Errors show no tip.
-    if (!HoverValue(list, line, value)) return true;
-    const ZTPStr text = HoverValueText(*document->Parser, wxGetApp().Numberformat, value,
-                                       _("Function value (x = 0) : ").wc_str(), _("Real :").wc_str(),
-                                       _(" Imag :").wc_str());
-    editor.ShowTipWindow(text);
-    return true;
 }
 
 void TQMView::InsertText(const wchar_t* text, int selStart, int selEnd) {

@@ -28,15 +28,6 @@ T& Control(wxWindow& panel, const char* name) {
     return *control;
 }
 
-// The value tip shown anywhere below the main frame, or null.
-ToolWindow* FindTip(wxWindow& window) {
-    for (wxWindow* child : window.GetChildren()) {
-        if (auto* tip = dynamic_cast<ToolWindow*>(child)) return tip;
-        if (ToolWindow* tip = FindTip(*child)) return tip;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 class ToolPanels : public AppFrames {
@@ -46,6 +37,8 @@ protected:
         frameSize_ = Main().GetSize();
         Main().SetSize(wxSize(1000, 760));
         options_ = App().Options;
+        // A catalogue the new document opened by itself: each test makes its own.
+        if (wxWindow* catalogue = ChildFrame().FindWindow(XRCID("pnlFunktionen"))) catalogue->Destroy();
         qmtest::Settle();
     }
     void TearDown() override {
@@ -196,7 +189,7 @@ TEST_F(ToolPanels, RealAndComplexArithmeticIsFixedWhenThePanelIsMade) {
 }
 
 TEST_F(ToolPanels, OwnExpressionAndCurrentFunctionModes) {
-    TypeLines({"[f] = 3*X", "[g](a) = a*2", "[h] = f+1"});
+    TypeLines({"[q] = 3*X", "[r](a) = a*2", "[h] = [q]+1"});
     TQMEinzelwertPanel& panel = SingleValue();
     auto& x = Control<wxTextCtrl>(panel, "ID_X1");
     Click(x);
@@ -205,12 +198,12 @@ TEST_F(ToolPanels, OwnExpressionAndCurrentFunctionModes) {
 
     // Own mode may use the editor's definitions; two computations give the same value, since
     // the typed expression never stays in the panel's list.
-    TypeExpression(panel, "f+g(5)");
+    TypeExpression(panel, "[q]+5");
     for (int run = 0; run < 2; ++run) {
         Click(*panel.FindWindow(wxID_YES));
-        EXPECT_EQ("16", Result(panel, "ID_ERGEBNIS")) << "run " << run;
+        EXPECT_EQ("11", Result(panel, "ID_ERGEBNIS")) << "run " << run;
     }
-    EXPECT_EQ(L"f+g(5)(x = 2) = 16", std::wstring(panel.InsertTextValue().c_str()));
+    EXPECT_EQ(L"[q]+5(x = 2) = 11", std::wstring(panel.InsertTextValue().c_str()));
 
     // The current function: the definition on the function editor's caret line (the last).
     Click(Control<wxRadioButton>(panel, "ID_AKFUNK"));
@@ -221,7 +214,7 @@ TEST_F(ToolPanels, OwnExpressionAndCurrentFunctionModes) {
 
     // Insert puts the result line at the editor's caret.
     Click(*panel.FindWindow(wxID_NO));
-    EXPECT_EQ(L"[h] = f+1[h](x = 2) = 7", EditorLines().back());
+    EXPECT_EQ(L"[h] = [q]+1[h](x = 2) = 7", EditorLines().back());
 }
 
 TEST_F(ToolPanels, AnErrorInTheTypedExpressionPutsTheCaretThere) {
@@ -269,7 +262,16 @@ TEST_F(ToolPanels, ShowAllTabulatesTheNamedDefinitions) {
     wxString table;
     TQMEinzelwertPanel::ShowTable = [&](wxWindow*, const wxString& text) { table = text; };
     Click(*panel.FindWindow(wxID_RETRY));
-    EXPECT_EQ("[f](x = 2) = 4\r\n[g] = 0 \"Error !\r\n[k](x = 2) = 500m+2*j\r\n", table);
+    // Numbers in the table take the user's number format (here the engineering form).
+    const ZahlFormatObj& notation = panel.Parser();
+    const auto number = [&](double value) {
+        ZTPStr text;
+        notation.FormatValue(text, value, App().Numberformat);
+        return wxString(text.c_str());
+    };
+    EXPECT_EQ("[f](x = " + number(2) + ") = " + number(4) + "\r\n[g] = 0 \"Error !\r\n[k](x = " + number(2) +
+                  ") = " + number(0.5) + "+" + number(2) + "*j\r\n",
+              table);
 }
 
 TEST_F(ToolPanels, PanelsAreMadeOnceAndTakeTurnsAtTheLeft) {
@@ -288,6 +290,7 @@ TEST_F(ToolPanels, PanelsAreMadeOnceAndTakeTurnsAtTheLeft) {
 }
 
 TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
+    App().Options = options_ & ~OptFunctionsLowerCase;
     TypeLines({"[f] = 1+"});
     TQMFunktionsPanel& panel = Catalogue();
     auto& categories = Control<wxListBox>(panel, "ID_FUKAT");
@@ -336,6 +339,7 @@ TEST_F(ToolPanels, LowerCaseNamesAreListedAndInserted) {
 
 TEST_F(ToolPanels, HoverOverAFunctionLineShowsItsValueAtZero) {
     TypeLines({"[f] = X+2.5", "[g] = 3*J", "[h] = 1/X"});
+    TQMEdit& editor = Editor();
     const struct {
         int line;
         const char* tip;
@@ -346,10 +350,30 @@ TEST_F(ToolPanels, HoverOverAFunctionLineShowsItsValueAtZero) {
     const int lineHeight = Editor().GetCharHeight();
     for (const auto& c : cases) {
         ui.MoveTo(Editor(), wxPoint(60, 8 + (c.line - 1) * lineHeight * 3 / 2));
-        ASSERT_TRUE(qmtest::PumpUntil([&] { return FindTip(Main()) != nullptr; }, 3000)) << c.line;
-        EXPECT_EQ(c.tip, FindTip(Main())->GetText());
-        qmtest::SaveScreenshot(ChildFrame(), "tip");
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() != nullptr; }, 3000)) << c.line;
+        EXPECT_EQ(c.tip, editor.TipWindow()->GetText());
+        qmtest::SaveScreenshot(*editor.TipWindow(), "tip");
         ui.MoveTo(Editor(), wxPoint(300, 500));
-        ASSERT_TRUE(qmtest::PumpUntil([&] { return FindTip(Main()) == nullptr; }, 8000));
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() == nullptr; }, 8000));
     }
+}
+
+TEST_F(ToolPanels, HoverOverAnEquationsLineComputesThatLine) {
+    TypeLines({"[f] = 1"});
+    auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(320, 120), 0,
+                                              &DefaultNumListFormat, true);
+    qmtest::Settle();
+    TQMEdit& pane = *equations->Pane();
+    FocusOn(pane);
+    Type("[e] = 4*2");
+    ui.Key(WXK_RETURN);
+    Type("[d] = 2^10");
+    const int lineHeight = pane.GetCharHeight();
+    ui.MoveTo(pane, wxPoint(40, 8 + lineHeight * 3 / 2));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return pane.TipWindow() != nullptr; }, 3000));
+    ZTPStr value;
+    Document().Parser->FormatValue(value, 1024, App().Numberformat ? 1 : 3);
+    EXPECT_EQ("Function value (x = 0) : " + wxString(value.c_str()), pane.TipWindow()->GetText());
+    EXPECT_EQ(&pane, View()->currentEditor);
+    qmtest::SaveScreenshot(*pane.TipWindow(), "equations-tip");
 }

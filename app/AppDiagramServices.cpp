@@ -16,3 +16,13 @@ bool AppDiagramServices::IsZoomInToolChecked() { return app_.IsZoomInToolChecked
 wxMenu* AppDiagramServices::LoadDiagramMenu(bool withEditItems) {
     return app_.LoadDiagramMenu(withEditItems);
 }
+
+void AppDiagramServices::NewGraphDefaults(uint16_t& symbol, uint16_t& options, uint16_t& style) {
+    symbol = static_cast<uint16_t>(app_.GraphSymb);
+    options = static_cast<uint16_t>(app_.GraphOpt);
+    style = static_cast<uint16_t>(app_.GraphDarst);
+}
+
+int AppDiagramServices::WriteFormat() { return app_.WriteFormat; }
+
+void AppDiagramServices::SetWriteFormat(int flags) { app_.WriteFormat = flags; }

@@ -15,6 +15,9 @@ public:
     int NumberFormat() override;
     bool IsZoomInToolChecked() override;
     wxMenu* LoadDiagramMenu(bool withEditItems) override;
+    void NewGraphDefaults(uint16_t& symbol, uint16_t& options, uint16_t& style) override;
+    int WriteFormat() override;
+    void SetWriteFormat(int flags) override;
 
 private:
     MyApp& app_;

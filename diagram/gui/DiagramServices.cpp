@@ -24,6 +24,13 @@ wxWindow* DiagramServices::GetTopWindow() {
 
 wxMenu* DiagramServices::LoadDiagramMenu(bool) { return wxXmlResource::Get()->LoadMenu("menuDiagram"); }
 
+void DiagramServices::NewGraphDefaults(uint16_t& symbol, uint16_t& options, uint16_t& style) {
+    // Those of a fresh installation: bold, with symbols, interpolated.
+    symbol = 0;
+    options = 1;
+    style = 1;
+}
+
 DiagramServices& GetDiagramServices() { return installed ? *installed : plainServices; }
 
 DiagramServices* SetDiagramServices(DiagramServices* services) {

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+
 class wxMenu;
 class wxWindow;
 
@@ -27,6 +29,15 @@ public:
     virtual wxMenu* LoadDiagramMenu(bool withEditItems);
     // Whether deleting graphs asks first when it cannot be undone (the deletion warning).
     virtual bool DeleteWarning() { return false; }
+    // The symbol, option and style bits a new graph from values starts with.
+    virtual void NewGraphDefaults(uint16_t& symbol, uint16_t& options, uint16_t& style);
+    // The options of the graph save dialog, kept across its uses (and by the application
+    // across runs).
+    virtual int WriteFormat() { return writeFormat_; }
+    virtual void SetWriteFormat(int flags) { writeFormat_ = flags; }
+
+private:
+    int writeFormat_ = 0;
 };
 
 // The services in force; never null.

@@ -207,8 +207,19 @@ public:
     int CursorKind(const wxPoint& p);
 
     // Seams for the graph and display property dialogs, which later work fills.
-    virtual void OnGraphOptions() {}
+    // The double click on a legend item: the graph properties.
+    virtual void OnGraphOptions();
     virtual void EditDiagramProperties(bool /*title*/, int /*axis*/) {}
+
+    // Graph dialogs (TQMGraphControlGraphDialogs.cpp, TQMGraphControlGraphFiles.cpp,
+    // TQMGraphControlFourier.cpp). The properties of the current graph, or of a new graph from
+    // values; with valueTable straight to the current graph's value table.
+    virtual void EditGraphProperties(bool newGraph, bool valueTable);
+    // wxID_OK when new values were read into the graphs, else wxID_CANCEL.
+    virtual int EditValueTable(const wchar_t* graphName, bool newGraph);
+    virtual void OnFourierDialog();
+    virtual void OnLoadGraph();
+    virtual void OnSaveGraph();
 
 protected:
     // Every popup menu of the window opens here (tests watch it); the toolkit's own
@@ -349,6 +360,11 @@ private:
     void PopupAndDelete(wxMenu* menu, const wxPoint& at);
     std::unique_ptr<wxCursor> crossCursor_;
     std::unique_ptr<wxCursor> handCursor_;
+    // Graph dialogs: the current graph's list position + 1 (0 without graphs), making it current
+    // again after a dialog, and taking back an undo state that turned out to hold no change.
+    int CurrentGraphNumber() const;
+    void ReselectGraph(int number);
+    void DropPushedUndo(bool pushed);
 
     wxDECLARE_DYNAMIC_CLASS(TQMGraphControl);
     wxDECLARE_EVENT_TABLE();

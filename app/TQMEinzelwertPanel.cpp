@@ -5,6 +5,7 @@
 #include "app/SingleValueResult.h"
 #include "app/TQMView.h"
 #include "controls/ComboHistory.h"
+#include "diagram/gui/TQMWerteDlg.h"
 #include "editor/gui/TQMEdit.h"
 #include "expr/CreateParser.h"
 #include "expr/ParserBaseObj.h"
@@ -37,7 +38,11 @@ bool IsKeypadKey(int id) {
 
 }  // namespace
 
-std::function<void(wxWindow*, const wxString&)> TQMEinzelwertPanel::ShowTable;
+void TQMEinzelwertPanel::ShowTable(const wxString& table) {
+    ZTPStr text(table.wc_str());
+    TQMWerteDlg dialog(&text);
+    if (dialog.Create(wxGetApp().GetTopWindow(), 3020, _("Condensation table for functions"))) dialog.ShowModal();
+}
 
 TQMEinzelwertPanel::TQMEinzelwertPanel(const EinzelwertData* data)
     : functions_(data->functions),
@@ -273,7 +278,7 @@ void TQMEinzelwertPanel::OnShowAll(wxCommandEvent&) {
             table << name.c_str() << " = 0 \"" << _("Error") << " !\r\n";
         }
     }
-    if (ShowTable) ShowTable(wxGetApp().GetTopWindow(), table);
+    ShowTable(table);
 }
 
 void TQMEinzelwertPanel::OnClose(wxCommandEvent&) {

@@ -11,7 +11,6 @@
 
 #include <wx/panel.h>
 
-#include <functional>
 #include <memory>
 
 class wxComboBox;
@@ -38,10 +37,6 @@ public:
     int InsertionPoint() const { return insertionPoint_; }
     ParserObj& Parser() { return *parser_; }
 
-    // Shows the table of all named definitions; tests put their own in place, since the
-    // table is a modal dialog.
-    static std::function<void(wxWindow* parent, const wxString& table)> ShowTable;
-
 private:
     void OnIdle(wxIdleEvent& event);
     void OnValueRequest(wxCommandEvent& event);
@@ -53,6 +48,8 @@ private:
     void OnHelp(wxCommandEvent& event);
     void OnExpressionChanged(wxCommandEvent& event);
 
+    // The table of all named definitions in the value table dialog, modally.
+    static void ShowTable(const wxString& table);
     // The value of the x field's expression; 0 when it cannot be evaluated.
     double ReadXValue() const;
     void CheckMode(bool currentFunction);

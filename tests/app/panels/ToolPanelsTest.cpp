@@ -5,6 +5,7 @@
 #include "FramesFixture.h"
 #include "app/TQMEinzelwertPanel.h"
 #include "app/TQMFunktionsPanel.h"
+#include "diagram/gui/TQMWerteDlg.h"
 #include "editor/gui/TQMEquationsControl.h"
 #include "editor/gui/ToolWindow.h"
 #include "expr/BuiltinFunctionTable.h"
@@ -28,6 +29,27 @@ T& Control(wxWindow& panel, const char* name) {
     return *control;
 }
 
+// Takes the text of the value table dialog instead of showing it.
+class TableDialog : public wxModalDialogHook {
+public:
+    TableDialog() { Register(); }
+    ~TableDialog() override { Unregister(); }
+    int shown = 0;
+    wxString title;
+    wxString text;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* table = dynamic_cast<TQMWerteDlg*>(dialog);
+        if (!table) return wxID_NONE;
+        ++shown;
+        title = table->GetTitle();
+        text = table->Editor()->GetPlainText();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 }  // namespace
 
 class ToolPanels : public AppFrames {
@@ -43,7 +65,6 @@ protected:
     }
     void TearDown() override {
         App().Options = options_;
-        TQMEinzelwertPanel::ShowTable = nullptr;
         AppFrames::TearDown();
         Main().SetSize(frameSize_);
     }
@@ -259,9 +280,12 @@ TEST_F(ToolPanels, ShowAllTabulatesTheNamedDefinitions) {
     Click(x);
     ui.Key('A', wxMOD_CONTROL);
     Type("2");
-    wxString table;
-    TQMEinzelwertPanel::ShowTable = [&](wxWindow*, const wxString& text) { table = text; };
+    // The table goes into the value table dialog, which shows it modally.
+    TableDialog dialog;
     Click(*panel.FindWindow(wxID_RETRY));
+    ASSERT_EQ(1, dialog.shown);
+    EXPECT_EQ("Condensation table for functions", dialog.title);
+    const wxString table = dialog.text;
     // Numbers in the table take the user's number format (here the engineering form).
     const ZahlFormatObj& notation = panel.Parser();
     const auto number = [&](double value) {

@@ -241,25 +241,66 @@ TEST_F(ToolPanels, OwnExpressionAndCurrentFunctionModes) {
 TEST_F(ToolPanels, AnErrorInTheTypedExpressionPutsTheCaretThere) {
     TypeLines({"[f] = 2"});
     TQMEinzelwertPanel& panel = SingleValue();
-    TypeExpression(panel, "12");
-    Click(*panel.FindWindow(wxID_YES));
-    ASSERT_TRUE(panel.FindWindow(wxID_NO)->IsEnabled());
-
-    TypeExpression(panel, "1+(2*");
-    dialogs.Answer(wxID_OK);
-    Click(*panel.FindWindow(wxID_YES));
-    ASSERT_EQ(1u, dialogs.Messages().size());
-    EXPECT_EQ(wxNOT_FOUND, dialogs.Messages()[0].Find("?")) << "no editor position is offered";
     auto& box = Control<wxComboBox>(panel, "ID_DIESEFUNKTXT");
-    EXPECT_TRUE(qmtest::PumpUntil([&] { return box.IsDescendant(wxWindow::FindFocus()); }));
+    const std::string deep(3000, '(');
+    const struct {
+        std::string expression;
+        bool typed;
+    } cases[] = {{"1+(2*", true}, {"SIN(", true}, {"[nowhere]+1", true}, {deep, false}, {deep + "1", false}};
+    for (const auto& c : cases) {
+        TypeExpression(panel, "12");
+        Click(*panel.FindWindow(wxID_YES));
+        ASSERT_TRUE(panel.FindWindow(wxID_NO)->IsEnabled());
+
+        if (c.typed) {
+            TypeExpression(panel, c.expression.c_str());
+        } else {
+            box.ChangeValue(c.expression);
+            qmtest::Settle();
+        }
+        const size_t before = dialogs.Messages().size();
+        dialogs.Answer(wxID_OK);
+        Click(*panel.FindWindow(wxID_YES));
+        ASSERT_EQ(before + 1, dialogs.Messages().size()) << c.expression.substr(0, 20);
+        EXPECT_EQ(wxNOT_FOUND, dialogs.Messages().back().Find("?")) << "no editor position is offered";
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return box.IsDescendant(wxWindow::FindFocus()); }));
+        long from = -1, to = -1;
+        box.GetSelection(&from, &to);
+        EXPECT_EQ(from, to);
+        EXPECT_GE(from, 0);
+        EXPECT_LE(from, static_cast<long>(c.expression.size()));
+        EXPECT_EQ(from, panel.InsertionPoint());
+        EXPECT_EQ("", Result(panel, "ID_ERGEBNIS"));
+        EXPECT_FALSE(panel.FindWindow(wxID_NO)->IsEnabled());
+    }
+    EXPECT_TRUE(dialogs.AllUsed());
+
+    // A long expression that is right is computed like a short one.
+    std::string sum = "1";
+    for (int n = 1; n < 1500; ++n) sum += "+1";
+    box.ChangeValue(sum);
+    Click(*panel.FindWindow(wxID_YES));
+    ZTPStr expected;
+    panel.Parser().FormatValue(expected, 1500, App().Numberformat ? 1 : 3);
+    EXPECT_EQ(wxString(expected.c_str()), Result(panel, "ID_ERGEBNIS"));
+}
+
+TEST_F(ToolPanels, TextsHandedToThePanelKeepTheExpressionShort) {
+    TQMEinzelwertPanel& panel = SingleValue();
+    auto& box = Control<wxComboBox>(panel, "ID_DIESEFUNKTXT");
+    box.ChangeValue("2*");
+    View()->InsertText(L"MAX(Arg1,Arg2)", 4, 13);
+    EXPECT_EQ("2*MAX(Arg1,Arg2)", box.GetValue());
     long from = -1, to = -1;
     box.GetSelection(&from, &to);
-    EXPECT_EQ(from, to);
-    EXPECT_GT(from, 0);
-    EXPECT_EQ(from, panel.InsertionPoint());
-    EXPECT_EQ("", Result(panel, "ID_ERGEBNIS"));
-    EXPECT_FALSE(panel.FindWindow(wxID_NO)->IsEnabled());
-    EXPECT_TRUE(dialogs.AllUsed());
+    EXPECT_EQ(6, from);
+    EXPECT_EQ(15, to);
+    for (int n = 0; n < 40; ++n) View()->InsertText(L"+SIN(Arg1)", 6, 10);
+    EXPECT_LT(box.GetValue().size(), 255u);
+    EXPECT_GT(box.GetValue().size(), 240u);
+    const wxString full = box.GetValue();
+    View()->InsertText(std::wstring(300, L'1').c_str(), 0, 0);
+    EXPECT_EQ(full, box.GetValue());
 }
 
 TEST_F(ToolPanels, InsertWithNothingComputedKeepsTheEditorsSelection) {
@@ -316,6 +357,7 @@ TEST_F(ToolPanels, PanelsAreMadeOnceAndTakeTurnsAtTheLeft) {
 TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     App().Options = options_ & ~OptFunctionsLowerCase;
     TypeLines({"[f] = 1+"});
+    TQMEinzelwertPanel& single = SingleValue();
     TQMFunktionsPanel& panel = Catalogue();
     auto& categories = Control<wxListBox>(panel, "ID_FUKAT");
     auto& functions = Control<wxListBox>(panel, "ID_FUNKTIONEN");
@@ -342,12 +384,8 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_FALSE(insert.IsEnabled());
     selection.SetValue("PI");
     EXPECT_TRUE(insert.IsEnabled());
-
-    // While the single-value panel is shown, the catalogue types into its expression.
-    TQMEinzelwertPanel& single = SingleValue();
-    View()->InsertText(L"MAX(Arg1,Arg2)", 4, 13);
-    auto& box = Control<wxComboBox>(single, "ID_DIESEFUNKTXT");
-    EXPECT_EQ("MAX(Arg1,Arg2)", box.GetValue());
+    // The single-value panel, hidden behind the catalogue, took nothing.
+    EXPECT_EQ("", Control<wxComboBox>(single, "ID_DIESEFUNKTXT").GetValue());
 }
 
 TEST_F(ToolPanels, LowerCaseNamesAreListedAndInserted) {

@@ -59,8 +59,6 @@ protected:
         frameSize_ = Main().GetSize();
         Main().SetSize(wxSize(1000, 760));
         options_ = App().Options;
-        // A catalogue the new document opened by itself: each test makes its own.
-        if (wxWindow* catalogue = ChildFrame().FindWindow(XRCID("pnlFunktionen"))) catalogue->Destroy();
         qmtest::Settle();
     }
     void TearDown() override {
@@ -147,6 +145,7 @@ protected:
 
 TEST_F(ToolPanels, StartUpRequestOpensTheSingleValuePanelAndItsKeypadComputes) {
     CloseAll();
+    ui.MoveTo(Main(), wxPoint(Main().GetClientSize().x / 2, Main().GetClientSize().y / 2));
     StartRequest request;
     request.singleValue = true;
     MyApp::OpenFirstDocument(Manager(), request);
@@ -158,9 +157,10 @@ TEST_F(ToolPanels, StartUpRequestOpensTheSingleValuePanelAndItsKeypadComputes) {
     EXPECT_GE(Editor().GetPosition().x, panel.GetSize().x) << "the editor stands right of the panel";
     EXPECT_TRUE(Control<wxRadioButton>(panel, "ID_DIESEFUNK").GetValue());
     EXPECT_FALSE(panel.FindWindow(wxID_NO)->IsEnabled());
+    auto& box = Control<wxComboBox>(panel, "ID_DIESEFUNKTXT");
+    EXPECT_TRUE(box.IsDescendant(wxWindow::FindFocus())) << "the expression box has the focus";
 
     ClickKeys(panel, {"ID_7", "ID_MAL", "ID_KLAUF", "ID_1", "ID_PLUS", "ID_2", "ID_KLZU"});
-    auto& box = Control<wxComboBox>(panel, "ID_DIESEFUNKTXT");
     EXPECT_EQ("7*(1+2)", box.GetValue());
     // The caret placed inside the expression: the next keys type there, one after the other.
     box.SetInsertionPoint(2);
@@ -337,6 +337,23 @@ TEST_F(ToolPanels, ShowAllTabulatesTheNamedDefinitions) {
     EXPECT_EQ("[f](x = " + number(2) + ") = " + number(4) + "\r\n[g] = 0 \"Error !\r\n[k](x = " + number(2) +
                   ") = " + number(0.5) + "+" + number(2) + "*j\r\n",
               table);
+}
+
+TEST_F(ToolPanels, TheCatalogueOpensWithEveryDocumentWhenTheOptionAsksForIt) {
+    for (const bool visible : {true, false}) {
+        App().Options = visible ? (options_ | OptFuncSelVisible) : (options_ & ~OptFuncSelVisible);
+        CloseAll();
+        // The keyboard follows the pointer under the test's display.
+        ui.MoveTo(Main(), wxPoint(Main().GetClientSize().x / 2, Main().GetClientSize().y / 2));
+        ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+        qmtest::Settle();
+        wxWindow* catalogue = ChildFrame().FindWindow(XRCID("pnlFunktionen"));
+        EXPECT_EQ(visible, catalogue != nullptr);
+        if (!catalogue) continue;
+        EXPECT_TRUE(catalogue->IsShown());
+        EXPECT_EQ(catalogue, ChildFrame().panel);
+        EXPECT_EQ(catalogue->FindWindow(XRCID("ID_FUKAT")), wxWindow::FindFocus());
+    }
 }
 
 TEST_F(ToolPanels, PanelsAreMadeOnceAndTakeTurnsAtTheLeft) {

@@ -6,7 +6,7 @@
 #include "app/TQMView.h"
 #include "controls/ComboHistory.h"
 #include "diagram/gui/TQMWerteDlg.h"
-#include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 #include "expr/CreateParser.h"
 #include "expr/ParserBaseObj.h"
 
@@ -233,18 +233,19 @@ void TQMEinzelwertPanel::FormatResult(double re, double im, double x, bool table
 }
 
 void TQMEinzelwertPanel::OnInsert(wxCommandEvent&) {
+    TQMEdit* editor = editor_ ? editor_.get() : (view_ ? view_->functionEditor : nullptr);
     // An empty text would replace the editor's selection by nothing.
-    if (!editor_ || insertText_.Length() == 0) return;
+    if (!editor || insertText_.Length() == 0) return;
     if (insertText_[0] == L'"') {
         // A comment belongs at the end of the caret's line.
         unsigned start = 0;
         unsigned end = 0;
-        editor_->GetSelection(start, end);
-        const int line = editor_->GetLineOfPosition(static_cast<int>(start));
-        const unsigned lineEnd = editor_->GetLineStart(line) + editor_->GetLineText(line).VisibleLength();
-        editor_->SetSelection(lineEnd, lineEnd, false);
+        editor->GetSelection(start, end);
+        const int line = editor->GetLineOfPosition(static_cast<int>(start));
+        const unsigned lineEnd = editor->GetLineStart(line) + editor->GetLineText(line).VisibleLength();
+        editor->SetSelection(lineEnd, lineEnd, false);
     }
-    editor_->InsertText(insertText_.c_str(), true, true, true);
+    editor->InsertText(insertText_.c_str(), true, true, true);
 }
 
 void TQMEinzelwertPanel::OnShowAll(wxCommandEvent&) {

@@ -9,7 +9,10 @@
 #include "expr/FastString.h"
 #include "expr/ParserObj.h"
 
+#include "editor/gui/TQMEdit.h"
+
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -58,7 +61,8 @@ private:
     T* Control(const char* name) const;
 
     FunctionArrObj functions_;
-    TQMEdit* editor_ = nullptr;
+    // An equations window that asked for a value may go while the panel stays.
+    wxWeakRef<TQMEdit> editor_;
     QMComboData* history_ = nullptr;
     TQMView* view_ = nullptr;
     ZahlFormatObj::NumListFormat numberFormat_;

@@ -455,4 +455,20 @@ TEST_F(ToolPanels, HoverOverAnEquationsLineComputesThatLine) {
     EXPECT_EQ("Function value (x = 0) : " + wxString(value.c_str()), pane.TipWindow()->GetText());
     EXPECT_EQ(&pane, View()->currentEditor);
     qmtest::SaveScreenshot(*pane.TipWindow(), "equations-tip");
+
+    // A value request handed to the shown single-value panel computes the pane's caret line.
+    TQMEinzelwertPanel& panel = SingleValue();
+    wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+    request.SetEventObject(&pane);
+    request.SetInt(1);
+    pane.GetParent()->GetEventHandler()->ProcessEvent(request);
+    qmtest::Settle();
+    EXPECT_EQ(wxString(value.c_str()), Result(panel, "ID_ERGEBNIS"));
+    EXPECT_EQ(&pane, panel.Editor());
+    EXPECT_TRUE(Control<wxRadioButton>(panel, "ID_AKFUNK").GetValue());
+    // Once the equations window goes, the panel computes the function editor's definitions.
+    equations->Destroy();
+    qmtest::Settle();
+    Click(*panel.FindWindow(wxID_YES));
+    EXPECT_EQ("1", Result(panel, "ID_ERGEBNIS"));
 }

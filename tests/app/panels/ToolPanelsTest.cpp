@@ -403,6 +403,12 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_TRUE(insert.IsEnabled());
     // The single-value panel, hidden behind the catalogue, took nothing.
     EXPECT_EQ("", Control<wxComboBox>(single, "ID_DIESEFUNKTXT").GetValue());
+
+    // Without a current editor the text goes into the function editor.
+    View()->currentEditor = nullptr;
+    View()->InsertText(L"PI", 2, 2);
+    EXPECT_EQ(L"[f] = 1+SIN(PI)", EditorLines().back());
+    EXPECT_EQ(&Editor(), View()->currentEditor);
 }
 
 TEST_F(ToolPanels, LowerCaseNamesAreListedAndInserted) {

@@ -337,6 +337,14 @@ TEST_F(ToolPanels, ShowAllTabulatesTheNamedDefinitions) {
     EXPECT_EQ("[f](x = " + number(2) + ") = " + number(4) + "\r\n[g] = 0 \"Error !\r\n[k](x = " + number(2) +
                   ") = " + number(0.5) + "+" + number(2) + "*j\r\n",
               table);
+
+    // Without named definitions the table is empty.
+    FocusOn(Editor());
+    ui.Key('A', wxMOD_CONTROL);
+    Type("3+4");
+    Click(*panel.FindWindow(wxID_RETRY));
+    ASSERT_EQ(2, dialog.shown);
+    EXPECT_EQ("", dialog.text);
 }
 
 TEST_F(ToolPanels, TheCatalogueOpensWithEveryDocumentWhenTheOptionAsksForIt) {
@@ -462,8 +470,10 @@ TEST_F(ToolPanels, HoverOverAnEquationsLineComputesThatLine) {
     EXPECT_EQ(&pane, View()->currentEditor);
     qmtest::SaveScreenshot(*pane.TipWindow(), "equations-tip");
 
-    // A value request handed to the shown single-value panel computes the pane's caret line.
+    // A value request handed to the shown single-value panel computes the pane's caret line,
+    // and like a Calculate stores the history, which marks the document modified.
     TQMEinzelwertPanel& panel = SingleValue();
+    Document().Modify(false);
     wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
     request.SetEventObject(&pane);
     request.SetInt(1);
@@ -472,6 +482,7 @@ TEST_F(ToolPanels, HoverOverAnEquationsLineComputesThatLine) {
     EXPECT_EQ(wxString(value.c_str()), Result(panel, "ID_ERGEBNIS"));
     EXPECT_EQ(&pane, panel.Editor());
     EXPECT_TRUE(Control<wxRadioButton>(panel, "ID_AKFUNK").GetValue());
+    EXPECT_TRUE(Document().IsModified());
     // Once the equations window goes, the panel computes the function editor's definitions.
     equations->Destroy();
     qmtest::Settle();

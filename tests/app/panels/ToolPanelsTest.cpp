@@ -442,12 +442,14 @@ TEST_F(ToolPanels, HoverOverAFunctionLineShowsItsValueAtZero) {
     };
     const int lineHeight = Editor().GetCharHeight();
     for (const auto& c : cases) {
+        // A tip that the typing left (the pointer rested on a line meanwhile) goes first: while
+        // it is shown, the pointer's next rest only takes it away.
+        ui.MoveTo(Editor(), wxPoint(300, 500));
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() == nullptr; }, 8000));
         ui.MoveTo(Editor(), wxPoint(60, 8 + (c.line - 1) * lineHeight * 3 / 2));
         ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() != nullptr; }, 3000)) << c.line;
         EXPECT_EQ(c.tip, editor.TipWindow()->GetText());
         qmtest::SaveScreenshot(*editor.TipWindow(), "tip");
-        ui.MoveTo(Editor(), wxPoint(300, 500));
-        ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() == nullptr; }, 8000));
     }
 }
 
@@ -462,6 +464,9 @@ TEST_F(ToolPanels, HoverOverAnEquationsLineComputesThatLine) {
     ui.Key(WXK_RETURN);
     Type("[d] = 2^10");
     const int lineHeight = pane.GetCharHeight();
+    // A tip that the typing left goes first (see above).
+    ui.MoveTo(pane, wxPoint(200, 100));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return pane.TipWindow() == nullptr; }, 8000));
     ui.MoveTo(pane, wxPoint(40, 8 + lineHeight * 3 / 2));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return pane.TipWindow() != nullptr; }, 3000));
     ZTPStr value;

@@ -200,7 +200,7 @@ TEST_F(ToolPanels, RealAndComplexArithmeticIsFixedWhenThePanelIsMade) {
         qmtest::Settle();
         EXPECT_EQ(c.realPart, Result(panel, "ID_ERGEBNIS")) << c.expression;
         EXPECT_EQ(c.imagPart, Result(panel, "ID_ERGEBNIS1")) << c.expression;
-        if (!c.real) qmtest::SaveScreenshot(panel, "complex");
+        if (*c.imagPart) qmtest::SaveScreenshot(panel, "complex");
         // The close button: the panel goes, and the editor takes the whole width again.
         Click(*panel.FindWindow(wxID_CANCEL));
         EXPECT_TRUE(qmtest::PumpUntil([] { return View()->SingleValuePanel() == nullptr; }));

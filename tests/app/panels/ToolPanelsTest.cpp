@@ -5,6 +5,7 @@
 #include "FramesFixture.h"
 #include "app/TQMEinzelwertPanel.h"
 #include "app/TQMFunktionsPanel.h"
+#include "diagram/gui/TQMGraphControl.h"
 #include "diagram/gui/TQMWerteDlg.h"
 #include "editor/gui/TQMEquationsControl.h"
 #include "editor/gui/ToolWindow.h"
@@ -493,4 +494,40 @@ TEST_F(ToolPanels, HoverOverAnEquationsLineComputesThatLine) {
     qmtest::Settle();
     Click(*panel.FindWindow(wxID_YES));
     EXPECT_EQ("1", Result(panel, "ID_ERGEBNIS"));
+}
+
+TEST_F(ToolPanels, HoverOverAChangedDefinitionUpdatesTheDiagramsThatUpdateThemselves) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->DiagData.AutoUpdate = 1;
+    TypeLines({"[f] = X/2"});
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    const auto point = [&](double divisor) {
+        GraphDataObj* graph = diagram->FindGraphByName(L"f");
+        return graph ? graph->Y[3].real() * divisor / graph->X[3] : 0.0;
+    };
+    EXPECT_DOUBLE_EQ(1.0, point(2));
+
+    // The definition changed, and an empty line below it.
+    ui.Key(WXK_BACK);
+    Type("4");
+    ui.Key(WXK_RETURN);
+    qmtest::Settle();
+    TQMEdit& editor = Editor();
+    ASSERT_TRUE(editor.IsModified());
+    const int lineHeight = editor.GetCharHeight();
+
+    // Resting below the last definition shows nothing and recomputes nothing (a tip the typing
+    // left goes first).
+    ui.MoveTo(editor, wxPoint(60, 8 + lineHeight * 3 / 2));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() == nullptr; }, 8000));
+    qmtest::Pump(1500);
+    EXPECT_EQ(nullptr, editor.TipWindow());
+    EXPECT_DOUBLE_EQ(1.0, point(2));
+
+    ui.MoveTo(editor, wxPoint(60, 8));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() != nullptr; }, 5000));
+    EXPECT_DOUBLE_EQ(1.0, point(4));
+    EXPECT_EQ(&editor, wxWindow::FindFocus()) << "the update leaves the focus in the editor";
 }

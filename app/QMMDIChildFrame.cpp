@@ -66,6 +66,9 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
         }
     }
     int w = 0;
+    // Hiding the panel takes the keyboard focus from the control inside it that has it.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!chosen || !focus || !chosen->IsDescendant(focus)) focus = nullptr;
     if (chosen) {
         w = chosen->GetSize().x;
         chosen->Hide();
@@ -84,6 +87,7 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
     if (chosen) {
         chosen->Move(0, h);
         chosen->Show();
+        if (focus) focus->SetFocus();
     }
 }
 

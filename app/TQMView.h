@@ -26,6 +26,7 @@
 #include <wx/docview.h>
 #include <wx/weakref.h>
 
+#include <complex>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ class TQMEditSearch;
 class TQMEquationsControl;
 class TQMGraphControl;
 class TQMBerechnenDlg;
+class TQMEinzelwertPanel;
+class wxPanel;
 class wxDialog;
 class wxPageSetupDialogData;
 class wxPrintData;
@@ -157,6 +160,30 @@ private:
 
 public:
     // ---- end of the document's windows ----
+
+    // ---- Tool panels and the hover value (TQMViewPanels.cpp) ----
+public:
+    // Inserts text into the shown single-value panel, else at the current editor's selection
+    // (the function editor when there is none); selStart and selEnd select relative to the
+    // insertion point.
+    void InsertText(const wchar_t* text, int selStart, int selEnd);
+    // The document window's single-value panel, shown or hidden; null when there is none.
+    TQMEinzelwertPanel* SingleValuePanel() const;
+
+private:
+    void OnSingleValue(wxCommandEvent& event);
+    void OnSelectFunction(wxCommandEvent& event);
+    void OnCalculateValue(wxCommandEvent& event);
+    template <typename Panel>
+    Panel* FindPanel(const char* name) const;
+    // Loads the layout into a new panel below the frame; a panel that fails is deleted.
+    bool LoadToolPanel(wxPanel* panel, const char* name);
+    void UpdateGraphsAfterHover();
+    // Evaluates entry line of list at x = 0 with the document's parser.
+    bool HoverValue(FunctionArrObj& list, int line, std::complex<double>& value);
+
+public:
+    // ---- end of the tool panels ----
 
     wxPrintData* printData = nullptr;
     wxPageSetupDialogData* pageSetupData = nullptr;

@@ -129,21 +129,21 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_EDITFONT"), TQMView::OnEditFont)                    // 37
     EVT_UPDATE_UI(XRCID("ICM_EDITFONT"), TQMView::OnUpdateEditorCommand)    // 38
     EVT_MENU(XRCID("ICM_ZOOM"), TQMView::OnZoom)                            // 39
-    EVT_MENU(XRCID("ICM_SELECTFUNCTION"), TQMView::OnLater)                 // 40
+    EVT_MENU(XRCID("ICM_SELECTFUNCTION"), TQMView::OnSelectFunction)        // 40
     EVT_UPDATE_UI(XRCID("ICM_SELECTFUNCTION"), TQMView::OnUpdateSelectFunction) // 41
     EVT_MENU(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnLater)              // 42
     EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateInteractiveSolver) // 43
     EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnSolver)                        // 44
     EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateEditorCommand)      // 45
     EVT_MENU(XRCID("ICM_APPROXIMATIONFUNCTION"), TQMView::OnApproximationFunction) // 46
-    EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnLater)                    // 47
+    EVT_MENU(XRCID("ICM_SINGLEVALUE"), TQMView::OnSingleValue)              // 47
     EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TQMView::OnUpdateSingleValue)   // 48
     EVT_UPDATE_UI(wxID_SAVE, TQMView::OnUpdateSave)                         // 49
     EVT_MENU(wxID_DUPLICATE, TQMView::OnSendDocument)                       // 50 send by e-mail
     EVT_MENU(XRCID("ICM_FEEDBACK"), TQMView::OnFeedback)                    // 51
     EVT_MENU(XRCID("ICM_HOMEPAGE"), TQMView::OnHomepage)                    // 52
     EVT_MENU(XRCID("ICM_FORUM"), TQMView::OnForum)                          // 53
-    EVT_MENU(XRCID("ICM_WERTBERECHNEN"), TQMView::OnLater)                  // 54 hover value
+    EVT_MENU(XRCID("ICM_WERTBERECHNEN"), TQMView::OnCalculateValue)         // 54 hover value
     EVT_MENU(XRCID("ICM_RECORDMACRO"), TQMView::OnRecordMacro)              // 55
     EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), TQMView::OnUpdateRecordMacro) // 56
     EVT_MENU(XRCID("ICM_ENDMACRO"), TQMView::OnEndMacro)                    // 57

@@ -1,5 +1,6 @@
 #include "app/AppLanguage.h"
 #include "TempFolder.h"
+#include "expr/BuiltinFunctionTable.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -44,6 +45,25 @@ TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheProgramsTexts) {
     EXPECT_EQ("Lizenz", wxGetTranslation("Licence"));
     EXPECT_EQ(wxString::FromUTF8("R\xC3\xBC" "ckmeldung zu Quarvelmatix "), wxGetTranslation("User feedback Quarvelmatix "));
     EXPECT_EQ("Couldn't send eMail.", wxGetTranslation("Couldn't send eMail."));
+}
+
+// The function catalogue shows the language's descriptions through the catalogue.
+TEST_F(AppLanguageTest, TheGermanCatalogueDescribesEveryEntryOfTheFunctionCatalogue) {
+    const wxString german = AppLanguage::GermanDir(programDir.Path());
+    ASSERT_TRUE(wxMkdir(german));
+    ASSERT_TRUE(wxCopyFile(QM_DE_CATALOGUE, german + "/qm5de.mo"));
+    ASSERT_TRUE(AppLanguage::Choose(programDir.Path()));
+    const auto translated = [](const wchar_t* text) {
+        return wxTranslations::Get()->GetTranslatedString(text) != nullptr;
+    };
+    for (int n = 1; n < BuiltinCount; ++n)
+        EXPECT_TRUE(translated(BuiltinFunctionTable[n].HelpText)) << BuiltinFunctionTable[n].Name;
+    for (const FunctionCategoryRec& category : FunctionCategoryTexts) {
+        EXPECT_TRUE(translated(category.Name)) << category.Name;
+        EXPECT_TRUE(translated(category.Description)) << category.Name;
+    }
+    EXPECT_TRUE(translated(LabelHelpText));
+    EXPECT_EQ("Winkelfunktionen", wxGetTranslation(FunctionCategoryTexts[CategoryAngular].Name));
 }
 
 TEST_F(AppLanguageTest, TheDataFolderOfAnInstalledProgramIsItsShareFolder) {

@@ -144,6 +144,9 @@ class AppFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         CloseAll();
+        // A fresh installation opens the function catalogue beside every new document; these
+        // tests meet the document alone (the catalogue's own tests set the option).
+        App().Options &= ~OptFuncSelVisible;
         ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
         qmtest::Settle();
         ASSERT_NE(nullptr, View());

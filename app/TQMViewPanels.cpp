@@ -1,0 +1,128 @@
+// The tool panel commands of TQMView (the class's other files: see TQMView.h): the
+// single-value panel and the function catalogue made once per document window and shown at
+// the left of the function editor, the value an editor's hover asks for, and the insertion of
+// text into the single-value panel or the current editor.
+
+#include "app/TQMView.h"
+
+#include "app/EinzelwertData.h"
+#include "app/MyApp.h"
+#include "app/QMMDIChildFrame.h"
+#include "app/QMXmlResource.h"
+#include "app/SingleValueResult.h"
+#include "app/TQMEinzelwertPanel.h"
+#include "app/TQMFunktionsPanel.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEditSearch.h"
+
+#include <wx/weakref.h>
+#include <wx/xrc/xmlres.h>
+
+template <typename Panel>
+Panel* TQMView::FindPanel(const char* name) const {
+    wxWindow* frame = GetFrame();
+    return frame ? dynamic_cast<Panel*>(frame->FindWindow(XRCID(name))) : nullptr;
+}
+
+TQMEinzelwertPanel* TQMView::SingleValuePanel() const { return FindPanel<TQMEinzelwertPanel>("pnlEinzelwert"); }
+
+bool TQMView::LoadToolPanel(wxPanel* panel, const char* name) {
+    if (QMXmlResource::Get()->LoadPanel(panel, GetFrame(), name)) return true;
+    delete panel;
+    return false;
+}
+
+void TQMView::OnSingleValue(wxCommandEvent&) {
+    auto* frame = dynamic_cast<QMMDIChildFrame*>(GetFrame());
+    if (!frame || !document) return;
+    TQMEinzelwertPanel* panel = SingleValuePanel();
+    if (!panel) {
+        MyApp& app = wxGetApp();
+        EinzelwertData data;
+        data.functions.AppendNew();
+        data.editor = functionEditor;
+        data.history = &document->SinglevalueHistory;
+        data.view = this;
+        data.numberFormat = app.Winseparators ? app.WinFormat : DefaultNumListFormat;
+        panel = new TQMEinzelwertPanel(&data);
+        if (!LoadToolPanel(panel, "pnlEinzelwert")) return;
+        panel->InitControls();
+    }
+    frame->LayoutPanes(panel);
+}
+
+void TQMView::OnSelectFunction(wxCommandEvent&) {
+    auto* frame = dynamic_cast<QMMDIChildFrame*>(GetFrame());
+    if (!frame) return;
+    auto* panel = FindPanel<TQMFunktionsPanel>("pnlFunktionen");
+    if (!panel) {
+        panel = new TQMFunktionsPanel(wxGetApp().Options, this);
+        if (!LoadToolPanel(panel, "pnlFunktionen")) return;
+        panel->InitControls();
+    }
+    panel->Show();
+    frame->LayoutPanes(panel);
+}
+
+void TQMView::OnCalculateValue(wxCommandEvent& event) {
+    currentEditor = dynamic_cast<TQMEdit*>(event.GetEventObject());
+    if (!currentEditor || !document) return;
+    TQMEinzelwertPanel* panel = SingleValuePanel();
+    if (panel && panel->IsShown()) {
+        panel->SetEditor(currentEditor);
+        wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+        request.SetEventObject(currentEditor);
+        panel->GetEventHandler()->ProcessEvent(request);
+        UpdateGraphsAfterHover();
+        return;
+    }
+    FunctionArrObj list;
+    CollectFunctions(&list, true, currentEditor);
+    // Past the last definition there is nothing to show or to recompute.
+    const int line = event.GetInt();
+    if (line < 1 || line >= list.Count()) return;
+    // The update comes first: it may move the focus, and the tip goes with the editor's focus.
+    UpdateGraphsAfterHover();
+    std::complex<double> value;
+    // Errors show no tip.
+    if (!HoverValue(list, line, value)) return;
+    const ZTPStr text = HoverValueText(*document->Parser, wxGetApp().Numberformat, value,
+                                       _("Function value (x = 0) : ").wc_str(), _("Real :").wc_str(),
+                                       _(" Imag :").wc_str());
+    currentEditor->ShowTipWindow(text);
+}
+
+// A changed definition shows at once in the diagrams that update themselves. The update makes
+// the remembered diagram active again, which would take the focus from the editor the user is
+// typing in.
+void TQMView::UpdateGraphsAfterHover() {
+    if (currentEditor != functionEditor || !functionEditor->IsModified()) return;
+    wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    UpdateGraphs(false);
+    if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();
+}
+
+bool TQMView::HoverValue(FunctionArrObj& list, int line, std::complex<double>& value) {
+    ParserObj& parser = *document->Parser;
+    list.Select(line);
+    parser.SetFunctionList(&list);
+    ParserObj::FehlerRec status;
+    parser.Calculate(value, 0.0, 0.0, &status, 0.0, false, nullptr);
+    parser.SetFunctionList(functionList);
+    return status.Code == 0;
+}
+
+void TQMView::InsertText(const wchar_t* text, int selStart, int selEnd) {
+    if (TQMEinzelwertPanel* panel = SingleValuePanel(); panel && panel->IsShown()) {
+        panel->InsertText(text, selStart, selEnd);
+        return;
+    }
+    if (!currentEditor) currentEditor = functionEditor;
+    if (!currentEditor) return;
+    unsigned start = 0;
+    unsigned end = 0;
+    currentEditor->GetSelection(start, end);
+    currentEditor->InsertText(text, true, true, true);
+    currentEditor->SetSelection(start + static_cast<unsigned>(selStart), start + static_cast<unsigned>(selEnd), true);
+    currentEditor->SetFocus();
+}

@@ -208,6 +208,11 @@ int main(int argc, char** argv) {
                 encode * 1e3, decode * 1e3);
     std::printf("save:  data model %.1f ms, through the view %.1f ms, ratio %.2f (at most 1.5)\n",
                 modelSave * 1e3, viewSave * 1e3, viewSave / modelSave);
+    // Every run's ratios too: on a busy machine the spread tells how far the median can be trusted.
+    std::printf("runs (open ratio / save ratio):");
+    for (std::size_t i = 0; i < viewOpens.size(); ++i)
+        std::printf(" %.2f/%.2f", viewOpens[i] / modelOpens[i], viewSaves[i] / modelSaves[i]);
+    std::printf("\n");
 
     if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
     for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {

@@ -1,5 +1,7 @@
 #include "editor/gui/TQMTextCalc.h"
 
+#include "editor/gui/FocusCaret.h"
+
 #include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -35,7 +37,7 @@ TQMTextCalc::TQMTextCalc(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 void TQMTextCalc::Init()
 {
     metrics_.pointSize = 12;
-    auto* caret = new wxCaret(this, 1, 1);
+    auto* caret = new FocusCaret(this, 1, 1);
     SetCaret(caret);
     caret->Show();
     {

@@ -1,4 +1,5 @@
 #include "editor/DisplayString.h"
+#include "editor/gui/FocusCaret.h"
 #include "tests/editor/gui/EditorFixture.h"
 
 #include <wx/settings.h>
@@ -120,6 +121,51 @@ TEST_F(DrawTest, ShowsTheCaretOfAnEditorWithoutFocus)
     EXPECT_GE(caret.y, Top(8));
     EXPECT_TRUE(Near(shown, caret.x, caret.y + 3, wxColour(127, 127, 127), 20))
         << caret.x << "," << caret.y;
+}
+
+TEST_F(DrawTest, TheToolkitCaretIsDrawnOnceTheEditorGainsTheFocus)
+{
+    // A new editor, kept hidden while its text is set, as a document's windows are built.
+    Page().SetFocus();
+    editor->Destroy();
+    editor = new TQMEdit(&Page(), 1001, wxPoint(0, 0), PageSize, wxVSCROLL | wxHSCROLL | wxWANTS_CHARS,
+                         "QM_Edit", nullptr, EditMode::FunctionEditor);
+    editor->Hide();
+    SetText(FormulaDocument);
+    editor->Selection().Set(TextPos{2, 8}, TextPos{2, 8}, false);
+    editor->Show();
+    editor->Refresh();
+    qmtest::Settle();
+    auto* caret = dynamic_cast<FocusCaret*>(editor->GetCaret());
+    ASSERT_NE(nullptr, caret);
+    // Shown since construction, but not drawn without the focus.
+    EXPECT_TRUE(caret->IsVisible());
+    EXPECT_FALSE(caret->IsDrawn());
+
+    // No blinking, so that the capture meets the caret drawn.
+    const int blink = wxCaret::GetBlinkTime();
+    wxCaret::SetBlinkTime(0);
+    editor->SetFocus();
+    qmtest::Settle();
+    EXPECT_TRUE(caret->IsDrawn());
+    const wxPoint at = editor->CaretPixel();
+    EXPECT_GE(at.y, Top(8));
+    EXPECT_EQ(at, caret->GetPosition());
+    qmtest::SaveScreenshot(Frame(), "focused-caret");
+    const wxImage shown = qmtest::CaptureClient(*editor);
+    EXPECT_TRUE(Near(shown, at.x, at.y + 3, *wxBLACK)) << at.x << "," << at.y;
+
+    // Away and back, with a redraw (which hides and shows the caret) while away.
+    Page().SetFocus();
+    qmtest::Settle();
+    editor->HideCaret();
+    editor->ShowCaret();
+    EXPECT_FALSE(caret->IsDrawn());
+    editor->SetFocus();
+    qmtest::Settle();
+    EXPECT_TRUE(caret->IsDrawn());
+    EXPECT_EQ(editor->CaretPixel(), caret->GetPosition());
+    wxCaret::SetBlinkTime(blink);
 }
 
 TEST_F(DrawTest, BracketsOfALaidOutLineAreDrawnTall)

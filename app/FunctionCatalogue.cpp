@@ -1,6 +1,7 @@
 #include "app/FunctionCatalogue.h"
 
 #include "expr/BuiltinFunctionTable.h"
+#include "solver/CollectLabels.h"
 
 #include <cwctype>
 
@@ -62,4 +63,15 @@ CatalogueInsertion CatalogueInsertText(const std::wstring& selection, bool label
     return insertion;
 }
 
-std::set<std::wstring> CatalogueLabels(FunctionArrObj&) { return {}; }
+std::set<std::wstring> CatalogueLabels(FunctionArrObj& list) {
+    // Entry 0 of a collected list stands for no line.
+    LabelSet found;
+    for (int i = 1; i < list.Count(); ++i) {
+        if (!list.Select(i)) break;
+        CollectLabels(list.Current().Label.c_str(), found, false);
+        CollectLabels(list.Current().Term.c_str(), found, false);
+    }
+    std::set<std::wstring> labels;
+    for (const ZTPStr& label : found) labels.emplace(label.c_str());
+    return labels;
+}

@@ -31,6 +31,5 @@ struct CatalogueInsertion {
 CatalogueInsertion CatalogueInsertText(const std::wstring& selection, bool labelCategory);
 
 // The labels used on either side of the list's definitions, without brackets, ordered by code
-// unit. Gathering the labels of a term needs the solver's label scan, which the program does
-// not have yet: until then only the catalogue's list of built-in names is offered.
+// unit.
 std::set<std::wstring> CatalogueLabels(FunctionArrObj& list);

@@ -1,10 +1,12 @@
 #include "app/FunctionCatalogue.h"
 
 #include "expr/BuiltinFunctionTable.h"
+#include "expr/FunctionArrObj.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -43,6 +45,20 @@ TEST(FunctionCatalogue, LabelsFollowTheEntriesOfAllAndAloneMakeTheLabelsCategory
     EXPECT_EQ((std::vector<std::wstring>{L"F", L"a b", L"g"}), std::vector<std::wstring>(all.end() - 3, all.end()));
     EXPECT_EQ((std::vector<std::wstring>{L"F", L"a b", L"g"}), CatalogueNames(CategoryLabels, false, labels));
     EXPECT_EQ(CatalogueNames(CategoryGeneral, false, {}), CatalogueNames(CategoryGeneral, false, labels));
+}
+
+// Both sides of every definition give their labels, once each, without brackets; the list's
+// entry 0 stands for no line and strings give none.
+TEST(FunctionCatalogue, LabelsAreGatheredFromBothSidesOfEveryDefinition) {
+    FunctionArrObj list;
+    const wchar_t* lines[][2] = {{L"[zero]", L"[ignored]"}, {L"[y]", L"[a]*X + [b]"},
+                                 {L"[b]", L"\"[note]\" + [c]"}, {L"", L"[]"}};
+    for (const auto& line : lines) {
+        list.SelectGrowing(list.Count());
+        list.Current().Label = line[0];
+        list.Current().Term = line[1];
+    }
+    EXPECT_EQ((std::set<std::wstring>{L"a", L"b", L"c", L"y"}), CatalogueLabels(list));
 }
 
 TEST(FunctionCatalogue, ChoosingANameOffersItsCallTemplateInTheListSeparator) {

@@ -389,7 +389,8 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     auto& functions = Control<wxListBox>(panel, "ID_FUNKTIONEN");
     auto& insert = *panel.FindWindow(wxID_YES);
     EXPECT_EQ(10u, categories.GetCount());
-    EXPECT_EQ(78u, functions.GetCount());
+    EXPECT_EQ(79u, functions.GetCount()) << "the 78 built-in entries and the label f";
+    EXPECT_EQ(78, functions.FindString("f", true));
     EXPECT_FALSE(insert.IsEnabled());
 
     ClickItem(categories, CategoryAngular);

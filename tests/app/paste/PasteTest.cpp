@@ -8,6 +8,8 @@
 #include "app/PasteChoice.h"
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
+#include "diagram/DiagramClipboardRecord.h"
+#include "document/DiagDataObj.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "platform/gui/ClipboardState.h"
 #include "platform/gui/EmfDC.h"
@@ -74,12 +76,20 @@ public:
     int asked = 0;
     wxString message, caption;
     std::vector<wxString> entries;
+    // Messages the program shows on the way, answered with OK where they are expected.
+    std::vector<wxString> messages;
+    bool messagesExpected = false;
 
 protected:
     int Enter(wxDialog* dialog) override {
         auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
         if (!choice) {
-            ADD_FAILURE() << "unexpected dialog";
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+                messages.push_back(box->GetMessage());
+                if (!messagesExpected) ADD_FAILURE() << "unexpected message " << box->GetMessage();
+                return wxID_OK;
+            }
+            ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle();
             return wxID_CANCEL;
         }
         ++asked;
@@ -117,7 +127,12 @@ protected:
         dc.DrawRectangle(0, 0, 60, 40);
         const EnhMetaFile picture = dc.Finish();
         Write("blue.emf", std::string(picture.GetBits().begin(), picture.GetBits().end()));
-        Write("diagram.bin", std::string(64, '\1'));
+        // A diagram as another running instance copies it.
+        DiagDataObj diagram;
+        diagram.SetDefaults();
+        diagram.Plot[0].Title = L"from the other instance";
+        const std::vector<unsigned char> record = DiagramClipboardRecord::Write(diagram);
+        Write("diagram.bin", std::string(record.begin(), record.end()));
     }
 
     void Write(const wxString& name, const std::string& bytes) {
@@ -276,6 +291,7 @@ TEST_F(Paste, ADiagramOfAnotherInstanceBecomesANewDiagramWindowWhenGraphicsAreCh
         const int diagrams = View()->DiagramWindowCount();
         const int entries = Document().Diagrams->Count();
         ChoiceAnswer answer(choice);
+        answer.messagesExpected = true;
         PressPaste(Editor());
         EXPECT_EQ(1, answer.asked);
         EXPECT_TRUE(Pictures().empty());
@@ -284,7 +300,14 @@ TEST_F(Paste, ADiagramOfAnotherInstanceBecomesANewDiagramWindowWhenGraphicsAreCh
             EXPECT_EQ(entries + 1, Document().Diagrams->Count());
             EXPECT_TRUE(Document().IsModified());
             EXPECT_EQ(View()->activeDiagram, wxWindow::FindFocus());
+            TQMGraphControl* pasted = View()->ActiveGraphControl();
+            ASSERT_NE(nullptr, pasted);
+            EXPECT_EQ(std::wstring(L"from the other instance"), pasted->DiagData.Plot[0].Title.c_str());
+            // Beside a diagram without graphs the diagram reads the text as values, which
+            // these lines are not.
+            EXPECT_EQ(std::vector<wxString>{_("Invalid entry !")}, answer.messages);
         } else {
+            EXPECT_TRUE(answer.messages.empty());
             EXPECT_EQ(diagrams, View()->DiagramWindowCount());
             EXPECT_EQ(L"a=1", EditorLines().front());
         }

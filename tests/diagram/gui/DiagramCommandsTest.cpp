@@ -594,7 +594,17 @@ TEST_F(DiagramCommandsTest, RecordedCommandsPlayBackOnAFreshWindow) {
     Command(w, "CMD_POSTPROC", 1);
     Command(w, "CMD_POSTPROC", 0);
     Command(w, "CMD_LEGENDONTOP", 1);
-    Command(w, "CMD_SECONDDIAGRAM", 1);
+    {
+        // Switching the second diagram on opens its display properties, which are cancelled here.
+        int properties = 0;
+        ModalAnswer cancel([&](wxDialog* d) {
+            EXPECT_EQ(3003, d->GetId()) << "only the display properties";
+            ++properties;
+            return wxID_CANCEL;
+        });
+        Command(w, "CMD_SECONDDIAGRAM", 1);
+        EXPECT_EQ(1, properties);
+    }
     Command(w, "CMD_SECONDDIAGRAM", 0);
     Command(w, "CMD_MARK", 1);
     for (const char* trace : {"CMD_LEFT", "CMD_RIGHT", "CMD_MIN", "CMD_MAX", "CMD_PEAK"}) Command(w, trace);

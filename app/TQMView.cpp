@@ -3,6 +3,7 @@
 #include "app/InternalCommands.h"
 #include "app/MyApp.h"
 #include "app/QMMDIChildFrame.h"
+#include "app/TQMLabelEntryDlg.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 
@@ -18,6 +19,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(TQMView, wxView);
 TQMView::TQMView() = default;
 
 TQMView::~TQMView() {
+    if (auto* dialog = dynamic_cast<TQMLabelEntryDlg*>(labelEntryDlg)) dialog->ForgetView();
     if (labelEntryDlg) labelEntryDlg->Destroy();
     DestroyCalcDialog();
     delete printData;

@@ -174,6 +174,8 @@ private:
     void OnSingleValue(wxCommandEvent& event);
     void OnSelectFunction(wxCommandEvent& event);
     void OnCalculateValue(wxCommandEvent& event);
+    // Shows the view's label entry, made on first use.
+    void OnLabelEntry(wxCommandEvent& event);
     template <typename Panel>
     Panel* FindPanel(const char* name) const;
     // Loads the layout into a new panel below the frame; a panel that fails is deleted.

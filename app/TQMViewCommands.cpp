@@ -124,7 +124,7 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateGraph)              // 32 recorded
     EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateUpdateGraph)  // 33
     EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TQMView::OnClearModified)          // 34
-    EVT_MENU(XRCID("ICM_LABELENTRY"), TQMView::OnLater)                     // 35
+    EVT_MENU(XRCID("ICM_LABELENTRY"), TQMView::OnLabelEntry)                // 35
     EVT_UPDATE_UI(XRCID("ICM_LABELENTRY"), TQMView::OnUpdateEditorCommand)  // 36
     EVT_MENU(XRCID("ICM_EDITFONT"), TQMView::OnEditFont)                    // 37
     EVT_UPDATE_UI(XRCID("ICM_EDITFONT"), TQMView::OnUpdateEditorCommand)    // 38

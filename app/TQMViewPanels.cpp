@@ -12,6 +12,7 @@
 #include "app/SingleValueResult.h"
 #include "app/TQMEinzelwertPanel.h"
 #include "app/TQMFunktionsPanel.h"
+#include "app/TQMLabelEntryDlg.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 
@@ -62,6 +63,19 @@ void TQMView::OnSelectFunction(wxCommandEvent&) {
     }
     panel->Show();
     frame->LayoutPanes(panel);
+}
+
+void TQMView::OnLabelEntry(wxCommandEvent&) {
+    if (!labelEntryDlg) {
+        auto* dialog = new TQMLabelEntryDlg(this);
+        if (!dialog->Create(wxGetApp().GetTopWindow(), 3019, _("Enter labels"))) {
+            delete dialog;
+            return;
+        }
+        labelEntryDlg = dialog;
+    }
+    labelEntryDlg->Show();
+    labelEntryDlg->Raise();
 }
 
 void TQMView::OnCalculateValue(wxCommandEvent& event) {

@@ -1,0 +1,69 @@
+// main() of the label entry and interactive solver tests: the program's application object
+// starts as the program starts it (without arguments: one new document), with settings in a
+// folder of its own, and the tests run inside its event loop. A toolkit assert fails the
+// running test.
+
+#include "app/MyApp.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assert in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+    std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                         "/qm-interactive-XXXXXX";
+    if (!mkdtemp(config.data())) return 1;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The toolkit's list of recently used files too: the tests' files stay out of the user's.
+    setenv("XDG_DATA_HOME", config.c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 0);
+    wxSetAssertHandler(FailOnAssert);
+    wxApp::SetInstance(new MyApp);
+    int programArgc = 1;  // the program starts without a document argument
+    if (!wxEntryStart(programArgc, argv)) {
+        std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
+        return 1;
+    }
+    int result = 1;
+    if (wxTheApp->CallOnInit()) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        result = RUN_ALL_TESTS();
+        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+        // Until the frame is really gone: it refers to the document manager that OnExit deletes.
+        for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
+            while (loop.Pending()) loop.Dispatch();
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(5);
+        }
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
+    return result;
+}

@@ -9,6 +9,7 @@
 class FunctionArrObj;
 class ParserObj;
 class SolverObj;
+class TQMView;
 
 // The interactive panel's copy of one operation; the worker touches nothing else.
 struct InteractiveSolverData {
@@ -17,6 +18,7 @@ struct InteractiveSolverData {
     SolverObj* Solver = nullptr;
     FunctionArrObj* Equations = nullptr;
     ParserObj* Parser = nullptr;
+    TQMView* View = nullptr;  // read on the GUI thread only
 };
 
 class InteractiveSolverThread : public wxThread {

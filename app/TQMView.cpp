@@ -3,6 +3,7 @@
 #include "app/InternalCommands.h"
 #include "app/MyApp.h"
 #include "app/QMMDIChildFrame.h"
+#include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelEntryDlg.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
@@ -19,6 +20,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(TQMView, wxView);
 TQMView::TQMView() = default;
 
 TQMView::~TQMView() {
+    // The panel's step works with the document's parser, which goes with the document.
+    if (TQMInteractiveSolverPanel* panel = InteractiveSolverPanel()) panel->DetachView();
     if (auto* dialog = dynamic_cast<TQMLabelEntryDlg*>(labelEntryDlg)) dialog->ForgetView();
     if (labelEntryDlg) labelEntryDlg->Destroy();
     DestroyCalcDialog();
@@ -80,6 +83,7 @@ bool TQMView::OnClose(bool deleteWindow) {
         previewFrame_->Hide();
         previewFrame_->Destroy();
     }
+    if (TQMInteractiveSolverPanel* panel = InteractiveSolverPanel()) panel->DetachView();
     document = nullptr;
     if (deleteWindow) {
         functionEditor = nullptr;

@@ -47,6 +47,9 @@ class TQMEquationsControl;
 class TQMGraphControl;
 class TQMBerechnenDlg;
 class TQMEinzelwertPanel;
+class TQMInteractiveSolverPanel;
+class SolverObj;
+struct EquationTarget;
 class wxPanel;
 class wxDialog;
 class wxPageSetupDialogData;
@@ -169,6 +172,15 @@ public:
     void InsertText(const wchar_t* text, int selStart, int selEnd);
     // The document window's single-value panel, shown or hidden; null when there is none.
     TQMEinzelwertPanel* SingleValuePanel() const;
+    TQMInteractiveSolverPanel* InteractiveSolverPanel() const;
+    // Before an interactive step: fills the panel's list with the selected lines of the current
+    // editor and remembers them as the step's target; false when the step must not run (with
+    // the solver's error set when the function editor is current).
+    bool PrepareInteractiveStep();
+    // Writes the equations of list in place of the target's lines (null: the current editor's
+    // selected lines) and selects them; a solver error is shown instead, and changed target
+    // lines are left alone.
+    void ReplaceSelectedEquations(FunctionArrObj& list, SolverObj* solver, const EquationTarget* target);
 
 private:
     void OnSingleValue(wxCommandEvent& event);
@@ -176,6 +188,7 @@ private:
     void OnCalculateValue(wxCommandEvent& event);
     // Shows the view's label entry, made on first use.
     void OnLabelEntry(wxCommandEvent& event);
+    void OnInteractiveSolver(wxCommandEvent& event);
     template <typename Panel>
     Panel* FindPanel(const char* name) const;
     // Loads the layout into a new panel below the frame; a panel that fails is deleted.

@@ -131,7 +131,7 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("ICM_ZOOM"), TQMView::OnZoom)                            // 39
     EVT_MENU(XRCID("ICM_SELECTFUNCTION"), TQMView::OnSelectFunction)        // 40
     EVT_UPDATE_UI(XRCID("ICM_SELECTFUNCTION"), TQMView::OnUpdateSelectFunction) // 41
-    EVT_MENU(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnLater)              // 42
+    EVT_MENU(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnInteractiveSolver) // 42
     EVT_UPDATE_UI(XRCID("ICM_INTERACTIVESOLVER"), TQMView::OnUpdateInteractiveSolver) // 43
     EVT_MENU(XRCID("ICM_SOLVER"), TQMView::OnSolver)                        // 44
     EVT_UPDATE_UI(XRCID("ICM_SOLVER"), TQMView::OnUpdateEditorCommand)      // 45

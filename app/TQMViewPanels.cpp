@@ -12,6 +12,7 @@
 #include "app/SingleValueResult.h"
 #include "app/TQMEinzelwertPanel.h"
 #include "app/TQMFunktionsPanel.h"
+#include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelEntryDlg.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
@@ -26,6 +27,10 @@ Panel* TQMView::FindPanel(const char* name) const {
 }
 
 TQMEinzelwertPanel* TQMView::SingleValuePanel() const { return FindPanel<TQMEinzelwertPanel>("pnlEinzelwert"); }
+
+TQMInteractiveSolverPanel* TQMView::InteractiveSolverPanel() const {
+    return FindPanel<TQMInteractiveSolverPanel>("pnlInteractiveSolver");
+}
 
 bool TQMView::LoadToolPanel(wxPanel* panel, const char* name) {
     if (QMXmlResource::Get()->LoadPanel(panel, GetFrame(), name)) return true;

@@ -1,0 +1,116 @@
+// The interactive solver commands of TQMView (the class's other files: see TQMView.h): the
+// panel made once per document window, the preparation of a step on the lines selected in an
+// equations window, and the writing of its results in their place.
+
+#include "app/TQMView.h"
+
+#include "app/MyApp.h"
+#include "app/QMMDIChildFrame.h"
+#include "app/QMXmlResource.h"
+#include "app/TQMInteractiveSolverPanel.h"
+#include "app/TQMLabelComboBox.h"
+#include "document/gui/TQMDocument.h"
+#include "editor/gui/TQMEditSearch.h"
+#include "solver/SolverErrorText.h"
+#include "solver/SolverObj.h"
+
+#include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+// The whole lines the selection touches: from the start of its first line to the start of
+// the line after its last one (the end of the text for the last line). A selection that ends
+// at a line start takes that line only when it is empty.
+void SelectedLineRange(TQMEdit& editor, unsigned& start, unsigned& end) {
+    unsigned selStart = 0;
+    unsigned selEnd = 0;
+    editor.GetSelection(selStart, selEnd);
+    start = editor.GetLineStart(editor.GetLineOfPosition(static_cast<int>(selStart)));
+    const int endLine = editor.GetLineOfPosition(static_cast<int>(selEnd));
+    end = editor.GetLineStart(endLine);
+    if (selEnd > end || selStart == selEnd)
+        end = endLine + 1 < editor.LineCount() ? editor.GetLineStart(endLine + 1) : editor.GetTextLength();
+}
+
+std::wstring TextBetween(TQMEdit& editor, unsigned start, unsigned end) {
+    const std::wstring text = editor.GetPlainText();
+    if (start > end || end > text.size()) return std::wstring();
+    return text.substr(start, end - start);
+}
+
+void ShowSolverMessage(const wxString& text) {
+    wxMessageBox(text, "Quarvelmatix", wxOK | wxICON_EXCLAMATION | wxCENTRE, wxGetApp().GetTopWindow());
+}
+
+}  // namespace
+
+void TQMView::OnInteractiveSolver(wxCommandEvent&) {
+    auto* frame = dynamic_cast<QMMDIChildFrame*>(GetFrame());
+    if (!frame || !document) return;
+    TQMInteractiveSolverPanel* panel = InteractiveSolverPanel();
+    if (!panel) {
+        InteractiveSolverData data;
+        data.View = this;
+        data.Parser = document->Parser.get();
+        panel = new TQMInteractiveSolverPanel(data);
+        if (!LoadToolPanel(panel, "pnlInteractiveSolver")) return;
+        auto* box = new TQMLabelComboBox(panel, XRCID("ID_EXPRESSION"), this);
+        wxXmlResource::Get()->AttachUnknownControl("ID_EXPRESSION", box, panel);
+        // Attaching names the box after the placeholder.
+        box->SetName("comboBox");
+    }
+    panel->Show();
+    frame->LayoutPanes(panel);
+}
+
+bool TQMView::PrepareInteractiveStep() {
+    TQMInteractiveSolverPanel* panel = InteractiveSolverPanel();
+    if (!panel) return false;
+    EquationTarget& target = panel->Target();
+    target = EquationTarget();
+    if (currentEditor && currentEditor == functionEditor) {
+        if (SolverObj* solver = panel->Record().Solver) solver->SetError(SolverNotInFunctionEditor);
+        return false;
+    }
+    if (!currentEditor) return false;
+    target.editor = currentEditor;
+    SelectedLineRange(*currentEditor, target.start, target.end);
+    target.text = TextBetween(*currentEditor, target.start, target.end);
+    CollectFunctions(&panel->Equations(), false, currentEditor);
+    panel->Record().Solver->Init();
+    return true;
+}
+
+void TQMView::ReplaceSelectedEquations(FunctionArrObj& list, SolverObj* solver, const EquationTarget* target) {
+    if (solver && solver->errorCode != 0) {
+        ShowSolverMessage(SolverErrorText(solver->errorCode).c_str());
+        return;
+    }
+    TQMEdit* editor = target ? target->editor.get() : currentEditor;
+    if (!editor) return;
+    unsigned start = 0;
+    unsigned end = 0;
+    SelectedLineRange(*editor, start, end);
+    if (target) {
+        // The user may have gone on working while the step ran: the results belong to the
+        // lines it started on, and nowhere else.
+        if (TextBetween(*editor, target->start, target->end) != target->text) {
+            ShowSolverMessage(_("The lines the solver worked on have changed meanwhile; its results were not written."));
+            return;
+        }
+        start = target->start;
+        end = target->end;
+    }
+    editor->SetSelection(start, end, false);
+    std::wstring text;
+    for (int i = 1; i < list.Count() && list.Select(i); ++i) {
+        const CpxObj& entry = list.Current();
+        text.append(entry.Label.c_str(), entry.Label.Length());
+        if (entry.Label.Length() > 0 && entry.Term.Length() > 0) text += L" = ";
+        text.append(entry.Term.c_str(), entry.Term.Length());
+        text += L"\r\n";
+    }
+    if (!text.empty()) editor->InsertText(text.c_str(), true, true, true);
+    editor->SetSelection(start, editor->GetLineStart(-1), true);
+}

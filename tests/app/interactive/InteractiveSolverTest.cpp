@@ -1,0 +1,125 @@
+// The interactive solver panel as a user meets it: opened from the menu beside an equations
+// window, "Set" and "Insert" substituting one equation into the selected ones, an operation
+// on both sides running on a worker, and the message for a step asked of the function editor.
+
+#include "FramesFixture.h"
+#include "app/TQMInteractiveSolverPanel.h"
+#include "app/TQMLabelComboBox.h"
+#include "editor/gui/TQMEquationsControl.h"
+#include "solver/SolverErrorText.h"
+#include "solver/SolverTools.h"
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <string>
+#include <vector>
+
+class InteractiveSolver : public AppFrames {
+protected:
+    void SetUp() override {
+        AppFrames::SetUp();
+        frameSize_ = Main().GetSize();
+        Main().SetSize(wxSize(1000, 760));
+        qmtest::Settle();
+    }
+    void TearDown() override {
+        AppFrames::TearDown();
+        Main().SetSize(frameSize_);
+    }
+    TQMInteractiveSolverPanel& Panel() {
+        wxCommandEvent command(wxEVT_MENU, XRCID("ICM_INTERACTIVESOLVER"));
+        ChildFrame().GetEventHandler()->ProcessEvent(command);
+        qmtest::Settle();
+        TQMInteractiveSolverPanel* panel = View()->InteractiveSolverPanel();
+        if (!panel) throw std::runtime_error("no interactive solver panel");
+        return *panel;
+    }
+    // An equations window with the lines typed into it, the lines then selected whole.
+    TQMEdit& EquationsWith(const std::vector<const char*>& lines) {
+        auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(360, 140), 0,
+                                                  &DefaultNumListFormat, true);
+        qmtest::Settle();
+        TQMEdit& pane = *equations->Pane();
+        FocusOn(pane);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) ui.Key(WXK_RETURN);
+            wxUIActionSimulator().Text(lines[i]);
+            qmtest::Settle();
+        }
+        return pane;
+    }
+    // Lines counted from 0.
+    static void SelectLines(TQMEdit& pane, int first, int last) {
+        const unsigned end = last + 1 < pane.LineCount() ? pane.GetLineStart(last + 1) : pane.GetTextLength();
+        pane.SetSelection(pane.GetLineStart(first), end, true);
+        qmtest::Settle();
+    }
+    void Click(wxWindow& panel, const char* name) {
+        wxWindow* button = panel.FindWindow(XRCID(name));
+        ASSERT_NE(nullptr, button) << name;
+        ui.Click(*button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+        qmtest::Settle();
+    }
+    static std::wstring Text(TQMEdit& pane) { return pane.GetPlainText(); }
+
+    ScriptedDialogs dialogs;
+    wxSize frameSize_;
+};
+
+TEST_F(InteractiveSolver, SetAndInsertSubstituteTheTakenEquationIntoTheSelectedOnes) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    EXPECT_EQ(&panel, &Panel()) << "the command shows the same panel";
+    EXPECT_TRUE(panel.IsShown());
+    EXPECT_EQ(&panel, ChildFrame().panel);
+    auto* box = dynamic_cast<TQMLabelComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("comboBox", box->GetName());
+    EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled()) << "no step runs";
+
+    TQMEdit& pane = EquationsWith({"[x] = [y]*2", "[z] = [x]+1", "[w] = [x]*[x]"});
+    SelectLines(pane, 0, 0);
+    Click(panel, "ID_SETCURRENT");
+    EXPECT_EQ("[x] = [y]*2", XRCCTRL(panel, "ID_CUREQUATION", wxTextCtrl)->GetValue());
+    SelectLines(pane, 0, 2);
+    Click(panel, "ID_INSERT");
+    EXPECT_EQ(L"([y]*2) = [y]*2\r\n[z] = ([y]*2)+1\r\n[w] = ([y]*2)*([y]*2)\r\n", Text(pane));
+    unsigned start = 0, end = 0;
+    pane.GetSelection(start, end);
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(pane.GetLineStart(3), end) << "the written lines are selected";
+    qmtest::SaveScreenshot(ChildFrame(), "interactive-panel");
+
+    Click(panel, "wxID_CANCEL");
+    EXPECT_TRUE(qmtest::PumpUntil([] { return View()->InteractiveSolverPanel() == nullptr; }))
+        << "the close button takes the panel away";
+}
+
+TEST_F(InteractiveSolver, AnOperationRewritesTheSelectedEquationsAndTheFunctionEditorIsRefused) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    TQMEdit& pane = EquationsWith({"[a] = [b]"});
+    SelectLines(pane, 0, 0);
+    auto& box = *dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
+    box.SetValue("3");
+    const std::wstring before = Text(pane);
+    Click(panel, "ID_ADD");
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Text(pane) != before; }, 10000));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }));
+    const std::wstring after = Text(pane);
+    EXPECT_NE(std::wstring::npos, after.find(L"3")) << std::string(after.begin(), after.end());
+    EXPECT_NE(std::wstring::npos, after.find(L" = ")) << std::string(after.begin(), after.end());
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_ADD"))->IsEnabled());
+    EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = 1");
+    qmtest::Settle();
+    const std::wstring functions = Editor().GetPlainText();
+    dialogs.Answer(wxID_OK);
+    Click(panel, "ID_OPTIMIZE");
+    ASSERT_EQ(1u, dialogs.Messages().size());
+    EXPECT_EQ(wxString(SolverErrorText(SolverNotInFunctionEditor).c_str()), dialogs.Messages().back());
+    EXPECT_EQ(functions, std::wstring(Editor().GetPlainText()));
+}

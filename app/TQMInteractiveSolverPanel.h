@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class SolverObj;
 class TQMEdit;
@@ -24,6 +25,7 @@ struct EquationTarget {
     unsigned start = 0;
     unsigned end = 0;
     std::wstring text;
+    std::vector<bool> taken;  // per line: whether it went to the solver (it has a left side)
 };
 
 class TQMInteractiveSolverPanel : public wxPanel {

@@ -7,6 +7,7 @@
 #include "app/MyApp.h"
 #include "app/QMMDIChildFrame.h"
 #include "app/QMXmlResource.h"
+#include "app/StepResultText.h"
 #include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelComboBox.h"
 #include "document/gui/TQMDocument.h"
@@ -77,7 +78,11 @@ bool TQMView::PrepareInteractiveStep() {
     target.editor = currentEditor;
     SelectedLineRange(*currentEditor, target.start, target.end);
     target.text = TextBetween(*currentEditor, target.start, target.end);
-    CollectFunctions(&panel->Equations(), false, currentEditor);
+    FunctionArrObj& equations = panel->Equations();
+    CollectFunctions(&equations, false, currentEditor);
+    // The solver drops the lines without a left side; they are written back as they are.
+    for (int i = 1; i < equations.Count() && equations.Select(i); ++i)
+        target.taken.push_back(equations.Current().Label.Length() > 0);
     panel->Record().Solver->Init();
     return true;
 }
@@ -103,13 +108,19 @@ void TQMView::ReplaceSelectedEquations(FunctionArrObj& list, SolverObj* solver, 
         end = target->end;
     }
     editor->SetSelection(start, end, false);
-    std::wstring text;
+    std::vector<std::wstring> results;
     for (int i = 1; i < list.Count() && list.Select(i); ++i) {
         const CpxObj& entry = list.Current();
-        text.append(entry.Label.c_str(), entry.Label.Length());
-        if (entry.Label.Length() > 0 && entry.Term.Length() > 0) text += L" = ";
-        text.append(entry.Term.c_str(), entry.Term.Length());
-        text += L"\r\n";
+        std::wstring equation(entry.Label.c_str(), entry.Label.Length());
+        if (entry.Label.Length() > 0 && entry.Term.Length() > 0) equation += L" = ";
+        equation.append(entry.Term.c_str(), entry.Term.Length());
+        results.push_back(std::move(equation));
+    }
+    std::wstring text;
+    if (target) {
+        text = StepResultText(SplitLines(target->text), target->taken, results);
+    } else {
+        for (const std::wstring& equation : results) text += equation + L"\r\n";
     }
     if (!text.empty()) editor->InsertText(text.c_str(), true, true, true);
     editor->SetSelection(start, editor->GetLineStart(-1), true);

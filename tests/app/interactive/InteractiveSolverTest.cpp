@@ -3,6 +3,7 @@
 // on both sides running on a worker, and the message for a step asked of the function editor.
 
 #include "FramesFixture.h"
+#include "app/StepResultText.h"
 #include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelComboBox.h"
 #include "editor/gui/TQMEquationsControl.h"
@@ -98,17 +99,24 @@ TEST_F(InteractiveSolver, SetAndInsertSubstituteTheTakenEquationIntoTheSelectedO
 
 TEST_F(InteractiveSolver, AnOperationRewritesTheSelectedEquationsAndTheFunctionEditorIsRefused) {
     TQMInteractiveSolverPanel& panel = Panel();
-    TQMEdit& pane = EquationsWith({"[a] = [b]"});
-    SelectLines(pane, 0, 0);
+    // Comment and empty lines go back unchanged in their places.
+    TQMEdit& pane = EquationsWith({"\"first\"", "[a] = [b]", "", "[c] = [d]", "\"last\""});
+    SelectLines(pane, 0, 4);
     auto& box = *dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
     box.SetValue("3");
     const std::wstring before = Text(pane);
     Click(panel, "ID_ADD");
     ASSERT_TRUE(qmtest::PumpUntil([&] { return Text(pane) != before; }, 10000));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }));
-    const std::wstring after = Text(pane);
-    EXPECT_NE(std::wstring::npos, after.find(L"3")) << std::string(after.begin(), after.end());
-    EXPECT_NE(std::wstring::npos, after.find(L" = ")) << std::string(after.begin(), after.end());
+    const std::vector<std::wstring> after = SplitLines(Text(pane));
+    ASSERT_EQ(5u, after.size());
+    EXPECT_EQ(L"\"first\"", after[0]);
+    EXPECT_EQ(L"", after[2]);
+    EXPECT_EQ(L"\"last\"", after[4]);
+    for (int line : {1, 3}) {
+        EXPECT_NE(std::wstring::npos, after[line].find(L"3")) << line;
+        EXPECT_NE(std::wstring::npos, after[line].find(L" = ")) << line;
+    }
     EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_TRUE(panel.FindWindow(XRCID("ID_ADD"))->IsEnabled());
     EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
@@ -122,4 +130,39 @@ TEST_F(InteractiveSolver, AnOperationRewritesTheSelectedEquationsAndTheFunctionE
     ASSERT_EQ(1u, dialogs.Messages().size());
     EXPECT_EQ(wxString(SolverErrorText(SolverNotInFunctionEditor).c_str()), dialogs.Messages().back());
     EXPECT_EQ(functions, std::wstring(Editor().GetPlainText()));
+}
+
+TEST_F(InteractiveSolver, BreakAndClosingTheDocumentEndALongStep) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(360, 140), 0,
+                                              &DefaultNumListFormat, true);
+    qmtest::Settle();
+    TQMEdit& pane = *equations->Pane();
+    std::wstring text;
+    for (int i = 0; i < 400; ++i)
+        text += L"[y" + std::to_wstring(i) + L"] = ([a]+[b]+[c])*([a]-[b])/([a]-[c])\r\n";
+    pane.InsertText(text.c_str(), false, false, false);
+    FocusOn(pane);
+    const std::wstring before = Text(pane);
+    const auto start = [&] {
+        pane.SetSelection(0, pane.GetTextLength(), true);
+        dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")))
+            ->SetValue("([a]+[b]+[c])^2/([b]-[c])");
+        Click(panel, "ID_MULTIPLY");
+    };
+    start();
+    ASSERT_TRUE(panel.StepRunning()) << "the step is long enough to be broken off";
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+    EXPECT_FALSE(panel.FindWindow(XRCID("ID_ADD"))->IsEnabled());
+    EXPECT_TRUE(panel.FindWindow(wxID_CANCEL)->IsEnabled());
+    Click(panel, "ID_BREAK");
+    EXPECT_FALSE(panel.StepRunning());
+    qmtest::Settle();
+    EXPECT_EQ(before, Text(pane)) << "a broken step writes nothing";
+    EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+
+    start();
+    ASSERT_TRUE(panel.StepRunning());
+    CloseAll();
+    EXPECT_EQ(0, OpenDocuments());
 }

@@ -3,6 +3,7 @@
 #include "app/MyApp.h"
 #include "app/TQMView.h"
 #include "editor/gui/TQMEditSearch.h"
+#include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
 
 #include <wx/combobox.h>
@@ -57,7 +58,9 @@ void TQMInteractiveSolverPanel::StartInteractiveStep(bool takeExpression) {
         data_.Operand.Assign(operand.wc_str(), static_cast<unsigned>(operand.length()));
     }
     data_.Equations = &equations_;
-    solver_ = std::make_unique<SolverObj>(&equations_, L"", L"", L"", 0u, data_.Parser, nullptr, nullptr);
+    solver_.reset();
+    stepParser_ = std::make_unique<ParserObj>(data_.Parser ? data_.Parser->NumFormat() : DefaultNumListFormat);
+    solver_ = std::make_unique<SolverObj>(&equations_, L"", L"", L"", 0u, stepParser_.get(), nullptr, nullptr);
     data_.Solver = solver_.get();
     if (!data_.View || !data_.View->PrepareInteractiveStep()) {
         FinishStep();

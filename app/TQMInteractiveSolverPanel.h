@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class ParserObj;
 class SolverObj;
 class TQMEdit;
 
@@ -66,6 +67,8 @@ private:
 
     InteractiveSolverData data_;
     FunctionArrObj equations_;
+    // The worker's own parser: the document's serves the windows meanwhile.
+    std::unique_ptr<ParserObj> stepParser_;
     std::unique_ptr<SolverObj> solver_;
     EquationTarget target_;
     ZTPStr substitutionLabel_;

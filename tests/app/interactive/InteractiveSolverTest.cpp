@@ -166,3 +166,55 @@ TEST_F(InteractiveSolver, BreakAndClosingTheDocumentEndALongStep) {
     CloseAll();
     EXPECT_EQ(0, OpenDocuments());
 }
+
+TEST_F(InteractiveSolver, ResultsGoOnlyToTheUnchangedLinesTheStepStartedOn) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(360, 140), 0,
+                                              &DefaultNumListFormat, true);
+    qmtest::Settle();
+    TQMEdit& pane = *equations->Pane();
+    std::wstring text;
+    for (int i = 0; i < 80; ++i) text += L"[y" + std::to_wstring(i) + L"] = ([a]+[b]+[c])*([a]-[b])/([a]-[c])\r\n";
+    pane.InsertText(text.c_str(), false, false, false);
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = 1");
+    qmtest::Settle();
+    const std::wstring functions = Editor().GetPlainText();
+    dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")))->SetValue("([a]+[b]+[c])^2/([b]-[c])");
+    // The step's results are taken in an idle pass, so nothing can end it between the press
+    // and the changes made right after it.
+    wxWindow& multiply = *panel.FindWindow(XRCID("ID_MULTIPLY"));
+    const auto start = [&] {
+        FocusOn(pane);
+        pane.SetSelection(0, pane.GetTextLength(), true);
+        pane.InsertText(text.c_str(), false, false, false);
+        pane.SetSelection(0, pane.GetTextLength(), true);
+        wxCommandEvent press(wxEVT_BUTTON, multiply.GetId());
+        press.SetEventObject(&multiply);
+        multiply.GetEventHandler()->ProcessEvent(press);
+        return panel.StepRunning();
+    };
+
+    // Working in the function editor meanwhile does not take the results there.
+    ASSERT_TRUE(start());
+    const std::wstring before = Text(pane);
+    Editor().SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }, 120000));
+    qmtest::Settle();
+    EXPECT_EQ(&Editor(), View()->currentEditor);
+    EXPECT_NE(before, Text(pane));
+    EXPECT_EQ(functions, std::wstring(Editor().GetPlainText()));
+
+    // Lines changed meanwhile are left alone, with a message.
+    ASSERT_TRUE(start());
+    pane.SetSelection(0, 0, true);
+    pane.InsertText(L"x", false, false, false);
+    const std::wstring changed = Text(pane);
+    dialogs.Answer(wxID_OK);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }, 120000));
+    qmtest::Settle();
+    EXPECT_EQ(changed, Text(pane));
+    ASSERT_EQ(1u, dialogs.Messages().size());
+    EXPECT_EQ("The lines the solver worked on have changed meanwhile; its results were not written.",
+              dialogs.Messages().back());
+}

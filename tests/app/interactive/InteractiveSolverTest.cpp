@@ -139,29 +139,39 @@ TEST_F(InteractiveSolver, BreakAndClosingTheDocumentEndALongStep) {
     qmtest::Settle();
     TQMEdit& pane = *equations->Pane();
     std::wstring text;
-    for (int i = 0; i < 400; ++i)
+    // Long enough (seconds in an optimised build) that the step still runs when Break is pressed.
+    for (int i = 0; i < 4000; ++i)
         text += L"[y" + std::to_wstring(i) + L"] = ([a]+[b]+[c])*([a]-[b])/([a]-[c])\r\n";
     pane.InsertText(text.c_str(), false, false, false);
     FocusOn(pane);
     const std::wstring before = Text(pane);
+    // A click without waiting for the program to settle after it: each settling pass can take
+    // seconds while the panel's idle time waits on the worker.
+    const auto press = [&](const char* name) {
+        wxWindow& button = *panel.FindWindow(XRCID(name));
+        wxUIActionSimulator sim;
+        sim.MouseMove(button.ClientToScreen(wxPoint(button.GetClientSize().x / 2, button.GetClientSize().y / 2)));
+        sim.MouseClick();
+    };
     const auto start = [&] {
         pane.SetSelection(0, pane.GetTextLength(), true);
         dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")))
             ->SetValue("([a]+[b]+[c])^2/([b]-[c])");
-        Click(panel, "ID_MULTIPLY");
+        press("ID_MULTIPLY");
+        return qmtest::PumpUntil([&] { return panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled(); });
     };
-    start();
+    ASSERT_TRUE(start());
     ASSERT_TRUE(panel.StepRunning()) << "the step is long enough to be broken off";
-    EXPECT_TRUE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
     EXPECT_FALSE(panel.FindWindow(XRCID("ID_ADD"))->IsEnabled());
     EXPECT_TRUE(panel.FindWindow(wxID_CANCEL)->IsEnabled());
-    Click(panel, "ID_BREAK");
+    press("ID_BREAK");
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return !panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled(); }));
     EXPECT_FALSE(panel.StepRunning());
     qmtest::Settle();
-    EXPECT_EQ(before, Text(pane)) << "a broken step writes nothing";
-    EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+    EXPECT_TRUE(before == Text(pane)) << "a broken step writes nothing";
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_ADD"))->IsEnabled());
 
-    start();
+    ASSERT_TRUE(start());
     ASSERT_TRUE(panel.StepRunning());
     CloseAll();
     EXPECT_EQ(0, OpenDocuments());

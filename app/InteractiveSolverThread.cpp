@@ -1,8 +1,8 @@
 #include "app/InteractiveSolverThread.h"
 
-#include "solver/SolverObj.h"
+#include "app/TQMView.h"
 
 wxThread::ExitCode InteractiveSolverThread::Entry() {
-    const bool result = data->Solver->ApplyToBothSides(data->Operand.c_str(), data->Operator);
+    const bool result = TQMView::RunInteractiveStep(*data);
     return reinterpret_cast<ExitCode>(static_cast<wxIntPtr>(result));
 }

@@ -1,7 +1,7 @@
 #include "app/TQMInteractiveSolverPanel.h"
 
-#include "app/MyApp.h"
 #include "app/TQMView.h"
+#include "controls/HelpSectionDisplay.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
@@ -183,7 +183,7 @@ void TQMInteractiveSolverPanel::OnClose(wxCloseEvent& event) {
     event.Skip();
 }
 
-void TQMInteractiveSolverPanel::OnHelp(wxCommandEvent&) { wxGetApp().ShowHelpTopic(3018); }
+void TQMInteractiveSolverPanel::OnHelp(wxCommandEvent&) { DisplayHelpSection(3018); }
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TQMInteractiveSolverPanel, wxPanel)

@@ -50,6 +50,7 @@ class TQMEinzelwertPanel;
 class TQMInteractiveSolverPanel;
 class SolverObj;
 struct EquationTarget;
+struct InteractiveSolverData;
 class wxPanel;
 class wxDialog;
 class wxPageSetupDialogData;
@@ -177,6 +178,9 @@ public:
     // editor and remembers them as the step's target; false when the step must not run (with
     // the solver's error set when the function editor is current).
     bool PrepareInteractiveStep();
+    // The body of the interactive worker: the record's operation on its solver. Reads no
+    // window, no editor and not the view, so it is safe on the worker thread.
+    static bool RunInteractiveStep(InteractiveSolverData& record);
     // Writes the equations of list in place of the target's lines (null: the current editor's
     // selected lines) and selects them; a solver error is shown instead, and changed target
     // lines are left alone.

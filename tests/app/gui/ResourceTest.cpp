@@ -291,6 +291,15 @@ TEST_F(Resource, DialogsAndPanelsHoldTheControlsTheirCodeLooksFor) {
           "wxID_YES", "wxID_NO", "wxID_RETRY"}},
         {"pnlFunktionen", "wxPanel",
          {"wxID_HELP", "wxID_CANCEL", "ID_FUKAT", "ID_FUNKTIONEN", "ID_SELECTION", "ID_FUDESC", "wxID_YES"}},
+        {"pnlInteractiveSolver", "wxPanel",
+         {"wxID_HELP", "wxID_CANCEL", "ID_MULTIPLY", "ID_DIVIDE", "ID_ADD", "ID_SUBTRACT", "ID_OPTIMIZE",
+          "ID_SOLVE", "ID_CUREQUATION", "ID_SETCURRENT", "ID_INSERT", "ID_BREAK"},
+         {"ID_EXPRESSION"}},
+        {"dlgLabelEntry", "wxDialog", {"ID_LABEL", "ID_INSERT", "wxID_CANCEL", "wxID_HELP"}},
+        {"dlgUmformen", "wxDialog",
+         {"ID_TEMPLATE", "ID_DELTEMPLATE", "ID_ERGEBNIS", "ID_PARAMETER", "ID_ERGEBNIS1", "ID_DEFINITIONS",
+          "ID_SW20", "ID_SW21", "ID_GLANH", "ID_GLDEBUG", "ID_SW10", "ID_SW25", "ID_COMMENT", "ID_RULES",
+          "wxID_OK", "wxID_CANCEL", "wxID_HELP"}},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);

@@ -6,6 +6,8 @@
 #include "app/StepResultText.h"
 #include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelComboBox.h"
+#include "controls/HelpSectionDisplay.h"
+#include "solver/SolverObj.h"
 #include "editor/gui/TQMEquationsControl.h"
 #include "solver/SolverErrorText.h"
 #include "solver/SolverTools.h"
@@ -227,4 +229,42 @@ TEST_F(InteractiveSolver, ResultsGoOnlyToTheUnchangedLinesTheStepStartedOn) {
     ASSERT_EQ(1u, dialogs.Messages().size());
     EXPECT_EQ("The lines the solver worked on have changed meanwhile; its results were not written.",
               dialogs.Messages().back());
+}
+
+TEST_F(InteractiveSolver, HelpShowsItsTopicAndAnOperationWaitsForAnotherOwnersStep) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    std::vector<int> sections;
+    const HelpSectionDisplay previous = SetHelpSectionDisplay([&](int section) { sections.push_back(section); });
+    Click(panel, "wxID_HELP");
+    SetHelpSectionDisplay(previous);
+    EXPECT_EQ(std::vector<int>{3018}, sections);
+
+    // Another owner's step holds the process: the operation is refused and nothing changes.
+    class Spin : public wxThread {
+    public:
+        explicit Spin(SolverObj& solver) : wxThread(wxTHREAD_JOINABLE), solver_(solver) {}
+        ExitCode Entry() override {
+            while (!solver_.stopRequested) wxMilliSleep(1);
+            return nullptr;
+        }
+        SolverObj& solver_;
+    };
+    FunctionArrObj list;
+    SolverObj solver(&list, L"", L"", L"", 0, Document().Parser.get(), nullptr, nullptr);
+    SolverStepRunner other;
+    ASSERT_EQ(SolverStepRunner::StartResult::Started, other.Start(new Spin(solver), solver));
+    TQMEdit& pane = EquationsWith({"[a] = [b]"});
+    SelectLines(pane, 0, 0);
+    dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")))->SetValue("1");
+    const std::wstring before = Text(pane);
+    Click(panel, "ID_ADD");
+    EXPECT_FALSE(panel.StepRunning());
+    EXPECT_EQ(before, Text(pane));
+    EXPECT_TRUE(dialogs.Messages().empty());
+
+    other.Stop();
+    SelectLines(pane, 0, 0);
+    Click(panel, "ID_ADD");
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning() && Text(pane) != before; }, 10000));
+    EXPECT_NE(std::wstring::npos, Text(pane).find(L"1"));
 }

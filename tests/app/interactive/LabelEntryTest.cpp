@@ -161,6 +161,13 @@ TEST_F(LabelEntry, TheLabelComboBoxOffersBracketedLabelsAndKeepsTheTypedText) {
     qmtest::Settle();
     EXPECT_EQ((std::vector<wxString>{"[m]", "[n]", "[w]", "[y]"}), Items(*box));
     EXPECT_EQ("[m]+", box->GetValue());
+    // Opening the list refills it too, with the focus still in the box.
+    ASSERT_TRUE(box->HasFocus() || box->IsDescendant(wxWindow::FindFocus()));
+    Editor().InsertText(L"\r\n[v] = 3", false, false, false);
+    ui.Click(*box, wxPoint(box->GetClientSize().x - 8, box->GetClientSize().y / 2));
+    EXPECT_EQ((std::vector<wxString>{"[m]", "[n]", "[v]", "[w]", "[y]"}), Items(*box));
+    ui.Key(WXK_ESCAPE);
+    EXPECT_EQ("[m]+", box->GetValue());
     box->Destroy();
     qmtest::Settle();
 }

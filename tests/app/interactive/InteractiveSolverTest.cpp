@@ -268,3 +268,22 @@ TEST_F(InteractiveSolver, HelpShowsItsTopicAndAnOperationWaitsForAnotherOwnersSt
     ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning() && Text(pane) != before; }, 10000));
     EXPECT_NE(std::wstring::npos, Text(pane).find(L"1"));
 }
+
+TEST_F(InteractiveSolver, AnExpressionTheSolverCannotUseShowsItsErrorAndLeavesTheLinesAlone) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    TQMEdit& pane = EquationsWith({"[a] = [b]", "\"[c\""});
+    auto& box = *dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
+    const std::wstring before = Text(pane);
+    size_t shown = 0;
+    for (const char* expression : {"1/(", "[a", ")+", "*"}) {
+        SCOPED_TRACE(expression);
+        SelectLines(pane, 0, 1);
+        box.SetValue(expression);
+        dialogs.Answer(wxID_OK);
+        Click(panel, "ID_ADD");
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }, 10000));
+        qmtest::Settle();
+        EXPECT_EQ(++shown, dialogs.Messages().size()) << "the solver's error is shown";
+        EXPECT_EQ(before, Text(pane));
+    }
+}

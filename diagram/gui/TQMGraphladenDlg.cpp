@@ -1,58 +1,11 @@
 #include "diagram/gui/TQMGraphladenDlg.h"
 
-#include "diagram/gui/GraphFileChooser.h"
-
-#include <wx/checkbox.h>
-#include <wx/intl.h>
-#include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
-
-#include <utility>
-
-// clang-format off
-wxBEGIN_EVENT_TABLE(TQMGraphladenDlg, TQMHilfeDlg)
-    EVT_BUTTON(wxID_YES, TQMGraphladenDlg::OnBrowse)
-    EVT_BUTTON(wxID_OK, TQMGraphladenDlg::OnOKButton)
-    EVT_BUTTON(wxID_CANCEL, TQMHilfeDlg::OnCancelClick)
-wxEND_EVENT_TABLE()
-// clang-format on
-
-namespace {
-
-const std::pair<const char*, uint16_t> FlagBoxes[] = {
-    {"ID_GRAPHSORT", GraphladenData::GraphladenSort},
-    {"ID_GRAPHTEXT", GraphladenData::GraphladenLinked},
-};
-
-}  // namespace
-
-TQMGraphladenDlg::TQMGraphladenDlg(GraphladenData* data) : data_(data) {}
+TQMGraphladenDlg::TQMGraphladenDlg(GraphladenData* data)
+    : GraphFileDlg(data->FileName, data->Flags,
+                   {{"ID_GRAPHSORT", GraphladenData::GraphladenSort},
+                    {"ID_GRAPHTEXT", GraphladenData::GraphladenLinked}},
+                   false) {}
 
 bool TQMGraphladenDlg::Create(wxWindow* parent, int helpId, const wxString& title) {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgGraphladen")) return false;
-    RememberDefaultButton();
-    SetId(helpId);
-    SetTitle(title);
-    Centre(wxBOTH);
-    auto* file = XRCCTRL(*this, "ID_GRAPHFILE", wxTextCtrl);
-    file->ChangeValue(data_->FileName.c_str());
-    for (const auto& [name, flag] : FlagBoxes)
-        XRCCTRL(*this, name, wxCheckBox)->SetValue((data_->Flags & flag) != 0);
-    file->SetFocus();
-    return true;
-}
-
-void TQMGraphladenDlg::OnBrowse(wxCommandEvent&) {
-    wxString path;
-    if (!ChooseGraphFile(this, _("Load graph"), false, path)) return;
-    data_->FileName = path.wc_str();
-    XRCCTRL(*this, "ID_GRAPHFILE", wxTextCtrl)->ChangeValue(path);
-}
-
-void TQMGraphladenDlg::OnOKButton(wxCommandEvent&) {
-    data_->FileName = XRCCTRL(*this, "ID_GRAPHFILE", wxTextCtrl)->GetValue().wc_str();
-    data_->Flags = 0;
-    for (const auto& [name, flag] : FlagBoxes)
-        if (XRCCTRL(*this, name, wxCheckBox)->GetValue()) data_->Flags |= flag;
-    EndModal(wxID_OK);
+    return CreateFromLayout(parent, "dlgGraphladen", helpId, title);
 }

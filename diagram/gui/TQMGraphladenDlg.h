@@ -2,7 +2,7 @@
 // The dialog of the load graph command: the graph text file to read and whether its points are
 // sorted and stay linked to the file.
 
-#include "controls/TQMHilfeDlg.h"
+#include "diagram/gui/GraphFileDlg.h"
 #include "expr/FastString.h"
 
 #include <cstdint>
@@ -14,17 +14,10 @@ struct GraphladenData {
     ZTPStr FileName;
 };
 
-class TQMGraphladenDlg : public TQMHilfeDlg {
+class TQMGraphladenDlg : public GraphFileDlg {
 public:
     explicit TQMGraphladenDlg(GraphladenData* data);
 
     // Loads "dlgGraphladen" and fills it from the record; false without the layout.
     bool Create(wxWindow* parent, int helpId, const wxString& title);
-    void OnBrowse(wxCommandEvent& event);
-    void OnOKButton(wxCommandEvent& event);
-
-private:
-    GraphladenData* data_;
-
-    wxDECLARE_EVENT_TABLE();
 };

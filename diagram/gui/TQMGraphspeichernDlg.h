@@ -2,7 +2,7 @@
 // The dialog of the save graph command: the file to write and how the numbers and columns are
 // written.
 
-#include "controls/TQMHilfeDlg.h"
+#include "diagram/gui/GraphFileDlg.h"
 #include "expr/FastString.h"
 
 #include <cstdint>
@@ -16,17 +16,10 @@ struct GraphspeichernData {
     ZTPStr FileName;
 };
 
-class TQMGraphspeichernDlg : public TQMHilfeDlg {
+class TQMGraphspeichernDlg : public GraphFileDlg {
 public:
     explicit TQMGraphspeichernDlg(GraphspeichernData* data);
 
     // Loads "dlgGraphspeichern" and fills it from the record; false without the layout.
     bool Create(wxWindow* parent, int helpId, const wxString& title);
-    void OnBrowse(wxCommandEvent& event);
-    void OnOKButton(wxCommandEvent& event);
-
-private:
-    GraphspeichernData* data_;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -4,7 +4,8 @@
 // program's own application object; and how long a stop request takes to end a long step
 // (request to join). Beside them the floor no dialog can go below while it runs each step on a
 // thread of its own and shows its result before the next starts: an empty thread started and
-// joined as a step is, and the steps' texts inserted into an editor once per step. Needs a display (run it under xvfb-run with GDK_BACKEND=x11).
+// joined as a step is, and the steps' texts inserted into an editor once per step. Needs a
+// display (run it under xvfb-run with GDK_BACKEND=x11).
 
 #include "app/MyApp.h"
 #include "app/QMDocManager.h"

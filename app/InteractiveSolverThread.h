@@ -4,7 +4,7 @@
 
 #include "expr/FastString.h"
 
-#include <wx/thread.h>
+#include "app/SolverStepThread.h"
 
 class FunctionArrObj;
 class ParserObj;
@@ -19,14 +19,13 @@ struct InteractiveSolverData {
     ParserObj* Parser = nullptr;
 };
 
-class InteractiveSolverThread : public wxThread {
+class InteractiveSolverThread : public SolverStepThread {
 public:
-    explicit InteractiveSolverThread(InteractiveSolverData* record)
-        : wxThread(wxTHREAD_JOINABLE), data(record) {}
+    explicit InteractiveSolverThread(InteractiveSolverData* record) : data(record) {}
     ~InteractiveSolverThread() override = default;
 
     InteractiveSolverData* data;  // not owned
 
 protected:
-    ExitCode Entry() override;
+    ExitCode RunStep() override;
 };

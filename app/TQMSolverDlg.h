@@ -42,12 +42,16 @@ public:
 private:
     void OnOKButton(wxCommandEvent& event);
     void ProcessResults();
+    SolverStepRunner::StartResult StartStep();
+    // A step that did not start leaves only Cancel.
+    void ReportStart(SolverStepRunner::StartResult result);
     void StepFailed(const wxString& message);
     // Appends parts at the end of the protocol in bold 12 points behind an unformatted blank.
     void InsertHeading(std::initializer_list<const wchar_t*> parts);
     void Insert(const wchar_t* text);
     void CaretToEnd();
-    void InsertDescriptionLines();
+    // The last step's description lines, each translated, behind a blank; empties the log.
+    ZTPStr TakeDescriptionLines();
     void InsertConditions();
 
     std::unique_ptr<ParserObj> stepParser_;

@@ -453,10 +453,10 @@ TEST_F(SolveCommandTest, TemplatesAreSavedChosenAndDeleted) {
 
 TEST_F(SolveCommandTest, TheCommandIsRefusedWhileAnotherStepRuns) {
     // Another owner's step holds the process.
-    class Spin : public wxThread {
+    class Spin : public SolverStepThread {
     public:
-        explicit Spin(SolverObj& solver) : wxThread(wxTHREAD_JOINABLE), solver_(solver) {}
-        ExitCode Entry() override {
+        explicit Spin(SolverObj& solver) : solver_(solver) {}
+        ExitCode RunStep() override {
             while (!solver_.stopRequested) wxMilliSleep(1);
             return nullptr;
         }

@@ -9,6 +9,8 @@
 
 #include "app/MyApp.h"
 #include "app/QMDocManager.h"
+#include "app/QMSolverThread.h"
+#include "app/SolverStepRunner.h"
 #include "app/TQMSolverDlg.h"
 #include "editor/gui/TQMEdit.h"
 #include "editor/gui/TQMEditDlg.h"
@@ -99,6 +101,30 @@ int SolveDirectly(const std::vector<Block>& blocks, ParserObj& parser) {
         solver.Init();
         do solver.EliminationStep();
         while (solver.errorCode == 0 && solver.stepDone);
+        solved += solver.succeeded ? 1 : 0;
+    }
+    return solved;
+}
+
+// The same steps, each on a worker thread of its own started and joined by the step runner as
+// the dialog's are, without any window: what a thread per step costs, the steps' own slower
+// start on a fresh thread included.
+int SolveOnThreads(const std::vector<Block>& blocks, ParserObj& parser) {
+    int solved = 0;
+    SolverStepRunner runner;
+    for (const Block& block : blocks) {
+        FunctionArrObj list;
+        Fill(list, block);
+        ParserObj stepParser(parser.NumFormat());
+        SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &stepParser, nullptr,
+                         nullptr);
+        solver.Init();
+        do {
+            if (runner.Start(new QMSolverThread(&solver), solver) != SolverStepRunner::StartResult::Started)
+                return -1;
+            runner.WaitForEnd(Clock::now() + std::chrono::minutes(1));
+            runner.Finish();
+        } while (solver.errorCode == 0 && solver.stepDone);
         solved += solver.succeeded ? 1 : 0;
     }
     return solved;
@@ -227,7 +253,8 @@ int Run(wxGUIEventLoop& loop) {
     const std::vector<std::vector<std::wstring>> texts = StepTexts(blocks, parser);
     std::size_t stepCount = 0;
     for (const auto& system : texts) stepCount += system.size() + 1;  // the last step shows no result
-    std::vector<double> dialogTimes, stepTimes, directTimes, ratios, stops, threadFloors, insertFloors;
+    std::vector<double> dialogTimes, stepTimes, directTimes, ratios, stops, threadFloors, insertFloors,
+        threadedTimes;
     int solvedDialog = 0, solvedDirect = 0;
     for (int round = 0; round < Rounds; ++round) {
         Clock::time_point start = Clock::now();
@@ -241,6 +268,9 @@ int Run(wxGUIEventLoop& loop) {
         ratios.push_back(steps / directTimes.back());
         stops.push_back(StopLatency(parser, loop, 16));
         threadFloors.push_back(EmptyThreads(static_cast<int>(stepCount)));
+        start = Clock::now();
+        SolveOnThreads(blocks, parser);
+        threadedTimes.push_back(Since(start));
         insertFloors.push_back(InsertTexts(texts, loop));
     }
     std::printf("solver dialog: %zu systems of the corpus (%d solved; directly %d), median of %d runs\n",
@@ -253,8 +283,10 @@ int Run(wxGUIEventLoop& loop) {
                 stepCount, stepCount, Median(threadFloors) * 1e3, Median(threadFloors) * 1e6 / stepCount);
     std::printf("       the steps' texts inserted once per step               %8.2f ms\n",
                 Median(insertFloors) * 1e3);
-    std::printf("       direct + both: ratio %.2f\n",
-                (Median(directTimes) + Median(threadFloors) + Median(insertFloors)) / Median(directTimes));
+    std::printf("       the steps on a thread each, no window                 %8.2f ms (ratio %.2f)\n",
+                Median(threadedTimes) * 1e3, Median(threadedTimes) / Median(directTimes));
+    std::printf("       threads + insertion: ratio %.2f\n",
+                (Median(threadedTimes) + Median(insertFloors)) / Median(directTimes));
     std::printf("stop latency of a long step (product of 16 sums times the label), request to join: "
                 "median %.2f ms (target < 250 ms; -1000: the step had ended)\n",
                 Median(stops) * 1e3);

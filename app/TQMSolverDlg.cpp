@@ -105,6 +105,7 @@ void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
     for (;;) {
         const SolverStepRunner::State state = runner_.WaitForEnd(deadline);
         if (state != SolverStepRunner::State::Ended) {
+            if (processed) CaretToEnd();
             event.RequestMore(processed || state == SolverStepRunner::State::Running);
             return;
         }
@@ -112,6 +113,7 @@ void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
         ProcessResults();
         processed = true;
         if (std::chrono::steady_clock::now() >= deadline) {
+            CaretToEnd();
             event.RequestMore();
             return;
         }
@@ -162,7 +164,6 @@ void TQMSolverDlg::ProcessResults() {
         shown.Append(TakeDescriptionLines());
         const SolverStepRunner::StartResult started = StartStep();
         Insert(shown.c_str());
-        CaretToEnd();
         ReportStart(started);
         return;
     }

@@ -89,6 +89,16 @@ void Pump(wxGUIEventLoop& loop) {
     wxTheApp->ProcessIdle();
 }
 
+// Lets the windows finish what a closed dialog left them (the main window repaints where the
+// dialog was), so that it does not fall into the next system's measured time.
+void Settle(wxGUIEventLoop& loop) {
+    for (int quiet = 0, i = 0; quiet < 3 && i < 100; ++i) {
+        Pump(loop);
+        quiet = loop.Pending() ? 0 : quiet + 1;
+        wxMilliSleep(1);
+    }
+}
+
 // The dialog's own steps: as OnIdle chains them, until a step did no work or failed.
 int SolveDirectly(const std::vector<Block>& blocks, ParserObj& parser) {
     int solved = 0;
@@ -214,12 +224,12 @@ int SolveThroughDialog(const std::vector<Block>& blocks, ParserObj& parser, wxGU
         Pump(loop);
         solved += dialog->Solver().succeeded ? 1 : 0;
         dialog->Destroy();
-        Pump(loop);
+        Settle(loop);
     }
     return solved;
 }
 
-// A step that multiplies out a product of many sums, stopped after a while.
+// A step that multiplies out a product of many sums, stopped soon after it started.
 double StopLatency(ParserObj& parser, wxGUIEventLoop& loop, int factors) {
     std::wstring product;
     for (int i = 0; i < factors; ++i) product += L"([a" + std::to_wstring(i) + L"]+[b" + std::to_wstring(i) + L"])*";
@@ -232,8 +242,9 @@ double StopLatency(ParserObj& parser, wxGUIEventLoop& loop, int factors) {
     auto* dialog = new TQMSolverDlg(&list, L"x", L"", L"", 0, &parser);
     dialog->Create(wxTheApp->GetTopWindow(), 3001, "Solve functions");
     dialog->Show();
-    const Clock::time_point started = Clock::now();
-    while (Since(started) < 0.02) Pump(loop);
+    // Optimised, the step reaches the engine's size limit after some 10 ms: the request comes
+    // well before.
+    wxMilliSleep(3);
     const bool running = dialog->StepRunning();
     const Clock::time_point request = Clock::now();
     dialog->OnCancel();

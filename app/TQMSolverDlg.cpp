@@ -99,7 +99,8 @@ void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
     // Most steps take far less time than one pass of idle handling over the program's windows
     // (update-UI of every tool and menu item): so a step that ends within a short wait is taken
     // at once, and so is the next one of a chain, for as long as this call's share of time
-    // lasts. A long step leaves the dialog to its events between the waits.
+    // lasts. A long step leaves the dialog to its events between the waits. Chained texts go in
+    // unscrolled; the caret is scrolled into view once per call.
     const SolverStepThread::Deadline deadline = std::chrono::steady_clock::now() + IdleShare;
     bool processed = false;
     for (;;) {
@@ -244,7 +245,7 @@ void TQMSolverDlg::InsertHeading(std::initializer_list<const wchar_t*> parts) {
 }
 
 // Unscrolled: scrolling draws at once, which costs more than a short step; the caret is scrolled
-// into view once the results of a step are in.
+// into view once the results are in.
 void TQMSolverDlg::Insert(const wchar_t* text) {
     if (Editor() && text && *text) Editor()->InsertText(text, false, false, false);
 }

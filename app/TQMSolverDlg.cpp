@@ -23,10 +23,9 @@ namespace {
 
 constexpr unsigned char BoldWithSize = 0x71;
 constexpr int HeadingPoints = 12;
-// At most this much of one idle call goes to waiting for steps and showing their results.
-constexpr std::chrono::milliseconds IdleShare(10);
-
 }  // namespace
+
+std::chrono::milliseconds TQMSolverDlg::idleShare(10);
 
 TQMSolverDlg::TQMSolverDlg(FunctionArrObj* equations, const wchar_t* searchedLabel,
                            const wchar_t* keepText, const wchar_t* keepTogetherText,
@@ -101,7 +100,7 @@ void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
     // at once, and so is the next one of a chain, for as long as this call's share of time
     // lasts. A long step leaves the dialog to its events between the waits. Chained texts go in
     // unscrolled; the caret is scrolled into view once per call.
-    const SolverStepThread::Deadline deadline = std::chrono::steady_clock::now() + IdleShare;
+    const SolverStepThread::Deadline deadline = std::chrono::steady_clock::now() + idleShare;
     bool processed = false;
     for (;;) {
         const SolverStepRunner::State state = runner_.WaitForEnd(deadline);

@@ -7,6 +7,7 @@
 #include "editor/gui/TQMEditDlg.h"
 #include "expr/FastString.h"
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -38,6 +39,10 @@ public:
 
     std::uint32_t optionWord;
     ParserObj* parser;  // the document's; not owned
+
+    // At most this much of one idle call goes to waiting for steps and showing their results;
+    // tests widen it to take a whole chain in one call.
+    static std::chrono::milliseconds idleShare;
 
 private:
     void OnOKButton(wxCommandEvent& event);

@@ -25,6 +25,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <atomic>
+#include <chrono>
 #include <cwchar>
 #include <functional>
 
@@ -622,27 +623,41 @@ TEST_F(SolveCommandTest, AChainOfQuickStepsWritesTheSameProtocolAsSingleSteps) {
          L"(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label to eliminate: [a]| Solved square expression "
          L"(A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| ElimDiv: (-2) <> 0||"},
     };
+    const std::chrono::milliseconds share = TQMSolverDlg::idleShare;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        FunctionArrObj list;
-        list.AppendNew();
-        for (const auto& [left, right] : c.system) {
+        const bool chained = !(c.options & SolverStepProtocol);
+        // A chain runs in the event loop as it comes, and once more whole within one idle call.
+        for (const bool oneCall : {false, true}) {
+            if (oneCall && !chained) continue;
+            SCOPED_TRACE(std::string(c.what) + (oneCall ? ", in one idle call" : ""));
+            FunctionArrObj list;
             list.AppendNew();
-            list.Current().Label = left;
-            list.Current().Term = right;
+            for (const auto& [left, right] : c.system) {
+                list.AppendNew();
+                list.Current().Label = left;
+                list.Current().Term = right;
+            }
+            auto* dialog = new TQMSolverDlg(&list, L"x", L"a;b", L"", c.options, Document().Parser.get());
+            ASSERT_TRUE(dialog->Create(&Main(), 3001, "Solve functions"));
+            dialog->Show();
+            if (oneCall) {
+                TQMSolverDlg::idleShare = std::chrono::minutes(10);
+                wxIdleEvent idle;
+                dialog->ProcessWindowEvent(idle);
+                TQMSolverDlg::idleShare = share;
+                EXPECT_FALSE(dialog->StepRunning());
+                EXPECT_TRUE(dialog->ButtonsEnabled()) << "the chain has ended";
+            }
+            for (int oks = 0; oks < 20; ++oks) {
+                ASSERT_TRUE(WaitForStep(*dialog));
+                if (chained || dialog->Solver().succeeded) break;
+                Click(*dialog, wxID_OK);
+            }
+            EXPECT_TRUE(dialog->Solver().succeeded);
+            EXPECT_EQ(std::wstring(c.protocol), raw(*dialog->Editor()));
+            dialog->Destroy();
+            qmtest::Settle();
         }
-        auto* dialog = new TQMSolverDlg(&list, L"x", L"a;b", L"", c.options, Document().Parser.get());
-        ASSERT_TRUE(dialog->Create(&Main(), 3001, "Solve functions"));
-        dialog->Show();
-        for (int oks = 0; oks < 20; ++oks) {
-            ASSERT_TRUE(WaitForStep(*dialog));
-            if (!(c.options & SolverStepProtocol) || dialog->Solver().succeeded) break;
-            Click(*dialog, wxID_OK);
-        }
-        EXPECT_TRUE(dialog->Solver().succeeded);
-        EXPECT_EQ(std::wstring(c.protocol), raw(*dialog->Editor()));
-        dialog->Destroy();
-        qmtest::Settle();
     }
 }
 

@@ -90,13 +90,18 @@ void Pump(wxGUIEventLoop& loop) {
 }
 
 // Lets the windows finish what a closed dialog left them (the main window repaints where the
-// dialog was), so that it does not fall into the next system's measured time.
-void Settle(wxGUIEventLoop& loop) {
+// dialog was), so that it does not fall into the next system's measured time. Returns the time
+// it slept waiting for more.
+double Settle(wxGUIEventLoop& loop) {
+    double slept = 0;
     for (int quiet = 0, i = 0; quiet < 3 && i < 100; ++i) {
         Pump(loop);
         quiet = loop.Pending() ? 0 : quiet + 1;
+        const Clock::time_point sleep = Clock::now();
         wxMilliSleep(1);
+        slept += Since(sleep);
     }
+    return slept;
 }
 
 // The dialog's own steps: as OnIdle chains them, until a step did no work or failed.
@@ -206,11 +211,13 @@ double EmptyThreads(int count) {
 }
 
 // stepsTime receives the time from the end of Create (the first step has started) until the
-// last result is shown: the part that threads, idle polling and the protocol add to the steps.
+// last result is shown: the part that threads, idle polling and the protocol add to the steps;
+// settleTime the time slept between systems, which the whole dialog's figure leaves out.
 int SolveThroughDialog(const std::vector<Block>& blocks, ParserObj& parser, wxGUIEventLoop& loop,
-                       double& stepsTime) {
+                       double& stepsTime, double& settleTime) {
     int solved = 0;
     stepsTime = 0;
+    settleTime = 0;
     for (const Block& block : blocks) {
         FunctionArrObj list;
         Fill(list, block);
@@ -224,7 +231,7 @@ int SolveThroughDialog(const std::vector<Block>& blocks, ParserObj& parser, wxGU
         Pump(loop);
         solved += dialog->Solver().succeeded ? 1 : 0;
         dialog->Destroy();
-        Settle(loop);
+        settleTime += Settle(loop);
     }
     return solved;
 }
@@ -272,9 +279,9 @@ int Run(wxGUIEventLoop& loop) {
         solvedDirect = SolveDirectly(blocks, parser);
         directTimes.push_back(Since(start));
         start = Clock::now();
-        double steps = 0;
-        solvedDialog = SolveThroughDialog(blocks, parser, loop, steps);
-        dialogTimes.push_back(Since(start));
+        double steps = 0, settle = 0;
+        solvedDialog = SolveThroughDialog(blocks, parser, loop, steps, settle);
+        dialogTimes.push_back(Since(start) - settle);
         stepTimes.push_back(steps);
         ratios.push_back(steps / directTimes.back());
         stops.push_back(StopLatency(parser, loop, 16));

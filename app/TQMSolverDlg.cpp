@@ -23,6 +23,7 @@ namespace {
 
 constexpr unsigned char BoldWithSize = 0x71;
 constexpr int HeadingPoints = 12;
+
 }  // namespace
 
 std::chrono::milliseconds TQMSolverDlg::idleShare(10);

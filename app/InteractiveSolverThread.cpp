@@ -2,7 +2,7 @@
 
 #include "app/TQMView.h"
 
-wxThread::ExitCode InteractiveSolverThread::Entry() {
+wxThread::ExitCode InteractiveSolverThread::RunStep() {
     const bool result = TQMView::RunInteractiveStep(*data);
     return reinterpret_cast<ExitCode>(static_cast<wxIntPtr>(result));
 }

@@ -4,7 +4,7 @@
 
 #include "expr/FastString.h"
 
-#include <wx/thread.h>
+#include "app/SolverStepThread.h"
 
 class FunctionArrObj;
 class ParserObj;
@@ -21,14 +21,13 @@ struct InteractiveSolverData {
     TQMView* View = nullptr;  // read on the GUI thread only
 };
 
-class InteractiveSolverThread : public wxThread {
+class InteractiveSolverThread : public SolverStepThread {
 public:
-    explicit InteractiveSolverThread(InteractiveSolverData* record)
-        : wxThread(wxTHREAD_JOINABLE), data(record) {}
+    explicit InteractiveSolverThread(InteractiveSolverData* record) : data(record) {}
     ~InteractiveSolverThread() override = default;
 
     InteractiveSolverData* data;  // not owned
 
 protected:
-    ExitCode Entry() override;
+    ExitCode RunStep() override;
 };

@@ -2,7 +2,7 @@
 
 #include "solver/SolverObj.h"
 
-wxThread::ExitCode QMSolverThread::Entry() {
+wxThread::ExitCode QMSolverThread::RunStep() {
     const bool result = solver->EliminationStep();
     return reinterpret_cast<ExitCode>(static_cast<wxIntPtr>(result));
 }

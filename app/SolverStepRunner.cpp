@@ -25,7 +25,7 @@ SolverStepRunner::~SolverStepRunner() { Stop(); }
 
 bool SolverStepRunner::StepActive() { return activeRunner != nullptr; }
 
-SolverStepRunner::StartResult SolverStepRunner::Start(wxThread* thread, SolverObj& solver) {
+SolverStepRunner::StartResult SolverStepRunner::Start(SolverStepThread* thread, SolverObj& solver) {
     if (thread_ || activeRunner) {
         delete thread;
         return StartResult::Busy;
@@ -48,7 +48,14 @@ SolverStepRunner::StartResult SolverStepRunner::Start(wxThread* thread, SolverOb
 
 SolverStepRunner::State SolverStepRunner::GetState() const {
     if (!thread_) return State::Idle;
+    if (thread_->StepEnded()) return State::Ended;
     return thread_->IsRunning() ? State::Running : State::Ended;
+}
+
+SolverStepRunner::State SolverStepRunner::WaitForEnd(SolverStepThread::Deadline deadline) const {
+    if (!thread_) return State::Idle;
+    if (thread_->WaitUntilEnded(deadline)) return State::Ended;
+    return GetState();
 }
 
 void SolverStepRunner::Finish() {

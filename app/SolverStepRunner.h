@@ -4,9 +4,9 @@
 // whole process, since all steps share the solver's render buffer: a start while another
 // owner's step runs is refused, and the owner rings the bell.
 
-#include <functional>
+#include "app/SolverStepThread.h"
 
-#include <wx/thread.h>
+#include <functional>
 
 class SolverObj;
 
@@ -21,12 +21,15 @@ public:
     // A destroyed owner stops its step before its solver goes.
     ~SolverStepRunner();
 
-    // Takes the (joinable) thread, which works on solver: Create, priority 75, Run. On Failed
-    // and Busy the thread object is already deleted; a thread that never ran is not joined,
-    // since that would block for ever.
-    StartResult Start(wxThread* thread, SolverObj& solver);
+    // Takes the thread, which works on solver: Create, priority 75, Run. On Failed and Busy the
+    // thread object is already deleted; a thread that never ran is not joined, since that would
+    // block for ever.
+    StartResult Start(SolverStepThread* thread, SolverObj& solver);
     // Asked from idle time only.
     State GetState() const;
+    // The state once the step has ended or deadline has passed, whichever comes first; asked
+    // from idle time only, so the wait must be short.
+    State WaitForEnd(SolverStepThread::Deadline deadline) const;
     // Joins an ended step and deletes its thread; the owner may read the solver afterwards.
     void Finish();
     // Asks a running step to stop, waits for it and deletes its thread.
@@ -44,6 +47,6 @@ public:
 private:
     void Release();
 
-    wxThread* thread_ = nullptr;
+    SolverStepThread* thread_ = nullptr;
     SolverObj* solver_ = nullptr;
 };

@@ -12,6 +12,8 @@
 #include <wx/clipbrd.h>
 #include <wx/utils.h>
 
+#include <chrono>
+
 wxBEGIN_EVENT_TABLE(TQMSolverDlg, TQMEditDlg)
     EVT_BUTTON(wxID_OK, TQMSolverDlg::OnOKButton)
     EVT_CLOSE(TQMSolverDlg::OnClose)
@@ -21,11 +23,10 @@ namespace {
 
 constexpr unsigned char BoldWithSize = 0x71;
 constexpr int HeadingPoints = 12;
-// At most 5 ms per idle pass.
-constexpr int ShortWaitSlices = 50;
-constexpr int ShortWaitSliceMicroseconds = 100;
 
 }  // namespace
+
+std::chrono::milliseconds TQMSolverDlg::idleShare(10);
 
 TQMSolverDlg::TQMSolverDlg(FunctionArrObj* equations, const wchar_t* searchedLabel,
                            const wchar_t* keepText, const wchar_t* keepTogetherText,
@@ -63,17 +64,25 @@ bool TQMSolverDlg::StartElimination() {
         const wxString heading = _("Elimination in progress...");
         InsertHeading({heading.wc_str(), L"\r\n"});
     }
-    switch (runner_.Start(new QMSolverThread(solver.get()), *solver)) {
+    ReportStart(StartStep());
+    return true;
+}
+
+SolverStepRunner::StartResult TQMSolverDlg::StartStep() {
+    return runner_.Start(new QMSolverThread(solver.get()), *solver);
+}
+
+void TQMSolverDlg::ReportStart(SolverStepRunner::StartResult result) {
+    switch (result) {
     case SolverStepRunner::StartResult::Started:
-        return true;
+        return;
     case SolverStepRunner::StartResult::Busy:
         StepFailed(_("Another solver step is running."));
-        return true;
+        return;
     case SolverStepRunner::StartResult::Failed:
         StepFailed(_("The solver step could not be started."));
-        return true;
+        return;
     }
-    return true;
 }
 
 // Only Cancel remains, as after a solver error; nothing is chained.
@@ -88,22 +97,27 @@ void TQMSolverDlg::StepFailed(const wxString& message) {
 void TQMSolverDlg::OnIdle(wxIdleEvent& event) {
     TQMEditDlg::OnIdle(event);
     // Most steps take far less time than one pass of idle handling over the program's windows
-    // (update-UI of every tool and menu item): a short wait here lets a chain of such steps
-    // run without a pass between each, and keeps the dialog responsive for long ones.
-    for (int i = 0; i < ShortWaitSlices && runner_.GetState() == SolverStepRunner::State::Running; ++i)
-        wxMicroSleep(ShortWaitSliceMicroseconds);
-    switch (runner_.GetState()) {
-    case SolverStepRunner::State::Idle:
-        event.RequestMore(false);
-        return;
-    case SolverStepRunner::State::Running:
-        event.RequestMore();
-        return;
-    case SolverStepRunner::State::Ended:
+    // (update-UI of every tool and menu item): so a step that ends within a short wait is taken
+    // at once, and so is the next one of a chain, for as long as this call's share of time
+    // lasts. A long step leaves the dialog to its events between the waits. Chained texts go in
+    // unscrolled; the caret is scrolled into view once per call.
+    const SolverStepThread::Deadline deadline = std::chrono::steady_clock::now() + idleShare;
+    bool processed = false;
+    for (;;) {
+        const SolverStepRunner::State state = runner_.WaitForEnd(deadline);
+        if (state != SolverStepRunner::State::Ended) {
+            if (processed) CaretToEnd();
+            event.RequestMore(processed || state == SolverStepRunner::State::Running);
+            return;
+        }
         runner_.Finish();
-        event.RequestMore();
         ProcessResults();
-        return;
+        processed = true;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            CaretToEnd();
+            event.RequestMore();
+            return;
+        }
     }
 }
 
@@ -139,15 +153,19 @@ void TQMSolverDlg::ProcessResults() {
             lead = _("Eliminated label ");
         }
         InsertHeading({lead.wc_str(), tail, solver->resultText.c_str()});
-        InsertDescriptionLines();
+        Insert(TakeDescriptionLines().c_str());
         InsertConditions();
         CaretToEnd();
         return;
     }
     if (solver->stepDone) {
-        Insert(solver->resultText.c_str());
-        InsertDescriptionLines();
-        StartElimination();
+        // The next step computes while the protocol lays out this one's text, which is taken
+        // from the solver before the step may change it.
+        ZTPStr shown(solver->resultText);
+        shown.Append(TakeDescriptionLines());
+        const SolverStepRunner::StartResult started = StartStep();
+        Insert(shown.c_str());
+        ReportStart(started);
         return;
     }
     InsertConditions();
@@ -156,19 +174,19 @@ void TQMSolverDlg::ProcessResults() {
     wxBell();
 }
 
-void TQMSolverDlg::InsertDescriptionLines() {
+ZTPStr TQMSolverDlg::TakeDescriptionLines() {
     const unsigned lines = CountLines(descriptionText.c_str());
-    ZTPStr line;
-    // The text ends with a line end, so its last line is empty.
+    ZTPStr text, line;
+    // The log ends with a line end, so its last line is empty.
     for (unsigned n = 0; n + 1 < lines; ++n) {
         line.Clear();
         if (!GetLine(descriptionText.c_str(), line, n) || line.Length() == 0) continue;
-        const wxString translated = wxGetTranslation(wxString(line.c_str()));
-        Insert(L" ");
-        Insert(translated.wc_str());
-        Insert(L"\r\n");
+        text.Append(L" ");
+        text.Append(wxGetTranslation(wxString(line.c_str())).wc_str());
+        text.Append(L"\r\n");
     }
     descriptionText.Clear();
+    return text;
 }
 
 void TQMSolverDlg::InsertConditions() {
@@ -227,7 +245,7 @@ void TQMSolverDlg::InsertHeading(std::initializer_list<const wchar_t*> parts) {
 }
 
 // Unscrolled: scrolling draws at once, which costs more than a short step; the caret is scrolled
-// into view once the results of a step are in.
+// into view once the results are in.
 void TQMSolverDlg::Insert(const wchar_t* text) {
     if (Editor() && text && *text) Editor()->InsertText(text, false, false, false);
 }

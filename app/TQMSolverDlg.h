@@ -7,6 +7,7 @@
 #include "editor/gui/TQMEditDlg.h"
 #include "expr/FastString.h"
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -39,15 +40,23 @@ public:
     std::uint32_t optionWord;
     ParserObj* parser;  // the document's; not owned
 
+    // At most this much of one idle call goes to waiting for steps and showing their results;
+    // tests widen it to take a whole chain in one call.
+    static std::chrono::milliseconds idleShare;
+
 private:
     void OnOKButton(wxCommandEvent& event);
     void ProcessResults();
+    SolverStepRunner::StartResult StartStep();
+    // A step that did not start leaves only Cancel.
+    void ReportStart(SolverStepRunner::StartResult result);
     void StepFailed(const wxString& message);
     // Appends parts at the end of the protocol in bold 12 points behind an unformatted blank.
     void InsertHeading(std::initializer_list<const wchar_t*> parts);
     void Insert(const wchar_t* text);
     void CaretToEnd();
-    void InsertDescriptionLines();
+    // The last step's description lines, each translated, behind a blank; empties the log.
+    ZTPStr TakeDescriptionLines();
     void InsertConditions();
 
     std::unique_ptr<ParserObj> stepParser_;

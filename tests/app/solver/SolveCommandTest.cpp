@@ -25,6 +25,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include <atomic>
+#include <chrono>
+#include <cwchar>
 #include <functional>
 
 namespace {
@@ -452,10 +454,10 @@ TEST_F(SolveCommandTest, TemplatesAreSavedChosenAndDeleted) {
 
 TEST_F(SolveCommandTest, TheCommandIsRefusedWhileAnotherStepRuns) {
     // Another owner's step holds the process.
-    class Spin : public wxThread {
+    class Spin : public SolverStepThread {
     public:
-        explicit Spin(SolverObj& solver) : wxThread(wxTHREAD_JOINABLE), solver_(solver) {}
-        ExitCode Entry() override {
+        explicit Spin(SolverObj& solver) : solver_(solver) {}
+        ExitCode RunStep() override {
             while (!solver_.stopRequested) wxMilliSleep(1);
             return nullptr;
         }
@@ -565,6 +567,97 @@ TEST_F(SolveCommandTest, TheResultsGoWhereTheQuestionSays) {
             EXPECT_EQ(host.functionEditor, wxWindow::FindFocus());
         }
         EXPECT_TRUE(host.modified);
+    }
+}
+
+// A chain of quick steps may be taken several at a time within one idle call, and the next step
+// may compute while the protocol takes the text of the last: the protocol must read exactly as
+// when each step was shown on its own, description lines, conditions and headings included.
+TEST_F(SolveCommandTest, AChainOfQuickStepsWritesTheSameProtocolAsSingleSteps) {
+    // Format codes and line ends shown as escapes, so that a heading's bold counts too.
+    const auto raw = [](TQMEdit& editor) {
+        std::wstring text;
+        for (int line = 1; line <= editor.LineCount(); ++line) {
+            if (line > 1) text += L"|";
+            for (const wchar_t c : std::wstring(editor.GetLineText(line).c_str())) {
+                if (c >= 0x20) {
+                    text += c;
+                } else {
+                    wchar_t escape[8];
+                    std::swprintf(escape, 8, L"<%02x>", static_cast<unsigned>(c));
+                    text += escape;
+                }
+            }
+        }
+        return text;
+    };
+    using System = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
+    const System linear = {{L"4*[x]-([y]+[z])\\2", L"1"}, {L"[y]", L"2*[z]+[a]"}, {L"[z]", L"[b]-[x]"}};
+    // Its steps describe what they did.
+    const System quadratic = {{L"[x]^2+[y]", L"[a]"}, {L"[y]", L"2*[x]"}};
+    const struct {
+        const char* what;
+        const System& system;
+        unsigned options;
+        const wchar_t* protocol;
+    } cases[] = {
+        {"chained", linear, 0, L"[z]|[a]|-> [x] :|[x]=([a]+3*[b]+2)\\11||"},
+        {"chained with rules", linear, SolverShowRules,
+         L"[z]|[a]|-> [x] :|[x]=([a]+3*[b]+2)\\11| Result still holds a label to eliminate: [a]| ElimDiv: 2 <> 0| "
+         L"ElimDiv: 3 <> 0||"},
+        {"step by step", linear, SolverStepProtocol | SolverShowRules,
+         L"4*[x]-([y]+[z])\\2=1|[y]=2*[z]+[a]|[z]=[b]-[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated "
+         L"label [y] :|[x]*8-[z]-2=2*[z]+[a]|[z]=[b]-[x]| ElimDiv: 2 <> 0| <0c>q<0c>Elimination in progress...| "
+         L"<0c>q<0c>Eliminated label [z] :|([x]*8-[a]-2)\\3=[b]-[x]| ElimDiv: 2 <> 0| <0c>q<0c>Elimination in "
+         L"progress...| <0c>q<0c>No label to eliminate in this equation !| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0| "
+         L"<0c>q<0c>Elimination in progress...| <0c>q<0c>Solved for -> [x] :|[x]=([a]+3*[b]+2)\\11| Result still "
+         L"holds a label to eliminate: [a]| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0||"},
+        {"described, chained", quadratic, SolverShowRules,
+         L"[a]|-> [x] :|[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|[x]=(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label "
+         L"to eliminate: [a]| Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| "
+         L"ElimDiv: (-2) <> 0||"},
+        {"described, step by step", quadratic, SolverStepProtocol | SolverShowRules,
+         L"[x]^2+[y]=[a]|[y]=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated label [y] :|-[x]^2+[a]"
+         L"=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>No label to eliminate in this equation !| "
+         L"<0c>q<0c>Elimination in progress...| <0c>q<0c>Solved for -> [x] :|[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|[x]="
+         L"(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label to eliminate: [a]| Solved square expression "
+         L"(A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| ElimDiv: (-2) <> 0||"},
+    };
+    const std::chrono::milliseconds share = TQMSolverDlg::idleShare;
+    for (const auto& c : cases) {
+        const bool chained = !(c.options & SolverStepProtocol);
+        // A chain runs in the event loop as it comes, and once more whole within one idle call.
+        for (const bool oneCall : {false, true}) {
+            if (oneCall && !chained) continue;
+            SCOPED_TRACE(std::string(c.what) + (oneCall ? ", in one idle call" : ""));
+            FunctionArrObj list;
+            list.AppendNew();
+            for (const auto& [left, right] : c.system) {
+                list.AppendNew();
+                list.Current().Label = left;
+                list.Current().Term = right;
+            }
+            auto* dialog = new TQMSolverDlg(&list, L"x", L"a;b", L"", c.options, Document().Parser.get());
+            ASSERT_TRUE(dialog->Create(&Main(), 3001, "Solve functions"));
+            dialog->Show();
+            if (oneCall) {
+                TQMSolverDlg::idleShare = std::chrono::minutes(10);
+                wxIdleEvent idle;
+                dialog->ProcessWindowEvent(idle);
+                TQMSolverDlg::idleShare = share;
+                EXPECT_FALSE(dialog->StepRunning());
+                EXPECT_TRUE(dialog->ButtonsEnabled()) << "the chain has ended";
+            }
+            for (int oks = 0; oks < 20; ++oks) {
+                ASSERT_TRUE(WaitForStep(*dialog));
+                if (chained || dialog->Solver().succeeded) break;
+                Click(*dialog, wxID_OK);
+            }
+            EXPECT_TRUE(dialog->Solver().succeeded);
+            EXPECT_EQ(std::wstring(c.protocol), raw(*dialog->Editor()));
+            dialog->Destroy();
+            qmtest::Settle();
+        }
     }
 }
 

@@ -15,11 +15,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
 // A step that works until the solver is asked to stop or the test lets it end.
-class FakeStep : public wxThread {
+class FakeStep : public SolverStepThread {
 public:
     struct Record {
         std::atomic<bool> entered{false};
@@ -28,11 +29,11 @@ public:
         int written = 0;  // written by the worker, read by the owner after the join
     };
     FakeStep(SolverObj& solver, Record& record)
-        : wxThread(wxTHREAD_JOINABLE), solver_(solver), record_(record) {}
+        : solver_(solver), record_(record) {}
     ~FakeStep() override { ++record_.deleted; }
 
 protected:
-    ExitCode Entry() override {
+    ExitCode RunStep() override {
         record_.entered = true;
         while (!solver_.stopRequested && !record_.release) wxMilliSleep(1);
         record_.written = 42;
@@ -97,6 +98,29 @@ TEST_F(StepRunnerTest, StopEndsARunningStep) {
     EXPECT_FALSE(solver_.stopRequested);
     PollUntilEnded(runner);
     runner.Finish();
+}
+
+TEST_F(StepRunnerTest, AWaitForTheEndEndsWithTheStepOrAtItsDeadline) {
+    SolverStepRunner runner;
+    EXPECT_EQ(SolverStepRunner::State::Idle, runner.WaitForEnd(std::chrono::steady_clock::now()));
+    ASSERT_EQ(SolverStepRunner::StartResult::Started, runner.Start(new FakeStep(solver_, record_), solver_));
+    WaitEntered(record_);
+    EXPECT_EQ(SolverStepRunner::State::Running,
+              runner.WaitForEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+    // Let go while this thread waits: the wait ends with the step, not at its far deadline.
+    std::thread letGo([this] {
+        wxMilliSleep(20);
+        record_.release = true;
+    });
+    const auto waited = std::chrono::steady_clock::now();
+    EXPECT_EQ(SolverStepRunner::State::Ended,
+              runner.WaitForEnd(std::chrono::steady_clock::now() + std::chrono::minutes(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, std::chrono::minutes(5));
+    letGo.join();
+    EXPECT_EQ(SolverStepRunner::State::Ended, runner.GetState()) << "until the owner has joined";
+    runner.Finish();
+    EXPECT_EQ(42, record_.written);
+    EXPECT_EQ(SolverStepRunner::State::Idle, runner.WaitForEnd(std::chrono::steady_clock::now()));
 }
 
 TEST_F(StepRunnerTest, ThreadsThatCannotBeCreatedOrRunAreDeletedWithoutAJoin) {
@@ -195,7 +219,14 @@ TEST_F(EngineStepTest, ChainedStepsOnTheWorkerMatchTheDirectLoop) {
     std::wstring results;
     for (int step = 0; step < 50; ++step) {
         ASSERT_EQ(SolverStepRunner::StartResult::Started, runner.Start(new QMSolverThread(&solver), solver));
-        PollUntilEnded(runner);
+        // As the dialog waits for a step in short slices of its idle time, or as a poll would.
+        if (step % 2 == 0) {
+            while (runner.WaitForEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(5)) ==
+                   SolverStepRunner::State::Running) {
+            }
+        } else {
+            PollUntilEnded(runner);
+        }
         runner.Finish();
         results += solver.resultText.c_str();
         if (solver.errorCode || !solver.stepDone || solver.finished) break;

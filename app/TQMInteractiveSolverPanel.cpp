@@ -11,10 +11,11 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <chrono>
+
 namespace {
 
 constexpr int StepWaitMilliseconds = 500;
-constexpr int StepWaitSliceMilliseconds = 10;
 
 void ReplaceAll(ZTPStr& text, const std::wstring& what, const std::wstring& by) {
     std::wstring s(text.c_str(), text.Length());
@@ -143,14 +144,10 @@ void TQMInteractiveSolverPanel::OnInsert(wxCommandEvent&) {
 }
 
 void TQMInteractiveSolverPanel::OnIdle(wxIdleEvent& event) {
-    if (runner_.GetState() == SolverStepRunner::State::Running) {
-        // The worker is asked about at most every half second; a step that ends sooner is
-        // taken at once.
-        for (int waited = 0; waited < StepWaitMilliseconds &&
-                             runner_.GetState() == SolverStepRunner::State::Running;
-             waited += StepWaitSliceMilliseconds)
-            wxMilliSleep(StepWaitSliceMilliseconds);
-    }
+    // The worker is asked about at most every half second; a step that ends sooner is taken at
+    // once.
+    if (runner_.GetState() == SolverStepRunner::State::Running)
+        runner_.WaitForEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(StepWaitMilliseconds));
     if (runner_.GetState() == SolverStepRunner::State::Ended) {
         runner_.Finish();
         FinishStep();

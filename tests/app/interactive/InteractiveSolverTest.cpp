@@ -240,10 +240,10 @@ TEST_F(InteractiveSolver, HelpShowsItsTopicAndAnOperationWaitsForAnotherOwnersSt
     EXPECT_EQ(std::vector<int>{3018}, sections);
 
     // Another owner's step holds the process: the operation is refused and nothing changes.
-    class Spin : public wxThread {
+    class Spin : public SolverStepThread {
     public:
-        explicit Spin(SolverObj& solver) : wxThread(wxTHREAD_JOINABLE), solver_(solver) {}
-        ExitCode Entry() override {
+        explicit Spin(SolverObj& solver) : solver_(solver) {}
+        ExitCode RunStep() override {
             while (!solver_.stopRequested) wxMilliSleep(1);
             return nullptr;
         }

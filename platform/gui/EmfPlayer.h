@@ -20,13 +20,26 @@
 
 #include <cstdint>
 
+#include <vector>
+
 class EnhMetaFile;
+
+// Takes over drawing the characters of a text record that places each character itself, so
+// that a target which can write such a text at once (SVG) need not be called per character.
+class EmfTextSink {
+public:
+    virtual ~EmfTextSink() = default;
+    // The characters in the context's current font and text colours, each with its top left
+    // corner in the context's coordinates; false leaves them to be drawn one by one.
+    virtual bool DrawCharacters(wxDC& dc, const wxString& text, const std::vector<wxPoint>& places,
+                                bool opaque) = 0;
+};
 
 class EmfPlayer {
 public:
     explicit EmfPlayer(const EnhMetaFile& metafile) : m_metafile(metafile) {}
 
-    void Play(wxDC& dc, const wxRect& rect) const;
+    void Play(wxDC& dc, const wxRect& rect, EmfTextSink* sink = nullptr) const;
 
     // True for the record types that playing draws or takes state from.
     static bool Handles(uint32_t recordType);

@@ -2,6 +2,7 @@
 #include "platform/gui/EmfPlayer.h"
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/PackedDib.h"
+#include "tests/gui_support/MetafileComparison.h"
 
 #include <gtest/gtest.h>
 #include <uemf.h>
@@ -836,4 +837,117 @@ TEST(EnhMetaFile, DeviceMeasuresTextAsAMemoryDeviceDoes)
             }
         }
     }
+}
+
+namespace {
+
+// Draws a text a character at a time, each where the previous one's measured width ends, as
+// the editor draws onto devices other than its window; the x behind the text.
+int DrawEach(wxDC& dc, const wxString& text, int x, int y)
+{
+    for (wxUniChar ch : text) {
+        const wxString one(ch);
+        dc.DrawText(one, x, y);
+        x += dc.GetTextExtent(one).x;
+    }
+    return x;
+}
+
+} // namespace
+
+// Characters drawn one by one become one text record per run; such records must play to the
+// very picture the records of single characters give, on a bitmap and in an SVG drawing, for
+// everything that ends a run or passes along it.
+TEST(EnhMetaFile, MergedTextRunsPlayAsTheirSingleCharacters)
+{
+    const wxFont sans(wxFontInfo(wxSize(0, 16)).FaceName("Liberation Sans"));
+    const wxFont serif(wxFontInfo(wxSize(0, 15)).FaceName("DejaVu Serif"));
+    struct Case {
+        const char* name;
+        std::function<void(wxDC&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [&](wxDC& dc) { DrawEach(dc, "f(x)=x^2+AVA&<>\"quoted'", 4, 4); }},
+        {"formats-and-sizes", [&](wxDC& dc) {
+             int x = DrawEach(dc, "plain ", 4, 4);
+             dc.SetFont(wxFont(sans).Bold());
+             x = DrawEach(dc, "bold ", x, 4);
+             dc.SetFont(wxFont(sans).Italic());
+             x = DrawEach(dc, "italic ", x, 4);
+             dc.SetFont(wxFont(sans).Underlined());
+             x = DrawEach(dc, "under", x, 4);
+             dc.SetFont(wxFont(wxFontInfo(wxSize(0, 26)).FaceName("Liberation Sans")));
+             x = DrawEach(dc, "Big", x, 4);
+             dc.SetFont(serif);
+             DrawEach(dc, "serif", x, 4);
+         }},
+        {"colours-and-selection", [&](wxDC& dc) {
+             int x = DrawEach(dc, "ab", 4, 4);
+             dc.SetTextForeground(*wxRED);
+             x = DrawEach(dc, "cd", x, 4);
+             dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+             dc.SetTextBackground(*wxBLUE);
+             dc.SetTextForeground(*wxWHITE);
+             x = DrawEach(dc, "selected", x, 4);
+             dc.SetTextBackground(*wxGREEN);
+             x = DrawEach(dc, "xy", x, 4);
+             dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+             dc.SetTextForeground(wxColour(0, 0, 0, 128));
+             DrawEach(dc, "end", x, 4);
+         }},
+        {"tabs-and-spaces", [&](wxDC& dc) {
+             int x = DrawEach(dc, "a", 4, 4);
+             dc.DrawText("   ", x, 4); // a tab
+             x += dc.GetTextExtent("   ").x;
+             x = DrawEach(dc, " b  c ", x, 4);
+             dc.DrawText(" ", x, 4); // a line's end
+         }},
+        {"fractions-and-brackets", [&](wxDC& dc) {
+             int x = DrawEach(dc, "y=", 4, 12);
+             const int over = DrawEach(dc, "1+x", x, 2);
+             DrawEach(dc, "2", x + 6, 22);
+             dc.DrawLine(x, 20, over, 20);
+             x = over + 2;
+             dc.SetPen(wxPen(*wxBLACK, 1));
+             dc.SetBrush(*wxTRANSPARENT_BRUSH);
+             dc.DrawEllipticArc(x, 2, 12, 36, 90, 270);
+             x = DrawEach(dc, "a", x + 8, 12);
+             dc.SetUserScale(2, 2);
+             x = DrawEach(dc, "b", x / 2, 6) * 2;
+             dc.SetUserScale(1, 1);
+             DrawEach(dc, "c", x, 12);
+         }},
+        {"places-out-of-order", [&](wxDC& dc) {
+             DrawEach(dc, "later", 60, 4);
+             DrawEach(dc, "first", 4, 4);
+             dc.DrawText("over", 10, 4);
+             dc.DrawText("gap", 120, 4);
+             dc.DrawRotatedText("up", 150, 30, 90);
+             dc.DrawText("", 160, 4);
+             DrawEach(dc, "after", 165, 4);
+         }},
+        {"beyond-Latin", [&](wxDC& dc) {
+             DrawEach(dc, wxString::FromUTF8("\xe2\x88\x9a\xe2\x88\x9e\xcf\x80\xc3\xa4\xf0\x9d\x91\xa5=\xe2\x88\x91"), 4, 4);
+             dc.DrawText(wxString::FromUTF8("x\xf0\x9d\x91\xa5y"), 100, 4);
+         }},
+        {"empty", [&](wxDC&) {}},
+    };
+    const wxSize size(200, 44);
+    int mergedElements = 0, separateElements = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfDC merged(size), separate(size);
+        separate.SetMergeTextRuns(false);
+        for (wxDC* dc : {static_cast<wxDC*>(&merged), static_cast<wxDC*>(&separate)}) {
+            dc->SetFont(sans);
+            dc->SetTextForeground(*wxBLACK);
+            dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            c.draw(*dc);
+        }
+        const auto elements = qmtest::ExpectSamePictures(merged.Finish(), separate.Finish(), size,
+                                                         wxString("EnhMetaFile.MergedRuns-") + c.name);
+        mergedElements += elements.first;
+        separateElements += elements.second;
+    }
+    EXPECT_LT(mergedElements * 2, separateElements);
 }

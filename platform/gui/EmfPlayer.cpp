@@ -7,6 +7,7 @@
 #include <uemf_safe.h>
 
 #include <wx/bitmap.h>
+#include <wx/dcsvg.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/region.h>
@@ -463,7 +464,12 @@ void Playback::ApplyBrush()
     case U_BS_NULL: m_dc.SetBrush(*wxTRANSPARENT_BRUSH); break;
     case U_BS_HATCHED: m_dc.SetBrush(wxBrush(b.colour, WxHatch(b.hatch))); break;
     case U_BS_PATTERN: case U_BS_DIBPATTERN: case U_BS_DIBPATTERNPT:
-        m_dc.SetBrush(b.pattern.IsOk() ? wxBrush(b.pattern) : wxBrush(b.colour));
+        // The toolkit's SVG context cannot fill with a bitmap (it asserts): there a pattern
+        // fills with the brush's colour.
+        if (b.pattern.IsOk() && !m_dc.IsKindOf(wxCLASSINFO(wxSVGFileDC)))
+            m_dc.SetBrush(wxBrush(b.pattern));
+        else
+            m_dc.SetBrush(wxBrush(b.colour));
         break;
     default: m_dc.SetBrush(wxBrush(b.colour)); break;
     }

@@ -159,8 +159,13 @@ inline std::pair<int, int> ExpectSamePictures(const EnhMetaFile& merged, const E
         b.SaveFile(wxString(dir) + "/" + name + "-separate.png", wxBITMAP_TYPE_PNG);
     }
 
-    const SvgText ours = SplitSvg(PictureClipboard::SvgBytes(merged, size));
-    const SvgText toolkit = SplitSvg(ToolkitSvg(separate, size));
+    const std::string oursSvg = PictureClipboard::SvgBytes(merged, size), toolkitSvg = ToolkitSvg(separate, size);
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS")) {
+        wxFFile(wxString(dir) + "/" + name + "-merged.svg", "wb").Write(oursSvg.data(), oursSvg.size());
+        wxFFile(wxString(dir) + "/" + name + "-separate.svg", "wb").Write(toolkitSvg.data(), toolkitSvg.size());
+    }
+    const SvgText ours = SplitSvg(oursSvg);
+    const SvgText toolkit = SplitSvg(toolkitSvg);
     EXPECT_EQ(toolkit.rest, ours.rest);
     EXPECT_EQ(toolkit.characters.size(), ours.characters.size());
     for (size_t i = 0; i < std::min(toolkit.characters.size(), ours.characters.size()); ++i) {

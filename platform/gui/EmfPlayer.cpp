@@ -1044,9 +1044,10 @@ void Playback::Text(const Record& r, bool wide)
     const bool updates = m_state.textAlign & U_TA_UPDATECP;
     const wxPoint2DDouble at = updates ? m_state.position : wxPoint2DDouble(t.ptlReference.x, t.ptlReference.y);
     std::vector<wxPoint2DDouble> advances;
-    // Rotated text keeps to the font's own advances. A single character is placed alike either
-    // way; it goes the spaced way only where a sink may write it.
-    if ((text.length() > 1 || (m_sink && !text.empty())) && m_state.font.escapement == 0 &&
+    // Rotated text keeps to the font's own advances. A single left-aligned character lands
+    // alike either way; it goes the spaced way only where a sink may write it.
+    const bool leftAligned = (m_state.textAlign & U_TA_CENTER) == U_TA_LEFT;
+    if ((text.length() > 1 || (m_sink && leftAligned && !text.empty())) && m_state.font.escapement == 0 &&
         (wide || text.length() == t.nChars) &&
         Advances(r, rectAt + (hasRect ? sizeof(U_RECTL) : 0), wide, text, advances))
         DrawSpaced(text, advances, at);

@@ -9,11 +9,12 @@
 // Drawn: lines and poly-lines (32- and 16-bit points, move/line-to forms, poly-poly forms),
 // polygons, Bezier curves, rectangles, rounded rectangles, ellipses, arcs, chords, pies,
 // angle arcs, paths (stroke, fill, clip), pixels, regions filled with a brush, text (wide and
-// 8-bit), pens, brushes (solid, hatched, DIB patterns), fonts, stock objects, bitmaps
-// (StretchDIBits, SetDIBitsToDevice, BitBlt, StretchBlt, AlphaBlend; pattern blits), mapping
-// modes with window and viewport origins and extents, world transforms, saved states and
-// clipping (rectangles, regions, paths). Not drawn: EMF+ comments, palettes, gradient fills,
-// masked, rotated and transparent blits, raster operations other than copying.
+// 8-bit; unrotated characters at the places the record's advances give), pens, brushes (solid,
+// hatched, DIB patterns; a pattern fills with its colour in an SVG drawing), fonts, stock
+// objects, bitmaps (StretchDIBits, SetDIBitsToDevice, BitBlt, StretchBlt, AlphaBlend; pattern
+// blits), mapping modes with window and viewport origins and extents, world transforms, saved
+// states and clipping (rectangles, regions, paths). Not drawn: EMF+ comments, palettes, gradient
+// fills, masked, rotated and transparent blits, raster operations other than copying.
 
 #include <wx/dc.h>
 #include <wx/gdicmn.h>

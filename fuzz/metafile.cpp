@@ -1,7 +1,10 @@
-// Arbitrary bytes as an enhanced metafile: loaded, sized and played into a small bitmap. The
-// toolkit is started once, as playing needs fonts and a drawing surface (run under Xvfb).
+// Arbitrary bytes as an enhanced metafile: loaded, sized and played into a small bitmap and
+// into an SVG drawing (whose text writer takes the characters of text records placed by their
+// advances). The toolkit is started once, as playing needs fonts and a drawing surface (run
+// under Xvfb).
 
 #include "platform/gui/EnhMetaFile.h"
+#include "platform/gui/PictureClipboard.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -35,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static wxBitmap bitmap(48, 32, 24);
     wxMemoryDC dc(bitmap);
     metafile.Play(dc, wxRect(2, 3, 40, 25));
+    PictureClipboard::SvgBytes(metafile, wxSize(48, 32));
     return 0;
 }

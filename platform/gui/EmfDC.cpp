@@ -56,6 +56,25 @@ struct FontMeasures {
 constexpr size_t MaxMeasuredLength = 8;
 constexpr size_t MaxMeasuredFonts = 32;
 constexpr size_t MaxMeasuresPerFont = 4096;
+// Longest text record a run of characters grows into before a new one starts.
+constexpr size_t MaxRunUnits = 4096;
+
+// Characters drawn one call after another on one baseline in one font and colour: they become
+// one text record whose advances place each where it was drawn. Callers that draw a character
+// at a time would otherwise leave a record (and the colour records before it) per character,
+// which every reader of the picture then has to handle one by one.
+struct TextRun {
+    bool active = false;
+    wxFont font;
+    double scaleX = 1, scaleY = 1;
+    wxColour fore, back;
+    int backMode = wxBRUSHSTYLE_TRANSPARENT;
+    int32_t x = 0, y = 0;          // device position of the first character
+    int32_t lastStart = 0;         // device x of the last character
+    size_t lastUnit = 0;           // its first UTF-16 unit
+    std::vector<uint16_t> units;
+    std::vector<uint32_t> dx;      // device advance per unit; the last character's is its width
+};
 
 class EmfDCImpl : public wxDCImpl {
 public:
@@ -113,8 +132,13 @@ public:
     void DoDrawPolyPolygon(int n, const int count[], const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
                            wxPolygonFillMode fillStyle) override;
 
+    void SetMergeTextRuns(bool merge) { FlushRun(); m_mergeRuns = merge; }
+
 private:
     void Append(char* record);
+    bool Continues(const wxString& text, const U_POINTL& at, double angle) const;
+    void AddToRun(const wxString& text, wxCoord x, const U_POINTL& at);
+    void FlushRun();
     U_POINTL Device(wxCoord x, wxCoord y) const { return point32_set(LogicalToDeviceX(x), LogicalToDeviceY(y)); }
     U_RECTL DeviceRect(wxCoord x, wxCoord y, wxCoord w, wxCoord h) const;
     U_RECTL Bounds() const { return rectl_set(point32_set(0, 0), point32_set(m_size.x - 1, m_size.y - 1)); }
@@ -138,6 +162,8 @@ private:
     wxFont m_recordedFont;
     double m_recordedAngle = 0;
     bool m_finished = false;
+    bool m_mergeRuns = true;
+    TextRun m_run;
     mutable wxBitmap m_measureBitmap{1, 1};
     mutable wxMemoryDC m_measure{m_measureBitmap};
     mutable wxFont m_measureFont;
@@ -161,6 +187,9 @@ void EmfDCImpl::Append(char* record)
 {
     if (!record)
         return;
+    // Whatever is recorded next comes after the characters drawn so far.
+    if (m_run.active)
+        FlushRun();
     if (!m_finished) {
         const auto* emr = reinterpret_cast<const U_EMR*>(record);
         m_bytes.insert(m_bytes.end(), record, record + emr->nSize);
@@ -534,23 +563,75 @@ void EmfDCImpl::DoDrawRotatedText(const wxString& text, wxCoord x, wxCoord y, do
 {
     if (text.empty())
         return;
-    SelectFont(angle);
-    TextColours();
-    std::vector<uint16_t> units = Utf16(text);
+    const U_POINTL at = Device(x, y);
+    if (!Continues(text, at, angle)) {
+        FlushRun();
+        SelectFont(angle);
+        TextColours();
+        m_run.active = true;
+        m_run.font = m_font;
+        m_run.scaleX = m_scaleX;
+        m_run.scaleY = m_scaleY;
+        m_run.fore = m_textForegroundColour;
+        m_run.back = m_textBackgroundColour;
+        m_run.backMode = m_backgroundMode;
+        m_run.x = at.x;
+        m_run.y = at.y;
+        m_run.units.clear();
+        m_run.dx.clear();
+    } else {
+        // The last character reaches to where this text starts, as its caller placed it.
+        m_run.dx[m_run.lastUnit] = uint32_t(at.x - m_run.lastStart);
+    }
+    AddToRun(text, x, at);
+    if (!m_mergeRuns || angle != 0)
+        FlushRun();
+}
+
+bool EmfDCImpl::Continues(const wxString& text, const U_POINTL& at, double angle) const
+{
+    const TextRun& r = m_run;
+    return r.active && m_mergeRuns && angle == 0 && at.y == r.y && at.x >= r.lastStart &&
+           r.units.size() + 2 * text.length() <= MaxRunUnits && r.font == m_font && r.scaleX == m_scaleX &&
+           r.scaleY == m_scaleY && r.fore == m_textForegroundColour && r.backMode == m_backgroundMode &&
+           (m_backgroundMode != wxBRUSHSTYLE_SOLID || r.back == m_textBackgroundColour);
+}
+
+void EmfDCImpl::AddToRun(const wxString& text, wxCoord x, const U_POINTL& at)
+{
     // Advances per character, so that readers place the glyphs as measured here.
     wxArrayInt extents;
-    std::vector<uint32_t> dx(units.size(), 0);
-    if (DoGetPartialTextExtents(text, extents) && extents.size() == text.length()) {
-        size_t unit = 0;
-        int previous = 0;
-        for (size_t i = 0; i < extents.size() && unit < dx.size(); ++i) {
-            dx[unit] = uint32_t(std::max(0, LogicalToDeviceXRel(extents[i] - previous)));
-            previous = extents[i];
-            unit += text[i].GetValue() >= 0x10000 ? 2 : 1;
+    const bool measured = DoGetPartialTextExtents(text, extents) && extents.size() == text.length();
+    int previous = 0;
+    for (size_t i = 0; i < text.length(); ++i) {
+        const int32_t start = i == 0 ? at.x : LogicalToDeviceX(x + previous);
+        const int32_t end = measured ? LogicalToDeviceX(x + extents[i]) : start;
+        if (i > 0)
+            m_run.dx[m_run.lastUnit] = uint32_t(std::max(0, start - m_run.lastStart));
+        m_run.lastStart = start;
+        m_run.lastUnit = m_run.units.size();
+        m_run.dx.push_back(uint32_t(std::max(0, end - start)));
+        const uint32_t v = text[i].GetValue();
+        if (v >= 0x10000) {
+            m_run.units.push_back(uint16_t(0xD800 + ((v - 0x10000) >> 10)));
+            m_run.units.push_back(uint16_t(0xDC00 + ((v - 0x10000) & 0x3FF)));
+            m_run.dx.push_back(0);
+        } else {
+            m_run.units.push_back(uint16_t(v));
         }
+        if (measured)
+            previous = extents[i];
     }
+}
+
+void EmfDCImpl::FlushRun()
+{
+    if (!m_run.active)
+        return;
+    m_run.active = false;
     const U_RECTL none = rectl_set(point32_set(0, 0), point32_set(-1, -1));
-    char* emrtext = emrtext_set(Device(x, y), U_NUM_STR(units.size()), 2, units.data(), U_ETO_NONE, none, dx.data());
+    char* emrtext = emrtext_set(point32_set(m_run.x, m_run.y), U_NUM_STR(m_run.units.size()), 2, m_run.units.data(),
+                                U_ETO_NONE, none, m_run.dx.data());
     if (!emrtext)
         return;
     Append(U_EMREXTTEXTOUTW_set(Bounds(), GraphicsModeCompatible, 1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(emrtext)));
@@ -622,3 +703,5 @@ EmfDC::EmfDC(const wxSize& size) : wxDC(new EmfDCImpl(this, size))
 }
 
 EnhMetaFile EmfDC::Finish() { return static_cast<EmfDCImpl*>(GetImpl())->Finish(); }
+
+void EmfDC::SetMergeTextRuns(bool merge) { static_cast<EmfDCImpl*>(GetImpl())->SetMergeTextRuns(merge); }

@@ -15,4 +15,9 @@ public:
 
     // Ends the recording and gives the metafile; later drawing is not recorded.
     EnhMetaFile Finish();
+
+    // Characters drawn one after another on one baseline in one font and colour are recorded as
+    // one text record carrying each character's place (the default); off, every call to draw a
+    // text makes its own record.
+    void SetMergeTextRuns(bool merge);
 };

@@ -7,6 +7,7 @@
 #include <uemf_safe.h>
 
 #include <wx/bitmap.h>
+#include <wx/dcsvg.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/region.h>
@@ -256,7 +257,7 @@ void FlattenBezier(const wxPoint2DDouble& p0, const wxPoint2DDouble& p1, const w
 
 class Playback {
 public:
-    Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect);
+    Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect, EmfTextSink* sink);
     void Run();
 
 private:
@@ -302,7 +303,12 @@ private:
     void SelectObject(uint32_t index);
     void DeleteObject(uint32_t index);
     void Text(const Record& r, bool wide);
-    void DrawTextAt(const wxString& text, const wxPoint2DDouble& logical);
+    bool Advances(const Record& r, uint64_t dxAt, bool wide, const wxString& text,
+                  std::vector<wxPoint2DDouble>& advances) const;
+    void DrawSpaced(const wxString& text, const std::vector<wxPoint2DDouble>& advances,
+                    const wxPoint2DDouble& logical);
+    wxPoint2DDouble TextOffset(const wxString& text, uint32_t align);
+    void DrawTextAt(const wxString& text, const wxPoint2DDouble& logical, uint32_t align);
     void StretchDib(const Record& r, const U_POINTL& dest, const U_POINTL& destSize, const U_POINTL& src,
                     const U_POINTL& srcSize, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
                     uint32_t usage);
@@ -318,6 +324,7 @@ private:
 
     const EnhMetaFile& m_metafile;
     wxDC& m_dc;
+    EmfTextSink* m_sink;
     wxRect m_rect;
     double m_pixelsPerMmX = 96 / 25.4, m_pixelsPerMmY = 96 / 25.4;
     Affine m_deviceToTarget;
@@ -330,8 +337,8 @@ private:
     std::map<FontKey, wxFont> m_fonts;
 };
 
-Playback::Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect)
-    : m_metafile(metafile), m_dc(dc), m_rect(rect)
+Playback::Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect, EmfTextSink* sink)
+    : m_metafile(metafile), m_dc(dc), m_sink(sink), m_rect(rect)
 {
     m_objects.resize(std::clamp<size_t>(metafile.GetHeader().handles, 1, MaxObjects));
 }
@@ -457,7 +464,12 @@ void Playback::ApplyBrush()
     case U_BS_NULL: m_dc.SetBrush(*wxTRANSPARENT_BRUSH); break;
     case U_BS_HATCHED: m_dc.SetBrush(wxBrush(b.colour, WxHatch(b.hatch))); break;
     case U_BS_PATTERN: case U_BS_DIBPATTERN: case U_BS_DIBPATTERNPT:
-        m_dc.SetBrush(b.pattern.IsOk() ? wxBrush(b.pattern) : wxBrush(b.colour));
+        // The toolkit's SVG context cannot fill with a bitmap (it asserts): there a pattern
+        // fills with the brush's colour.
+        if (b.pattern.IsOk() && !m_dc.IsKindOf(wxCLASSINFO(wxSVGFileDC)))
+            m_dc.SetBrush(wxBrush(b.pattern));
+        else
+            m_dc.SetBrush(wxBrush(b.colour));
         break;
     default: m_dc.SetBrush(wxBrush(b.colour)); break;
     }
@@ -893,13 +905,12 @@ const BrushSpec* Playback::BrushAt(uint32_t index) const
     return nullptr;
 }
 
-void Playback::DrawTextAt(const wxString& text, const wxPoint2DDouble& logical)
+// Where the text's top left corner lies from its reference point under the alignment, in
+// target pixels before rotation.
+wxPoint2DDouble Playback::TextOffset(const wxString& text, uint32_t align)
 {
-    if (text.empty())
-        return;
-    ApplyFont();
-    const uint32_t across = m_state.textAlign & U_TA_CENTER;
-    const uint32_t down = m_state.textAlign & U_TA_BASELINE;
+    const uint32_t across = align & U_TA_CENTER;
+    const uint32_t down = align & U_TA_BASELINE;
     double ox = 0, oy = 0;
     // Only an alignment other than left and top needs the text's extent (measuring a text
     // costs about as much as drawing it).
@@ -917,6 +928,16 @@ void Playback::DrawTextAt(const wxString& text, const wxPoint2DDouble& logical)
         default: break;
         }
     }
+    return {ox, oy};
+}
+
+void Playback::DrawTextAt(const wxString& text, const wxPoint2DDouble& logical, uint32_t align)
+{
+    if (text.empty())
+        return;
+    ApplyFont();
+    const wxPoint2DDouble offset = TextOffset(text, align);
+    const double ox = offset.m_x, oy = offset.m_y;
     const wxPoint2DDouble at = Total()(logical.m_x, logical.m_y);
     const double degrees = m_state.font.escapement / 10.0;
     if (degrees == 0) {
@@ -926,6 +947,81 @@ void Playback::DrawTextAt(const wxString& text, const wxPoint2DDouble& logical)
     const double rad = degrees * Pi / 180;
     const double rx = ox * std::cos(rad) + oy * std::sin(rad), ry = -ox * std::sin(rad) + oy * std::cos(rad);
     m_dc.DrawRotatedText(text, ToCoord(at.m_x + rx), ToCoord(at.m_y + ry), degrees);
+}
+
+// The advance of each character of the text from the record's array (logical units), when the
+// record has one that fits its bytes and places the characters at all (an array of zeros is
+// what writers leave that do not place them).
+bool Playback::Advances(const Record& r, uint64_t dxAt, bool wide, const wxString& text,
+                        std::vector<wxPoint2DDouble>& advances) const
+{
+    const U_EMRTEXT& t = r.As<U_EMREXTTEXTOUTW>().emrtext;
+    if (!r.Fits(dxAt, sizeof(uint32_t)))
+        return false;
+    uint32_t offDx = 0;
+    std::memcpy(&offDx, r.data + dxAt, sizeof offDx);
+    const bool pairs = t.fOptions & U_ETO_PDY;
+    const uint64_t count = uint64_t(t.nChars) * (pairs ? 2 : 1);
+    if (offDx == 0 || !r.Fits(offDx, count * sizeof(int32_t)))
+        return false;
+    const uint8_t* units = r.data + t.offString;
+    const auto value = [&](uint64_t i) {
+        int32_t v = 0;
+        std::memcpy(&v, r.data + offDx + i * sizeof(int32_t), sizeof v);
+        return double(v);
+    };
+    const auto unit = [&](uint32_t i) { return uint16_t(units[2 * i] | units[2 * i + 1] << 8); };
+    advances.clear();
+    bool places = false;
+    for (uint32_t i = 0; i < t.nChars;) {
+        // A surrogate pair is one character with the advances of both its units.
+        const uint32_t span = wide && i + 1 < t.nChars && unit(i) >= 0xD800 && unit(i) < 0xDC00 &&
+                                      unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000
+                                  ? 2
+                                  : 1;
+        wxPoint2DDouble advance;
+        for (uint32_t k = i; k < i + span; ++k) {
+            advance.m_x += value(pairs ? 2 * uint64_t(k) : k);
+            if (pairs)
+                advance.m_y += value(2 * uint64_t(k) + 1);
+        }
+        places = places || advance.m_x != 0 || advance.m_y != 0;
+        advances.push_back(advance);
+        i += span;
+    }
+    return places && advances.size() == text.length();
+}
+
+// Each character at the place its advances give, as the record's maker laid them out, whatever
+// our font's own widths: a text played with another face keeps its width, and characters
+// written as one record draw exactly as if each had its own record.
+void Playback::DrawSpaced(const wxString& text, const std::vector<wxPoint2DDouble>& advances,
+                          const wxPoint2DDouble& logical)
+{
+    ApplyFont();
+    wxPoint2DDouble total;
+    for (const wxPoint2DDouble& a : advances)
+        total += a;
+    wxPoint2DDouble at = logical;
+    switch (m_state.textAlign & U_TA_CENTER) {
+    case U_TA_CENTER: at -= wxPoint2DDouble(total.m_x / 2, total.m_y / 2); break;
+    case U_TA_RIGHT: at -= total; break;
+    default: break;
+    }
+    const uint32_t down = m_state.textAlign & U_TA_BASELINE;
+    std::vector<wxPoint> places;
+    places.reserve(text.length());
+    for (size_t i = 0; i < text.length(); ++i) {
+        const wxString one(text[i]);
+        const wxPoint2DDouble offset = TextOffset(one, down);
+        const wxPoint2DDouble target = Total()(at.m_x, at.m_y);
+        places.emplace_back(ToCoord(target.m_x + offset.m_x), ToCoord(target.m_y + offset.m_y));
+        at += advances[i];
+    }
+    if (m_sink && m_sink->DrawCharacters(m_dc, text, places, m_dc.GetBackgroundMode() == wxBRUSHSTYLE_SOLID))
+        return;
+    for (size_t i = 0; i < text.length(); ++i)
+        m_dc.DrawText(wxString(text[i]), places[i]);
 }
 
 void Playback::Text(const Record& r, bool wide)
@@ -939,13 +1035,24 @@ void Playback::Text(const Record& r, bool wide)
     const wxString text = wide ? wxString(chars, wxMBConvUTF16LE(), size_t(bytes))
                                : wxString(chars, wxCSConv(wxFONTENCODING_CP1252), size_t(bytes));
     const uint64_t rectAt = offsetof(U_EMREXTTEXTOUTW, emrtext) + sizeof(U_EMRTEXT);
-    if ((t.fOptions & U_ETO_OPAQUE) && !(t.fOptions & U_ETO_NO_RECT) && r.Fits(rectAt, sizeof(U_RECTL))) {
+    const bool hasRect = !(t.fOptions & U_ETO_NO_RECT);
+    if ((t.fOptions & U_ETO_OPAQUE) && hasRect && r.Fits(rectAt, sizeof(U_RECTL))) {
         U_RECTL box;
         std::memcpy(&box, r.data + rectAt, sizeof box);
         FillRect(Between(Map(box.left, box.top), Map(box.right, box.bottom)), wxBrush(m_state.backColour));
     }
     const bool updates = m_state.textAlign & U_TA_UPDATECP;
-    DrawTextAt(text, updates ? m_state.position : wxPoint2DDouble(t.ptlReference.x, t.ptlReference.y));
+    const wxPoint2DDouble at = updates ? m_state.position : wxPoint2DDouble(t.ptlReference.x, t.ptlReference.y);
+    std::vector<wxPoint2DDouble> advances;
+    // Rotated text keeps to the font's own advances. A single left-aligned character lands
+    // alike either way; it goes the spaced way only where a sink may write it.
+    const bool leftAligned = (m_state.textAlign & U_TA_CENTER) == U_TA_LEFT;
+    if ((text.length() > 1 || (m_sink && leftAligned && !text.empty())) && m_state.font.escapement == 0 &&
+        (wide || text.length() == t.nChars) &&
+        Advances(r, rectAt + (hasRect ? sizeof(U_RECTL) : 0), wide, text, advances))
+        DrawSpaced(text, advances, at);
+    else
+        DrawTextAt(text, at, m_state.textAlign);
 }
 
 void Playback::FillRect(const wxRect& target, const wxBrush& brush)
@@ -1289,10 +1396,10 @@ void Playback::Dispatch(const Record& r)
 
 } // namespace
 
-void EmfPlayer::Play(wxDC& dc, const wxRect& rect) const
+void EmfPlayer::Play(wxDC& dc, const wxRect& rect, EmfTextSink* sink) const
 {
     if (m_metafile.IsOk() && dc.IsOk())
-        Playback(m_metafile, dc, rect).Run();
+        Playback(m_metafile, dc, rect, sink).Run();
 }
 
 bool EmfPlayer::Handles(uint32_t recordType) { return FixedSize(recordType) != 0; }

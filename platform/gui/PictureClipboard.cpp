@@ -1,6 +1,8 @@
 #include "platform/gui/PictureClipboard.h"
 
 #include "platform/gui/ClipboardState.h"
+#include "platform/gui/EmfPlayer.h"
+#include "platform/gui/SvgTextWriter.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
@@ -119,8 +121,8 @@ std::string PictureClipboard::SvgBytes(const EnhMetaFile& metafile, const wxSize
         return std::string();
     {
         wxSVGFileDC dc(path, pixelSize.x, pixelSize.y, 96);
-        if (dc.IsOk())
-            metafile.Play(dc, wxRect(pixelSize));
+        if (dc.IsOk() && metafile.IsOk())
+            EmfPlayer(metafile).Play(dc, wxRect(pixelSize), SvgTextWriter::InstallOn(dc));
     }
     // The drawing is UTF-8 already: its bytes go to the clipboard as they are.
     std::string bytes;

@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 #include "editor/gui/EditServices.h"
 #include "platform/gui/ClipboardState.h"
+#include "platform/gui/EmfDC.h"
 #include "platform/gui/PictureClipboard.h"
+#include "tests/gui_support/MetafileComparison.h"
 
 #include <wx/clipbrd.h>
 #include <wx/ffile.h>
@@ -290,3 +292,33 @@ TEST_F(ClipboardTest, PastingOurOwnTextDirectlyEqualsTheWayThroughTheDisplayServ
 }
 
 } // namespace
+
+// The picture a copy puts on the clipboard holds a text record per run of characters; played on
+// a bitmap and written as SVG it must be the picture of a record per character, for every kind
+// of line the editor draws.
+TEST_F(ClipboardTest, CopiedPictureOfMergedRunsEqualsTheCharacterByCharacterOne)
+{
+    SetJoined(L"f(x)=x^2+3*x-1|"
+              L" a comment with ~1bold~0, ~2italic~0 and ~4underlined~0 words|"
+              L" \fq\x18" L"Big bold\f0 then \fA\x0e" L"small\f0 text|"
+              L"g(x) = (x^2+1)\\(x^3-2*x+1) + sqrt(x)\\2|"
+              L"h(x)=1\\(1+1\\(1+x^2))|"
+              L"|"
+              L"t(x)=x\tafter a tab\t\tand two|"
+              L"y=max(x;0)^(1\\3)-[k_1]*x\\([k_2]+x)|"
+              L"p(x)=(a+b)*(c+d)\\e+x^2\\3-1 1\\2 & <tags> \"q\"");
+    SelectAll();
+    wxSize size;
+    std::unique_ptr<EmfDC> merged, separate;
+    for (auto* dc : {&merged, &separate}) {
+        wxBitmap probe(1, 1, 24);
+        wxMemoryDC measure(probe);
+        size = editor->DrawSelectedLines(measure);
+        *dc = std::make_unique<EmfDC>(size);
+        if (dc == &separate) (*dc)->SetMergeTextRuns(false);
+        editor->DrawSelectedLines(**dc);
+    }
+    const auto elements = qmtest::ExpectSamePictures(merged->Finish(), separate->Finish(), size,
+                                                     "ClipboardTest.merged-runs");
+    EXPECT_LT(elements.first * 4, elements.second);
+}

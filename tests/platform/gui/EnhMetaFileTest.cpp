@@ -2,6 +2,7 @@
 #include "platform/gui/EmfPlayer.h"
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/PackedDib.h"
+#include "tests/gui_support/MetafileComparison.h"
 
 #include <gtest/gtest.h>
 #include <uemf.h>
@@ -836,4 +837,206 @@ TEST(EnhMetaFile, DeviceMeasuresTextAsAMemoryDeviceDoes)
             }
         }
     }
+}
+
+namespace {
+
+// Draws a text a character at a time, each where the previous one's measured width ends, as
+// the editor draws onto devices other than its window; the x behind the text.
+int DrawEach(wxDC& dc, const wxString& text, int x, int y)
+{
+    for (wxUniChar ch : text) {
+        const wxString one(ch);
+        dc.DrawText(one, x, y);
+        x += dc.GetTextExtent(one).x;
+    }
+    return x;
+}
+
+} // namespace
+
+// Characters drawn one by one become one text record per run; such records must play to the
+// very picture the records of single characters give, on a bitmap and in an SVG drawing, for
+// everything that ends a run or passes along it.
+TEST(EnhMetaFile, MergedTextRunsPlayAsTheirSingleCharacters)
+{
+    const wxFont sans(wxFontInfo(wxSize(0, 16)).FaceName("Liberation Sans"));
+    const wxFont serif(wxFontInfo(wxSize(0, 15)).FaceName("DejaVu Serif"));
+    struct Case {
+        const char* name;
+        std::function<void(wxDC&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [&](wxDC& dc) { DrawEach(dc, "f(x)=x^2+AVA&<>\"quoted'", 4, 4); }},
+        {"formats-and-sizes", [&](wxDC& dc) {
+             int x = DrawEach(dc, "plain ", 4, 4);
+             dc.SetFont(wxFont(sans).Bold());
+             x = DrawEach(dc, "bold ", x, 4);
+             dc.SetFont(wxFont(sans).Italic());
+             x = DrawEach(dc, "italic ", x, 4);
+             dc.SetFont(wxFont(sans).Underlined());
+             x = DrawEach(dc, "under", x, 4);
+             dc.SetFont(wxFont(wxFontInfo(wxSize(0, 26)).FaceName("Liberation Sans")));
+             x = DrawEach(dc, "Big", x, 4);
+             dc.SetFont(serif);
+             DrawEach(dc, "serif", x, 4);
+         }},
+        {"colours-and-selection", [&](wxDC& dc) {
+             int x = DrawEach(dc, "ab", 4, 4);
+             dc.SetTextForeground(*wxRED);
+             x = DrawEach(dc, "cd", x, 4);
+             dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+             dc.SetTextBackground(*wxBLUE);
+             dc.SetTextForeground(*wxWHITE);
+             x = DrawEach(dc, "selected", x, 4);
+             dc.SetTextBackground(*wxGREEN);
+             x = DrawEach(dc, "xy", x, 4);
+             dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+             dc.SetTextForeground(wxColour(0, 0, 0, 128));
+             DrawEach(dc, "end", x, 4);
+         }},
+        {"tabs-and-spaces", [&](wxDC& dc) {
+             int x = DrawEach(dc, "a", 4, 4);
+             dc.DrawText("   ", x, 4); // a tab
+             x += dc.GetTextExtent("   ").x;
+             x = DrawEach(dc, " b  c ", x, 4);
+             dc.DrawText(" ", x, 4); // a line's end
+         }},
+        {"fractions-and-brackets", [&](wxDC& dc) {
+             int x = DrawEach(dc, "y=", 4, 12);
+             const int over = DrawEach(dc, "1+x", x, 2);
+             DrawEach(dc, "2", x + 6, 22);
+             dc.DrawLine(x, 20, over, 20);
+             x = over + 2;
+             dc.SetPen(wxPen(*wxBLACK, 1));
+             dc.SetBrush(*wxTRANSPARENT_BRUSH);
+             dc.DrawEllipticArc(x, 2, 12, 36, 90, 270);
+             x = DrawEach(dc, "a", x + 8, 12);
+             dc.SetUserScale(2, 2);
+             x = DrawEach(dc, "b", x / 2, 6) * 2;
+             dc.SetUserScale(1, 1);
+             DrawEach(dc, "c", x, 12);
+         }},
+        {"places-out-of-order", [&](wxDC& dc) {
+             DrawEach(dc, "later", 60, 4);
+             DrawEach(dc, "first", 4, 4);
+             dc.DrawText("over", 10, 4);
+             dc.DrawText("gap", 120, 4);
+             dc.DrawRotatedText("up", 150, 30, 90);
+             dc.DrawText("", 160, 4);
+             DrawEach(dc, "after", 165, 4);
+         }},
+        {"beyond-Latin", [&](wxDC& dc) {
+             DrawEach(dc, wxString::FromUTF8("\xe2\x88\x9a\xe2\x88\x9e\xcf\x80\xc3\xa4\xf0\x9d\x91\xa5=\xe2\x88\x91"), 4, 4);
+             dc.DrawText(wxString::FromUTF8("x\xf0\x9d\x91\xa5y"), 100, 4);
+         }},
+        {"empty", [&](wxDC&) {}},
+    };
+    const wxSize size(200, 44);
+    int mergedElements = 0, separateElements = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfDC merged(size), separate(size);
+        separate.SetMergeTextRuns(false);
+        for (wxDC* dc : {static_cast<wxDC*>(&merged), static_cast<wxDC*>(&separate)}) {
+            dc->SetFont(sans);
+            dc->SetTextForeground(*wxBLACK);
+            dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            c.draw(*dc);
+        }
+        const auto elements = qmtest::ExpectSamePictures(merged.Finish(), separate.Finish(), size,
+                                                         wxString("EnhMetaFile.MergedRuns-") + c.name);
+        mergedElements += elements.first;
+        separateElements += elements.second;
+    }
+    EXPECT_LT(mergedElements * 2, separateElements);
+}
+
+// A text record's advances place its characters where its maker put them (across, or across
+// and down in pairs); an array of zeros, or of pairs that leave the record, leaves the text to
+// the font's own advances, and a record whose array of single advances leaves it is skipped.
+TEST(EnhMetaFile, TextAdvancesPlaceTheCharactersWithinTheRecord)
+{
+    enum class Damage { None, OffsetOutside, TooShort, PairsCut };
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> dx;
+        uint32_t options;
+        Damage damage;
+        wxRect inkOfSecond; // where the second character must be, nothing between
+    };
+    const wxRect besideFirst(22, 0, 16, 40), farRight(106, 0, 30, 40), farBelow(106, 40, 30, 40);
+    const std::vector<Case> cases = {
+        {"advances across", {96, 0}, U_ETO_NONE, Damage::None, farRight},
+        {"pairs across and down", {96, 40, 0, 0}, U_ETO_PDY, Damage::None, farBelow},
+        {"zeros", {0, 0}, U_ETO_NONE, Damage::None, besideFirst},
+        {"array outside the record", {96, 0}, U_ETO_NONE, Damage::OffsetOutside, wxRect()},
+        {"array cut short", {96, 0}, U_ETO_NONE, Damage::TooShort, wxRect()},
+        {"pairs cut short", {96, 40, 0, 0}, U_ETO_PDY, Damage::PairsCut, besideFirst},
+    };
+    const wxSize size(144, 96);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordWriter w(size);
+        std::vector<uint16_t> face = Units("Liberation Sans");
+        face.resize(U_LF_FACESIZE, 0);
+        const U_LOGFONT lf = logfont_set(-24, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0, face.data());
+        w.Add(U_EMREXTCREATEFONTINDIRECTW_set(1, reinterpret_cast<const char*>(&lf), nullptr));
+        w.Add(U_EMRSELECTOBJECT_set(1));
+        w.Add(U_EMRSETBKMODE_set(U_TRANSPARENT));
+        std::vector<uint16_t> units = Units("HH");
+        std::vector<uint32_t> dx = c.dx;
+        const U_RECTL none = rectl_set(point32_set(0, 0), point32_set(-1, -1));
+        char* text = emrtext_set(point32_set(4, 4), U_NUM_STR(units.size()), 2, units.data(), c.options, none, dx.data());
+        char* record = U_EMREXTTEXTOUTW_set(AllOf100, 1, 1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(text));
+        std::free(text);
+        auto* emr = reinterpret_cast<U_EMREXTTEXTOUTW*>(record);
+        const size_t offDxAt = sizeof(U_EMREXTTEXTOUTW) + sizeof(U_RECTL);
+        uint32_t offDx = 0;
+        std::memcpy(&offDx, record + offDxAt, sizeof offDx);
+        ASSERT_EQ(emr->emr.nSize, offDx + 4 * c.dx.size());
+        if (c.damage == Damage::OffsetOutside)
+            offDx = emr->emr.nSize + 4;
+        if (c.damage == Damage::TooShort)
+            offDx = emr->emr.nSize - 4;
+        if (c.damage == Damage::PairsCut)
+            offDx = emr->emr.nSize - 8;
+        std::memcpy(record + offDxAt, &offDx, sizeof offDx);
+        w.Add(record);
+        const wxImage image = Render(w.Finish(), size, wxRect(size));
+        if (c.inkOfSecond.IsEmpty()) {
+            EXPECT_EQ(0, DarkPixels(image, wxRect(size)));
+            continue;
+        }
+        EXPECT_GT(DarkPixels(image, wxRect(0, 0, 22, 40)), 20);
+        EXPECT_GT(DarkPixels(image, c.inkOfSecond), 20);
+        for (const wxRect& elsewhere : {besideFirst, farRight, farBelow})
+            if (elsewhere != c.inkOfSecond)
+                EXPECT_EQ(0, DarkPixels(image, elsewhere)) << elsewhere.x << "," << elsewhere.y;
+    }
+}
+
+// The SVG flavour of a picture with bitmaps: the toolkit's SVG context cannot fill with a
+// bitmap pattern (it asserts), so a pattern fills with its brush colour there; a bitmap is
+// embedded in the drawing rather than written to a file beside it.
+TEST(EnhMetaFile, SvgDrawingFillsPatternsPlainlyAndEmbedsBitmaps)
+{
+    RecordWriter w(wxSize(100, 100));
+    wxImage two(2, 1);
+    two.SetRGB(0, 0, 255, 0, 0);
+    two.SetRGB(1, 0, 0, 0, 255);
+    std::vector<uint8_t> dib = PackImageAsDib(two, 24);
+    w.Add(U_EMRCREATEDIBPATTERNBRUSHPT_set(1, U_DIB_RGB_COLORS, reinterpret_cast<PU_BITMAPINFO>(dib.data()),
+                                           uint32_t(dib.size() - 40), reinterpret_cast<char*>(dib.data() + 40)));
+    w.Add(U_EMRSELECTOBJECT_set(1));
+    w.Add(U_EMRRECTANGLE_set(rectl_set(point32_set(0, 0), point32_set(50, 50))));
+    w.Add(U_EMRSTRETCHDIBITS_set(AllOf100, point32_set(0, 60), point32_set(100, 40), point32_set(0, 0),
+                                 point32_set(2, 1), U_DIB_RGB_COLORS, U_SRCCOPY,
+                                 reinterpret_cast<PU_BITMAPINFO>(dib.data()), uint32_t(dib.size() - 40),
+                                 reinterpret_cast<char*>(dib.data() + 40)));
+    const EnhMetaFile picture = w.Finish();
+    EXPECT_TRUE(IsColour(Render(picture, wxSize(100, 100), wxRect(0, 0, 100, 100)), 80, 80, *wxBLUE));
+    const std::string svg = PictureClipboard::SvgBytes(picture, wxSize(100, 100));
+    EXPECT_NE(std::string::npos, svg.find("<rect")) << svg;
+    EXPECT_NE(std::string::npos, svg.find("data:image/png;base64,")) << svg;
 }

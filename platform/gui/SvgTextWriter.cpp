@@ -1,0 +1,159 @@
+#include "platform/gui/SvgTextWriter.h"
+
+#include <wx/stream.h>
+
+#include <string>
+
+namespace {
+
+// A drawing names only a few fonts; the bound keeps a hostile metafile from hoarding them.
+constexpr size_t MaxFonts = 64;
+constexpr size_t MaxFactsPerFont = 4096;
+
+void AppendNumber(std::string& out, int v) { out += std::to_string(v); }
+
+void AppendEscaped(std::string& out, wchar_t ch)
+{
+    switch (ch) {
+    case L'&': out += "&amp;"; return;
+    case L'<': out += "&lt;"; return;
+    case L'>': out += "&gt;"; return;
+    default: break;
+    }
+    const wxString one(ch);
+    out += one.utf8_str().data();
+}
+
+// Characters the toolkit would write as they are and an SVG reader takes one by one.
+bool Writable(wxUniChar ch)
+{
+    const uint32_t v = ch.GetValue();
+    return v >= 0x20 && v != 0x7F && v < 0xFFFE && (v < 0xD800 || v > 0xDFFF);
+}
+
+wxString Opacity(const wxColour& c) { return wxString::FromCDouble(c.Alpha() / 255.0, 2); }
+
+} // namespace
+
+SvgTextWriter::SvgTextWriter() = default;
+
+SvgTextWriter* SvgTextWriter::InstallOn(wxSVGFileDC& dc)
+{
+    auto* writer = new SvgTextWriter;
+    dc.SetBitmapHandler(writer);
+    return writer;
+}
+
+SvgTextWriter::FontFacts& SvgTextWriter::FactsOf(const wxFont& font)
+{
+    auto found = m_fonts.find(font.GetRefData());
+    if (found == m_fonts.end()) {
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.clear();
+        found = m_fonts.emplace(font.GetRefData(), FontFacts()).first;
+        found->second.font = font;
+    }
+    FontFacts& facts = found->second;
+    if (facts.ascents.size() + facts.styles.size() >= MaxFactsPerFont) {
+        facts.ascents.clear();
+        facts.styles.clear();
+    }
+    return facts;
+}
+
+// How far below its top the toolkit puts a character's baseline: it measures each text it
+// writes, and a character from a fallback font may stand higher than the font's own.
+int SvgTextWriter::Ascent(wxDC& dc, FontFacts& facts, wchar_t ch)
+{
+    auto found = facts.ascents.find(ch);
+    if (found == facts.ascents.end()) {
+        wxCoord width = 0, height = 0, descent = 0;
+        dc.GetTextExtent(wxString(ch), &width, &height, &descent);
+        found = facts.ascents.emplace(ch, height - descent).first;
+    }
+    return found->second;
+}
+
+// The text style the toolkit writes for the font and colour.
+wxString SvgTextWriter::Style(const wxFont& font, const wxColour& colour)
+{
+    wxString family = font.GetFaceName();
+    if (family.empty()) {
+        switch (font.GetFamily()) {
+        case wxFONTFAMILY_ROMAN: family = "serif"; break;
+        case wxFONTFAMILY_MODERN: case wxFONTFAMILY_TELETYPE: family = "monospace"; break;
+        case wxFONTFAMILY_SCRIPT: family = "cursive"; break;
+        case wxFONTFAMILY_DECORATIVE: family = "fantasy"; break;
+        default: family = "sans-serif"; break;
+        }
+    }
+    const wxString slant = font.GetStyle() == wxFONTSTYLE_ITALIC ? "italic"
+                           : font.GetStyle() == wxFONTSTYLE_SLANT ? "oblique"
+                                                                  : "normal";
+    wxString decoration;
+    if (font.GetUnderlined())
+        decoration += " underline";
+    if (font.GetStrikethrough())
+        decoration += " line-through";
+    if (decoration.empty())
+        decoration = " none";
+    const wxString hex = colour.GetAsString(wxC2S_HTML_SYNTAX).Upper();
+    return wxString::Format("font-family:%s; font-weight:%d; font-style:%s; font-size:%spt; text-decoration:%s; "
+                            "fill:%s; fill-opacity:%s; stroke:%s; stroke-opacity:%s; stroke-width:0; white-space: pre;",
+                            family, font.GetNumericWeight(), slant, wxString::FromCDouble(font.GetFractionalPointSize(), 2),
+                            decoration, hex, Opacity(colour), hex, Opacity(colour));
+}
+
+bool SvgTextWriter::DrawCharacters(wxDC& dc, const wxString& text, const std::vector<wxPoint>& places, bool opaque)
+{
+    // Backgrounds behind the characters stay with the toolkit.
+    if (opaque || text.empty() || places.size() != text.length())
+        return false;
+    for (wxUniChar ch : text)
+        if (!Writable(ch))
+            return false;
+    const wxFont& font = dc.GetFont();
+    const wxColour colour = dc.GetTextForeground();
+    if (!font.IsOk() || !colour.IsOk())
+        return false;
+    FontFacts& facts = FactsOf(font);
+    auto style = facts.styles.find(colour.GetRGBA());
+    if (style == facts.styles.end())
+        style = facts.styles.emplace(colour.GetRGBA(), Style(font, colour)).first;
+
+    std::string xs, ys, chars;
+    bool oneBaseline = true;
+    int baseline = 0;
+    for (size_t i = 0; i < text.length(); ++i) {
+        const wchar_t ch = wchar_t(text[i].GetValue());
+        const int y = places[i].y + Ascent(dc, facts, ch);
+        if (i == 0)
+            baseline = y;
+        oneBaseline = oneBaseline && y == baseline;
+        if (i > 0) {
+            xs += ' ';
+            ys += ' ';
+        }
+        AppendNumber(xs, places[i].x);
+        AppendNumber(ys, y);
+        AppendEscaped(chars, ch);
+    }
+    m_pending = "  <text x=\"" + xs + "\" y=\"" + (oneBaseline ? std::to_string(baseline) : ys) + "\" style=\"" +
+                std::string(style->second.utf8_str().data()) + "\" xml:space=\"preserve\">" + chars + "</text>\n";
+    // Drawing the marker lets the toolkit close or open its style groups as before a text of
+    // its own, and hands the stream to ProcessBitmap.
+    dc.DrawBitmap(m_marker, 0, 0);
+    const bool written = m_pending.empty();
+    m_pending.clear();
+    return written;
+}
+
+bool SvgTextWriter::ProcessBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, wxOutputStream& stream) const
+{
+    if (!bitmap.IsSameAs(m_marker))
+        return wxSVGBitmapEmbedHandler::ProcessBitmap(bitmap, x, y, stream);
+    stream.Write(m_pending.data(), m_pending.size());
+    const bool written = stream.IsOk();
+    m_pending.clear();
+    return written;
+}

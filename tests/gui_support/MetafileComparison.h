@@ -1,0 +1,184 @@
+#pragma once
+
+// Compares two recordings of one drawing: a metafile whose text records each hold a run of
+// characters against one recorded a character per record. Both must play to the same bitmap,
+// and their SVG drawings must place every character alike (the toolkit writing one text element
+// per character for the second, our writer one per run for the first) with the rest of the
+// drawing unchanged. Header only: the tests that use it link the metafile classes anyway.
+
+#include "platform/gui/EnhMetaFile.h"
+#include "platform/gui/PictureClipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+struct SvgCharacter {
+    wxString ch; // several characters for a text placed only as a whole (rotated)
+    long x = 0, y = 0;
+    std::string style;
+    bool operator==(const SvgCharacter& o) const { return ch == o.ch && x == o.x && y == o.y && style == o.style; }
+};
+
+struct SvgText {
+    std::vector<SvgCharacter> characters; // in drawing order
+    std::string rest;                     // the drawing with its text elements taken out
+    int elements = 0;
+};
+
+inline std::string SvgAttribute(const std::string& tag, const char* name)
+{
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + key.size();
+    return tag.substr(start, tag.find('"', start) - start);
+}
+
+inline std::vector<long> SvgNumbers(const std::string& list)
+{
+    std::istringstream in(list);
+    in.imbue(std::locale::classic());
+    std::vector<long> numbers;
+    double v = 0;
+    while (in >> v) numbers.push_back(std::lround(v));
+    return numbers;
+}
+
+inline wxString SvgUnescape(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        const size_t end = text.find(';', i);
+        const std::string entity = text.substr(i + 1, end - i - 1);
+        out += entity == "amp" ? "&" : entity == "lt" ? "<" : entity == "gt" ? ">" : entity == "quot" ? "\"" : "'";
+        i = end;
+    }
+    return wxString::FromUTF8(out);
+}
+
+inline SvgText SplitSvg(const std::string& svg)
+{
+    SvgText result;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = svg.find("<text ", from);
+        result.rest += svg.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) break;
+        // The element's indentation goes with it.
+        while (!result.rest.empty() && result.rest.back() == ' ') result.rest.pop_back();
+        const size_t tagEnd = svg.find('>', at);
+        const size_t close = svg.find("</text>", tagEnd);
+        EXPECT_NE(std::string::npos, close);
+        if (tagEnd == std::string::npos || close == std::string::npos) break;
+        const std::string tag = svg.substr(at, tagEnd - at);
+        const wxString chars = SvgUnescape(svg.substr(tagEnd + 1, close - tagEnd - 1));
+        const std::vector<long> xs = SvgNumbers(SvgAttribute(tag, "x"));
+        const std::vector<long> ys = SvgNumbers(SvgAttribute(tag, "y"));
+        const std::string style = SvgAttribute(tag, "style");
+        const long y0 = ys.empty() ? 0 : ys[0];
+        if (xs.size() != chars.length()) {
+            result.characters.push_back({chars, xs.empty() ? 0 : xs[0], y0, style});
+        } else {
+            for (size_t i = 0; i < chars.length(); ++i)
+                result.characters.push_back(
+                    {wxString(chars[i]), xs[i], ys.size() == xs.size() ? ys[i] : y0, style});
+        }
+        ++result.elements;
+        from = close + 7;
+        if (from < svg.size() && svg[from] == '\n') ++from;
+    }
+    return result;
+}
+
+// The metafile played by the toolkit's SVG context alone: an element per character.
+inline std::string ToolkitSvg(const EnhMetaFile& metafile, const wxSize& size)
+{
+    const wxString path = wxFileName::CreateTempFileName("qm-test-svg");
+    {
+        wxSVGFileDC dc(path, size.x, size.y, 96);
+        metafile.Play(dc, wxRect(size));
+    }
+    std::string bytes;
+    wxFFile file(path, "rb");
+    if (file.IsOpened()) {
+        bytes.resize(size_t(file.Length()));
+        file.Read(&bytes[0], bytes.size());
+        file.Close();
+    }
+    wxRemoveFile(path);
+    return bytes;
+}
+
+inline wxImage PlayedImage(const EnhMetaFile& metafile, const wxSize& size)
+{
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        metafile.Play(dc, wxRect(size));
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Number of text elements in the two SVG drawings (merged, separate), for callers that check
+// that runs were merged at all.
+inline std::pair<int, int> ExpectSamePictures(const EnhMetaFile& merged, const EnhMetaFile& separate,
+                                              const wxSize& size, const wxString& name)
+{
+    const wxImage a = PlayedImage(merged, size), b = PlayedImage(separate, size);
+    EXPECT_EQ(a.GetSize(), b.GetSize());
+    int different = 0;
+    wxRect where;
+    for (int y = 0; y < std::min(a.GetHeight(), b.GetHeight()); ++y)
+        for (int x = 0; x < std::min(a.GetWidth(), b.GetWidth()); ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                where = different++ ? where.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+    EXPECT_EQ(0, different) << "within " << where.x << "," << where.y << " " << where.width << "x" << where.height;
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS")) {
+        a.SaveFile(wxString(dir) + "/" + name + "-merged.png", wxBITMAP_TYPE_PNG);
+        b.SaveFile(wxString(dir) + "/" + name + "-separate.png", wxBITMAP_TYPE_PNG);
+    }
+
+    const std::string oursSvg = PictureClipboard::SvgBytes(merged, size), toolkitSvg = ToolkitSvg(separate, size);
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS")) {
+        wxFFile(wxString(dir) + "/" + name + "-merged.svg", "wb").Write(oursSvg.data(), oursSvg.size());
+        wxFFile(wxString(dir) + "/" + name + "-separate.svg", "wb").Write(toolkitSvg.data(), toolkitSvg.size());
+    }
+    const SvgText ours = SplitSvg(oursSvg);
+    const SvgText toolkit = SplitSvg(toolkitSvg);
+    EXPECT_EQ(toolkit.rest, ours.rest);
+    EXPECT_EQ(toolkit.characters.size(), ours.characters.size());
+    for (size_t i = 0; i < std::min(toolkit.characters.size(), ours.characters.size()); ++i) {
+        const SvgCharacter& t = toolkit.characters[i];
+        const SvgCharacter& o = ours.characters[i];
+        if (!(t == o)) {
+            ADD_FAILURE() << "character " << i << ": toolkit '" << t.ch << "' at " << t.x << "," << t.y
+                          << " " << t.style << "; ours '" << o.ch << "' at " << o.x << "," << o.y << " "
+                          << o.style;
+            break;
+        }
+    }
+    return {ours.elements, toolkit.elements};
+}
+
+} // namespace qmtest

@@ -7,6 +7,7 @@
 //
 //   diagram [points [periods]]     (default 1000000 points, a sine of 10 periods)
 
+#include "bench/median.h"
 #include "diagram/GraphClipboardPayload.h"
 #include "diagram/gui/DiagramServices.h"
 #include "diagram/gui/QMGraphDropTarget.h"
@@ -94,11 +95,6 @@ public:
     wxString readout;
     bool zoomTool = false;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void Mouse(TQMGraphControl& window, wxEventType type, const wxPoint& p) {
     wxMouseEvent event(type);

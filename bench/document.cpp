@@ -14,6 +14,7 @@
 //   document [megabytes] [runs] [case [small large]]     (defaults 5 and 5, every case)
 //   document save [runs] [case]                          (the saving cases only)
 
+#include "bench/median.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
 #include "platform/AtomicFileStream.h"
@@ -372,11 +373,6 @@ SaveRun InChild(const std::string& input, const std::string& output) {
         std::exit(1);
     }
     return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void RunSaving(const char* name, const std::string& text, int runs) {

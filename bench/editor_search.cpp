@@ -5,6 +5,7 @@
 //   the same check on a one-line document (target: <= 2 x).
 // Part of the editor_window program (argument "search" runs only these).
 
+#include "bench/median.h"
 #include "editor/gui/TQMEditPlainView.h"
 #include "editor/gui/TQMEditSearch.h"
 
@@ -43,12 +44,6 @@ double Ms(F f)
     const auto start = Clock::now();
     f();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 constexpr int Matches = 1000;

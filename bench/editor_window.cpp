@@ -18,6 +18,7 @@
 //   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
 //   copy case, "search" only replace all and the text strip)
 
+#include "bench/median.h"
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
 #include "platform/gui/PictureClipboard.h"
@@ -259,12 +260,6 @@ double ThreadSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The runs in milliseconds, in the order they ran.

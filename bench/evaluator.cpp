@@ -3,6 +3,7 @@
 // Each figure is the best of five interleaved runs.
 // Usage: evaluator [points [expression]]   (default 1000000 points, every expression)
 
+#include "bench/median.h"
 #include "expr/FunctionArrObj.h"
 #include "expr/ParserBaseObj.h"
 
@@ -154,12 +155,6 @@ Figures Faster(const Figures& a, const Figures& b) {
     Figures best = a.nsPerEval <= b.nsPerEval ? a : b;
     best.allocationsPerEval = std::max(a.allocationsPerEval, b.allocationsPerEval);
     return best;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
 
+#include "bench/median.h"
 #include "app/MyApp.h"
 #include "app/PictureXpm.h"
 #include "app/QMDocManager.h"
@@ -49,11 +50,6 @@ double Seconds(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void Pump(wxEventLoopBase& loop) {

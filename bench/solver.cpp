@@ -11,6 +11,8 @@
 // that only starts up and imports SymPy is subtracted. Every figure is the best of several
 // interleaved runs, B3's the median of several.
 
+#include "bench/median.h"
+#include "bench/solver_corpus.h"
 #include "bench/solver_elimination.h"
 #include "bench/solver_timing.h"
 #include "expr/ParserObj.h"
@@ -201,46 +203,13 @@ void RunB2(ParserObj& parser, const std::string& folder) {
                 stopped, Rounds, worst * 1e3);
 }
 
-struct Block {
-    std::wstring label, keep;
-    std::vector<std::wstring> equations;
-};
-
-std::vector<Block> ReadCorpus(const char* path) {
-    std::vector<Block> blocks;
-    std::ifstream in(path);
-    bool open = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) {
-            open = false;
-        } else if (line[0] == '#') {
-            continue;
-        } else if (line.rfind("solve ", 0) == 0) {
-            char label[64] = {}, keep[64] = {};
-            std::sscanf(line.c_str(), "solve %63s keep %63s", label, keep);
-            blocks.push_back({std::wstring(label, label + std::strlen(label)),
-                              std::wstring(keep, keep + std::strlen(keep)), {}});
-            open = true;
-        } else if (open) {
-            blocks.back().equations.emplace_back(line.begin(), line.end());
-        }
-    }
-    return blocks;
-}
-
 // One pass over the corpus; the number of systems solved comes back.
-double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, unsigned options, int& solved) {
+double SolveCorpus(const std::vector<CorpusSystem>& blocks, ParserObj& parser, unsigned options, int& solved) {
     solved = 0;
     auto start = std::chrono::steady_clock::now();
-    for (const Block& block : blocks) {
+    for (const CorpusSystem& block : blocks) {
         FunctionArrObj list;
-        list.AppendNew();
-        for (const std::wstring& line : block.equations) {
-            std::size_t equals = line.rfind(L'=');
-            list.AppendNew();
-            list.Current().Label = line.substr(0, equals).c_str();
-            list.Current().Term = line.substr(equals + 1).c_str();
-        }
+        FillEquations(list, block);
         SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", options, &parser, nullptr,
                          nullptr);
         solver.Init();
@@ -251,11 +220,6 @@ double SolveCorpus(const std::vector<Block>& blocks, ParserObj& parser, unsigned
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void RunB3(ParserObj& parser, const std::string& folder) {
     // The seeded corpus of the forms users write, as the SymPy comparison checks it.
     const std::string corpus = folder + "/generated_corpus.txt";
@@ -263,7 +227,7 @@ void RunB3(ParserObj& parser, const std::string& folder) {
         std::printf("B3: the corpus generator did not run\n");
         return;
     }
-    const std::vector<Block> blocks = ReadCorpus(corpus.c_str());
+    const std::vector<CorpusSystem> blocks = ReadCorpus(corpus.c_str());
     const std::string checker = std::string(Python) + " " + QM_SOLVER_CHECKER + " --sympy-only ";
     std::vector<double> ours[2], sympy;
     int solved[2] = {0, 0};

@@ -17,6 +17,8 @@
 #include "expr/FunctionArrObj.h"
 #include "expr/ParserObj.h"
 #include "expr/WideText.h"
+#include "bench/median.h"
+#include "bench/solver_corpus.h"
 #include "solver/SolverObj.h"
 
 #include <wx/evtloop.h>
@@ -40,49 +42,6 @@ constexpr int Rounds = 5;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-struct Block {
-    std::wstring label, keep;
-    std::vector<std::wstring> equations;
-};
-
-std::vector<Block> ReadCorpus(const char* path) {
-    std::vector<Block> blocks;
-    std::ifstream in(path);
-    bool open = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) {
-            open = false;
-        } else if (line[0] == '#') {
-            continue;
-        } else if (line.rfind("solve ", 0) == 0) {
-            char label[64] = {}, keep[64] = {};
-            std::sscanf(line.c_str(), "solve %63s keep %63s", label, keep);
-            blocks.push_back({std::wstring(label, label + std::strlen(label)),
-                              std::wstring(keep, keep + std::strlen(keep)), {}});
-            open = true;
-        } else if (open) {
-            blocks.back().equations.emplace_back(line.begin(), line.end());
-        }
-    }
-    return blocks;
-}
-
-void Fill(FunctionArrObj& list, const Block& block) {
-    list.DeleteAll();
-    list.AppendNew();
-    for (const std::wstring& line : block.equations) {
-        const std::size_t equals = line.rfind(L'=');
-        list.AppendNew();
-        list.Current().Label = line.substr(0, equals).c_str();
-        list.Current().Term = equals == std::wstring::npos ? L"" : line.c_str() + equals + 1;
-    }
-}
-
 void Pump(wxGUIEventLoop& loop) {
     while (loop.Pending()) loop.Dispatch();
     wxTheApp->ProcessPendingEvents();
@@ -105,11 +64,11 @@ double Settle(wxGUIEventLoop& loop) {
 }
 
 // The dialog's own steps: as OnIdle chains them, until a step did no work or failed.
-int SolveDirectly(const std::vector<Block>& blocks, ParserObj& parser) {
+int SolveDirectly(const std::vector<CorpusSystem>& blocks, ParserObj& parser) {
     int solved = 0;
-    for (const Block& block : blocks) {
+    for (const CorpusSystem& block : blocks) {
         FunctionArrObj list;
-        Fill(list, block);
+        FillEquations(list, block);
         ParserObj stepParser(parser.NumFormat());
         SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &stepParser, nullptr,
                          nullptr);
@@ -124,12 +83,12 @@ int SolveDirectly(const std::vector<Block>& blocks, ParserObj& parser) {
 // The same steps, each on a worker thread of its own started and joined by the step runner as
 // the dialog's are, without any window: what a thread per step costs, the steps' own slower
 // start on a fresh thread included.
-int SolveOnThreads(const std::vector<Block>& blocks, ParserObj& parser) {
+int SolveOnThreads(const std::vector<CorpusSystem>& blocks, ParserObj& parser) {
     int solved = 0;
     SolverStepRunner runner;
-    for (const Block& block : blocks) {
+    for (const CorpusSystem& block : blocks) {
         FunctionArrObj list;
-        Fill(list, block);
+        FillEquations(list, block);
         ParserObj stepParser(parser.NumFormat());
         SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &stepParser, nullptr,
                          nullptr);
@@ -147,11 +106,11 @@ int SolveOnThreads(const std::vector<Block>& blocks, ParserObj& parser) {
 
 // What the dialog inserts after each step of a chain without protocol: the step's result and
 // its description lines (the benchmark has no catalogue, so they stay untranslated).
-std::vector<std::vector<std::wstring>> StepTexts(const std::vector<Block>& blocks, ParserObj& parser) {
+std::vector<std::vector<std::wstring>> StepTexts(const std::vector<CorpusSystem>& blocks, ParserObj& parser) {
     std::vector<std::vector<std::wstring>> texts;
-    for (const Block& block : blocks) {
+    for (const CorpusSystem& block : blocks) {
         FunctionArrObj list;
-        Fill(list, block);
+        FillEquations(list, block);
         ParserObj stepParser(parser.NumFormat());
         ZTPStr description;
         SolverObj solver(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &stepParser, nullptr,
@@ -213,14 +172,14 @@ double EmptyThreads(int count) {
 // stepsTime receives the time from the end of Create (the first step has started) until the
 // last result is shown: the part that threads, idle polling and the protocol add to the steps;
 // settleTime the time slept between systems, which the whole dialog's figure leaves out.
-int SolveThroughDialog(const std::vector<Block>& blocks, ParserObj& parser, wxGUIEventLoop& loop,
+int SolveThroughDialog(const std::vector<CorpusSystem>& blocks, ParserObj& parser, wxGUIEventLoop& loop,
                        double& stepsTime, double& settleTime) {
     int solved = 0;
     stepsTime = 0;
     settleTime = 0;
-    for (const Block& block : blocks) {
+    for (const CorpusSystem& block : blocks) {
         FunctionArrObj list;
-        Fill(list, block);
+        FillEquations(list, block);
         auto* dialog = new TQMSolverDlg(&list, block.label.c_str(), block.keep.c_str(), L"", 0, &parser);
         dialog->Create(wxTheApp->GetTopWindow(), 3001, "Solve functions");
         const Clock::time_point steps = Clock::now();
@@ -262,7 +221,7 @@ double StopLatency(ParserObj& parser, wxGUIEventLoop& loop, int factors) {
 }
 
 int Run(wxGUIEventLoop& loop) {
-    const std::vector<Block> blocks = ReadCorpus(QM_SOLVER_CORPUS);
+    const std::vector<CorpusSystem> blocks = ReadCorpus(QM_SOLVER_CORPUS);
     if (blocks.empty()) {
         std::printf("the corpus %s has no systems\n", QM_SOLVER_CORPUS);
         return 1;
@@ -313,7 +272,7 @@ int Run(wxGUIEventLoop& loop) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
     if (!mkdtemp(config.data())) return 1;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);

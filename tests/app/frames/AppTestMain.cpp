@@ -1,7 +1,7 @@
-// main() of the paste tests, as the frame tests have it: the program's application object
-// starts as the program starts it (without arguments: one new document), with settings in a
-// folder of its own, and the tests run inside its event loop. A toolkit assert fails the
-// running test.
+// main() of the test programs that run the program's own application object: it starts as the
+// program starts it (without arguments: one new document), with settings in a folder of its own
+// named after the test program, and the tests run inside its event loop. A toolkit assert fails
+// the running test.
 
 #include "app/MyApp.h"
 
@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-    std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                         "/qm-frames-XXXXXX";
+    const std::string program = wxFileName(argv[0]).GetName().utf8_string();
+    std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" +
+                         program + "-XXXXXX";
     if (!mkdtemp(config.data())) return 1;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     // The toolkit's list of recently used files too: the tests' files stay out of the user's.

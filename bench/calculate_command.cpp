@@ -13,6 +13,7 @@
 #include "app/QMDocManager.h"
 #include "app/TQMBerechnenDlg.h"
 #include "app/TQMView.h"
+#include "bench/program_run.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/TQMFunktionCalc.h"
 #include "document/gui/TQMDocument.h"
@@ -265,31 +266,5 @@ int Run(wxEventLoopBase& loop, int points, const std::wstring& term, bool bothCa
 int main(int argc, char** argv) {
     const int points = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const std::wstring term = argc > 2 ? std::wstring(wxString(argv[2]).wc_str()) : L"SIN(X)";
-    std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
-    if (!mkdtemp(config.data())) return 1;
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("XDG_DATA_HOME", config.c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 0);
-    wxApp::SetInstance(new MyApp);
-    int programArgc = 1;
-    if (!wxEntryStart(programArgc, argv)) {
-        std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
-        return 1;
-    }
-    int result = 1;
-    if (wxTheApp->CallOnInit()) {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        // The program opened a first document of its own; it goes without the question whether
-        // to save it, which a document that has not yet seen its first idle time would ask.
-        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-        wxGetApp().DocManager->CloseDocuments(true);
-        result = Run(loop, points, term, argc <= 2);
-        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
-        for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) Pump(loop, 5);
-    }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
-    return result;
+    return RunInProgram(argv, [&](wxGUIEventLoop& loop) { return Run(loop, points, term, argc <= 2); });
 }

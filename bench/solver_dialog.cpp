@@ -18,6 +18,7 @@
 #include "expr/ParserObj.h"
 #include "expr/WideText.h"
 #include "bench/median.h"
+#include "bench/program_run.h"
 #include "bench/solver_corpus.h"
 #include "solver/SolverObj.h"
 
@@ -273,32 +274,5 @@ int Run(wxGUIEventLoop& loop) {
 }  // namespace
 
 int main(int, char** argv) {
-    std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
-    if (!mkdtemp(config.data())) return 1;
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("XDG_DATA_HOME", config.c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 0);
-    wxApp::SetInstance(new MyApp);
-    int programArgc = 1;
-    if (!wxEntryStart(programArgc, argv)) {
-        std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
-        return 1;
-    }
-    int result = 1;
-    if (wxTheApp->CallOnInit()) {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-        wxGetApp().DocManager->CloseDocuments(true);
-        result = Run(loop);
-        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
-        for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
-            Pump(loop);
-            wxMilliSleep(5);
-        }
-    }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    wxFileName::Rmdir(config, wxPATH_RMDIR_RECURSIVE);
-    return result;
+    return RunInProgram(argv, Run);
 }

@@ -3,6 +3,7 @@
 // on both sides running on a worker, and the message for a step asked of the function editor.
 
 #include "FramesFixture.h"
+#include "OtherOwnerStep.h"
 #include "app/StepResultText.h"
 #include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelComboBox.h"
@@ -39,12 +40,23 @@ protected:
         if (!panel) throw std::runtime_error("no interactive solver panel");
         return *panel;
     }
-    // An equations window with the lines typed into it, the lines then selected whole.
-    TQMEdit& EquationsWith(const std::vector<const char*>& lines) {
+    // The pane of a new equations window beside the function editor.
+    TQMEdit& EquationsPane() {
         auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(360, 140), 0,
                                                   &DefaultNumListFormat, true);
         qmtest::Settle();
-        TQMEdit& pane = *equations->Pane();
+        return *equations->Pane();
+    }
+    // count lines of one equation that takes the solver a while to work on.
+    static std::wstring LongEquations(int count) {
+        std::wstring text;
+        for (int i = 0; i < count; ++i)
+            text += L"[y" + std::to_wstring(i) + L"] = ([a]+[b]+[c])*([a]-[b])/([a]-[c])\r\n";
+        return text;
+    }
+    // An equations window with the lines typed into it.
+    TQMEdit& EquationsWith(const std::vector<const char*>& lines) {
+        TQMEdit& pane = EquationsPane();
         FocusOn(pane);
         for (size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) ui.Key(WXK_RETURN);
@@ -136,15 +148,9 @@ TEST_F(InteractiveSolver, AnOperationRewritesTheSelectedEquationsAndTheFunctionE
 
 TEST_F(InteractiveSolver, BreakAndClosingTheDocumentEndALongStep) {
     TQMInteractiveSolverPanel& panel = Panel();
-    auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(360, 140), 0,
-                                              &DefaultNumListFormat, true);
-    qmtest::Settle();
-    TQMEdit& pane = *equations->Pane();
-    std::wstring text;
+    TQMEdit& pane = EquationsPane();
     // Long enough (seconds in an optimised build) that the step still runs when Break is pressed.
-    for (int i = 0; i < 4000; ++i)
-        text += L"[y" + std::to_wstring(i) + L"] = ([a]+[b]+[c])*([a]-[b])/([a]-[c])\r\n";
-    pane.InsertText(text.c_str(), false, false, false);
+    pane.InsertText(LongEquations(4000).c_str(), false, false, false);
     FocusOn(pane);
     const std::wstring before = Text(pane);
     // A click without waiting for the program to settle after it: each settling pass can take
@@ -181,12 +187,8 @@ TEST_F(InteractiveSolver, BreakAndClosingTheDocumentEndALongStep) {
 
 TEST_F(InteractiveSolver, ResultsGoOnlyToTheUnchangedLinesTheStepStartedOn) {
     TQMInteractiveSolverPanel& panel = Panel();
-    auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(360, 140), 0,
-                                              &DefaultNumListFormat, true);
-    qmtest::Settle();
-    TQMEdit& pane = *equations->Pane();
-    std::wstring text;
-    for (int i = 0; i < 80; ++i) text += L"[y" + std::to_wstring(i) + L"] = ([a]+[b]+[c])*([a]-[b])/([a]-[c])\r\n";
+    TQMEdit& pane = EquationsPane();
+    const std::wstring text = LongEquations(80);
     pane.InsertText(text.c_str(), false, false, false);
     FocusOn(Editor());
     wxUIActionSimulator().Text("[f] = 1");
@@ -240,19 +242,8 @@ TEST_F(InteractiveSolver, HelpShowsItsTopicAndAnOperationWaitsForAnotherOwnersSt
     EXPECT_EQ(std::vector<int>{3018}, sections);
 
     // Another owner's step holds the process: the operation is refused and nothing changes.
-    class Spin : public SolverStepThread {
-    public:
-        explicit Spin(SolverObj& solver) : solver_(solver) {}
-        ExitCode RunStep() override {
-            while (!solver_.stopRequested) wxMilliSleep(1);
-            return nullptr;
-        }
-        SolverObj& solver_;
-    };
-    FunctionArrObj list;
-    SolverObj solver(&list, L"", L"", L"", 0, Document().Parser.get(), nullptr, nullptr);
-    SolverStepRunner other;
-    ASSERT_EQ(SolverStepRunner::StartResult::Started, other.Start(new Spin(solver), solver));
+    OtherOwnerStep other(Document().Parser.get());
+    ASSERT_TRUE(other.Start());
     TQMEdit& pane = EquationsWith({"[a] = [b]"});
     SelectLines(pane, 0, 0);
     dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")))->SetValue("1");

@@ -3,6 +3,7 @@
 // and the results found in the editor.
 
 #include "FramesFixture.h"
+#include "OtherOwnerStep.h"
 #include "app/AppSettings.h"
 #include "app/SolveCommand.h"
 #include "app/SolverHost.h"
@@ -454,19 +455,8 @@ TEST_F(SolveCommandTest, TemplatesAreSavedChosenAndDeleted) {
 
 TEST_F(SolveCommandTest, TheCommandIsRefusedWhileAnotherStepRuns) {
     // Another owner's step holds the process.
-    class Spin : public SolverStepThread {
-    public:
-        explicit Spin(SolverObj& solver) : solver_(solver) {}
-        ExitCode RunStep() override {
-            while (!solver_.stopRequested) wxMilliSleep(1);
-            return nullptr;
-        }
-        SolverObj& solver_;
-    };
-    FunctionArrObj list;
-    SolverObj solver(&list, L"", L"", L"", 0, Document().Parser.get(), nullptr, nullptr);
-    SolverStepRunner other;
-    ASSERT_EQ(SolverStepRunner::StartResult::Started, other.Start(new Spin(solver), solver));
+    OtherOwnerStep other(Document().Parser.get());
+    ASSERT_TRUE(other.Start());
     Solve();
     EXPECT_EQ(0, script.umformenShown);
     other.Stop();

@@ -15,6 +15,7 @@
 #include "document/PlotScales.h"
 #include "expr/QMSettings.h"
 #include "platform/gui/ClipboardState.h"
+#include "tests/controls/gui/DialogTestSupport.h"
 
 #include <wx/choicdlg.h>
 #include <wx/clipbrd.h>
@@ -32,21 +33,6 @@
 #include <vector>
 
 namespace {
-
-class ModalAnswer : public wxModalDialogHook {
-public:
-    explicit ModalAnswer(std::function<int(wxDialog*)> answer) : answer_(std::move(answer)) {
-        Register();
-    }
-    ~ModalAnswer() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override { return answer_(dialog); }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<int(wxDialog*)> answer_;
-};
 
 class CommandServices : public FakeServices {
 public:

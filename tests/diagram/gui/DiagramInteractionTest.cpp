@@ -3,6 +3,7 @@
 #include "diagram/gui/TQMLabelDlg.h"
 #include "expr/QMSettings.h"
 #include "document/PlotScales.h"
+#include "tests/controls/gui/DialogTestSupport.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <wx/checkbox.h>
@@ -19,22 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every modal dialog with the result of its function; the dialog is never shown.
-class ModalAnswer : public wxModalDialogHook {
-public:
-    explicit ModalAnswer(std::function<int(wxDialog*)> answer) : answer_(std::move(answer)) {
-        Register();
-    }
-    ~ModalAnswer() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override { return answer_(dialog); }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<int(wxDialog*)> answer_;
-};
 
 class InteractionServices : public FakeServices {
 public:

@@ -61,6 +61,10 @@ void TQMView::OnInteractiveSolver(wxCommandEvent&) {
         // Attaching names the box after the placeholder.
         box->SetName("comboBox");
     }
+    // GTK opens no list that is empty, and a click on the box's arrow gives it no focus: the
+    // labels are there before the user first reaches for them.
+    if (auto* box = dynamic_cast<TQMLabelComboBox*>(panel->FindWindow(XRCID("ID_EXPRESSION"))))
+        TQMLabelComboBox::FillLabels(*box, this, true);
     panel->Show();
     frame->LayoutPanes(panel);
 }

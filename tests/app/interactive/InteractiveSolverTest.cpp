@@ -278,3 +278,15 @@ TEST_F(InteractiveSolver, AnExpressionTheSolverCannotUseShowsItsErrorAndLeavesTh
         EXPECT_EQ(before, Text(pane));
     }
 }
+
+TEST_F(InteractiveSolver, TheExpressionBoxOffersTheLabelsBeforeItIsFirstFocused) {
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[k] = [m]+1");
+    qmtest::Settle();
+    TQMInteractiveSolverPanel& panel = Panel();
+    auto* box = dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
+    ASSERT_NE(nullptr, box);
+    ASSERT_EQ(2u, box->GetCount()) << "GTK opens no empty list, and its arrow takes no focus";
+    EXPECT_EQ("[k]", box->GetString(0));
+    EXPECT_EQ("[m]", box->GetString(1));
+}

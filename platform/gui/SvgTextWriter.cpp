@@ -150,8 +150,15 @@ bool SvgTextWriter::DrawCharacters(wxDC& dc, const wxString& text, const std::ve
 
 bool SvgTextWriter::ProcessBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y, wxOutputStream& stream) const
 {
-    if (!bitmap.IsSameAs(m_marker))
+    if (!bitmap.IsSameAs(m_marker)) {
+        // The PNG library refuses an image wider or taller than this, and the toolkit's embedder
+        // then encodes no data and asserts: such a bitmap (only a damaged picture has one) is
+        // left out of the drawing.
+        constexpr int PngSideLimit = 1000000;
+        if (bitmap.GetWidth() > PngSideLimit || bitmap.GetHeight() > PngSideLimit)
+            return true;
         return wxSVGBitmapEmbedHandler::ProcessBitmap(bitmap, x, y, stream);
+    }
     stream.Write(m_pending.data(), m_pending.size());
     const bool written = stream.IsOk();
     m_pending.clear();

@@ -34,6 +34,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <cstdio>
 
 MyApp& wxGetApp() { return *static_cast<MyApp*>(wxApp::GetInstance()); }
 
@@ -78,7 +79,7 @@ wxArrayString MyApp::Arguments() const {
 }
 
 bool MyApp::OnInit() {
-    RunCheck::ReportAssertsIfAsked();
+    RunCheck::LogToStderrIfAsked();
     // The command line is the program's own; the toolkit's option parser is not used.
     const StartRequest request = CommandLine::Decide(Arguments());
     if (request.IsRegistration()) {
@@ -110,6 +111,13 @@ bool MyApp::OnInit() {
     return true;
 }
 
+void MyApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                            const wxChar* msg) {
+    std::fprintf(stderr, "toolkit assert: %s:%d %s: %s %s\n", static_cast<const char*>(wxString(file).utf8_str()),
+                 line, static_cast<const char*>(wxString(func).utf8_str()),
+                 static_cast<const char*>(wxString(cond).utf8_str()), static_cast<const char*>(wxString(msg).utf8_str()));
+}
+
 int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
 
 int MyApp::OnExit() {
@@ -128,7 +136,6 @@ int MyApp::OnExit() {
 int MyApp::RunRegistration(const StartRequest& request) {
     // The icons come from the compiled-in resources.
     AddHandlers();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     InitXmlResource();
     DesktopAssociationStore store(DesktopAssociationStore::UserDataHome(), "Quarvelmatix",
                                   FileAssociation::IconPng, ExternalProgram::Run);
@@ -167,7 +174,10 @@ void MyApp::RegisterClipboardFormats() {
     EditServices::Install(&editServices);
 }
 
+// Every image kind the program reads or writes: PNG for the clipboard's picture flavour, the
+// screenshots and the icons; GIF and XPM for the resources.
 void MyApp::AddHandlers() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM)) wxImage::AddHandler(new wxXPMHandler);
     QMXmlResource::InstallHandlers();

@@ -36,6 +36,11 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    // A toolkit assert is a fault of ours, never the user's business: it is written to the
+    // standard error stream and the program goes on. A box here could end the program with
+    // unsaved documents. Test programs install a handler of their own that fails the test.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
 
     void ReadLocaleSeparators();
     void ReadSettings();

@@ -39,15 +39,9 @@ void CloseAfterScreenshot(wxFrame* frame, const wxString& path) {
 
 bool RunCheck::IsAsked() { return wxGetEnv("QM_RUN_CHECK", nullptr) || wxGetEnv("QM_QUIT_AT_IDLE", nullptr); }
 
-void RunCheck::ReportAssertsIfAsked() {
+void RunCheck::LogToStderrIfAsked() {
     if (!IsAsked()) return;
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        std::fprintf(stderr, "toolkit assert: %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()),
-                     line, static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
-                     static_cast<const char*>(msg.utf8_str()));
-    });
 }
 
 bool RunCheck::WriteScreenshot(wxWindow& window, const wxString& path) {

@@ -19,10 +19,9 @@ class RunCheck {
 public:
     // Whether the environment asks for an unattended run.
     static bool IsAsked();
-    // In an unattended run a toolkit assert is written to the standard error stream (as
-    // "toolkit assert: ...") instead of opening a box that nobody would close; so are log
-    // messages.
-    static void ReportAssertsIfAsked();
+    // In an unattended run log messages go to the standard error stream instead of boxes
+    // that nobody would close (toolkit asserts always go there).
+    static void LogToStderrIfAsked();
     // Arms the check for the main frame when the environment asks for one.
     static void ArmIfAsked(wxFrame& frame);
     // The window as the screen shows it, frame decorations and bars included; false when the

@@ -10,7 +10,6 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -50,7 +49,6 @@ int main(int argc, char** argv) {
     }
     int result = 1;
     if (wxTheApp->CallOnInit()) {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();

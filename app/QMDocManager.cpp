@@ -40,7 +40,14 @@ wxDocument* QMDocManager::CreateDocument(const wxString& path, long flags) {
     auto* document = dynamic_cast<TQMDocument*>(made);
     if (view && document && IsOpen(*this, made) && view->GetDocument() == made) {
         const bool diagrams = (wxGetApp().DiagFlags & DiagAvail) != 0;
-        view->BuildDocumentWindows(WantsDefaultDiagram(flags, document->EmptyFile, diagrams));
+        if (!view->BuildDocumentWindows(WantsDefaultDiagram(flags, document->EmptyFile, diagrams))) {
+            // Cancelled while its windows were built: a document with only some of them must
+            // not stay open, where a save would lose the others.
+            made->Modify(false);
+            CloseDocument(made, true);
+            ActivateRemainingView();
+            return nullptr;
+        }
     }
     return made;
 }

@@ -76,7 +76,7 @@ public:
     void StoreViewState(DiagDataPtArrObj& diagrams) override;
     void ResetUndo() override;
     bool IsEditorModified() const override;
-    void BuildDocumentWindows(bool newDiagram) override;
+    bool BuildDocumentWindows(bool newDiagram) override;
 
     // The routing rule: recording window, own dispatch with the recorder suppressed, recording,
     // Alt keys, update-UI to the active diagram, then the focused editor, a direct child of the
@@ -136,6 +136,8 @@ private:
     // The pixel rectangle of a stored place on the scrolled page.
     wxRect PlaceOnPage(const PlaceRect& stored, bool addScrollOffset) const;
     void BuildPictureWindow(PictureObj& entry);
+    // The stored diagrams, pictures and equations windows; false when the user cancelled.
+    bool BuildStoredWindows(bool newDiagram);
     // The window's geometry at zoom 1.0 follows the function editor's zoom.
     void TakeEditorZoom(wxResizeableControl& window) const;
     bool StorePicture(wxPictureControl& window, PictureObj& entry) const;
@@ -213,6 +215,9 @@ public:
     TQMDocument* document = nullptr;
     TQMEditSearch* functionEditor = nullptr;
     wxWindow* activeDiagram = nullptr;
+    // While the document's windows are built, each new window is marked active and numbered
+    // once, after the last.
+    bool buildingWindows_ = false;
     TQMEdit* currentEditor = nullptr;
 
 protected:

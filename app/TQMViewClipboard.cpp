@@ -10,6 +10,7 @@
 #include "app/PasteChoice.h"
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
+#include "diagram/DiagramClipboardRecord.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "platform/gui/ClipboardState.h"
@@ -19,6 +20,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
 
@@ -59,6 +61,17 @@ ClipboardOffer ReadOffer() {
     offer.diagram = offers(DiagramFormat());
     ClipboardState::Get().NoteFound(found);
     return offer;
+}
+
+// Whether a new diagram could take anything from the open clipboard: its settings record is
+// whole, or graphs or text come beside it.
+bool DiagramPasteUsable() {
+    if (wxTheClipboard->IsSupported(wxGetApp().GraphClipboardFormat) ||
+        wxTheClipboard->IsSupported(wxDataFormat(wxDF_UNICODETEXT)) ||
+        wxTheClipboard->IsSupported(wxDataFormat(wxDF_TEXT)))
+        return true;
+    wxCustomDataObject record(DiagramFormat());
+    return wxTheClipboard->GetData(record) && record.GetSize() >= DiagramClipboardRecord::Size;
 }
 
 // A diagram's own handler takes the event; nothing the diagram leaves climbs on to the
@@ -142,8 +155,14 @@ void TQMView::OnPaste(wxCommandEvent& event) {
 void TQMView::PasteGraphics(wxCommandEvent& event) {
     if (!wxTheClipboard->Open()) return;
     if (wxTheClipboard->IsSupported(DiagramFormat())) {
-        // The new diagram reads the clipboard itself.
+        // The new diagram reads the clipboard itself; a record cut short would leave it empty.
+        const bool usable = DiagramPasteUsable();
         wxTheClipboard->Close();
+        if (!usable) {
+            wxMessageBox(_("The clipboard data could not be read completely."), "Quarvelmatix",
+                         wxOK | wxICON_EXCLAMATION, wxGetApp().GetTopWindow());
+            return;
+        }
         AddDefaultDiagram();
         if (activeDiagram) HandToDiagram(*activeDiagram, event);
         if (document) document->Modify(true);

@@ -14,6 +14,7 @@
 #include "app/MyApp.h"
 #include "app/PictureXpm.h"
 #include "app/SelectionRestore.h"
+#include "app/WindowBuildProgress.h"
 #include "controls/ResizeableEvents.h"
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
@@ -82,8 +83,8 @@ void TQMView::OverrideResolution(const PixelDensity* density) {
     else DensityOverride().reset();
 }
 
-void TQMView::BuildDocumentWindows(bool newDiagram) {
-    if (!document || !functionEditor) return;
+bool TQMView::BuildDocumentWindows(bool newDiagram) {
+    if (!document || !functionEditor) return true;
     // Reading the file replaced the document's function list since the view was made.
     functionList = document->Functions.get();
     document->Parser->SetFunctionList(functionList);
@@ -112,29 +113,10 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
     // offset: their stored x is relative to the horizontally scrolled page.
     ScrollEditorTo(document->ScrollPosY == 0);
 
-    DiagDataArrObj& diagrams = *document->Diagrams;
-    while (diagrams.Count() > 0) {
-        diagrams.Select(0);
-        BuildDiagramWindow(diagrams, true);
-        diagrams.DeleteCurrent();
+    if (!BuildStoredWindows(newDiagram)) {
+        editor.Enable(true);
+        return false;
     }
-    if (newDiagram) AddDefaultDiagram();
-    for (PictureObj& entry : *document->Pictures)
-        if (!entry.Data.empty()) BuildPictureWindow(entry);
-    // The records stay in the document; the next save replaces them with the windows' own.
-    for (const EquationsObj& entry : *document->EquationsWindows) {
-        const wxRect r = PlaceOnPage(
-            StoredPlace(entry.WinXPos, entry.WinYPos, entry.WinWidth, entry.WinHeight), true);
-        EquationsContent content;
-        content.text = entry.Equations.c_str();
-        content.font = &entry.Font;
-        content.flags = entry.Options;
-        content.selection = std::make_pair(entry.SelStart, entry.SelEnd);
-        content.scroll = std::make_pair(WindowPlacement::ToPixels(entry.ScrollPosX, Resolution().x),
-                                        entry.ScrollPosY);
-        CreateEquationsWindow(r.GetPosition(), r.GetSize(), content);
-    }
-    RenumberChildren();
     // The windows placed with the offset move with the text.
     if (document->ScrollPosY != 0) ScrollEditorTo(true);
 
@@ -144,6 +126,63 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
     editor.SetFocus();
     Icm::Post(*this, Icm::ClearModified());
     if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction());
+    return true;
+}
+
+bool TQMView::BuildStoredWindows(bool newDiagram) {
+    TQMEdit& editor = *functionEditor;
+    DiagDataArrObj& diagrams = *document->Diagrams;
+    const std::size_t total = static_cast<std::size_t>(diagrams.Count()) + document->Pictures->Count() +
+                              document->EquationsWindows->Count();
+    WindowBuildProgress progress(GetFrame(), wxTheApp->GetAppDisplayName(),
+                                 wxString::Format(_("Opening %s"), document->GetUserReadableName()), total);
+    // Each window added would otherwise have the editor measure all of them again.
+    struct Building {
+        TQMView& view;
+        explicit Building(TQMView& v) : view(v) {
+            view.buildingWindows_ = true;
+            view.functionEditor->BeginChildBatch();
+        }
+        ~Building() {
+            view.buildingWindows_ = false;
+            view.functionEditor->EndChildBatch();
+        }
+    };
+    {
+        Building building(*this);
+        bool going = true;
+        while (going && diagrams.Count() > 0) {
+            diagrams.Select(0);
+            BuildDiagramWindow(diagrams, true);
+            diagrams.DeleteCurrent();
+            going = progress.Step();
+        }
+        if (going && newDiagram) AddDefaultDiagram();
+        for (PictureObj& entry : *document->Pictures) {
+            if (!going) break;
+            if (!entry.Data.empty()) BuildPictureWindow(entry);
+            going = progress.Step();
+        }
+        // The records stay in the document; the next save replaces them with the windows' own.
+        for (const EquationsObj& entry : *document->EquationsWindows) {
+            if (!going) break;
+            const wxRect r = PlaceOnPage(
+                StoredPlace(entry.WinXPos, entry.WinYPos, entry.WinWidth, entry.WinHeight), true);
+            EquationsContent content;
+            content.text = entry.Equations.c_str();
+            content.font = &entry.Font;
+            content.flags = entry.Options;
+            content.selection = std::make_pair(entry.SelStart, entry.SelEnd);
+            content.scroll = std::make_pair(WindowPlacement::ToPixels(entry.ScrollPosX, Resolution().x),
+                                            entry.ScrollPosY);
+            CreateEquationsWindow(r.GetPosition(), r.GetSize(), content);
+            going = progress.Step();
+        }
+        if (!going) return false;
+    }
+    if (activeDiagram) SetActiveDiagram(activeDiagram);
+    RenumberChildren();
+    return true;
 }
 
 std::wstring TQMView::FillFunctionEditor() {
@@ -187,6 +226,7 @@ void TQMView::BuildDiagramWindow(DiagDataArrObj& diagrams, bool addScrollOffset)
     diagram->Bind(wxEVT_DESTROY, &TQMView::OnDiagramDestroyed, this);
     activeDiagram = diagram;
     TakeEditorZoom(*diagram);
+    if (buildingWindows_) return;
     SetActiveDiagram(diagram);
     RenumberChildren();
 }
@@ -276,7 +316,7 @@ TQMEquationsControl* TQMView::CreateEquationsWindow(const wxPoint& pos, const wx
     const EditorReset reset = EditorReset::For(EditorResetCause::NewEquationsEditor);
     pane.SetModified(reset.ModifiedAfter(pane.IsModified()));
     if (reset.restartUndo) pane.Undo().Reset();
-    RenumberChildren();
+    if (!buildingWindows_) RenumberChildren();
     return window;
 }
 

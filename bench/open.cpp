@@ -4,9 +4,13 @@
 // editor's text and every window; the yardstick reads the same file into the data model only.
 // Saving through the view gathers the windows back and writes; the yardstick writes the data
 // model it read. Each figure is the median of several interleaved runs (five unless asked). With "comments" every
-// function line ends in a comment, which the editor lays out in a font of its own. Needs a
-// display:
+// function line ends in a comment, which the editor lays out in a font of its own.
+// With "windows" it opens instead documents of 1,000 and 4,000 equations windows and of 1,000
+// and 4,000 diagrams, one below the other, and gives the ratio of the two sizes (linear: near 4);
+// a third number opens one document of that many windows of each kind once and sets its time
+// beside the time the 4,000 case predicts for it. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open windows [runs] [count]
 
 #include "bench/median.h"
 #include "app/MyApp.h"
@@ -114,6 +118,30 @@ void WriteLargeDocument(const std::string& path, bool comments) {
     WriteDocumentXml(data, out, diagrams);
 }
 
+// Many small windows and nothing else: equations windows holding "a=b", or empty diagrams.
+void WriteWindowsDocument(const std::string& path, int count, bool diagrams) {
+    QMDaten data(DefaultNumListFormat);
+    DiagDataPtArrObj written;
+    for (int n = 0; n < count; ++n) {
+        if (diagrams) {
+            data.Diagrams->AppendNew();
+            DiagDataObj& d = data.Diagrams->Current();
+            d.WinYPos = 20 * n;
+            written.AppendNew();
+            written.Current() = &d;
+        } else {
+            data.EquationsWindows->AppendNew();
+            EquationsObj& e = data.EquationsWindows->Current();
+            e.Equations = L"a=b";
+            e.WinYPos = 20 * n;
+            e.WinWidth = 200;
+            e.WinHeight = 60;
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    WriteDocumentXml(data, out, written);
+}
+
 QMDocManager& Manager() { return *wxGetApp().DocManager; }
 
 void CloseAll(wxEventLoopBase& loop) {
@@ -144,11 +172,75 @@ void WriteModel(TQMDocument& model, const std::string& path) {
     model.PostProcTermsFromFileNotation(diagrams);
 }
 
+// Seconds to open the document through the view; the number of windows it got in *windows.
+double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* windows) {
+    const double seconds = Seconds([&] {
+        Manager().CreateDocument(path, wxDOC_SILENT);
+        Pump(loop);
+    });
+    auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
+    *windows = view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
+    CloseAll(loop);
+    return seconds;
+}
+
+int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int runs, int large) {
+    const int sizes[] = {1000, 4000};
+    for (const bool diagrams : {false, true}) {
+        const char* kind = diagrams ? "diagrams" : "equations windows";
+        double median[2];
+        for (int s = 0; s < 2; ++s) {
+            const std::string path = folder + "/windows.mcx";
+            WriteWindowsDocument(path, sizes[s], diagrams);
+            std::vector<double> times;
+            for (int run = 0; run < runs; ++run) {
+                int windows = 0;
+                times.push_back(OpenThroughView(loop, path, &windows));
+                if (windows < sizes[s]) {
+                    std::fprintf(stderr, "%d %s opened as %d windows\n", sizes[s], kind, windows);
+                    return 1;
+                }
+            }
+            median[s] = Median(times);
+            std::printf("%5d %s: %.1f ms\n", sizes[s], kind, median[s] * 1e3);
+        }
+        std::printf("ratio 4000/1000: %.2f (at most 4.4)\n", median[1] / median[0]);
+        if (large > 0) {
+            const std::string path = folder + "/windows.mcx";
+            WriteWindowsDocument(path, large, diagrams);
+            int windows = 0;
+            const double seconds = OpenThroughView(loop, path, &windows);
+            std::printf("%d %s: %.1f s (%d windows), linear from 4000: %.1f s\n", large, kind, seconds, windows,
+                        median[1] * large / 4000.0);
+        }
+    }
+    return 0;
+}
+
+void Finish(wxEventLoopBase& loop, const std::string& folder) {
+    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+    for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
+        Pump(loop);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    char** const programArgv = argv;
+    const bool windowsOnly = argc > 1 && std::string(argv[1]) == "windows";
+    if (windowsOnly) {
+        --argc;
+        ++argv;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const bool comments = argc > 2 && std::string(argv[2]) == "comments";
+    const int large = windowsOnly && argc > 2 ? std::atoi(argv[2]) : 0;
     std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-open-XXXXXX";
     if (!mkdtemp(folder.data())) return 1;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -158,13 +250,19 @@ int main(int argc, char** argv) {
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new MyApp);
     int programArgc = 1;
-    if (!wxEntryStart(programArgc, argv) || !wxTheApp->CallOnInit()) {
+    if (!wxEntryStart(programArgc, programArgv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");
         return 1;
     }
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     CloseAll(loop);
+
+    if (windowsOnly) {
+        const int failed = OpenWindowDocuments(loop, folder, runs, large);
+        Finish(loop, folder);
+        return failed;
+    }
 
     const std::string path = folder + "/large.mcx";
     WriteLargeDocument(path, comments);
@@ -210,14 +308,6 @@ int main(int argc, char** argv) {
         std::printf(" %.2f/%.2f", viewOpens[i] / modelOpens[i], viewSaves[i] / modelSaves[i]);
     std::printf("\n");
 
-    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
-    for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
-        Pump(loop);
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    Finish(loop, folder);
     return 0;
 }

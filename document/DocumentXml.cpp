@@ -370,6 +370,12 @@ void ReadDocumentXml(QMDaten& data, QMXmlDocument& document) {
 }
 
 bool LoadDocumentXml(QMDaten& data, std::istream& input) {
+    bool foreign = false;
+    return LoadDocumentXml(data, input, foreign);
+}
+
+bool LoadDocumentXml(QMDaten& data, std::istream& input, bool& foreignRoot) {
+    foreignRoot = false;
     try {
         const DiagDataArrObj& diagrams = *data.Diagrams;
         QMDaten loaded(ZahlFormatObj::NumListFormat(diagrams.ListSeparator, diagrams.DecimalSeparator,
@@ -384,6 +390,11 @@ bool LoadDocumentXml(QMDaten& data, std::istream& input) {
         QMXmlDocument document([&](QMXmlDocument& section) { ReadDocumentXml(loaded, section, context); },
                                ReadAsItEnds);
         if (!document.Load(input)) return false;
+        const QMXmlNode* root = document.GetRoot();
+        if (!root || !(root->GetName() == RootName)) {
+            foreignRoot = true;
+            return false;
+        }
         ReadDocumentXml(loaded, document, context);
 
         std::swap(data.Diagrams, loaded.Diagrams);

@@ -17,8 +17,10 @@ bool WriteDocumentXml(QMDaten& data, std::ostream& output, const DiagDataPtArrOb
 
 // Parses the stream and reads it into the data; binary data is decoded as each CDATA section
 // ends. The data changes only when the whole file was read: false (the data as it was) for a
-// file that does not parse or that needs more memory than there is.
+// file that does not parse, whose root is not "Quarvelmatix_Document" (foreignRoot tells this
+// case apart: well-formed XML of another kind) or that needs more memory than there is.
 bool LoadDocumentXml(QMDaten& data, std::istream& input);
+bool LoadDocumentXml(QMDaten& data, std::istream& input, bool& foreignRoot);
 
 // Walks a parsed tree into the data, adding to what it holds. Reads nothing unless the root is
 // "Quarvelmatix_Document"; skips unknown elements; checks no version.

@@ -18,6 +18,7 @@ public:
     // Whether the function editor holds unsaved changes.
     virtual bool IsEditorModified() const = 0;
     // Makes the windows from the document's data and empties its window lists; with
-    // newDiagram a default diagram is added. Called by the document manager after an open.
-    virtual void BuildDocumentWindows(bool newDiagram) = 0;
+    // newDiagram a default diagram is added. Called by the document manager after an open;
+    // false when the user cancelled a long build (the document is then closed again).
+    virtual bool BuildDocumentWindows(bool newDiagram) = 0;
 };

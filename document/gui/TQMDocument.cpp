@@ -127,6 +127,7 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
         return false;
     }
     bool ok;
+    bool foreign = false;
     {
         wxBusyCursor busy;
         Clear();
@@ -136,7 +137,7 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
             ok = !in.bad();
             EmptyFile = ok;
         } else if (first == '<') {
-            ok = LoadDocumentXml(*this, in);
+            ok = LoadDocumentXml(*this, in, foreign);
         } else {
             ok = ReadLegacyDocument(*this, in);
         }
@@ -145,7 +146,11 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
         Notation().FromFileNotation(Approximation.ParamStr);
         PostProcTermsFromFileNotation(*Diagrams);
     }
-    if (!ok) ShowFileMessage(wxString::Format(_("Error reading file %s"), ToolkitFileName::ForDisplay(path)));
+    if (foreign)
+        ShowFileMessage(wxString::Format(_("%s is not a Quarvelmatix document; it was not opened."),
+                                         ToolkitFileName::ForDisplay(path)));
+    else if (!ok)
+        ShowFileMessage(wxString::Format(_("Error reading file %s"), ToolkitFileName::ForDisplay(path)));
     return ok;
 }
 

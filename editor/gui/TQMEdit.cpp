@@ -192,18 +192,42 @@ void TQMEdit::AddChild(wxWindowBase* child)
 {
     wxWindow::AddChild(child);
     if (destroying_ || IsBeingDeleted()) return;
-    UpdateScrollbars(true, 0, true);
     // The toolkit adds a child from inside its base constructor, before it is a page window:
-    // count it again once it is complete.
-    CallAfter([this] {
-        if (!destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
-    });
+    // it is counted again once it is complete.
+    ChildExtentChanged();
+    extentStale_ = true;
+    if (!childBatch_) QueueExtentUpdate();
 }
 
 void TQMEdit::RemoveChild(wxWindowBase* child)
 {
     wxWindow::RemoveChild(child);
-    if (!destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+    if (!destroying_ && !IsBeingDeleted()) ChildExtentChanged();
+}
+
+void TQMEdit::BeginChildBatch() { ++childBatch_; }
+
+void TQMEdit::EndChildBatch()
+{
+    if (childBatch_ == 0 || --childBatch_ > 0) return;
+    if (extentStale_ && !destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+}
+
+void TQMEdit::ChildExtentChanged()
+{
+    if (childBatch_) extentStale_ = true;
+    else UpdateScrollbars(true, 0, true);
+}
+
+void TQMEdit::QueueExtentUpdate()
+{
+    if (extentUpdateQueued_) return;
+    extentUpdateQueued_ = true;
+    CallAfter([this] {
+        extentUpdateQueued_ = false;
+        if (extentStale_ && !childBatch_ && !destroying_ && !IsBeingDeleted())
+            UpdateScrollbars(true, 0, true);
+    });
 }
 
 // Geometry and scrolling
@@ -266,6 +290,9 @@ int TQMEdit::GetLineTop(int line, int unit)
 
 void TQMEdit::ComputeExtent(int unit, float zoom)
 {
+    ++extentComputations_;
+    // Computed over complete windows: a window still being made is counted once it is.
+    if (!childBatch_ && !extentUpdateQueued_) extentStale_ = false;
     if (unit == 0) unit = unit_;
     const int origin = GetLineTop(topLine_, unit);
     long long greatestBottom = -1;

@@ -77,6 +77,12 @@ public:
     void ClearAll();
 
     // Embedded windows.
+    // Between these two calls added, moved and removed windows leave the extent and the scroll
+    // bars alone; the end computes them once. Nested pairs count.
+    void BeginChildBatch();
+    void EndChildBatch();
+    // How often the extent was computed since the editor was made.
+    long long ExtentComputations() const { return extentComputations_; }
     void SyncChildWindows(int oldOffset);
     void RescaleChildWindows(int oldOffset, int oldTop, float oldScale);
     void ShowChildWindows(bool hide);
@@ -303,6 +309,16 @@ private:
     std::uint64_t heightsVersion_ = 0;
     std::uint64_t layoutGeneration_ = 1;
     bool destroying_ = false;
+    int childBatch_ = 0;
+    // A page window came or changed since the extent was last computed with it complete.
+    bool extentStale_ = false;
+    bool extentUpdateQueued_ = false;
+    long long extentComputations_ = 0;
+    // The extent and the scroll bars after a page window changed: now, or once at the batch's
+    // end.
+    void ChildExtentChanged();
+    // Once for any number of calls before the event loop comes round.
+    void QueueExtentUpdate();
     long long linesLaidOut_ = 0;
     long long linesDrawn_ = 0;
     long long paints_ = 0;

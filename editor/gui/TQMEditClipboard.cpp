@@ -10,6 +10,7 @@
 #include "editor/gui/QMTextDropTarget.h"
 #include "editor/gui/TQMEdit.h"
 #include "platform/gui/ClipboardState.h"
+#include "platform/gui/LenientTextDataObject.h"
 #include "platform/gui/EmfDC.h"
 #include "platform/gui/PictureClipboard.h"
 
@@ -206,7 +207,7 @@ bool TQMEdit::PasteFromClipboard()
     if (ClipboardState::Get().OwnText(text)) {
         found = true;
     } else if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
+        LenientTextDataObject data;
         found = wxTheClipboard->IsSupported(data.GetFormat()) && wxTheClipboard->GetData(data);
         if (found) text = data.GetText();
         wxTheClipboard->Close();

@@ -444,7 +444,11 @@ void TQMEdit::OnKillFocus(wxFocusEvent& event)
 void TQMEdit::OnChildWindowChanged(wxCommandEvent& event)
 {
     modified_ = true;
-    UpdateScrollbars(true, 0, true);
+    // Notes of many windows (a page being built, all windows moved by a zoom) are waiting
+    // together: the extent is computed once for all of them.
+    // A new window was noted as it was added.
+    if (event.GetEventType() != wxEVT_RESIZEABLE_CREATED) extentStale_ = true;
+    if (extentStale_ && !childBatch_) QueueExtentUpdate();
     const int id = event.GetId();
     if (event.GetEventType() == wxEVT_RESIZEABLE_DESTROYED) {
         wxQueueEvent(GetEventHandler(), new wxCommandEvent(wxEVT_MENU, XRCID("ICM_RENUMBERCHILDREN")));

@@ -172,7 +172,10 @@ TEST(DocumentXml, ReadingFollowsTheNumbersOfTheElements) {
 
 TEST(DocumentXml, OtherRootsAndBadFilesReadNothing) {
     QMDaten data(DefaultNumListFormat);
-    EXPECT_TRUE(Load(data, "<Quarvelmatix_Macro><Functions><Function1>x</Function1></Functions></Quarvelmatix_Macro>"));
+    std::istringstream macro("<Quarvelmatix_Macro><Functions><Function1>x</Function1></Functions></Quarvelmatix_Macro>");
+    bool foreign = false;
+    EXPECT_FALSE(LoadDocumentXml(data, macro, foreign));
+    EXPECT_TRUE(foreign);
     EXPECT_EQ(data.Functions->Count(), 1);
 
     AddFunction(data, L"", L"", L"kept");

@@ -119,6 +119,37 @@ void WritePictureDocument(const wxString& path, const wchar_t* type, const std::
     ASSERT_TRUE(WriteDocumentXml(model, out, DiagDataPtArrObj()));
 }
 
+// A page of diagrams and equations windows side by side, each pair a step lower than the last:
+// window n sits at (20, 30 n) and (400, 30 n + 7) in 1/96 inch.
+void WriteManyWindows(const wxString& path, int pairs) {
+    TQMDocument model;
+    DiagDataPtArrObj diagrams;
+    for (int n = 0; n < pairs; ++n) {
+        model.Diagrams->AppendNew();
+        DiagDataObj& d = model.Diagrams->Current();
+        d.WinXPos = 20;
+        d.WinYPos = 30 * n;
+        d.WinWidth = 300;
+        d.WinHeight = 200;
+        diagrams.AppendNew();
+        diagrams.Current() = &d;
+        model.EquationsWindows->AppendNew();
+        EquationsObj& e = model.EquationsWindows->Current();
+        e.Equations = wxString::Format("a = %d", n).wc_str();
+        e.WinXPos = 400;
+        e.WinYPos = 30 * n + 7;
+        e.WinWidth = 150;
+        e.WinHeight = 40;
+    }
+    std::ofstream out(path.fn_str().data(), std::ios::binary);
+    ASSERT_TRUE(WriteDocumentXml(model, out, diagrams));
+}
+
+std::string FileBytes(const wxString& path) {
+    std::ifstream in(path.fn_str().data(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The data model of a stored file, read without a view.
 std::unique_ptr<TQMDocument> ReadModel(const wxString& path) {
     auto model = std::make_unique<TQMDocument>();
@@ -692,6 +723,81 @@ TEST_F(DocumentWindows, WhileAMacroPlaysDeletingNeverAsks) {
     EXPECT_TRUE(dialogs.Messages().empty());
     recorder.FinishMacro(wxEmptyString);
     EXPECT_FALSE(recorder.Playing());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentWindows, ManyWindowsAreBuiltAtTheirPlacesWithTheExtentComputedOnce) {
+    // What opening costs the editor apart from the windows: the same page with fewer of them.
+    const wxString few = folder_ / "few.mcx";
+    WriteManyWindows(few, 20);
+    Open(few);
+    const long long withFew = Editor().ExtentComputations();
+
+    constexpr int Pairs = 200;
+    const wxString many = folder_ / "many.mcx";
+    WriteManyWindows(many, Pairs);
+    Open(many);
+    // Ten times the windows: the same computations, and one more for each scroll bar that the
+    // longer page makes appear (it narrows the editor).
+    EXPECT_LE(Editor().ExtentComputations() - withFew, 2) << "the extent is computed once per build, not per window";
+
+    const std::vector<Place> places = Places();
+    ASSERT_EQ(2u * Pairs, places.size());
+    const PixelDensity density = View()->Resolution();
+    const auto px = [&](int32_t v, bool x) { return WindowPlacement::ToPixels(v, x ? density.x : density.y); };
+    for (int n = 0; n < Pairs; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ((Place{wxRect(px(20, true), px(30 * n, false), px(300, true), px(200, false)), 2001 + n}),
+                  places[n]);
+        EXPECT_EQ((Place{wxRect(px(400, true), px(30 * n + 7, false), px(150, true), px(40, false)), 3001 + n}),
+                  places[Pairs + n]);
+    }
+    EXPECT_EQ(View()->ActiveGraphControl(), Editor().GetChildren()[Pairs - 1]) << "the last diagram is active";
+    const auto diagrams = Children<TQMGraphControl>();
+    EXPECT_EQ(1, std::count_if(diagrams.begin(), diagrams.end(), [](TQMGraphControl* d) { return d->IsActive(); }));
+
+    // The scroll bar reaches the lowest window: scrolled to its end, that window shows.
+    const int range = Editor().GetScrollRange(wxVERTICAL);
+    const int bottom = places[Pairs - 1].rect.GetBottom();
+    EXPECT_GE(Editor().GetLineTop(range + 1), bottom) << "the extent covers every window";
+    Editor().ScrollToLine(range - Editor().GetScrollThumb(wxVERTICAL) + 1, false);
+    qmtest::Settle();
+    wxWindow* last = Editor().GetChildren()[Pairs - 1];
+    EXPECT_TRUE(Editor().GetClientRect().Intersects(last->GetRect())) << "the lowest diagram can be scrolled to";
+    qmtest::SaveScreenshot(ChildFrame(), "document-windows-many-scrolled-to-end");
+}
+
+TEST_F(DocumentWindows, AFileWhoseRootIsAnotherElementIsRefusedAndLeftAsItWas) {
+    const char* const files[] = {
+        "<Quarvelmatix_Macro><Functions><Function1>x</Function1></Functions></Quarvelmatix_Macro>",
+        "<?xml version=\"1.0\"?>\n<quarvelmatix_document><Functions><Function1>f(x)=1</Function1></Functions>"
+        "</quarvelmatix_document>\n",
+        "<html><body>Diagram1<![CDATA[AAAAAAAA8D8=]]></body></html>",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        const wxString path = folder_ / "renamed.mcx";
+        {
+            std::ofstream out(path.fn_str().data(), std::ios::binary);
+            out << text;
+        }
+        CloseAll();
+        ScriptedDialogs dialogs;
+        dialogs.Answer(wxID_OK);
+        EXPECT_EQ(nullptr, Manager().CreateDocument(path, wxDOC_SILENT));
+        qmtest::Settle();
+        EXPECT_EQ(0, OpenDocuments()) << "nothing was opened that a save could write over the file";
+        ASSERT_EQ(1u, dialogs.Messages().size());
+        EXPECT_NE(wxNOT_FOUND, dialogs.Messages()[0].Find("renamed.mcx")) << dialogs.Messages()[0];
+        EXPECT_NE(wxNOT_FOUND, dialogs.Messages()[0].Find("not a Quarvelmatix document"));
+        // The program ends as a user leaves it: every document closed.
+        Manager().CloseDocuments(false);
+        qmtest::Settle();
+        EXPECT_EQ(text, FileBytes(path));
+    }
 }
 
 }  // namespace

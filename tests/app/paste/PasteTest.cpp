@@ -133,6 +133,7 @@ protected:
         diagram.Plot[0].Title = L"from the other instance";
         const std::vector<unsigned char> record = DiagramClipboardRecord::Write(diagram);
         Write("diagram.bin", std::string(record.begin(), record.end()));
+        Write("cut-diagram.bin", std::string(record.begin(), record.begin() + record.size() / 2));
     }
 
     void Write(const wxString& name, const std::string& bytes) {
@@ -312,6 +313,22 @@ TEST_F(Paste, ADiagramOfAnotherInstanceBecomesANewDiagramWindowWhenGraphicsAreCh
             EXPECT_EQ(L"a=1", EditorLines().front());
         }
     }
+}
+
+TEST_F(Paste, ADiagramRecordCutShortMakesNoWindowAndSaysSo) {
+    ClipboardOwner owner(folder_, {{MyApp::DiagramFormatText, "cut-diagram.bin"}});
+    ASSERT_TRUE(owner.Ready());
+    const int diagrams = View()->DiagramWindowCount();
+    const size_t children = Editor().GetChildren().size();
+    Document().Modify(false);
+    ChoiceAnswer answer("Graphics");
+    answer.messagesExpected = true;
+    PressPaste(Editor());
+    EXPECT_EQ(std::vector<wxString>{_("The clipboard data could not be read completely.")}, answer.messages);
+    EXPECT_EQ(diagrams, View()->DiagramWindowCount());
+    EXPECT_EQ(children, Editor().GetChildren().size());
+    EXPECT_EQ(0, Document().Diagrams->Count());
+    EXPECT_FALSE(Document().IsModified());
 }
 
 TEST_F(Paste, PasteInTheActiveDiagramStaysWithTheDiagram) {

@@ -49,7 +49,7 @@ public:
         editorModified = false;
     }
     bool IsEditorModified() const override { return editorModified; }
-    void BuildDocumentWindows(bool) override {}
+    bool BuildDocumentWindows(bool) override { return true; }
 
     DiagDataObj diagram;
     QMDaten* document = nullptr;

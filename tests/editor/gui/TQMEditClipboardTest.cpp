@@ -254,6 +254,51 @@ TEST_F(ClipboardTest, DialogEditorCopiesPastesAndCutsOnCtrlKeys)
     dialog->Destroy();
 }
 
+TEST_F(ClipboardTest, DamagedUtf8OfAnotherProgramPastesWithReplacementsKeepingTheGoodText)
+{
+    struct Case {
+        std::string bytes;
+        std::wstring pasted;
+    };
+    const Case cases[] = {
+        {"f(x)=x^2 \xFF+1", L"f(x)=x^2 \uFFFD+1"},                    // a byte no sequence starts with
+        {"a=1\n\xC3\nb=2", L"a=1|\uFFFD|b=2"},                          // a sequence cut by the line end
+        {"g=\xE2\x82", L"g=\uFFFD"},                                     // cut off at the end
+        {"\xC0\xAFok", L"\uFFFD\uFFFDok"},                               // an overlong form
+        {"s\xED\xA0\x80t", L"s\uFFFD\uFFFD\uFFFDt"},                     // a surrogate
+        {"\xF4\x90\x80\x80z", L"\uFFFD\uFFFD\uFFFD\uFFFDz"},            // beyond U+10FFFF
+        {"\xC3\xA9=\xE2\x82\xAC \xF0\x9D\x9B\xBC", L"\u00E9=\u20AC \U0001D6FC"}, // whole, all lengths
+    };
+    auto* dialog = new TQMEdit(&Page(), 1002, wxPoint(0, 300), wxSize(400, 80), wxWANTS_CHARS,
+                               "QM_Edit", nullptr, EditMode::DialogEditor);
+    qmtest::Settle();
+    ui.MoveTo(*dialog, wxPoint(20, 20));
+    dialog->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == dialog; }));
+    const wxString path = wxFileName::CreateTempFileName("qm-xclip");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        {
+            wxFFile file(path, "wb");
+            file.Write(c.bytes.data(), c.bytes.size());
+        }
+        const long pid = StartOther(
+            {"xclip", "-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", path.utf8_str().data()});
+        // Pasted as soon as the other program holds the clipboard.
+        std::wstring pasted;
+        qmtest::PumpUntil([&] {
+            dialog->ClearAll();
+            ui.Key('V', wxMOD_CONTROL);
+            pasted = Joined(dialog);
+            return pasted == c.pasted;
+        }, 5000);
+        EXPECT_EQ(c.pasted, pasted);
+        wxKill(pid, wxSIGTERM);
+    }
+    wxRemoveFile(path);
+    dialog->Destroy();
+}
+
 TEST_F(ClipboardTest, SpreadsheetCopyPutsLfRows)
 {
     SetJoined(L"a = 2|b = a*3");

@@ -1,0 +1,36 @@
+#include "app/WindowBuildProgress.h"
+
+#include "app/TQMBerechnenDlg.h"
+
+#include <algorithm>
+
+namespace {
+
+// Painting and the Cancel button get their turn this often; each turn costs a repaint.
+constexpr std::chrono::milliseconds UpdateInterval{100};
+
+}  // namespace
+
+WindowBuildProgress::WindowBuildProgress(wxWindow* parent, const wxString& title, const wxString& message,
+                                         std::size_t total)
+    : parent_(parent), title_(title), message_(message), total_(std::max<std::size_t>(total, 1)) {}
+
+WindowBuildProgress::~WindowBuildProgress() {
+    if (window_) window_->Destroy();
+}
+
+bool WindowBuildProgress::Step() {
+    ++done_;
+    if (cancelled_) return false;
+    const Clock::time_point now = Clock::now();
+    if (!window_) {
+        if (now - started_ < TQMBerechnenDlg::ShowDelay()) return true;
+        window_ = new wxProgressDialog(title_, message_, Range, parent_, wxPD_CAN_ABORT | wxPD_APP_MODAL);
+    } else if (now - lastUpdate_ < UpdateInterval) {
+        return true;
+    }
+    lastUpdate_ = now;
+    const int value = static_cast<int>(std::min<std::size_t>(done_, total_) * (Range - 1) / total_);
+    cancelled_ = !window_->Update(value);
+    return !cancelled_;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The progress of building a document's windows. A build over before anyone could read a
+// progress bar shows nothing; one that lasts longer than the calculation dialog's delay shows
+// the toolkit's progress dialog, whose Cancel button stops the build. Until the window appears
+// no event is handled, so nothing else can happen meanwhile.
+
+#include <wx/progdlg.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <cstddef>
+
+class WindowBuildProgress {
+public:
+    WindowBuildProgress(wxWindow* parent, const wxString& title, const wxString& message, std::size_t total);
+    ~WindowBuildProgress();
+    WindowBuildProgress(const WindowBuildProgress&) = delete;
+    WindowBuildProgress& operator=(const WindowBuildProgress&) = delete;
+
+    // After each window: false once the user cancelled.
+    bool Step();
+    // The dialog while it is shown, else null.
+    wxProgressDialog* Window() const { return window_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int Range = 1000;
+
+    wxWindow* parent_;
+    wxString title_;
+    wxString message_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point lastUpdate_;
+    wxWeakRef<wxProgressDialog> window_;
+    bool cancelled_ = false;
+};

@@ -320,6 +320,7 @@ TEST_F(Paste, ADiagramRecordCutShortMakesNoWindowAndSaysSo) {
     ASSERT_TRUE(owner.Ready());
     const int diagrams = View()->DiagramWindowCount();
     const size_t children = Editor().GetChildren().size();
+    const int entries = Document().Diagrams->Count();
     Document().Modify(false);
     ChoiceAnswer answer("Graphics");
     answer.messagesExpected = true;
@@ -327,7 +328,7 @@ TEST_F(Paste, ADiagramRecordCutShortMakesNoWindowAndSaysSo) {
     EXPECT_EQ(std::vector<wxString>{_("The clipboard data could not be read completely.")}, answer.messages);
     EXPECT_EQ(diagrams, View()->DiagramWindowCount());
     EXPECT_EQ(children, Editor().GetChildren().size());
-    EXPECT_EQ(0, Document().Diagrams->Count());
+    EXPECT_EQ(entries, Document().Diagrams->Count());
     EXPECT_FALSE(Document().IsModified());
 }
 

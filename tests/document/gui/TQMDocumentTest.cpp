@@ -172,7 +172,7 @@ TEST(TQMDocument, FirstByteDecidesTheReader) {
     } cases[] = {
         {"empty", "", true, true, nullptr},
         {"xml", xml, true, false, L"y = 1,5"},
-        {"other root", "<Quarvelmatix_Macro/>", true, false, nullptr},
+        {"other root", "<Quarvelmatix_Macro/>", false, false, nullptr},
         {"malformed xml", "<Quarvelmatix_Document><Functions><Function1>y</Functions>", false, false, nullptr},
         {"byte-order mark", "\xEF\xBB\xBF" + xml, false, false, nullptr},
         {"blank", " " + xml, false, false, nullptr},
@@ -187,7 +187,11 @@ TEST(TQMDocument, FirstByteDecidesTheReader) {
         EXPECT_EQ(c.empty, document.EmptyFile) << c.name;
         ASSERT_EQ(c.ok ? 0u : 1u, document.messages.size()) << c.name;
         if (!c.ok) {
-            EXPECT_EQ("Error reading file " + path, document.messages[0]) << c.name;
+            // Well-formed XML of another kind is no damaged document: it is told apart.
+            const std::string expected = c.name == std::string("other root")
+                                             ? path + " is not a Quarvelmatix document; it was not opened."
+                                             : "Error reading file " + path;
+            EXPECT_EQ(expected, document.messages[0]) << c.name;
         }
         EXPECT_EQ(c.name == std::string("malformed xml") ? 1u : 0u, log.messages.size()) << c.name;
         if (c.function1) {

@@ -136,14 +136,17 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
                               document->EquationsWindows->Count();
     WindowBuildProgress progress(GetFrame(), wxTheApp->GetAppDisplayName(),
                                  wxString::Format(_("Opening %s"), document->GetUserReadableName()), total);
-    // Each window added would otherwise have the editor measure all of them again.
+    // Each window added would otherwise have the editor measure all of them again; and while
+    // the progress window is painted, the half-built page is not.
     struct Building {
         TQMView& view;
         explicit Building(TQMView& v) : view(v) {
             view.buildingWindows_ = true;
             view.functionEditor->BeginChildBatch();
+            view.functionEditor->Freeze();
         }
         ~Building() {
+            view.functionEditor->Thaw();
             view.buildingWindows_ = false;
             view.functionEditor->EndChildBatch();
         }

@@ -17,6 +17,7 @@
 #include "document/gui/TQMDocument.h"
 #include "platform/desktop/DesktopAssociationStore.h"
 #include "platform/desktop/ExternalProgram.h"
+#include "platform/gui/FirstShowSize.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
@@ -103,6 +104,7 @@ bool MyApp::OnInit() {
     SetDiagramServices(&diagramServices_);
     if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(frame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
+    GiveFirstShowSize(*frame);
     frame->Show();
     SetTopWindow(frame);
     OpenFirstDocument(*DocManager, request);

@@ -1,7 +1,8 @@
 # Translation catalogues. At build time xgettext collects every translatable text of the program
 # (the code's _() texts and the description's labels, help texts and tool tips, which wxrc -g
 # writes out) into qm5.pot; msgfmt compiles the German catalogue po/qm5de.po.
-# With QM_GERMAN=ON the program speaks German: the catalogue goes into a "de" folder beside it.
+# With QM_GERMAN=ON the program speaks German: the catalogue goes into a "de" folder beside it
+# (HelpBook.cmake copies it there with the German help book).
 
 option(QM_GERMAN "Build (and install) the program with its German catalogue" OFF)
 
@@ -43,14 +44,3 @@ add_dependencies(quarvelmatix qm_catalogues)
 set(QM_DE_CATALOGUE ${QM_DE_MO} PARENT_SCOPE)
 set(QM_POT_FILE ${QM_POT} PARENT_SCOPE)
 
-if(QM_GERMAN)
-  add_custom_command(TARGET quarvelmatix POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:quarvelmatix>/de
-    COMMAND ${CMAKE_COMMAND} -E copy ${QM_DE_MO} $<TARGET_FILE_DIR:quarvelmatix>/de/qm5de.mo
-    VERBATIM)
-else()
-  # A "de" folder left from an earlier German build would keep the program German.
-  add_custom_command(TARGET quarvelmatix POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:quarvelmatix>/de
-    VERBATIM)
-endif()

@@ -102,7 +102,6 @@ bool MyApp::OnInit() {
     Zoom = 100;
     BuildToolBars(*frame);
     SetDiagramServices(&diagramServices_);
-    if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(frame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
     GiveFirstShowSize(*frame);
     frame->Show();

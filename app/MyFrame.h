@@ -27,7 +27,6 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnWindowNext(wxCommandEvent& event);
-    void OnUpdateWindowArrange(wxUpdateUIEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -37,7 +36,3 @@ class QMFileDropTarget : public wxFileDropTarget {
 public:
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 };
-
-// Replaces the main frame's Window menu: cascade, tile, arrange and next. GTK's tabbed frame
-// can only step to the next document; the others are disabled there.
-void BuildWindowMenu(wxMDIParentFrame& frame);

@@ -239,7 +239,6 @@ private:
     void OnFeedback(wxCommandEvent& event);
     void OnHomepage(wxCommandEvent& event);
     void OnForum(wxCommandEvent& event);
-    void OnLater(wxCommandEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);
 
     // Macro commands and playback (TQMViewMacro.cpp).

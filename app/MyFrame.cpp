@@ -5,6 +5,7 @@
 #include "app/TQMOptionenDlg.h"
 
 #include "app/QMDocManager.h"
+#include "app/QMStatusBar.h"
 #include "app/TQMAboutDlg.h"
 #include "document/gui/ToolkitFileName.h"
 
@@ -129,6 +130,12 @@ bool QMFileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
         if (manager->FindTemplateForPath(file))
             manager->CreateDocument(ToolkitFileName::FromToolkit(file), wxDOC_SILENT);
     return true;
+}
+
+wxStatusBar* MyFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+    auto* bar = new QMStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void MyFrame::OnInternalIdle() {

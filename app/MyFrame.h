@@ -17,6 +17,7 @@ public:
     static wxString HelpFilePath(const wxString& dataDir);
 
     void OnInternalIdle() override;
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
 private:
     void DetachMenuBarAboutToBeAttached();

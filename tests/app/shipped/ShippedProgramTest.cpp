@@ -212,7 +212,7 @@ TEST_F(Shipped, HelpContentsOpensTheBookAndTheProgramClosesNormally) {
     Start();
     ClickEditor();
     ChooseMenu("h", "c");
-    EXPECT_TRUE(WaitUntil([] { return !UserDesktop::Windows("Quarvelmatix Help").empty(); }, 15s))
+    EXPECT_TRUE(WaitUntil([] { return !UserDesktop::Windows("^Help: ").empty(); }, 15s))
         << "no help window";
     EXPECT_TRUE(UserDesktop::Windows("Error").empty()) << "the help was reported missing";
     const std::string main = MainWindow();

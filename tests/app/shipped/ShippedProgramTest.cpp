@@ -31,6 +31,7 @@ std::string ShippedProgram() {
 }
 
 std::string ReadFile(const wxString& path) {
+    if (!wxFileExists(path)) return std::string();
     wxFFile file(path, "rb");
     wxString text;
     if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
@@ -70,7 +71,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(wxFileExists(ShippedProgram()))
             << "QM_SHIPPED_PROGRAM names no program (\"" << ShippedProgram() << "\"); build it with scripts/run --build-only";
-        ASSERT_TRUE(desktop_->Ready()) << "Xvfb with openbox did not start";
+        ASSERT_TRUE(desktop_->Ready()) << "Xvfb with openbox did not start: " << desktop_->Diagnosis();
     }
 
     void TearDown() override {

@@ -129,7 +129,13 @@ UserDesktop::UserDesktop() {
     // The window manager announces itself on the root window.
     ready_ = manager_.Started() && WaitUntil([] {
                  return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
-             });
+             }, 60s);
+}
+
+std::string UserDesktop::Diagnosis() const {
+    std::string log;
+    if (!home_.empty()) log = Run("cat '" + home_ + "/openbox.log' 2>&1");
+    return "display \"" + display_ + "\", window manager: " + log;
 }
 
 UserDesktop::~UserDesktop() {

@@ -46,6 +46,8 @@ public:
     ~UserDesktop();
     bool Ready() const { return ready_; }
     const std::string& Display() const { return display_; }
+    // What went wrong when the desktop is not ready: the display and the window manager's output.
+    std::string Diagnosis() const;
 
     // Runs a command (through the shell) against the display; its standard output.
     static std::string Run(const std::string& command);

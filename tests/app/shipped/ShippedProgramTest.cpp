@@ -119,22 +119,27 @@ protected:
         UserDesktop::Run("xdotool mousemove 700 760 click 1");
         std::this_thread::sleep_for(300ms);
     }
+    // Opens a menu of the menu bar by its key and, once it shows, chooses an item by its key.
     static void ChooseMenu(const std::string& menuKey, const std::string& itemKey) {
+        const wxImage before = UserDesktop::Screenshot();
         Keys("alt+" + menuKey);
-        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(WaitUntil([&before] { return DifferingPixels(before, UserDesktop::Screenshot()) > 1000; }, 10s))
+            << "the menu " << menuKey << " does not open";
         Keys(itemKey);
+        UserDesktop::Settled();
     }
 
     static std::string Clipboard(const std::string& target) {
         return UserDesktop::Run("timeout 10 xclip -selection clipboard -o -t " + target + " 2>/dev/null");
     }
-    // Selects the editor's whole text and copies it; the text the clipboard then holds.
-    static std::string CopyAll() {
+    // Selects the editor's whole text and copies it; the text the clipboard then holds, once
+    // it holds the expected text or the time is up.
+    static std::string CopyAll(const std::string& expected) {
         Keys("ctrl+a ctrl+c");
         std::string text;
-        WaitUntil([&text] {
+        WaitUntil([&] {
             text = Clipboard("UTF8_STRING");
-            return !text.empty();
+            return text.find(expected) != std::string::npos;
         }, 10s);
         return text;
     }
@@ -150,7 +155,7 @@ TEST_F(Shipped, TypingRightAfterTheStartReachesTheFunctionEditor) {
     Start();
     SaveScreenshot(UserDesktop::Screenshot(), "start");
     Type(FunctionLine);
-    EXPECT_NE(std::string::npos, CopyAll().find(FunctionLine));
+    EXPECT_NE(std::string::npos, CopyAll(FunctionLine).find(FunctionLine));
 }
 
 TEST_F(Shipped, CtrlGDrawsTheFunctionInTheDocumentsDiagram) {
@@ -170,7 +175,7 @@ TEST_F(Shipped, CopyGivesTextAPictureThatDecodesAndSvg) {
     Start();
     ClickEditor();
     Type(FunctionLine);
-    EXPECT_NE(std::string::npos, CopyAll().find(FunctionLine));
+    EXPECT_NE(std::string::npos, CopyAll(FunctionLine).find(FunctionLine));
     const std::string targets = Clipboard("TARGETS");
     EXPECT_NE(std::string::npos, targets.find("image/png")) << targets;
     EXPECT_NE(std::string::npos, targets.find("image/svg+xml")) << targets;
@@ -232,10 +237,10 @@ TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
     Type("two");
     ChooseMenu("w", "n");
     ClickEditor();
-    EXPECT_EQ("one", CopyAll()) << "after the last document comes the first";
+    EXPECT_EQ("one", CopyAll("one")) << "after the last document comes the first";
     ChooseMenu("w", "n");
     ClickEditor();
-    EXPECT_EQ("two", CopyAll());
+    EXPECT_EQ("two", CopyAll("two"));
 }
 
 TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {

@@ -403,6 +403,7 @@ std::string ReadAsOtherProgram(const TempFolder& folder, const wxString& format)
     }
     // The clipboard is ours: the program answers while the events run.
     EXPECT_TRUE(qmtest::PumpUntil([&ended] { return ended; }, 20000)) << "xclip did not end";
+    delete process;
     std::string bytes;
     if (!wxFileExists(out)) return bytes;
     wxFFile file(out, "rb");

@@ -15,13 +15,16 @@
 #include <wx/choicdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/process.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <utility>
@@ -137,6 +140,83 @@ protected:
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
+};
+
+// Dark pixels of one image with no ink at all in the other within the distance: texts or lines
+// that stand elsewhere in the other. (A thin line or dotted grid line comes out darker in one
+// drawing and fainter in the other, but there is ink at its place in both.)
+int DarkWithoutPartner(const wxImage& a, const wxImage& b, int distance) {
+    const auto sum = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    };
+    int lonely = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            if (sum(a, x, y) >= 3 * 110) continue;
+            bool partner = false;
+            for (int dy = -distance; dy <= distance && !partner; ++dy)
+                for (int dx = -distance; dx <= distance && !partner; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    partner = px >= 0 && py >= 0 && px < b.GetWidth() && py < b.GetHeight() &&
+                              sum(b, px, py) < 3 * 215;
+                }
+            lonely += !partner;
+        }
+    return lonely;
+}
+
+// What the clipboard holds in the format, as another program reads it.
+bool ReadAsAnotherProgram(const wxString& format, const wxString& path) {
+    return RunPumping({"sh", "-c", "xclip -o -selection clipboard -t \"$0\" > \"$1\"", format, path}) == 0 &&
+           wxFileName::GetSize(path) > 0;
+}
+
+// The copy's choice shown as it is, looked at, and answered with real keys: the last entry.
+class ChooseLastEntry : public wxModalDialogHook {
+public:
+    explicit ChooseLastEntry(qmtest::UiDriver& ui) : ui_(ui) {
+        Register();
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+    }
+    ~ChooseLastEntry() override { Unregister(); }
+    int entries = 0;
+    int visible = 0;
+    wxString last;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        dialog_ = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        if (!dialog_) return wxID_CANCEL;
+        timer_.Start(100);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { timer_.Stop(); }
+
+private:
+    void Look() {
+        if (!dialog_ || !dialog_->IsShown()) return;
+        timer_.Stop();
+        wxListBox* list = nullptr;
+        for (wxWindow* child : dialog_->GetChildren())
+            if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+        if (!list) {
+            dialog_->EndModal(wxID_CANCEL);
+            return;
+        }
+        entries = static_cast<int>(list->GetCount());
+        visible = list->GetCountPerPage();
+        last = list->GetString(list->GetCount() - 1);
+        qmtest::SaveScreenshot(*dialog_, "copy-choice");
+        ui_.MoveTo(*list, wxPoint(10, 10));
+        list->SetFocus();
+        wxYield();
+        ui_.Key(WXK_END);
+        ui_.Key(WXK_RETURN);
+    }
+
+    qmtest::UiDriver& ui_;
+    wxSingleChoiceDialog* dialog_ = nullptr;
+    wxTimer timer_;
 };
 
 class DiagramPaste : public AppFrames {
@@ -411,6 +491,36 @@ TEST_F(DiagramPaste, DamagedPayloadsOfAnotherProgramChangeNothing) {
         EXPECT_EQ(titleBefore, diagram_->DiagData.Plot[0].Title.c_str());
         EXPECT_TRUE(answers.asked.empty());
     }
+}
+
+TEST_F(DiagramPaste, CopiedDiagramWithGraphsDrawsItsTextsAlikeInTheSvgAndThePng) {
+    diagram_->DiagData.Graphs.ImportText(nullptr, L"0 0\n2.5 -4\n5 3\n10 1", true, true, false, true);
+    diagram_->AutoAdjustRanges();
+    diagram_->Refresh();
+    qmtest::Settle();
+    ClickDiagram(*diagram_);
+    {
+        ChooseLastEntry choice(ui);
+        ui.Key('C', wxMOD_CONTROL);
+        qmtest::Settle();
+        EXPECT_EQ(4, choice.entries);
+        EXPECT_EQ("Diagram with graphs", choice.last);
+        EXPECT_GE(choice.visible, 4) << "the list must show every entry without scrolling";
+    }
+    const wxString svg = folder_ / "copy.svg", png = folder_ / "copy.png", rendered = folder_ / "rendered.png";
+    ASSERT_TRUE(ReadAsAnotherProgram("image/svg+xml", svg));
+    ASSERT_TRUE(ReadAsAnotherProgram("image/png", png));
+    ASSERT_EQ(0, RunPumping({"rsvg-convert", "-b", "white", "-o", rendered, svg}));
+    wxImage fromSvg(rendered, wxBITMAP_TYPE_PNG), fromPng(png, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(fromSvg.IsOk());
+    ASSERT_TRUE(fromPng.IsOk());
+    ASSERT_EQ(fromPng.GetSize(), fromSvg.GetSize());
+    qmtest::SaveImage(fromSvg, "svg-flavour");
+    qmtest::SaveImage(fromPng, "png-flavour");
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS")) wxCopyFile(svg, wxString(dir) + "/svg-flavour.svg");
+    // Every text (and line) of either stands within 2 pixels of the same in the other.
+    EXPECT_LE(DarkWithoutPartner(fromSvg, fromPng, 2), 4);
+    EXPECT_LE(DarkWithoutPartner(fromPng, fromSvg, 2), 4);
 }
 
 }  // namespace

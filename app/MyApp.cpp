@@ -17,6 +17,7 @@
 #include "document/gui/TQMDocument.h"
 #include "platform/desktop/DesktopAssociationStore.h"
 #include "platform/desktop/ExternalProgram.h"
+#include "platform/gui/DialogFit.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
@@ -87,6 +88,7 @@ bool MyApp::OnInit() {
         return true;
     }
     ShowSplash();
+    DialogFit::Install();
     RegisterClipboardFormats();
     AddHandlers();
     ProgramDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();

@@ -10,9 +10,12 @@
 #include "diagram/GraphClipboardPayload.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "platform/gui/ClipboardState.h"
+#include "platform/gui/DialogFit.h"
 #include "platform/gui/PictureClipboard.h"
 
 #include <wx/choicdlg.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/clipbrd.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -24,6 +27,7 @@
 #include <wx/toolbar.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -217,6 +221,62 @@ private:
     qmtest::UiDriver& ui_;
     wxSingleChoiceDialog* dialog_ = nullptr;
     wxTimer timer_;
+};
+
+// A message box shown as it is: its width once shown is kept, the screen photographed, and the
+// box answered with a real Return.
+class ShownMessage : public wxModalDialogHook {
+public:
+    explicit ShownMessage(qmtest::UiDriver& ui) : ui_(ui) {
+        Register();
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+    }
+    ~ShownMessage() override { Unregister(); }
+    int width = 0;
+    int needed = 0;
+    wxString message;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_CANCEL;
+        box_ = box;
+        message = box->GetMessage();
+        needed = DialogFit::CaptionWidth(*box);
+        ticks_ = 0;
+        timer_.Start(200);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {
+        timer_.Stop();
+        box_ = nullptr;
+    }
+
+private:
+    void Look() {
+        // (The native box is GTK's own: its width comes from GTK.)
+        using Width = int (*)(GtkWidget*);
+        static const auto allocated = reinterpret_cast<Width>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+        if (!box_ || !box_->GetHandle() || !allocated || ++ticks_ < 3) return;
+        width = allocated(box_->GetHandle());
+        const wxSize screen = wxGetDisplaySize();
+        wxBitmap shot(screen, 24);
+        {
+            wxScreenDC from;
+            wxMemoryDC to(shot);
+            to.Blit(0, 0, screen.x, screen.y, &from, 0, 0);
+        }
+        qmtest::SaveImage(shot.ConvertToImage(), "message-box");
+        wxWindow* top = wxTheApp->GetTopWindow();
+        ui_.MoveTo(*top, wxPoint(top->GetClientSize().x / 2, top->GetClientSize().y / 2));
+        ui_.Key(WXK_RETURN);
+        if (ticks_ > 30) timer_.Stop();
+    }
+
+    qmtest::UiDriver& ui_;
+    wxMessageDialog* box_ = nullptr;
+    wxTimer timer_;
+    int ticks_ = 0;
 };
 
 class DiagramPaste : public AppFrames {
@@ -521,6 +581,19 @@ TEST_F(DiagramPaste, CopiedDiagramWithGraphsDrawsItsTextsAlikeInTheSvgAndThePng)
     // Every text (and line) of either stands within 2 pixels of the same in the other.
     EXPECT_LE(DarkWithoutPartner(fromSvg, fromPng, 2), 4);
     EXPECT_LE(DarkWithoutPartner(fromPng, fromSvg, 2), 4);
+}
+
+TEST_F(DiagramPaste, AMessageBoxIsWideEnoughForItsWholeCaption) {
+    XclipOwner owner("UTF8_STRING", Write("words", std::string("no values here")));
+    ASSERT_TRUE(owner.Ready());
+    ClickDiagram(*diagram_);
+    ASSERT_TRUE(PasteToolEnabled());
+    ShownMessage box(ui);
+    ui.Key('V', wxMOD_CONTROL);
+    qmtest::Settle();
+    EXPECT_EQ("Invalid entry !", box.message);
+    EXPECT_GE(box.width, box.needed);
+    EXPECT_GT(box.needed, DialogFit::CaptionMargin);
 }
 
 }  // namespace

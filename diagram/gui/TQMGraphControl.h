@@ -237,12 +237,12 @@ public:
     void PasteFromClipboard();
     void TakeDiagramSettings(const std::vector<unsigned char>& record);
     bool PasteText();
-    // The graphs of a graph-format payload; none and false when any block of it is refused.
-    static bool ReadGraphPayload(const void* bytes, std::size_t size, std::vector<GraphDataObj>& graphs);
+    // Whether the reader takes every block of a graph-format payload.
+    static bool GraphPayloadIsWhole(const void* bytes, std::size_t size);
     static void ReportDamagedPayload();
-    // Adds the graphs under names no graph of the window bears, asking where one does; true
-    // when the last graph was added.
-    bool AddPastedGraphs(std::vector<GraphDataObj>& graphs);
+    // Adds the graphs of a whole payload under names no graph of the window bears, asking
+    // where one does; true when the last graph was added.
+    bool AddPastedGraphs(const void* bytes, std::size_t size);
 
     // Commands (TQMGraphControlCommands.cpp).
     // Deletes the current graph (all: every graph) after the optional question. False, with

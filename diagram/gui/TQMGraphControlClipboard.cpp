@@ -152,13 +152,11 @@ void TQMGraphControl::PasteFromClipboard() {
         damaged = !ReadCustom(DiagramFormat(), diagram) ||
                   !DiagramClipboardRecord::Acceptable(diagram.data(), diagram.size());
     }
-    std::vector<GraphDataObj> graphs;
+    std::vector<unsigned char> graphs;
     const bool graphFormat = wxTheClipboard->IsSupported(GraphFormat());
     if (graphFormat) {
         found.push_back(GraphFormat());
-        std::vector<unsigned char> bytes;
-        damaged = damaged || !ReadCustom(GraphFormat(), bytes) ||
-                  !ReadGraphPayload(bytes.data(), bytes.size(), graphs);
+        damaged = damaged || !ReadCustom(GraphFormat(), graphs) || !GraphPayloadIsWhole(graphs.data(), graphs.size());
     }
     if (damaged) {
         ClipboardState::Get().NoteFound(found);
@@ -171,7 +169,7 @@ void TQMGraphControl::PasteFromClipboard() {
         pasted = true;
     }
     if (graphFormat) {
-        AddPastedGraphs(graphs);
+        AddPastedGraphs(graphs.data(), graphs.size());
         pasted = true;
     } else if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
         found.push_back(wxDataFormat(wxDF_UNICODETEXT));
@@ -214,13 +212,12 @@ bool TQMGraphControl::PasteText() {
     return false;
 }
 
-bool TQMGraphControl::ReadGraphPayload(const void* bytes, std::size_t size, std::vector<GraphDataObj>& graphs) {
+// Read through once without keeping the graphs: a payload may hold millions of points.
+bool TQMGraphControl::GraphPayloadIsWhole(const void* bytes, std::size_t size) {
     GraphClipboardPayload reader(static_cast<const unsigned char*>(bytes), size);
     GraphDataObj graph;
-    while (reader.Next(graph)) graphs.push_back(graph);
-    if (!reader.Refused()) return true;
-    graphs.clear();
-    return false;
+    while (reader.Next(graph)) {}
+    return !reader.Refused();
 }
 
 void TQMGraphControl::ReportDamagedPayload() {
@@ -228,10 +225,12 @@ void TQMGraphControl::ReportDamagedPayload() {
                                      wxOK | wxICON_EXCLAMATION);
 }
 
-bool TQMGraphControl::AddPastedGraphs(std::vector<GraphDataObj>& pasted) {
+bool TQMGraphControl::AddPastedGraphs(const void* bytes, std::size_t size) {
+    GraphClipboardPayload reader(static_cast<const unsigned char*>(bytes), size);
     GraphManagerObj& graphs = DiagData.Graphs;
     bool lastAdded = false;
-    for (GraphDataObj& graph : pasted) {
+    GraphDataObj graph;
+    while (reader.Next(graph)) {
         ZTPStr name(graph.Name.c_str());
         lastAdded = AskUniqueGraphName(name, nullptr) == wxID_OK;
         graph.SetName(name.c_str());
@@ -244,12 +243,11 @@ bool TQMGraphControl::AddPastedGraphs(std::vector<GraphDataObj>& pasted) {
 }
 
 bool TQMGraphControl::PasteGraphData(const void* bytes, std::size_t size) {
-    std::vector<GraphDataObj> graphs;
-    if (!ReadGraphPayload(bytes, size, graphs)) {
+    if (!GraphPayloadIsWhole(bytes, size)) {
         ReportDamagedPayload();
         return false;
     }
-    const bool lastAdded = AddPastedGraphs(graphs);
+    const bool lastAdded = AddPastedGraphs(bytes, size);
     AutoAdjustRanges();
     NotifyModified();
     return lastAdded;

@@ -475,9 +475,10 @@ TEST_F(DiagramPaste, EachKindPastesIntoTheFocusedDiagram) {
     {
         // A graph under the second copied name, so that the names clash.
         const auto own = GraphPayload(L"offered", 2);
-        std::vector<GraphDataObj> graphs;
-        ASSERT_TRUE(TQMGraphControl::ReadGraphPayload(own.data(), own.size(), graphs));
-        third->DiagData.Graphs.AppendGraph(graphs.front(), true);
+        GraphClipboardPayload reader(own.data(), own.size());
+        GraphDataObj graph;
+        ASSERT_TRUE(reader.Next(graph));
+        third->DiagData.Graphs.AppendGraph(graph, true);
     }
     const wxString diagramFile = Write("diagram.bin", diagramBytes), graphFile = Write("graphs.bin", graphBytes);
     {

@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopAssociationStore.h"
 #include "platform/desktop/ExternalProgram.h"
 #include "platform/gui/FirstShowSize.h"
+#include "platform/gui/DialogFit.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
@@ -88,6 +89,7 @@ bool MyApp::OnInit() {
         return true;
     }
     ShowSplash();
+    DialogFit::Install();
     RegisterClipboardFormats();
     AddHandlers();
     ProgramDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();

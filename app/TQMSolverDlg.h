@@ -57,6 +57,7 @@ private:
     void CaretToEnd();
     // The last step's description lines, each translated, behind a blank; empties the log.
     ZTPStr TakeDescriptionLines();
+    static wxString TranslatedDescription(const wxString& line);
     void InsertConditions();
 
     std::unique_ptr<ParserObj> stepParser_;

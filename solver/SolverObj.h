@@ -192,6 +192,10 @@ private:
     // system holds there); describes the decision and adds the broken lines to lifted if so.
     bool KeepDespiteConditions(const SolvedCandidate& c, const std::vector<std::wstring>& broken,
                                std::vector<std::wstring>& lifted);
+    // Solves each condition's divisor in the searched and kept labels for the searched label
+    // and lists the roots that solve the system as typed and are not listed yet (the division
+    // lost them); true when it added one.
+    bool AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed);
     // Removes the condition lines that a listed root breaks.
     void LiftConditions(const std::vector<std::wstring>& lifted);
     // Whether every equation, each a difference that must be 0, holds for some values of its

@@ -4,6 +4,7 @@
 #include "solver/SolverObj.h"
 
 #include "expr/ParserBaseObj.h"
+#include "expr/Translatable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,4 +165,73 @@ bool SolverObj::DifferencesVanish(const std::vector<std::wstring>& differences, 
         if (DifferencesVanish(next, depth + 1)) return true;
     }
     return false;
+}
+
+bool SolverObj::AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed) {
+    // Only the outer run looks for such roots: the checks below run solves of their own.
+    if (checkDepth_ > 0 || typedSystem_.empty() || Halted()) return false;
+    LabelSet toKeep;
+    AddLabelsFromList(toKeep, keepText.c_str());
+    std::vector<std::wstring> factors;
+    const std::wstring conditions(conditionsText.c_str());
+    for (std::size_t start = 0; start < conditions.size();) {
+        std::size_t end = conditions.find(L'\n', start);
+        if (end == std::wstring::npos) end = conditions.size();
+        std::wstring line = conditions.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        const std::size_t colon = line.find(L": ");
+        const std::size_t tail = line.rfind(L" <> 0");
+        if (colon == std::wstring::npos || tail == std::wstring::npos || tail < colon) continue;
+        const std::wstring factor(ResolveAuxLabels(line.substr(colon + 2, tail - colon - 2).c_str()).c_str());
+        // A divisor in the kept labels only is a condition on the system, not a lost root; one
+        // that holds a label to eliminate is left as the condition it states.
+        bool searched = false, other = false;
+        for (const std::wstring& label : LabelsOf(factor)) {
+            if (label == searchedLabel.c_str()) searched = true;
+            else other = other || !toKeep.count(ZTPStr(label.c_str()));
+        }
+        if (searched && !other) factors.push_back(line + L'\n' + factor);
+    }
+    bool added = false;
+    std::vector<std::wstring> lifted;
+    for (const std::wstring& entry : factors) {
+        if (Halted()) return false;
+        const std::size_t split = entry.find(L'\n');
+        const std::wstring line = entry.substr(0, split);
+        // The roots of the divisor are those the division may have lost.
+        FunctionArrObj list;
+        list.AppendNew();
+        list.AppendNew();
+        list.Current().Label = entry.substr(split + 1).c_str();
+        list.Current().Term = L"0";
+        SolverObj branch(&list, searchedLabel.c_str(), keepText.c_str(), L"", 0, parser, nullptr,
+                         nullptr);
+        branch.checkDepth_ = checkDepth_ + 1;
+        branch.Init();
+        while (!Halted() && branch.EliminationStep() && !branch.finished) {
+        }
+        if (Halted() || !branch.succeeded) continue;
+        for (int i = 1; i < list.Count(); ++i) {
+            if (!(list[i].Label == searchedLabel.c_str())) continue;
+            const ZTPStr root = branch.ResolveAuxLabels(list[i].Term);
+            bool known = false;
+            for (const std::wstring& label : LabelsOf(root.c_str()))
+                known = known || !toKeep.count(ZTPStr(label.c_str()));
+            for (const ZTPStr& other : listed) known = known || SameValue(other, root);
+            if (known || !SatisfiesTypedSystem(root)) continue;
+            AppendExtraEquation(searchedLabel, root);
+            listed.push_back(root);
+            ZTPStr description(QM_TRANSLATABLE(L"Root added where a term the way divided by is 0"));
+            description.Append(L": ");
+            description.Append(searchedLabel);
+            description.AppendChar(L'=');
+            description.Append(root);
+            Describe(description.c_str());
+            lifted.push_back(line);
+            added = true;
+        }
+    }
+    LiftConditions(lifted);
+    return added && !Halted();
 }

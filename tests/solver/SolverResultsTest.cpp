@@ -96,7 +96,7 @@ TEST(SolverResults, ListsTheRootsAsked) {
 
 // A root that makes a term 0 which its way divided by is checked against the equations as
 // typed: listed, with the broken condition gone, when it solves them; dropped otherwise. The
-// description says which.
+// roots of such a term are tried too. The description says which.
 TEST(SolverResults, RootsWhereTheWayDividedByZero) {
     struct RootCase {
         std::vector<std::wstring> equations;
@@ -120,6 +120,9 @@ TEST(SolverResults, RootsWhereTheWayDividedByZero) {
          L"Root kept, as it satisfies the equations as typed although its way divided by 0 there: "
          L"[x]=([a]-sqrt([a]^2-0))\\2",
          L"0\n"},
+        // The searched label a common factor: [x] = 0 with [y] = 2 solves both equations.
+        {{L"[x]*[y] = [x]*[a]", L"[y] = [x]+2"}, L"a", L"-> [x] :\r\n[x]=[a]-2\r\n[x]=0\r\n", L"",
+         L"Root added where a term the way divided by is 0: [x]=0", L"0\n"},
         // 1\[x] has no value at [x] = 0.
         {{L"[x]+1\\[x] = 1\\[x]"}, L"", L"-> [x] !\r\n[x]+1\\[x] = 1\\[x]\r\n",
          L" ElimDiv: (-1) <> 0\r\n ElimSame: [x] <> 0\r\n",

@@ -192,12 +192,18 @@ private:
     // system holds there); describes the decision and adds the broken lines to lifted if so.
     bool KeepDespiteConditions(const SolvedCandidate& c, const std::vector<std::wstring>& broken,
                                std::vector<std::wstring>& lifted);
-    // Solves each condition's divisor in the searched and kept labels for the searched label
-    // and lists the roots that solve the system as typed and are not listed yet (the division
-    // lost them); true when it added one.
+    // Finds the roots that a division by a term holding a label to solve for may have lost:
+    // those where a condition's divisor is 0. Lists the ones that solve the system as typed and
+    // are not listed yet; true when it added one.
     bool AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed);
+    // The roots for the label of a solve of its own over differences that must be 0, with
+    // this run's kept labels.
+    std::vector<ZTPStr> SolveOnItsOwn(const std::vector<std::wstring>& differences,
+                                      const ZTPStr& label);
     // Removes the condition lines that a listed root breaks.
     void LiftConditions(const std::vector<std::wstring>& lifted);
+    // The differences in their normal form, without those that are 0.
+    std::vector<std::wstring> NonZeroDifferences(const std::vector<std::wstring>& differences);
     // Whether every equation, each a difference that must be 0, holds for some values of its
     // labels; the labels are solved for one after the other.
     bool DifferencesVanish(const std::vector<std::wstring>& differences, int depth);

@@ -111,8 +111,7 @@ bool SolverObj::SatisfiesTypedSystem(const ZTPStr& root) {
     return checked && !Halted();
 }
 
-bool SolverObj::DifferencesVanish(const std::vector<std::wstring>& differences, int depth) {
-    if (Halted() || depth > 8) return false;
+std::vector<std::wstring> SolverObj::NonZeroDifferences(const std::vector<std::wstring>& differences) {
     // Each difference brought into its normal form on a solver of its own, so that this run's
     // symbol table and logs stay as they are.
     SolverObj scratch(nullptr, L"", L"", L"", 0, parser, nullptr, nullptr);
@@ -126,6 +125,12 @@ bool SolverObj::DifferencesVanish(const std::vector<std::wstring>& differences, 
         if (scratch.errorCode == 0 && (normal.empty() || normal == L"0")) continue;
         remaining.push_back(normal);
     }
+    return remaining;
+}
+
+bool SolverObj::DifferencesVanish(const std::vector<std::wstring>& differences, int depth) {
+    if (Halted() || depth > 8) return false;
+    const std::vector<std::wstring> remaining = NonZeroDifferences(differences);
     if (remaining.empty()) return true;
     std::wstring label;
     for (const std::wstring& difference : remaining) {
@@ -167,12 +172,34 @@ bool SolverObj::DifferencesVanish(const std::vector<std::wstring>& differences, 
     return false;
 }
 
+std::vector<ZTPStr> SolverObj::SolveOnItsOwn(const std::vector<std::wstring>& differences,
+                                             const ZTPStr& label) {
+    FunctionArrObj list;
+    list.AppendNew();
+    // An equation that holds for every value would only stop the solve.
+    for (const std::wstring& difference : NonZeroDifferences(differences)) {
+        list.AppendNew();
+        list.Current().Label = difference.c_str();
+        list.Current().Term = L"0";
+    }
+    SolverObj run(&list, label.c_str(), keepText.c_str(), L"", 0, parser, nullptr, nullptr);
+    run.checkDepth_ = checkDepth_ + 1;
+    run.Init();
+    while (!Halted() && run.EliminationStep() && !run.finished) {
+    }
+    std::vector<ZTPStr> roots;
+    if (Halted() || !run.succeeded) return roots;
+    for (int i = 1; i < list.Count(); ++i)
+        if (list[i].Label == label.c_str()) roots.push_back(run.ResolveAuxLabels(list[i].Term));
+    return roots;
+}
+
 bool SolverObj::AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed) {
     // Only the outer run looks for such roots: the checks below run solves of their own.
     if (checkDepth_ > 0 || typedSystem_.empty() || Halted()) return false;
     LabelSet toKeep;
     AddLabelsFromList(toKeep, keepText.c_str());
-    std::vector<std::wstring> factors;
+    std::vector<std::wstring> lines;
     const std::wstring conditions(conditionsText.c_str());
     for (std::size_t start = 0; start < conditions.size();) {
         std::size_t end = conditions.find(L'\n', start);
@@ -180,46 +207,41 @@ bool SolverObj::AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed) {
         std::wstring line = conditions.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == L'\r') line.pop_back();
+        lines.push_back(line);
+    }
+    bool added = false;
+    std::vector<std::wstring> lifted;
+    for (const std::wstring& line : lines) {
+        if (Halted()) return false;
         const std::size_t colon = line.find(L": ");
         const std::size_t tail = line.rfind(L" <> 0");
         if (colon == std::wstring::npos || tail == std::wstring::npos || tail < colon) continue;
         const std::wstring factor(ResolveAuxLabels(line.substr(colon + 2, tail - colon - 2).c_str()).c_str());
-        // A divisor in the kept labels only is a condition on the system, not a lost root; one
-        // that holds a label to eliminate is left as the condition it states.
-        bool searched = false, other = false;
-        for (const std::wstring& label : LabelsOf(factor)) {
-            if (label == searchedLabel.c_str()) searched = true;
-            else other = other || !toKeep.count(ZTPStr(label.c_str()));
+        // A divisor in the kept labels only is a condition on the system, not a lost root. One
+        // in the searched label gives the lost roots directly; one in a label to eliminate
+        // gives that label's values, with which the system is solved once more.
+        std::wstring label;
+        for (const std::wstring& l : LabelsOf(factor)) {
+            if (l == searchedLabel.c_str()) label = l;
+            else if (label.empty() && !toKeep.count(ZTPStr(l.c_str()))) label = l;
         }
-        if (searched && !other) factors.push_back(line + L'\n' + factor);
-    }
-    bool added = false;
-    std::vector<std::wstring> lifted;
-    for (const std::wstring& entry : factors) {
-        if (Halted()) return false;
-        const std::size_t split = entry.find(L'\n');
-        const std::wstring line = entry.substr(0, split);
-        // The roots of the divisor are those the division may have lost.
-        FunctionArrObj list;
-        list.AppendNew();
-        list.AppendNew();
-        list.Current().Label = entry.substr(split + 1).c_str();
-        list.Current().Term = L"0";
-        SolverObj branch(&list, searchedLabel.c_str(), keepText.c_str(), L"", 0, parser, nullptr,
-                         nullptr);
-        branch.checkDepth_ = checkDepth_ + 1;
-        branch.Init();
-        while (!Halted() && branch.EliminationStep() && !branch.finished) {
+        if (label.empty()) continue;
+        std::vector<ZTPStr> roots;
+        for (const ZTPStr& value : SolveOnItsOwn({factor}, ZTPStr(label.c_str()))) {
+            if (label == searchedLabel.c_str()) {
+                roots.push_back(value);
+                continue;
+            }
+            std::vector<std::wstring> system = typedSystem_;
+            for (std::wstring& difference : system) difference = Replaced(difference, label, value.c_str());
+            for (const ZTPStr& root : SolveOnItsOwn(system, searchedLabel)) roots.push_back(root);
         }
-        if (Halted() || !branch.succeeded) continue;
-        for (int i = 1; i < list.Count(); ++i) {
-            if (!(list[i].Label == searchedLabel.c_str())) continue;
-            const ZTPStr root = branch.ResolveAuxLabels(list[i].Term);
+        for (const ZTPStr& root : roots) {
             bool known = false;
-            for (const std::wstring& label : LabelsOf(root.c_str()))
-                known = known || !toKeep.count(ZTPStr(label.c_str()));
+            for (const std::wstring& l : LabelsOf(root.c_str()))
+                known = known || !toKeep.count(ZTPStr(l.c_str()));
             for (const ZTPStr& other : listed) known = known || SameValue(other, root);
-            if (known || !SatisfiesTypedSystem(root)) continue;
+            if (known || Halted() || !SatisfiesTypedSystem(root)) continue;
             AppendExtraEquation(searchedLabel, root);
             listed.push_back(root);
             ZTPStr description(QM_TRANSLATABLE(L"Root added where a term the way divided by is 0"));

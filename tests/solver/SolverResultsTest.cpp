@@ -123,6 +123,10 @@ TEST(SolverResults, RootsWhereTheWayDividedByZero) {
         // The searched label a common factor: [x] = 0 with [y] = 2 solves both equations.
         {{L"[x]*[y] = [x]*[a]", L"[y] = [x]+2"}, L"a", L"-> [x] :\r\n[x]=[a]-2\r\n[x]=0\r\n", L"",
          L"Root added where a term the way divided by is 0: [x]=0", L"0\n"},
+        // [y] a common factor: [y] = 0 gives [x] = -2.
+        {{L"[x]^2*[y] = [x]*[y]", L"[y] = [x]+2"}, L"",
+         L"-> [x] :\r\n[x]=(sqrt(1^2-0)+1)\\2\r\n[y]=[x]+2\r\n[x]=(-sqrt(1^2-0)+1)\\2\r\n[x]=-2\r\n",
+         L" ElimDiv: 2 <> 0\r\n", L"Root added where a term the way divided by is 0: [x]=-2", L"0\n"},
         // 1\[x] has no value at [x] = 0.
         {{L"[x]+1\\[x] = 1\\[x]"}, L"", L"-> [x] !\r\n[x]+1\\[x] = 1\\[x]\r\n",
          L" ElimDiv: (-1) <> 0\r\n ElimSame: [x] <> 0\r\n",

@@ -281,6 +281,7 @@ def gen_zero_product(rng):
         ('searched label a common factor', ['[a]*[x]+[x]*[y] = 0', '[y] = %d-[x]' % k]),
         ('searched label a common factor', ['[x]*[y] = %d*[x]' % k, '[x]+[y] = [b]']),
         ('searched label a common factor', ['[x]^2*[b] = [x]*[y]', '[y] = [x]+%d' % p]),
+        ('searched label a common factor', ['[x]^2*[y] = [x]*[y]', '[y] = [x]+%d' % p]),
     ]
     kind, equations = rng.choice(forms)
     rng.shuffle(equations)

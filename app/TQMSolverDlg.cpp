@@ -174,7 +174,6 @@ void TQMSolverDlg::ProcessResults() {
     wxBell();
 }
 
-// A description line is a fixed text, or a fixed text followed by ": " and the terms it is about.
 wxString TQMSolverDlg::TranslatedDescription(const wxString& line) {
     const wxString whole = wxGetTranslation(line);
     const int colon = line.Find(": ");

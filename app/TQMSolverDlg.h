@@ -57,12 +57,15 @@ private:
     void CaretToEnd();
     // The last step's description lines, each translated, behind a blank; empties the log.
     ZTPStr TakeDescriptionLines();
-    static wxString TranslatedDescription(const wxString& line);
     void InsertConditions();
 
     std::unique_ptr<ParserObj> stepParser_;
 
 public:
+    // A description line in the user's language: a fixed text, or a fixed text followed by
+    // ": " and the terms it is about.
+    static wxString TranslatedDescription(const wxString& line);
+
     ZTPStr traceText;
     ZTPStr descriptionText;
     // Declared after the texts and the step parser that the solver refers to.

@@ -115,6 +115,7 @@ std::vector<std::wstring> SolverObj::NonZeroDifferences(const std::vector<std::w
     // Each difference brought into its normal form on a solver of its own, so that this run's
     // symbol table and logs stay as they are.
     SolverObj scratch(nullptr, L"", L"", L"", 0, parser, nullptr, nullptr);
+    scratch.stopFlag_ = stopFlag_;  // the owner's stop request ends it too
     std::vector<std::wstring> remaining;
     for (const std::wstring& difference : differences) {
         ZTPStr term(difference.c_str());
@@ -154,6 +155,7 @@ bool SolverObj::DifferencesVanish(const std::vector<std::wstring>& differences, 
         list.Current().Term = L"0";
     }
     SolverObj nested(&list, label.c_str(), L"", L"", 0, parser, nullptr, nullptr);
+    nested.stopFlag_ = stopFlag_;  // the owner's stop request ends it too
     nested.checkDepth_ = checkDepth_ + 1;
     nested.Init();
     while (!Halted() && nested.EliminationStep() && !nested.finished) {
@@ -183,6 +185,7 @@ std::vector<ZTPStr> SolverObj::SolveOnItsOwn(const std::vector<std::wstring>& di
         list.Current().Term = L"0";
     }
     SolverObj run(&list, label.c_str(), keepText.c_str(), L"", 0, parser, nullptr, nullptr);
+    run.stopFlag_ = stopFlag_;  // the owner's stop request ends it too
     run.checkDepth_ = checkDepth_ + 1;
     run.Init();
     while (!Halted() && run.EliminationStep() && !run.finished) {

@@ -53,7 +53,8 @@ std::wstring FractionText(double value) {
            std::to_wstring(static_cast<long long>(q));
 }
 
-// Readable text without labels, evaluated; false when it has no finite real value.
+// Readable text without labels, evaluated; false when it has no real value small enough to
+// be written as a fraction of whole numbers.
 bool Evaluate(const std::wstring& text, double& value) {
     FunctionArrObj list;
     list.AppendNew();
@@ -67,7 +68,7 @@ bool Evaluate(const std::wstring& text, double& value) {
     evaluator.Calculate(result, 0.0, 0.0, &status, 0.0, true, nullptr);
     evaluator.SetFunctionList(nullptr);
     value = result.real();
-    return status.Code == 0 && std::isfinite(value) &&
+    return status.Code == 0 && std::fabs(value) < 1e15 &&
            std::fabs(result.imag()) <= 1e-12 * (1 + std::fabs(value));
 }
 

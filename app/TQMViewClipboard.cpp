@@ -11,6 +11,7 @@
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
 #include "diagram/DiagramClipboardRecord.h"
+#include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "platform/gui/ClipboardState.h"
@@ -213,8 +214,8 @@ void TQMView::OnUpdatePaste(wxUpdateUIEvent& event) {
     event.Enable(false);
     if (!functionEditor) return;
     if (activeDiagram && wxWindow::FindFocus() == activeDiagram) {
-        HandToDiagram(*activeDiagram, event);
-        event.Skip(false);
+        // The diagram's table has no update row for paste: it is asked directly.
+        if (TQMGraphControl* diagram = ActiveGraphControl()) diagram->UpdatePasteUI(event);
         return;
     }
     functionEditor->UpdatePasteUI(event);

@@ -125,7 +125,8 @@ bool TQMView::BuildDocumentWindows(bool newDiagram) {
     editor.Enable(true);
     editor.SetFocus();
     Icm::Post(*this, Icm::ClearModified());
-    if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction());
+    // Sent by the function editor: the catalogue opened with the document leaves it the keyboard.
+    if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction(), &editor);
     return true;
 }
 

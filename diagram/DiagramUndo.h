@@ -30,6 +30,10 @@ public:
     // The window's last step of every undo and redo: forget the selected label, select the
     // first diagram, adjust the automatic ranges and redraw.
     std::function<void()> AfterUndoRedo;
+    // The window's place on its page now, and the move that gives it a stored place; a window
+    // without them keeps its place through undo and redo.
+    std::function<WindowPlace()> CurrentPlace;
+    std::function<void(const WindowPlace&)> MoveToPlace;
 
     DiagUndoArr UndoList;
     // States below UndoIndex can be undone (the latest first), the others redone.

@@ -436,6 +436,9 @@ private:
     void ToggleBand(const wxRect& r, PaintPoint shift);
     bool MoveBand(const wxRect& r, const wxPoint& q, bool finish);
     void AfterUndoRedo();
+    // The window's place on its page, and the move back to a place stored by undo.
+    WindowPlace PagePlace();
+    void MoveToPagePlace(const WindowPlace& place);
     void ReportLabelFault();
     // After the labels were drawn: a position fault is reported (posted, once).
     void CheckLabelPositions();

@@ -366,7 +366,7 @@ private:
     MarkerState KeepMarkers() const;
     void RestoreMarkers(const MarkerState& state);
     void RestoreScreenLayout(const MarkerState& state);
-    void PrintReadouts(DCPainter& dc, int pageWidth, int pageHeight);
+    void PrintReadouts(DCPainter& dc);
 
     // What SelectGraphNumber last loaded into the working graph: the stored graph at index,
     // post-processed, with what that depended on. A selected window selects its graph on

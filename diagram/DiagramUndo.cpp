@@ -21,6 +21,17 @@ bool DiagramUndo::PushDiagramUndo(int kind) {
     return true;
 }
 
+bool DiagramUndo::PushTakingGraphs() {
+    if (Settings().UndoCount <= 0) return false;
+    GraphManagerObj graphs;
+    window_.DiagData.Graphs.MoveGraphsTo(graphs);
+    // The state copies the settings and the graph manager left without graphs, then takes the
+    // graphs in exchange for that copy.
+    PushDiagramUndo(UndoPartData);
+    UndoList[UndoIndex - 1].Data.DiagData.Graphs.Swap(graphs);
+    return true;
+}
+
 void DiagramUndo::UndoRedo(bool redo) {
     if (redo ? !CanRedo() : !CanUndo()) return;
     if (redo) ++UndoIndex;

@@ -24,6 +24,9 @@ public:
     void UndoRedo(bool redo);
     bool CanUndo() const { return UndoIndex > 0; }
     bool CanRedo() const { return UndoIndex < UndoList.Count(); }
+    // PushDiagramUndo(UndoPartData) followed by deleting every graph, with the graphs moved into
+    // the state instead of copied. False, and nothing changed, when no state is kept (depth 0).
+    bool PushTakingGraphs();
     // Forgets the state pushed last, for a command that changed nothing after all.
     void DropLatest();
 

@@ -239,6 +239,8 @@ public:
     // Deletes the current graph (all: every graph) after the optional question. False, with
     // nothing changed, when the question was declined.
     bool DeleteGraphs(bool all);
+    // The ranges or drawing, the current graph number and the modified mark after a deletion.
+    void AfterGraphsDeleted();
     // One undo state, then DeleteGraphs; a declined deletion drops the state again.
     void DeleteGraphsWithUndo(bool all);
     // Zooms the selected diagram's active scales by factor, automatic ranges off.

@@ -160,16 +160,26 @@ bool TQMGraphControl::DeleteGraphs(bool all) {
     } else {
         SelectedDiag().DeleteCurrentGraph();
     }
+    AfterGraphsDeleted();
+    return true;
+}
+
+void TQMGraphControl::AfterGraphsDeleted() {
     if (DiagData.AutoMode > 0)
         AutoAdjustRanges();
     else
         GraphsChanged();
     DiagData.AkGraph = 0;
     NotifyModified();
-    return true;
 }
 
 void TQMGraphControl::DeleteGraphsWithUndo(bool all) {
+    // Where a state is kept no question is asked, and all graphs can move into the state
+    // instead of being copied there first.
+    if (all && DiagData.Graphs.HasGraphs() && Undo.PushTakingGraphs()) {
+        AfterGraphsDeleted();
+        return;
+    }
     const bool pushed = Undo.PushDiagramUndo(UndoPartData);
     if (!DeleteGraphs(all) && pushed) Undo.DropLatest();
 }

@@ -1,6 +1,7 @@
 #include "app/AppDiagramServices.h"
 
 #include "app/MyApp.h"
+#include "editor/gui/TQMEdit.h"
 
 #include <wx/statusbr.h>
 
@@ -26,3 +27,10 @@ void AppDiagramServices::NewGraphDefaults(uint16_t& symbol, uint16_t& options, u
 int AppDiagramServices::WriteFormat() { return app_.WriteFormat; }
 
 void AppDiagramServices::SetWriteFormat(int flags) { app_.WriteFormat = flags; }
+
+bool AppDiagramServices::DeleteWarning() { return (app_.Options & OptWarnDelete) != 0; }
+
+wxPoint AppDiagramServices::PageScrollOffset(wxWindow& page) {
+    if (auto* editor = dynamic_cast<TQMEdit*>(&page)) return {editor->HorizontalOffset(), editor->TopOffset()};
+    return {};
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The user's settings that only the application reads, with the values of a fresh
-// installation. The settings the lower layers read too (options, diagram flags, separators)
-// live in the process-wide record of expr/QMSettings.h; MyApp shows both as its own fields.
+// installation. The settings the lower layers read too (options, diagram flags, separators, the
+// undo depth) live in the process-wide record of expr/QMSettings.h; MyApp shows both as its
+// own fields.
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -51,7 +52,6 @@ struct AppSettings {
     std::int32_t GraphDarst = GraphInterpolate;
     std::int32_t EditFlags = EditScrollTrack;
     std::int32_t DbgOut = 0;  // read, never written: set by hand
-    std::int32_t UndoCount = 20;
     std::int32_t WriteFormat = 0;
     // Inline format codes: '0' plus the style bits 1 bold, 2 italic, 4 underlined.
     std::uint32_t LabelFontStyle = '2';

@@ -68,7 +68,8 @@ MyApp::MyApp()
     : WinFormat(Settings().WinFormat),
       Winseparators(Settings().Winseparators),
       Options(Settings().Options),
-      DiagFlags(Settings().DiagFlags) {}
+      DiagFlags(Settings().DiagFlags),
+      UndoCount(Settings().UndoCount) {}
 
 MyApp::~MyApp() {
     if (&GetDiagramServices() == &diagramServices_) SetDiagramServices(nullptr);

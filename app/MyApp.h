@@ -1,8 +1,8 @@
 #pragma once
 // The application object: start-up in a fixed order, the settings (its own fields, see
-// AppSettings.h; options, diagram flags and separators are the process-wide record of
-// expr/QMSettings.h shown here by reference), the language, the document manager, the
-// clipboard formats and the windows many commands need.
+// AppSettings.h; options, diagram flags, separators and the undo depth are the process-wide
+// record of expr/QMSettings.h shown here by reference), the language, the document manager,
+// the clipboard formats and the windows many commands need.
 
 #include "app/AppDiagramServices.h"
 #include "app/AppHelp.h"
@@ -82,6 +82,7 @@ public:
     std::int32_t& Winseparators;
     std::uint32_t& Options;
     std::uint32_t& DiagFlags;
+    std::int32_t& UndoCount;
     wxStatusBar* StatusBar = nullptr;
     wxToolBar* MainToolBar = nullptr;
     wxToolBar* DiagToolBar = nullptr;

@@ -70,7 +70,7 @@ void SettingsStore::Read(wxConfigBase& config, AppSettings& app, QMSettings& sha
     const std::int32_t right = ReadInt(config, "/Window/XMax", 639);
     const std::int32_t bottom = ReadInt(config, "/Window/YMax", 479);
     app.FrameRect = wxRect(x, y, Wrapped(std::int64_t(right) - x), Wrapped(std::int64_t(bottom) - y));
-    app.UndoCount = ReadInt(config, "/Diagram/UndoCount", defaults.UndoCount);
+    shared.UndoCount = ReadInt(config, "/Diagram/UndoCount", sharedDefaults.UndoCount);
     app.DbgOut = ReadInt(config, "/Solver/DbgOut", defaults.DbgOut);
     if (history) {
         config.SetPath("/");
@@ -101,7 +101,7 @@ void SettingsStore::Write(wxConfigBase& config, AppSettings& app, QMSettings& sh
     WriteInt(config, "/Window/YMin", frame.y);
     WriteInt(config, "/Window/XMax", std::int64_t(frame.x) + frame.width);
     WriteInt(config, "/Window/YMax", std::int64_t(frame.y) + frame.height);
-    WriteInt(config, "/Diagram/UndoCount", app.UndoCount);
+    WriteInt(config, "/Diagram/UndoCount", shared.UndoCount);
     if (history) {
         config.SetPath("/");
         history->Save(config);

@@ -2,8 +2,9 @@
 // calls of the same graph, of a trace-cursor step against the full paint, and of a mouse motion
 // during a zoom or legend drag (readout and repaint of the damage included) against the full
 // paint, all drawn into a 1000 x 700 memory bitmap. Then copying all graphs to the clipboard
-// against building their payload alone, and the paste command's update-UI against one real
-// question to the clipboard. Needs a display (run it under xvfb-run).
+// against building their payload alone, the paste command's update-UI against one real
+// question to the clipboard, and deleting all of eleven graphs (and its undo) against copying
+// their points once. Needs a display (run it under xvfb-run).
 //
 //   diagram [points [periods]]     (default 1000000 points, a sine of 10 periods)
 
@@ -20,6 +21,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 const wxSize Area(1000, 700);
 constexpr int Rounds = 7;
+constexpr int ManyGraphs = 11;
 
 double Seconds(const std::function<void()>& work) {
     const auto start = Clock::now();
@@ -306,6 +310,35 @@ int main(int argc, char** argv) {
         std::printf("one clipboard format question       %9.3f us\n", Median(queryUs));
         std::printf("paste update-UI (median)            %9.3f us   update / question = %.4f (limit 0.05)\n",
                     Median(updateUs), Median(updateUs) / Median(queryUs));
+    }
+    {
+        // "Delete all graphs" on eleven graphs, which stores them as an undo state, against
+        // copying their points once (a copy of the graph list), and the undo that brings them
+        // back, each the median of five runs.
+        DiagDataObj many = stored;
+        for (int i = 1; i < ManyGraphs; ++i) many.Graphs.AppendGraph(wave, false);
+        auto* big = new TQMGraphControl(frame, 2, many, parser, wxPoint(0, 0), Area, 0);
+        many = DiagDataObj();
+        std::vector<double> copyMs, deleteMs, undoMs;
+        // The yardstick copies into a list of the same shape, whose memory is in place: memory
+        // the system has yet to hand out costs far more than the copy on some machines, and
+        // whether an allocation meets such memory depends on what was freed before.
+        DatFeldObj copy = std::as_const(big->DiagData.Graphs).Graphs();
+        for (int r = 0; r < 5; ++r) {
+            copyMs.push_back(1e3 * Seconds([&] { copy = std::as_const(big->DiagData.Graphs).Graphs(); }));
+            wxCommandEvent deleteAll(wxEVT_MENU, XRCID("CMD_DELETEALLGRAPHS"));
+            deleteMs.push_back(1e3 * Seconds([&] { big->GetEventHandler()->ProcessEvent(deleteAll); }));
+            if (big->DiagData.Graphs.HasGraphs()) std::printf("delete all left graphs\n");
+            undoMs.push_back(1e3 * Seconds([&] { big->UndoRedo(false); }));
+            if (std::as_const(big->DiagData.Graphs).Graphs().Count() != ManyGraphs)
+                std::printf("undo did not bring the graphs back\n");
+        }
+        std::printf("copying %d graphs' points (median)  %9.3f ms\n", ManyGraphs, Median(copyMs));
+        std::printf("delete all graphs (median)          %9.3f ms   delete / copy = %.3f (limit 1.5)\n",
+                    Median(deleteMs), Median(deleteMs) / Median(copyMs));
+        std::printf("undo of the deletion (median)       %9.3f ms   undo / copy = %.3f\n", Median(undoMs),
+                    Median(undoMs) / Median(copyMs));
+        big->Destroy();
     }
     frame->Destroy();
     wxEntryCleanup();

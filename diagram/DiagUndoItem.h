@@ -12,10 +12,29 @@ enum DiagUndoPart : int {
     UndoPartSettings = 0x4,   // the settings without the graphs
 };
 
+// Where a window stood on its page (scrolling left out) and at which zoom; set is false where
+// the window's place is not known.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    float zoom = 1.0f;
+    bool set = false;
+
+    bool operator==(const WindowPlace& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height && zoom == o.zoom && set == o.set;
+    }
+    bool operator!=(const WindowPlace& o) const { return !(*this == o); }
+};
+
 struct DiagUndoItem {
     int Kind = 0;
     // Parts not named in Kind hold the defaults of a new diagram.
     TQMGraphControlData Data;
+    // The window's place when the state was stored, so that undo also takes back moves and
+    // resizes in their turn.
+    WindowPlace Place;
 };
 
 // Gives destination the source's parts named in kind and the defaults of a new diagram

@@ -15,13 +15,31 @@ bool PushUndoState(DiagUndoArr& list, int& index, int kind, TQMGraphControlData&
     return true;
 }
 
-bool DiagramUndo::PushDiagramUndo(int kind) { return PushUndoState(UndoList, UndoIndex, kind, window_); }
+bool DiagramUndo::PushDiagramUndo(int kind) {
+    if (!PushUndoState(UndoList, UndoIndex, kind, window_)) return false;
+    if (CurrentPlace) UndoList[UndoIndex - 1].Place = CurrentPlace();
+    return true;
+}
+
+bool DiagramUndo::PushTakingGraphs() {
+    if (Settings().UndoCount <= 0) return false;
+    GraphManagerObj graphs;
+    window_.DiagData.Graphs.MoveGraphsTo(graphs);
+    // The state copies the settings and the graph manager left without graphs, then takes the
+    // graphs in exchange for that copy.
+    PushDiagramUndo(UndoPartData);
+    UndoList[UndoIndex - 1].Data.DiagData.Graphs.Swap(graphs);
+    return true;
+}
 
 void DiagramUndo::UndoRedo(bool redo) {
     if (redo ? !CanRedo() : !CanUndo()) return;
     if (redo) ++UndoIndex;
     DiagUndoItem& state = UndoList[UndoIndex - 1];
     CopyData(state.Data, state.Kind, window_, true);
+    const WindowPlace stored = state.Place;
+    if (CurrentPlace) state.Place = CurrentPlace();
+    if (MoveToPlace && stored.set && stored != state.Place) MoveToPlace(stored);
     if (!redo) --UndoIndex;
     if (AfterUndoRedo) AfterUndoRedo();
 }

@@ -24,12 +24,19 @@ public:
     void UndoRedo(bool redo);
     bool CanUndo() const { return UndoIndex > 0; }
     bool CanRedo() const { return UndoIndex < UndoList.Count(); }
+    // PushDiagramUndo(UndoPartData) followed by deleting every graph, with the graphs moved into
+    // the state instead of copied. False, and nothing changed, when no state is kept (depth 0).
+    bool PushTakingGraphs();
     // Forgets the state pushed last, for a command that changed nothing after all.
     void DropLatest();
 
     // The window's last step of every undo and redo: forget the selected label, select the
     // first diagram, adjust the automatic ranges and redraw.
     std::function<void()> AfterUndoRedo;
+    // The window's place on its page now, and the move that gives it a stored place; a window
+    // without them keeps its place through undo and redo.
+    std::function<WindowPlace()> CurrentPlace;
+    std::function<void(const WindowPlace&)> MoveToPlace;
 
     DiagUndoArr UndoList;
     // States below UndoIndex can be undone (the latest first), the others redone.

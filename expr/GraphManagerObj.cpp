@@ -222,6 +222,27 @@ void GraphManagerObj::Swap(GraphManagerObj& other) {
     graphs_.swap(other.graphs_);
 }
 
+void GraphManagerObj::MoveGraphsTo(GraphManagerObj& target) {
+    if (&target == this) return;
+    MakeWorking();
+    target.Swap(*this);
+    SetNumFormat(target.NumFormat());
+    BlankBeforeUnit = target.BlankBeforeUnit;
+    PostProcMode = target.PostProcMode;
+    GraphDataObj& moved = target.working_;
+    const unsigned count = moved.PointCount;
+    moved.PointCount = 0;
+    working_ = GraphDataObj();
+    moved.CopyTo(working_, false);
+    moved.PointCount = count;
+    workingOwed_ = false;
+    graphs_->DeleteAll();
+    colourCounts_.fill(0);
+    coloursCounted_ = true;
+    // The counts stayed behind with the lists they were made for.
+    target.coloursCounted_ = false;
+}
+
 void GraphManagerObj::TakeNotation(const ZahlFormatObj& notation) {
     SetNumFormat(notation.NumFormat());
 }

@@ -56,6 +56,10 @@ public:
     void TakeFrom(GraphManagerObj& other);
     // Exchanges everything, points included, without copying them.
     void Swap(GraphManagerObj& other);
+    // Leaves target as a copy of this manager and this one as DeleteAll and an emptied working
+    // graph leave it (notation, post-processor mode and the working graph's name and attributes
+    // stay), without copying a point: the graphs move.
+    void MoveGraphsTo(GraphManagerObj& target);
 
     // Graph text files and table texts. Exactly one of path and target/text is given.
     bool ExportText(const wchar_t* path, ZTPStr* target, bool header, bool tab,

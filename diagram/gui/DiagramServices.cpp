@@ -24,6 +24,8 @@ wxWindow* DiagramServices::GetTopWindow() {
 
 wxMenu* DiagramServices::LoadDiagramMenu(bool) { return wxXmlResource::Get()->LoadMenu("menuDiagram"); }
 
+wxPoint DiagramServices::PageScrollOffset(wxWindow&) { return {}; }
+
 void DiagramServices::NewGraphDefaults(uint16_t& symbol, uint16_t& options, uint16_t& style) {
     // Those of a fresh installation: bold, with symbols, interpolated.
     symbol = 0;

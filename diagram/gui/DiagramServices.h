@@ -4,6 +4,7 @@
 // then a plain one serves (no status bar, message boxes over the top window). Tests install a
 // fake.
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
     // The options of the graph save dialog, kept across its uses (and by the application
     // across runs).
     virtual int WriteFormat() { return writeFormat_; }
+    // How far the page a window stands on is scrolled: the window's place on the page is its
+    // position plus this.
+    virtual wxPoint PageScrollOffset(wxWindow& page);
     virtual void SetWriteFormat(int flags) { writeFormat_ = flags; }
 
 private:

@@ -132,6 +132,8 @@ TQMGraphControl::TQMGraphControl() {
 
 void TQMGraphControl::ConstructDiagrams() {
     Undo.AfterUndoRedo = [this] { AfterUndoRedo(); };
+    Undo.CurrentPlace = [this] { return PagePlace(); };
+    Undo.MoveToPlace = [this](const WindowPlace& place) { MoveToPagePlace(place); };
     for (QMDiagObj* d : {&Diagram1, &Diagram2}) {
         d->WindowParser = &Parser;
         d->NumberMode = GetDiagramServices().NumberFormat();

@@ -248,6 +248,8 @@ public:
     // Deletes the current graph (all: every graph) after the optional question. False, with
     // nothing changed, when the question was declined.
     bool DeleteGraphs(bool all);
+    // The ranges or drawing, the current graph number and the modified mark after a deletion.
+    void AfterGraphsDeleted();
     // One undo state, then DeleteGraphs; a declined deletion drops the state again.
     void DeleteGraphsWithUndo(bool all);
     // Zooms the selected diagram's active scales by factor, automatic ranges off.
@@ -375,7 +377,7 @@ private:
     MarkerState KeepMarkers() const;
     void RestoreMarkers(const MarkerState& state);
     void RestoreScreenLayout(const MarkerState& state);
-    void PrintReadouts(DCPainter& dc, int pageWidth, int pageHeight);
+    void PrintReadouts(DCPainter& dc);
 
     // What SelectGraphNumber last loaded into the working graph: the stored graph at index,
     // post-processed, with what that depended on. A selected window selects its graph on
@@ -445,6 +447,9 @@ private:
     void ToggleBand(const wxRect& r, PaintPoint shift);
     bool MoveBand(const wxRect& r, const wxPoint& q, bool finish);
     void AfterUndoRedo();
+    // The window's place on its page, and the move back to a place stored by undo.
+    WindowPlace PagePlace();
+    void MoveToPagePlace(const WindowPlace& place);
     void ReportLabelFault();
     // After the labels were drawn: a position fault is reported (posted, once).
     void CheckLabelPositions();

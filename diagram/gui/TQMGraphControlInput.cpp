@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -72,7 +73,8 @@ void TQMGraphControl::OnKeyDown(wxKeyEvent& event) {
     case WXK_UP: case WXK_NUMPAD_UP:
     case WXK_DOWN: case WXK_NUMPAD_DOWN: {
         if (event.ControlDown()) {
-            // The base moves the window by a pixel.
+            // The base moves the window by a pixel; undo takes the step back.
+            PushDiagramUndo(UndoPartSettings);
             passOn = true;
             break;
         }
@@ -158,16 +160,26 @@ bool TQMGraphControl::DeleteGraphs(bool all) {
     } else {
         SelectedDiag().DeleteCurrentGraph();
     }
+    AfterGraphsDeleted();
+    return true;
+}
+
+void TQMGraphControl::AfterGraphsDeleted() {
     if (DiagData.AutoMode > 0)
         AutoAdjustRanges();
     else
         GraphsChanged();
     DiagData.AkGraph = 0;
     NotifyModified();
-    return true;
 }
 
 void TQMGraphControl::DeleteGraphsWithUndo(bool all) {
+    // Where a state is kept no question is asked, and all graphs can move into the state
+    // instead of being copied there first.
+    if (all && DiagData.Graphs.HasGraphs() && Undo.PushTakingGraphs()) {
+        AfterGraphsDeleted();
+        return;
+    }
     const bool pushed = Undo.PushDiagramUndo(UndoPartData);
     if (!DeleteGraphs(all) && pushed) Undo.DropLatest();
 }
@@ -386,6 +398,31 @@ void TQMGraphControl::AfterUndoRedo() {
     SetSelectedDiagram(0, true);
     AutoAdjustRanges();
     GraphsChanged();
+}
+
+WindowPlace TQMGraphControl::PagePlace() {
+    WindowPlace place;
+    if (!GetParent()) return place;
+    const wxRect r = GetRect();
+    const wxPoint offset = GetDiagramServices().PageScrollOffset(*GetParent());
+    place.x = r.x + offset.x;
+    place.y = r.y + offset.y;
+    place.width = r.width;
+    place.height = r.height;
+    place.zoom = GetZoomGeometry().Zoom;
+    place.set = true;
+    return place;
+}
+
+void TQMGraphControl::MoveToPagePlace(const WindowPlace& place) {
+    if (!GetParent() || place.zoom <= 0) return;
+    // The page may have been zoomed since the place was stored.
+    const float scale = GetZoomGeometry().Zoom / place.zoom;
+    const auto zoomed = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const wxPoint offset = GetDiagramServices().PageScrollOffset(*GetParent());
+    SetSize(zoomed(place.x) - offset.x, zoomed(place.y) - offset.y, zoomed(place.width), zoomed(place.height),
+            wxSIZE_ALLOW_MINUS_ONE);
+    Refresh();
 }
 
 void TQMGraphControl::OnUndo(wxCommandEvent&) { UndoRedo(false); }

@@ -173,6 +173,7 @@ void TQMGraphControl::HandleLeftUp(const wxPoint& p) {
             const wxRect rect = ComputeTrackRect(p.x, p.y, r.mode, ratio);
             const wxPoint topLeft =
                 GetParent() ? GetParent()->ScreenToClient(rect.GetPosition()) : rect.GetPosition();
+            PushDiagramUndo(UndoPartSettings);
             SetSize(topLeft.x, topLeft.y, rect.width, rect.height, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
             Refresh();
             NotifyModified();

@@ -10,6 +10,10 @@
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int32_t AllLines = 0xC;  // PlotAllLinesX | PlotAllLinesY
@@ -58,31 +62,48 @@ void TQMGraphControl::RestoreScreenLayout(const MarkerState& state) {
     InvalidateContent();
 }
 
-void TQMGraphControl::PrintReadouts(DCPainter& dc, int pageWidth, int pageHeight) {
+void TQMGraphControl::PrintReadouts(DCPainter& dc) {
+    // The lines stand in the margin below the diagrams, in the reference page's units that the
+    // printout scales onto the paper, so that preview and paper show them alike at any
+    // resolution: diagram 1's at the left, diagram 2's from the middle.
+    const PaintSize page = GetPageSize(true);
     const bool second = SecondDiagramOn();
-    dc.SetFont(FontDesc{L"Arial", second ? -250 : -125});
-    const int h = dc.GetTextExtent(L"Mg").height;
-    const int row = pageHeight - pageHeight / 50;
     struct Line {
-        const QMDiagObj& diagram;
         const MarkObj& marker;
         const ZTPStr& text;
         const wchar_t* head;
-        int x;
-        int y;
+        int column;
+        int row;
     };
     const Line lines[] = {
-        {Diagram1, Diagram1.TraceMarker, Diagram1.PointText, L"Diag 1 Pos :", pageWidth / 20, row},
-        {Diagram1, Diagram1.RefMarker, Diagram1.DeltaText, L"Diag 1 Del :", pageWidth / 20, row + h},
-        {Diagram2, Diagram2.TraceMarker, Diagram2.PointText, L"Diag 2 Pos :", pageWidth / 2, row},
-        {Diagram2, Diagram2.RefMarker, Diagram2.DeltaText, L"Diag 2 Del :", pageWidth / 2, row + h},
+        {Diagram1.TraceMarker, Diagram1.PointText, L"Diag 1 Pos :", 0, 0},
+        {Diagram1.RefMarker, Diagram1.DeltaText, L"Diag 1 Del :", 0, 1},
+        {Diagram2.TraceMarker, Diagram2.PointText, L"Diag 2 Pos :", 1, 0},
+        {Diagram2.RefMarker, Diagram2.DeltaText, L"Diag 2 Del :", 1, 1},
     };
+    std::vector<std::pair<const Line*, ZTPStr>> shown;
     for (const Line& line : lines) {
         if (!line.marker.IsVisible() || line.text.IsEmpty()) continue;
         ZTPStr text(line.head);
         text.Append(line.text);
-        dc.DrawText(text, line.x, line.y);
+        shown.emplace_back(&line, std::move(text));
     }
+    if (shown.empty()) return;
+    const int columnWidth = page.width / 2;
+    const int gap = page.width / 50;
+    int size = second ? 250 : 125;
+    dc.SetFont(FontDesc{L"Arial", -size});
+    // A line wider than its half of the page is set in a smaller font, so the two columns never
+    // run into each other.
+    int widest = 0;
+    for (const auto& line : shown) widest = std::max(widest, dc.GetTextExtent(line.second.c_str()).width);
+    if (widest > columnWidth - gap) {
+        size = std::max(1, static_cast<int>(static_cast<long long>(size) * (columnWidth - gap) / widest));
+        dc.SetFont(FontDesc{L"Arial", -size});
+    }
+    const int h = dc.GetTextExtent(L"Mg").height;
+    const int top = page.height + h / 2;
+    for (const auto& [line, text] : shown) dc.DrawText(text, line->column * columnWidth, top + line->row * h);
 }
 
 void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight) {
@@ -106,7 +127,7 @@ void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight)
     dc.SetDeviceOrigin(static_cast<int>(pageWidth * ux0 * PrintInset),
                        static_cast<int>(pageHeight * uy0 * PrintInset));
     CalculateDiagrams(dc, false, true);
-    PrintReadouts(dc, pageWidth, pageHeight);
+    PrintReadouts(dc);
     dc.SetDeviceOrigin(0, 0);
     dc.SetUserScale(ux0, uy0);
     dc.SetNullFont();

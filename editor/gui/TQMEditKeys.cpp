@@ -38,12 +38,15 @@ void TQMEdit::OnKeyDown(wxKeyEvent& event)
         return;
     }
     const int key = event.GetKeyCode();
-    if (mode_ == EditMode::DialogEditor && event.ControlDown()) {
-        // A dialog has no menu: its editor copies, pastes and cuts on these keys itself; every
-        // other Ctrl key stops here.
+    // A dialog has no menu: its editor copies, pastes, cuts and selects everything on these
+    // keys itself, and Ctrl+Home and Ctrl+End go to the text's start and end; every other Ctrl
+    // key stops here.
+    const bool dialogTextEnds = mode_ == EditMode::DialogEditor && (key == WXK_HOME || key == WXK_END);
+    if (mode_ == EditMode::DialogEditor && event.ControlDown() && !dialogTextEnds) {
         if (key == 'C') CopyToClipboard(false);
         else if (key == 'V') PasteFromClipboard();
         else if (key == 'X') CutToClipboard();
+        else if (key == 'A') SetSelection(0, GetTextLength(), true);
         return;
     }
     TextPos anchor = selection_.start;
@@ -98,10 +101,12 @@ void TQMEdit::OnKeyDown(wxKeyEvent& event)
         FinishKey(anchor, caret, false, true);
         return;
     case WXK_HOME:
+        if (ctrl && dialogTextEnds) caret.line = 1;
         caret.column = 0;
         moved();
         break;
     case WXK_END:
+        if (ctrl && dialogTextEnds) caret.line = LineCount();
         caret.column = VisibleLength(lines_, caret.line);
         moved();
         break;

@@ -69,10 +69,13 @@ void TQMEdit::RestartHoverTimer()
 
 void TQMEdit::OnLeftDown(wxMouseEvent& event)
 {
-    if (!Focused() || printLayout_) {
+    // A click into an editor without the focus only gives it the focus and keeps the selection;
+    // a dialog's editor, which the dialog opens without the focus, takes the click as well.
+    if (printLayout_ || (!Focused() && mode_ != EditMode::DialogEditor)) {
         SetFocus();
         return;
     }
+    if (!Focused()) SetFocus();
     TextPos anchor = selection_.start;
     mouse_ = press_ = event.GetPosition();
     if (!hitTest_ && !HasCapture()) {

@@ -58,7 +58,7 @@ TEST(SettingsFile, TheSystemFileFillsValuesTheUserFileLacks) {
     AppSettings app;
     QMSettings shared;
     SettingsStore::Read(*config, app, shared, nullptr);
-    EXPECT_EQ(7, app.UndoCount);
+    EXPECT_EQ(7, shared.UndoCount);
     EXPECT_EQ(0, app.Numberformat);
 }
 

@@ -42,7 +42,7 @@ void ChangeAll(AppSettings& app, QMSettings& shared) {
     app.EditFlags = 0;
     app.WriteFormat = 5;
     app.FrameRect = wxRect(-20, 30, 800, 600);
-    app.UndoCount = 3;
+    shared.UndoCount = 3;
 }
 
 TEST(SettingsStore, AnEmptyStoreGivesTheDefaultsOfAFreshInstallation) {
@@ -52,6 +52,7 @@ TEST(SettingsStore, AnEmptyStoreGivesTheDefaultsOfAFreshInstallation) {
     shared.Options = 0;
     shared.DiagFlags = 0;
     shared.Winseparators = 0;
+    shared.UndoCount = 0;
     auto config = Store();
     SettingsStore::Read(*config, app, shared, nullptr);
 
@@ -70,7 +71,7 @@ TEST(SettingsStore, AnEmptyStoreGivesTheDefaultsOfAFreshInstallation) {
     EXPECT_EQ(1, app.EditFlags);
     EXPECT_EQ(0, app.Numberformat);
     EXPECT_EQ(0, app.WriteFormat);
-    EXPECT_EQ(20, app.UndoCount);
+    EXPECT_EQ(20, shared.UndoCount);
     EXPECT_EQ(0, app.DbgOut);
     EXPECT_TRUE(app.FilePath.empty());
 }
@@ -141,7 +142,7 @@ TEST(SettingsStore, EveryKeySurvivesARoundTrip) {
     EXPECT_EQ(written.EditFlags, app.EditFlags);
     EXPECT_EQ(written.WriteFormat, app.WriteFormat);
     EXPECT_EQ(written.FrameRect, app.FrameRect);
-    EXPECT_EQ(written.UndoCount, app.UndoCount);
+    EXPECT_EQ(sharedWritten.UndoCount, shared.UndoCount);
 }
 
 TEST(SettingsStore, TheDebugOutputSettingIsReadButNeverWritten) {

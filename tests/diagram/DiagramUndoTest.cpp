@@ -230,3 +230,44 @@ TEST_F(DiagramUndoTest, TheWindowsLastStepRunsAfterEveryUndoAndRedo) {
     undo.UndoRedo(true);
     EXPECT_EQ(2, calls);
 }
+
+// Deleting all graphs moves them into the undo state; window and state end as pushing a copy and
+// deleting the graphs leaves them, and undo and redo give the same data either way.
+TEST_F(DiagramUndoTest, TakingTheGraphsEqualsCopyingThemAndDeleting) {
+    TQMGraphControlData copied, taken;
+    for (TQMGraphControlData* data : {&copied, &taken}) {
+        FillWindow(*data, 2);
+        data->DiagData.Graphs.SelectGraph(2);
+    }
+    DiagramUndo plain(copied), moving(taken);
+    plain.PushDiagramUndo(UndoPartSettings);
+    moving.PushDiagramUndo(UndoPartSettings);
+
+    plain.PushDiagramUndo(UndoPartData);
+    copied.DiagData.Graphs.DeleteAll();
+    copied.DiagData.Graphs.WorkingGraph().SetPointCount(0);
+    ASSERT_TRUE(moving.PushTakingGraphs());
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ExpectParts(taken, copied, AllParts);
+        ASSERT_EQ(plain.UndoList.Count(), moving.UndoList.Count());
+        EXPECT_EQ(plain.UndoIndex, moving.UndoIndex);
+        for (int i = 0; i < plain.UndoList.Count(); ++i) {
+            EXPECT_EQ(plain.UndoList[i].Kind, moving.UndoList[i].Kind);
+            ExpectParts(moving.UndoList[i].Data, plain.UndoList[i].Data, AllParts);
+        }
+        EXPECT_EQ(copied.DiagData.Graphs.NextDefaultColor(), taken.DiagData.Graphs.NextDefaultColor());
+    };
+    EXPECT_FALSE(taken.DiagData.Graphs.HasGraphs());
+    same("deleted");
+    for (bool redo : {false, true, false}) {
+        plain.UndoRedo(redo);
+        moving.UndoRedo(redo);
+        same(redo ? "redone" : "undone");
+    }
+    EXPECT_EQ(3, taken.DiagData.Graphs.Graphs().Count());
+
+    Settings().UndoCount = 0;
+    EXPECT_FALSE(moving.PushTakingGraphs());
+    EXPECT_EQ(3, taken.DiagData.Graphs.Graphs().Count()) << "without a state nothing moves";
+}

@@ -5,6 +5,7 @@
 #include "FramesFixture.h"
 
 #include "controls/MyMacroRecorder.h"
+#include "controls/ResizeGeometry.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/PlotScales.h"
 
@@ -84,4 +85,51 @@ TEST_F(DiagramApp, CommandsRecordedThroughTheViewPlayOnANewDocument) {
     Play(path);
     EXPECT_EQ(AutoFitX | 0x2, Diagram().DiagData.AutoMode & (AutoFitX | 0x2));
     qmtest::SaveScreenshot(ChildFrame(), "played");
+}
+
+TEST_F(DiagramApp, UndoAfterAResizeTakesBackTheResizeThenTheGraphsInTurn) {
+    TQMGraphControl& diagram = Diagram();
+    FocusOn(Editor());
+    wxUIActionSimulator typist;
+    typist.Text("[f] = SIN(X)");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    ui.Key(WXK_RETURN);
+    typist.Text("[g] = COS(X)");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    const auto names = [&] {
+        std::vector<std::wstring> list;
+        for (const GraphDataObj& graph : diagram.DiagData.Graphs.Graphs()) list.emplace_back(graph.Name);
+        return list;
+    };
+    ASSERT_EQ((std::vector<std::wstring>{L"f", L"g"}), names());
+
+    ui.Click(diagram, wxPoint(diagram.GetClientSize().x / 2, 8));
+    qmtest::Settle();
+    const wxSize before = diagram.GetSize();
+    // The left handle: the page shows the diagram's left part only.
+    const wxPoint handle = ResizeGeometry::HandleSquare(diagram.GetClientSize(), 2).GetPosition() + wxPoint(5, 5);
+    ui.Drag(diagram, handle, handle - wxPoint(80, 0));
+    qmtest::Settle();
+    const wxSize after = diagram.GetSize();
+    qmtest::SaveScreenshot(ChildFrame(), "resized");
+    ASSERT_GT(after.x, before.x);
+
+    struct Step {
+        int key;
+        wxSize size;
+        std::vector<std::wstring> graphs;
+    };
+    const Step steps[] = {
+        {'Z', before, {L"f", L"g"}}, {'Z', before, {L"f"}}, {'Z', before, {}},
+        {'Y', before, {L"f"}},       {'Y', before, {L"f", L"g"}}, {'Y', after, {L"f", L"g"}},
+    };
+    for (const Step& step : steps) {
+        ui.Key(step.key, wxMOD_CONTROL);
+        qmtest::Settle();
+        EXPECT_EQ(step.size, diagram.GetSize()) << char(step.key);
+        EXPECT_EQ(step.graphs, names()) << char(step.key);
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "redone");
 }

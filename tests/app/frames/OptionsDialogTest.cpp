@@ -6,6 +6,7 @@
 #include "app/SettingsFile.h"
 #include "app/TQMOptionenDlg.h"
 #include "controls/ColourPicker.h"
+#include "diagram/gui/TQMGraphControl.h"
 
 #include <wx/checkbox.h>
 #include <wx/colordlg.h>
@@ -293,6 +294,51 @@ TEST_F(OptionsDialog, TheFolderChosenWithBrowseBecomesTheDefaultPath) {
     EXPECT_EQ(chosen.Path(), shownPath);
     EXPECT_EQ(chosen.Path(), App().FilePath);
     EXPECT_EQ(chosen.Path(), wxGetCwd());
+}
+
+// An undo count of 0 typed into the dialog reaches the diagrams: deleting a graph asks first,
+// and nothing brings it back.
+TEST_F(OptionsDialog, AnUndoCountOfZeroMakesDeletingAGraphAskAndKeepsNoUndo) {
+    App().Options |= OptWarnDelete;
+    OptionsScript script([&](TQMOptionenDlg& dialog) {
+        // The count goes down to 0 with clicks on the control's minus button.
+        ClickControl(dialog, "ID_DIAGUNDOCOUNT");
+        auto* count = XRCCTRL(dialog, "ID_DIAGUNDOCOUNT", wxSpinCtrl);
+        const wxSize size = count->GetSize();
+        for (int i = 0; i < 25 && count->GetValue() > 0; ++i) {
+            ui.Click(*count, wxPoint(size.x * 9 / 16, size.y / 2));
+            qmtest::Pump(30);
+        }
+        qmtest::SaveScreenshot(dialog, "undo-count");
+        ClickControl(dialog, "wxID_OK");
+    });
+    ChooseOptions();
+    ASSERT_EQ(1, script.optionsShown);
+    ASSERT_EQ(0, App().UndoCount);
+    script.messages.clear();
+
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = SIN(X)");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    ASSERT_TRUE(diagram->DiagData.Graphs.HasGraphs());
+    EXPECT_EQ(0, diagram->UndoList.Count()) << "the calculation kept no state";
+
+    FocusOn(*diagram);
+    ui.Key(WXK_DELETE);
+    qmtest::Settle();
+    ASSERT_EQ(1u, script.messages.size());
+    EXPECT_EQ(_("Delete current graph ? \n\nThis command cannot be undone !"), script.messages[0]);
+    EXPECT_FALSE(diagram->DiagData.Graphs.HasGraphs()) << "answered Yes";
+    ui.Key('Z', wxMOD_CONTROL);
+    qmtest::Settle();
+    EXPECT_FALSE(diagram->DiagData.Graphs.HasGraphs()) << "nothing to undo";
+    EXPECT_EQ(0, diagram->UndoList.Count());
+    qmtest::SaveScreenshot(ChildFrame(), "deleted");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A document printed through the print command into PDF files: the function editor's pages
-// with a diagram and a picture on them, and a diagram whose layout asks for landscape on a
-// landscape page.
+// with a diagram and a picture on them, a diagram whose layout asks for landscape on a
+// landscape page, and where a diagram's trace readouts stand (read back with Ghostscript).
 
 #include "FramesFixture.h"
 #include "controls/TQMBitmapControl.h"
@@ -13,9 +13,12 @@
 #include <wx/graphics.h>
 #include <wx/print.h>
 #include <wx/regex.h>
+#include <wx/utils.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,6 +144,35 @@ std::vector<PdfPage> ReadPages(const wxString& path) {
     return pages;
 }
 
+// A line of text on a PDF page as Ghostscript's text extraction places it: the baseline and the
+// left and right ends, in points from the page's top left corner.
+struct PdfTextLine {
+    std::string text;
+    double left = 0, right = 0, baseline = 0;
+};
+
+// The text lines of the file's first page; characters on one baseline with a gap between them
+// (spaces are characters too) make separate lines.
+std::vector<PdfTextLine> ReadTextLines(const wxString& path) {
+    wxArrayString output, errors;
+    const wxString command = "gs -q -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=txtwrite -dTextFormat=1 -sOutputFile=- \"" +
+                             path + "\"";
+    if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0) return {};
+    wxRegEx character("<char bbox=\"([-0-9.]+) ([-0-9.]+) ([-0-9.]+) [-0-9.]+\" c=\"(.*)\"/>");
+    std::vector<PdfTextLine> lines;
+    for (const wxString& row : output) {
+        if (!character.Matches(row)) continue;
+        double x0 = 0, y = 0, x1 = 0;
+        character.GetMatch(row, 1).ToCDouble(&x0);
+        character.GetMatch(row, 2).ToCDouble(&y);
+        character.GetMatch(row, 3).ToCDouble(&x1);
+        if (lines.empty() || lines.back().baseline != y || x0 - lines.back().right > 4) lines.push_back({"", x0, x1, y});
+        lines.back().text += character.GetMatch(row, 4).utf8_string();
+        lines.back().right = x1;
+    }
+    return lines;
+}
+
 class PrintToPdf : public AppFrames {
 protected:
     void TearDown() override {
@@ -198,6 +230,61 @@ TEST_F(PrintToPdf, TwoPagesWithADiagramAndAPictureThenALandscapeDiagramPage) {
     ASSERT_EQ(1u, chartPages.size());
     EXPECT_GT(chartPages[0].width, chartPages[0].height) << "landscape";
     EXPECT_EQ(wxPORTRAIT, View()->printData->GetOrientation());
+}
+
+// The trace readouts of both diagrams stand below the printed diagrams, inside the page.
+TEST_F(PrintToPdf, TheReadoutsStandBelowTheDiagramsInsideThePage) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->DiagData.Plot[1].Conversion = 0;  // second diagram on
+    diagram->InvalidateLayout();
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = SIN(X)");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    ASSERT_TRUE(diagram->DiagData.Graphs.HasGraphs());
+    for (uint8_t index : {1, 0}) {
+        diagram->SetSelectedDiagram(index, false);
+        diagram->MoveTraceCursor(QMDiagObj::StepLast);
+        diagram->SetReferenceMark(true);
+        diagram->MoveTraceCursor(QMDiagObj::StepFirst);
+    }
+    FocusOn(*diagram);
+    const wxString path = folder_ / "readouts.pdf";
+    PrintInto(path);
+    const std::vector<PdfPage> pages = ReadPages(path);
+    ASSERT_EQ(1u, pages.size());
+    if (const char* shots = std::getenv("QM_TEST_SCREENSHOTS"))
+        wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r72 -o \"" + wxString(shots) +
+                      "/PrintToPdf.TheReadoutsStandBelowTheDiagramsInsideThePage-page.png\" \"" + path + "\"",
+                  wxEXEC_SYNC | wxEXEC_NODISABLE);
+
+    const std::vector<PdfTextLine> lines = ReadTextLines(path);
+    ASSERT_FALSE(lines.empty()) << "Ghostscript read no text";
+    const char* heads[] = {"Diag 1 Pos :", "Diag 1 Del :", "Diag 2 Pos :", "Diag 2 Del :"};
+    const PdfTextLine* readouts[4] = {};
+    double diagramBottom = 0;
+    for (const PdfTextLine& line : lines) {
+        bool readout = false;
+        for (int i = 0; i < 4; ++i)
+            if (line.text.rfind(heads[i], 0) == 0) {
+                readouts[i] = &line;
+                readout = true;
+            }
+        if (!readout) diagramBottom = std::max(diagramBottom, line.baseline);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(nullptr, readouts[i]) << heads[i];
+        SCOPED_TRACE(heads[i]);
+        EXPECT_GT(readouts[i]->baseline, diagramBottom + 5) << "below every text of the diagrams";
+        EXPECT_LT(readouts[i]->baseline, pages[0].height - 5) << "inside the page";
+        EXPECT_GT(readouts[i]->left, 0);
+        EXPECT_LT(readouts[i]->right, pages[0].width);
+    }
+    EXPECT_LT(readouts[0]->baseline, readouts[1]->baseline) << "Pos above Del";
+    EXPECT_EQ(readouts[0]->baseline, readouts[2]->baseline);
+    EXPECT_LT(std::max(readouts[0]->right, readouts[1]->right), pages[0].width / 2) << "diagram 1's at the left";
+    EXPECT_GE(readouts[2]->left, pages[0].width / 2 - 2) << "diagram 2's from the middle";
 }
 
 }  // namespace

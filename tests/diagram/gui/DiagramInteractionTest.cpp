@@ -203,7 +203,7 @@ TEST_F(DiagramInteractionTest, DragTableOverTheModes) {
         {"zoom", [&] { return PlotPoint(0.2, 0.2); }, {150, 100}, true, DiagramDrag::DragZoom, true, 1},
         {"graph item", [&] { return LegendItem(2); }, {3, 3}, false, DiagramDrag::DragGraph, true, 0},
         {"resize", [&] { return ResizeGeometry::HandleSquare(w.GetClientSize(), 3).GetPosition() + wxPoint(5, 5); },
-         {-50, 0}, false, 3, true, 0},
+         {-50, 0}, false, 3, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,7 +6,10 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,34 +39,73 @@ protected:
     }
 };
 
-TEST_F(DiagramOutputTest, PrintShowsTheReadoutLinesAndLeavesTheModes) {
+// The readout lines stand in the margin below the printed diagrams, diagram 1's at the left and
+// diagram 2's from the middle, at the same place of the page whatever its resolution.
+TEST_F(DiagramOutputTest, PrintedReadoutsStandBelowTheDiagramsAtAnyResolution) {
     stored.Plot[0].Mode = 0x2;
+    stored.Plot[1].Conversion = 0;  // second diagram on
     TQMGraphControl& w = BuildWithCurve();
+    w.SetSize(wxSize(354, 500));
     Rendered();
-    const wxSize page(800, 1131);
+    struct Box {
+        double left = 1, top = 1, right = 0, bottom = 0;
+        int pixels = 0;
+    };
+    // The dark pixels of the page's foot, below the printed diagrams, in fractions of the page.
+    const auto foot = [](const wxImage& image, int fromX, int toX) {
+        Box box;
+        const wxSize page = image.GetSize();
+        for (int y = static_cast<int>(page.y * 0.9) + 4; y < page.y; ++y)
+            for (int x = fromX; x < toX; ++x)
+                if (image.GetRed(x, y) < 128) {
+                    ++box.pixels;
+                    box.left = std::min(box.left, double(x) / page.x);
+                    box.right = std::max(box.right, double(x + 1) / page.x);
+                    box.top = std::min(box.top, double(y) / page.y);
+                    box.bottom = std::max(box.bottom, double(y + 1) / page.y);
+                }
+        return box;
+    };
     w.WithOverlayPainter([&](DCPainter& dc) { w.ShowMarkers(false, dc); });
-    const wxImage without = Print(page);
+    EXPECT_EQ(0, foot(Print(wxSize(800, 1131)), 0, 800).pixels) << "the foot is empty without markers";
     w.WithOverlayPainter([&](DCPainter& dc) { w.ShowMarkers(true, dc); });
-    w.MoveTraceCursor(QMDiagObj::StepLast);
-    w.SetReferenceMark(true);
-    w.MoveTraceCursor(QMDiagObj::StepFirst);
-    const wxImage with = Print(page);
-    SaveImage(with, "page");
+    for (uint8_t diagram : {1, 0}) {
+        w.SetSelectedDiagram(diagram, false);
+        w.MoveTraceCursor(QMDiagObj::StepLast);
+        w.SetReferenceMark(true);
+        w.MoveTraceCursor(QMDiagObj::StepFirst);
+    }
+    ASSERT_FALSE(w.Diagram2.DeltaText.IsEmpty());
+    std::vector<std::pair<Box, Box>> columns;
+    for (const wxSize page : {wxSize(800, 1131), wxSize(2480, 3508)}) {
+        const wxImage image = Print(page);
+        SaveImage(image, "page-" + std::to_string(page.x));
+        const Box first = foot(image, 0, page.x / 2);
+        const Box second = foot(image, page.x / 2, page.x);
+        SCOPED_TRACE(page.x);
+        EXPECT_GT(first.pixels, 200);
+        EXPECT_GT(second.pixels, 200);
+        EXPECT_LT(first.right, 0.5) << "diagram 1's lines keep to the left half";
+        EXPECT_LT(first.left, 0.15);
+        EXPECT_LT(second.left, 0.55) << "diagram 2's lines start in the middle";
+        EXPECT_LT(std::max(first.bottom, second.bottom), 0.995) << "inside the page";
+        EXPECT_GT(first.bottom - first.top, 0.012) << "two lines of readable height";
+        columns.emplace_back(first, second);
+    }
+    // The fonts' hinting makes the lines' length differ a little between resolutions.
+    const auto near = [](const Box& a, const Box& b) {
+        EXPECT_NEAR(a.left, b.left, 0.01);
+        EXPECT_NEAR(a.top, b.top, 0.01);
+        EXPECT_NEAR(a.right, b.right, 0.03);
+        EXPECT_NEAR(a.bottom, b.bottom, 0.01);
+    };
+    near(columns[0].first, columns[1].first);
+    near(columns[0].second, columns[1].second);
     EXPECT_EQ(0x2, w.DiagData.Plot[0].Mode);
     EXPECT_EQ(0x2, w.Diagram1.Mode);
-    // The readout rows: a fiftieth of the page above its bottom, in the printout's scale.
-    const double sy = page.y * 0.8 / 3535;
-    const int top = static_cast<int>(page.y * 0.1 + (page.y - page.y / 50) * sy);
-    const int rows = static_cast<int>(2 * 125 * sy) + 4;
-    int changed = 0;
-    for (int y = top; y < std::min(top + rows, page.y); ++y)
-        for (int x = 0; x < page.x / 2; ++x)
-            changed += (with.GetRed(x, y) < 128) != (without.GetRed(x, y) < 128);
-    EXPECT_GT(changed, 200);
     // The markers are printed in their colour; the screen keeps them.
     EXPECT_TRUE(w.Diagram1.TraceMarker.IsVisible());
     EXPECT_TRUE(w.Diagram1.RefMarker.IsVisible());
-    EXPECT_FALSE(w.Diagram1.PointText.IsEmpty());
 }
 
 TEST_F(DiagramOutputTest, MetafileCopyPlaysBackWithFrameAndGraphs) {

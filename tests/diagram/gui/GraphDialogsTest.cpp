@@ -175,6 +175,48 @@ TEST_F(GraphDialogsTest, ValueTableSortsEditedPointsAndDrawsThemAtOnce) {
     EXPECT_EQ(1, modified);
 }
 
+// The table's editor as the keyboard and mouse meet it right after it opened: the first click
+// puts the caret on the line clicked, Ctrl+A and Ctrl+Home then Shift+Ctrl+End select it all.
+TEST_F(GraphDialogsTest, ValueTableTakesTheFirstClickAndTheSelectAllKeys) {
+    AddGraph(MakeCurve(L"curve", 8, 0, 1, [](double x) { return x * x; }, 0x0000C0));
+    TQMGraphControl& w = Build();
+    struct Seen {
+        int caretLine = 0;
+        unsigned length = 0;
+        std::pair<unsigned, unsigned> selectAll, homeThenEnd;
+    } seen;
+    ModalDriver driver({[&](wxDialog& d) {
+        TQMEdit& editor = EditorOf(d);
+        const auto selection = [&] {
+            unsigned start = 0, end = 0;
+            editor.GetSelection(start, end);
+            return std::make_pair(std::min(start, end), std::max(start, end));
+        };
+        seen.length = editor.GetTextLength();
+        const int y = (editor.GetLineTop(4) + editor.GetLineTop(5)) / 2;
+        ui.Click(editor, wxPoint(editor.GetClientSize().x / 3, y));
+        unsigned start = 0, end = 0;
+        editor.GetSelection(start, end);
+        seen.caretLine = editor.GetLineOfPosition(static_cast<int>(end));
+        ui.Key('A', wxMOD_CONTROL);
+        qmtest::Settle();
+        seen.selectAll = selection();
+        qmtest::SaveScreenshot(d, "all");
+        ui.Click(editor, wxPoint(editor.GetClientSize().x / 3, y));
+        ui.Key(WXK_HOME, wxMOD_CONTROL);
+        ui.Key(WXK_END, wxMOD_CONTROL | wxMOD_SHIFT);
+        qmtest::Settle();
+        seen.homeThenEnd = selection();
+        ClickOn(ButtonOf(d, wxID_CANCEL));
+    }});
+    w.EditGraphProperties(false, true);
+    ASSERT_TRUE(driver.Done());
+    ASSERT_GT(seen.length, 0u);
+    EXPECT_EQ(4 - 1, seen.caretLine) << "the caret stands on the line clicked (counted from 0)";
+    EXPECT_EQ(std::make_pair(0u, seen.length), seen.selectAll) << "Ctrl+A";
+    EXPECT_EQ(std::make_pair(0u, seen.length), seen.homeThenEnd) << "Ctrl+Home, Shift+Ctrl+End";
+}
+
 TEST_F(GraphDialogsTest, MicroValuesRoundTripInBothNumberFormats) {
     GraphDataObj g = MakeCurve(L"small", 3, 0, 1, [](double) { return 0; }, 0x0000C0);
     g.X = {1.5e-6, 2.25e-6, 4e-6};

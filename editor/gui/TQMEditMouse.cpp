@@ -452,10 +452,12 @@ void TQMEdit::OnChildWindowChanged(wxCommandEvent& event)
         return;
     }
     if (!MacroRecording()) return;
-    CurrentMacroRecorder().AddCommand(L"CMD_RESIZEWINDOW", id);
+    // A window reports its birth (and first placing) under the id it was made with, before it
+    // is numbered: a command for that id would name no window when played.
     for (wxWindow* child : GetChildren())
-        if (child && !child->IsTopLevel() && child->GetId() == id) {
+        if (id != 0 && child && !child->IsTopLevel() && child->GetId() == id) {
             const wxRect r = child->GetRect();
+            CurrentMacroRecorder().AddCommand(L"CMD_RESIZEWINDOW", id);
             CurrentMacroRecorder().AddRangeAttributes(r.x, r.y, r.x + r.width, r.y + r.height);
             break;
         }

@@ -34,11 +34,17 @@ public:
     void CancelNextFile() { cancelFile_ = true; }
     // The next open dialog chooses the file.
     void OpenFile(const wxString& path) { open_ = path; }
+    // Every message box is answered with OK (and kept).
+    void AnswerAnyMessage() { anyMessage_ = true; }
     // The next dialog of the program's own runs the script once it is shown.
     void Script(std::function<void(wxDialog&)> script) { scripter_.script = std::move(script); }
 
 protected:
     int Enter(wxDialog* dialog) override {
+        if (anyMessage_ && dynamic_cast<wxMessageDialog*>(dialog)) {
+            answered_.push_back(static_cast<wxMessageDialog*>(dialog)->GetMessage());
+            return wxID_OK;
+        }
         if (cancelFile_ && dynamic_cast<wxFileDialog*>(dialog)) {
             cancelFile_ = false;
             return wxID_CANCEL;
@@ -133,6 +139,8 @@ private:
     Opener opener_;
     Scripter scripter_;
     bool cancelFile_ = false;
+    bool anyMessage_ = false;
+    std::vector<wxString> answered_;
     wxString open_;
 };
 
@@ -500,6 +508,48 @@ TEST_F(MacroCommands, ANewEquationsWindowAndItsTextComeBackOnANewDocument) {
     EXPECT_EQ(wxRect(100, 100, 100, 100), played[0]->GetRect());
     qmtest::SaveScreenshot(ChildFrame(), "equations-replayed");
     EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+// Recorded commands with data that is missing, out of range or of unknown kinds play what
+// they can: the document keeps its windows and the playback ends.
+TEST_F(MacroCommands, DamagedCommandsPlayWhatTheyCanWithoutHarm) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const std::string editor = WindowAttribute(Editor());
+    const std::string plot = WindowAttribute(*diagram);
+    const std::string huge = "2147483647", low = "-2147483648";
+    const std::string commands[] = {
+        "<!-- a comment -->text between commands",
+        "<CMD_EDITINSERT" + editor + "/>",
+        "<CMD_EDITINSERT" + editor + " startx=\"" + huge + "\" starty=\"" + low + "\"><b>x</b></CMD_EDITINSERT>",
+        "<CMD_SETEDITSELECTION" + editor + " startx=\"" + huge + "\" starty=\"" + huge + "\" endx=\"-5\" endy=\"" + low + "\"/>",
+        "<CMD_FONTHEIGHT" + editor + " points=\"" + huge + "\"/>",
+        "<CMD_FONTHEIGHT" + editor + " points=\"-3\"/>",
+        "<CMD_RESIZEWINDOW" + plot + " startx=\"" + low + "\" starty=\"" + huge + "\" endx=\"" + huge + "\" endy=\"" + low + "\"/>",
+        "<CMD_RESIZEWINDOW window=\"" + huge + "\"/>",
+        "<CMD_EDITFONT" + editor + "/>",
+        "<CMD_EDITFONT" + editor + "><Font size=\"" + huge + "\" style=\"-1\" unknown=\"1\"/></CMD_EDITFONT>",
+        "<CMD_SELECTDIAGRAM" + plot + " index=\"7\"/>",
+        "<CMD_SELECTGRAPH" + plot + " index=\"" + huge + "\"/>",
+        "<CMD_SELECTLABEL" + plot + " index=\"" + low + "\"/>",
+        "<CMD_MODIFYDIAGRAM" + plot + "><Unknown a=\"1\"/>words</CMD_MODIFYDIAGRAM>",
+        "<CMD_MODIFYLABEL" + plot + "><Label/></CMD_MODIFYLABEL>",
+        "<CMD_ADDGRAPH" + plot + " allgraphs=\"x\"><Graph/></CMD_ADDGRAPH>",
+        "<CMD_DELWINDOW" + editor + "/>",
+        "<CMD_DELWINDOW window=\"0\" extra=\"1\"/>",
+        "<CMD_UNKNOWN" + editor + " checked=\"1\"/>",
+        "<CMD_EDITRETURN" + editor + "><CMD_EDITRETURN/></CMD_EDITRETURN>",
+    };
+    std::string xml = "<Quarvelmatix_Macro version=\"9\" other=\"1\">";
+    for (const std::string& command : commands) xml += command;
+    xml += "</Quarvelmatix_Macro>";
+    dialogs_.AnswerAnyMessage();
+    Play(WriteMacro("damaged.xml", xml));
+    EXPECT_FALSE(CurrentMacroRecorder().Playing());
+    ASSERT_NE(nullptr, View());
+    EXPECT_TRUE(Editor().IsShown());
+    EXPECT_GE(Editor().LineCount(), 2) << "the last Return was played";
+    qmtest::SaveScreenshot(ChildFrame(), "damaged-played");
 }
 
 }  // namespace

@@ -75,8 +75,26 @@ void TQMView::OnEditFont(wxCommandEvent&) {
     RecordFontCommand(CurrentMacroRecorder(), editor->GetId(), font);
 }
 
+TQMGraphControl* TQMView::DiagramToDelete() const {
+    if (!functionEditor) return nullptr;
+    for (wxWindow* window = wxWindow::FindFocus(); window && window != functionEditor;
+         window = window->GetParent())
+        if (auto* diagram = dynamic_cast<TQMGraphControl*>(window))
+            if (diagram->GetParent() == functionEditor) return diagram;
+    TQMGraphControl* active = ActiveGraphControl();
+    return active && active->GetParent() == functionEditor ? active : nullptr;
+}
+
+// The diagram deletes itself (after the question), wherever the focus is.
+void TQMView::OnDeleteDiagram(wxCommandEvent& event) {
+    TQMGraphControl* diagram = DiagramToDelete();
+    if (!diagram) return;
+    wxPropagationDisabler onlyThere(event);
+    diagram->GetEventHandler()->ProcessEvent(event);
+}
+
 void TQMView::OnUpdateDeleteDiagram(wxUpdateUIEvent& event) {
-    event.Enable(DiagramWindowCount() > 0);
+    event.Enable(DiagramToDelete() != nullptr);
 }
 
 void TQMView::OnUpdateEditorCommand(wxUpdateUIEvent& event) {

@@ -263,7 +263,8 @@ unsigned TQMEdit::PositionAtPoint(int x, int y, bool restore)
 
 void TQMEdit::OnMouseLeave(wxMouseEvent& event)
 {
-    DestroyTip();
+    // Onto the tip itself the tip stays: a click on it is passed to the text below.
+    if (!tipWindow_ || !tipWindow_->GetScreenRect().Contains(wxGetMousePosition())) DestroyTip();
     event.Skip();
 }
 
@@ -501,5 +502,6 @@ void TQMEdit::ShowTipWindow(const FastString<wchar_t>& text)
     if (!parent) parent = this;
     tipWindow_ = new ToolWindow(parent);
     tipWindow_->Move(ClientToScreen(tipPosition_ + wxPoint(10, 0)));
+    tipWindow_->PassClicksTo(*this);
     tipWindow_->SetText(text);
 }

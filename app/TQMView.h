@@ -152,7 +152,6 @@ private:
     // The diagram window that "Delete diagram window" deletes: the one holding the focus,
     // else the active one; none when neither exists.
     TQMGraphControl* DiagramToDelete() const;
-    void OnDeleteDiagram(wxCommandEvent& event);
     void OnUpdateDeleteDiagram(wxUpdateUIEvent& event);
     void OnUpdateEditorCommand(wxUpdateUIEvent& event);
     void OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event);

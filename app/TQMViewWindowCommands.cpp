@@ -85,14 +85,6 @@ TQMGraphControl* TQMView::DiagramToDelete() const {
     return active && active->GetParent() == functionEditor ? active : nullptr;
 }
 
-// The diagram deletes itself (after the question), wherever the focus is.
-void TQMView::OnDeleteDiagram(wxCommandEvent& event) {
-    TQMGraphControl* diagram = DiagramToDelete();
-    if (!diagram) return;
-    wxPropagationDisabler onlyThere(event);
-    diagram->GetEventHandler()->ProcessEvent(event);
-}
-
 void TQMView::OnUpdateDeleteDiagram(wxUpdateUIEvent& event) {
     event.Enable(DiagramToDelete() != nullptr);
 }

@@ -22,6 +22,7 @@
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
+#include <cstdlib>
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -83,6 +84,7 @@ wxArrayString MyApp::Arguments() const {
 
 bool MyApp::OnInit() {
     RunCheck::LogToStderrIfAsked();
+    RunCheck::RefuseDialogsIfAsked();
     // The command line is the program's own; the toolkit's option parser is not used.
     const StartRequest request = CommandLine::Decide(Arguments());
     if (request.IsRegistration()) {
@@ -122,9 +124,13 @@ void MyApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, co
                  static_cast<const char*>(wxString(cond).utf8_str()), static_cast<const char*>(wxString(msg).utf8_str()));
 }
 
-int MyApp::OnRun() { return MainToolBar ? wxApp::OnRun() : exitStatus_; }
+int MyApp::OnRun() {
+    const int status = MainToolBar ? wxApp::OnRun() : exitStatus_;
+    return RunCheck::Failed() ? EXIT_FAILURE : status;
+}
 
 int MyApp::OnExit() {
+    RunCheck::Finish();
     EditServices::Install(nullptr);
     SetHelpSectionDisplay({});
     if (&GetDiagramServices() == &diagramServices_) SetDiagramServices(nullptr);

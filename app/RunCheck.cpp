@@ -9,6 +9,8 @@
 #include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -27,6 +29,28 @@ void AskForHelp(int topic) {
     std::fprintf(stderr, "help page: %s\n", static_cast<const char*>(page.utf8_str()));
 }
 
+class DialogRefusal : public wxModalDialogHook {
+public:
+    DialogRefusal() { Register(); }
+    ~DialogRefusal() override { Unregister(); }
+    DialogRefusal(const DialogRefusal&) = delete;
+    DialogRefusal& operator=(const DialogRefusal&) = delete;
+    bool refused = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        refused = true;
+        wxString text = dialog->GetTitle();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) text += ": " + box->GetMessage();
+        std::fprintf(stderr, "A dialog waited for an answer: %s\n", static_cast<const char*>(text.utf8_str()));
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+std::unique_ptr<DialogRefusal> refusal;
+bool refusedBefore = false;
+
 void CloseAfterScreenshot(wxFrame* frame, const wxString& path) {
     const bool written = RunCheck::WriteScreenshot(*frame, path);
     std::fprintf(stderr, written ? "Screenshot written to %s\n" : "Could not write %s\n",
@@ -43,6 +67,17 @@ void RunCheck::LogToStderrIfAsked() {
     if (!IsAsked()) return;
     delete wxLog::SetActiveTarget(new wxLogStderr);
 }
+
+void RunCheck::RefuseDialogsIfAsked() {
+    if (IsAsked() && !refusal) refusal = std::make_unique<DialogRefusal>();
+}
+
+void RunCheck::Finish() {
+    if (refusal && refusal->refused) refusedBefore = true;
+    refusal.reset();
+}
+
+bool RunCheck::Failed() { return refusedBefore || (refusal && refusal->refused); }
 
 bool RunCheck::WriteScreenshot(wxWindow& window, const wxString& path) {
     const wxRect area = window.GetScreenRect();

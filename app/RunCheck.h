@@ -8,7 +8,9 @@
 //   QM_RUN_HELP=<topic>      with QM_RUN_CHECK: at the first idle event the help topic is asked
 //                            for as a dialog's Help button does, and "help page: " with the page
 //                            shown (or "none") is written to the standard error stream.
-// In an unattended run log messages go to the standard error stream instead of message boxes.
+// In an unattended run log messages go to the standard error stream instead of message boxes,
+// and a dialog that would wait for an answer (a file that cannot be opened, say) is not shown:
+// its text goes to the standard error stream and the program ends with a failure status.
 
 #include <wx/string.h>
 
@@ -22,6 +24,12 @@ public:
     // In an unattended run log messages go to the standard error stream instead of boxes
     // that nobody would close (toolkit asserts always go there).
     static void LogToStderrIfAsked();
+    // In an unattended run every modal dialog is refused (reported, ended with Cancel) until
+    // Finish.
+    static void RefuseDialogsIfAsked();
+    static void Finish();
+    // Whether a dialog was refused: the run did not go as a user's would.
+    static bool Failed();
     // Arms the check for the main frame when the environment asks for one.
     static void ArmIfAsked(wxFrame& frame);
     // The window as the screen shows it, frame decorations and bars included; false when the

@@ -151,6 +151,9 @@ private:
     // The focused editor for the font commands; null when the focus is elsewhere.
     TQMEdit* FocusedEditor() const;
     void TakeEditorFont(TQMEdit& editor, const FontRec& font);
+    // The diagram window that "Delete diagram window" deletes: the one holding the focus,
+    // else the active one; none when neither exists.
+    TQMGraphControl* DiagramToDelete() const;
     void OnUpdateDeleteDiagram(wxUpdateUIEvent& event);
     void OnUpdateEditorCommand(wxUpdateUIEvent& event);
     void OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event);

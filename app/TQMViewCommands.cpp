@@ -107,7 +107,7 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(wxID_PREVIEW, TQMView::OnPrintPreview)                         // 19 print preview
     EVT_MENU(wxID_PRINT, TQMView::OnFilePrint)                              // 20 print
     EVT_MENU(wxID_PRINT_SETUP, TQMView::OnPageSetup)                        // 21 page setup
-    EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TQMView::OnUpdateDeleteDiagram)     // 22
+    EVT_UPDATE_UI(XRCID("ICM_DELDIAG"), TQMView::OnUpdateDeleteDiagram)     // 22
     EVT_MENU(XRCID("CMD_PAGEBREAK"), TQMView::OnPageBreak)                  // 23 recorded
     EVT_UPDATE_UI(XRCID("CMD_PAGEBREAK"), TQMView::OnUpdateEditorCommand)   // 24
     EVT_MENU(XRCID("CMD_UPDATEALLGRAPHS"), TQMView::OnUpdateAllGraphs)      // 25 recorded

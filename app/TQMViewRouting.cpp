@@ -3,11 +3,13 @@
 #include "app/TQMView.h"
 
 #include "controls/MyMacroRecorder.h"
+#include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 
 #include <wx/event.h>
 #include <wx/window.h>
+#include <wx/xrc/xmlres.h>
 
 namespace {
 
@@ -85,6 +87,13 @@ bool TQMView::Dispatch(wxEvent& event) {
 
 bool TQMView::PassOn(wxEvent& event) {
     if (!document || !functionEditor) return false;
+    // "Delete diagram window" goes to the diagram it deletes (which asks first), wherever the
+    // focus is.
+    if (event.GetEventType() == wxEVT_MENU && event.GetId() == XRCID("ICM_DELDIAG"))
+        if (TQMGraphControl* diagram = DiagramToDelete()) {
+            wxPropagationDisabler onlyThere(event);
+            return diagram->GetEventHandler()->ProcessEvent(event);
+        }
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* target = functionEditor;
     if (auto* editor = dynamic_cast<TQMEdit*>(focus); editor && editor != functionEditor)

@@ -78,8 +78,18 @@ void TQMView::OnEditFont(wxCommandEvent&) {
     RecordFontCommand(CurrentMacroRecorder(), editor->GetId(), font);
 }
 
+TQMGraphControl* TQMView::DiagramToDelete() const {
+    if (!functionEditor) return nullptr;
+    for (wxWindow* window = wxWindow::FindFocus(); window && window != functionEditor;
+         window = window->GetParent())
+        if (auto* diagram = dynamic_cast<TQMGraphControl*>(window))
+            if (diagram->GetParent() == functionEditor) return diagram;
+    TQMGraphControl* active = ActiveGraphControl();
+    return active && active->GetParent() == functionEditor ? active : nullptr;
+}
+
 void TQMView::OnUpdateDeleteDiagram(wxUpdateUIEvent& event) {
-    event.Enable(DiagramWindowCount() > 0);
+    event.Enable(DiagramToDelete() != nullptr);
 }
 
 void TQMView::OnUpdateEditorCommand(wxUpdateUIEvent& event) {

@@ -159,7 +159,8 @@ void MyMacroRecorder::RecordMenuEvent(wxEvent& event, int windowId)
     m_currentCommand = new QMXmlNode(m_macro.GetRoot(), QMXmlElementNode, entry->Name);
     if (windowId != 0)
         m_currentCommand->AddProperty(L"window", IntText(windowId).c_str());
-    if (command->GetInt() != 0)
+    // A check item reports 1 or 0; an item that cannot be checked reports -1.
+    if (command->GetInt() > 0)
         m_currentCommand->AddProperty(L"checked", L"1");
 }
 

@@ -357,6 +357,8 @@ public:
     // Restarted by every auto-scroll step; callers wait 50 ms on it between steps.
     wxStopWatch& AutoScrollClock() { return autoScrollClock_; }
     void UndoRedo(bool redo);
+    // Scrolls back up when the window shows less text than it could below its top line.
+    void FillWindowFromEnd();
     void ExtendSelection(bool fromDoubleClick);
 
     void OnKeyDown(wxKeyEvent& event);
@@ -505,6 +507,8 @@ public:
 
 protected:
     bool TryAfter(wxEvent& event) override;
+    // A command (paste, undo, redo) placed the caret where no key or click put it.
+    virtual void CaretPlacedByCommand() {}
     // A key event a derived handler has passed through OnKeyDown already and skipped on.
     const wxEvent* keyDownHandled_ = nullptr;
 

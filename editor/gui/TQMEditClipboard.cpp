@@ -234,7 +234,10 @@ void TQMEdit::OnCut(wxCommandEvent&) { CutToClipboard(); }
 
 void TQMEdit::OnPaste(wxCommandEvent& event)
 {
-    if (!PasteFromClipboard()) event.Skip();
+    if (PasteFromClipboard())
+        CaretPlacedByCommand();
+    else
+        event.Skip();
 }
 
 void TQMEdit::UpdatePasteUI(wxUpdateUIEvent& event)

@@ -73,6 +73,12 @@ void TQMEdit::OnKeyDown(wxKeyEvent& event)
         return;
     }
     case WXK_DELETE: {
+        // Ctrl+Del belongs to the menu ("Delete diagram window"), whose accelerators see a key
+        // only after the focused window passed it on.
+        if (ctrl) {
+            event.Skip();
+            return;
+        }
         bool edited = false;
         KeyDelete(caret, edited);
         anchor = caret;
@@ -353,8 +359,8 @@ void TQMEdit::OnChar(wxKeyEvent& event)
     const wxChar typed = event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey()
                                                            : static_cast<wxChar>(event.GetKeyCode());
     // Not typed into the text; left to the toolkit, so that menu accelerators such as Ctrl+S
-    // still work while the editor has the focus.
-    if (typed < 32 || typed > 255) {
+    // and Ctrl+Del (which comes as the character 127) still work while the editor has the focus.
+    if (typed < 32 || typed == WXK_DELETE || typed > 255) {
         event.Skip();
         return;
     }

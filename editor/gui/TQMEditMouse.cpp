@@ -266,7 +266,8 @@ unsigned TQMEdit::PositionAtPoint(int x, int y, bool restore)
 
 void TQMEdit::OnMouseLeave(wxMouseEvent& event)
 {
-    DestroyTip();
+    // Onto the tip itself the tip stays: a click on it is passed to the text below.
+    if (!tipWindow_ || !tipWindow_->GetScreenRect().Contains(wxGetMousePosition())) DestroyTip();
     event.Skip();
 }
 
@@ -459,10 +460,12 @@ void TQMEdit::OnChildWindowChanged(wxCommandEvent& event)
         return;
     }
     if (!MacroRecording()) return;
-    CurrentMacroRecorder().AddCommand(L"CMD_RESIZEWINDOW", id);
+    // A window reports its birth (and first placing) under the id it was made with, before it
+    // is numbered: a command for that id would name no window when played.
     for (wxWindow* child : GetChildren())
-        if (child && !child->IsTopLevel() && child->GetId() == id) {
+        if (id != 0 && child && !child->IsTopLevel() && child->GetId() == id) {
             const wxRect r = child->GetRect();
+            CurrentMacroRecorder().AddCommand(L"CMD_RESIZEWINDOW", id);
             CurrentMacroRecorder().AddRangeAttributes(r.x, r.y, r.x + r.width, r.y + r.height);
             break;
         }
@@ -506,5 +509,6 @@ void TQMEdit::ShowTipWindow(const FastString<wchar_t>& text)
     if (!parent) parent = this;
     tipWindow_ = new ToolWindow(parent);
     tipWindow_->Move(ClientToScreen(tipPosition_ + wxPoint(10, 0)));
+    tipWindow_->PassClicksTo(*this);
     tipWindow_->SetText(text);
 }

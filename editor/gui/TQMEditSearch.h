@@ -53,6 +53,9 @@ public:
     // tests compare it with gathering the text for every match.
     static void KeepPlainTextForReplaceAll(bool keep);
 
+protected:
+    void CaretPlacedByCommand() override { ShowCaretPosition(); }
+
 private:
     void ReportNotFound();
     // Replace all over a kept plain text; false (nothing done) when the texts could make the

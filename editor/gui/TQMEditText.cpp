@@ -282,5 +282,14 @@ void TQMEdit::UndoRedo(bool redo)
     selection_.recording = recording;
     selection_.Set(at, end, true);
     ScrollCaretIntoView();
+    // Undoing a large insertion at the end would leave the caret alone at the window's top.
+    FillWindowFromEnd();
     RefreshAll(true);
+    CaretPlacedByCommand();
+}
+
+void TQMEdit::FillWindowFromEnd()
+{
+    const int fullTop = std::max(1, LineCount() + 1 - CountPageUpLines(LineCount() + 1));
+    if (topLine_ > fullTop) ScrollToLine(fullTop, false);
 }

@@ -164,9 +164,11 @@ wxFont TQMTextCalc::MakeFont(wchar_t code, int size) const
     points = scaled <= 1.0 ? 1 : static_cast<int>(scaled);
     wxFontInfo info(points);
     info.Family(wxFONTFAMILY_DEFAULT)
-        .Style((code & 0x32) == 0x32 ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
-        .Weight((code & 0x31) == 0x31 ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
-        .Underlined((code & 0x34) == 0x34)
+        .Style((code & 0x32) == 0x32 || metrics_.style == wxFONTSTYLE_ITALIC ? wxFONTSTYLE_ITALIC
+                                                                             : wxFONTSTYLE_NORMAL)
+        .Weight((code & 0x31) == 0x31 || metrics_.weight == wxFONTWEIGHT_BOLD ? wxFONTWEIGHT_BOLD
+                                                                              : wxFONTWEIGHT_NORMAL)
+        .Underlined((code & 0x34) == 0x34 || metrics_.underlined)
         .Encoding(wxFONTENCODING_DEFAULT);
     if (!metrics_.faceName.empty()) info.FaceName(metrics_.faceName);
     return wxFont(info);
@@ -290,13 +292,14 @@ void TQMTextCalc::GetFontMetrics(FontMetricStruct& metrics, const wxFont& font, 
     dc->SetFont(font);
     metrics.charHeight = dc->GetCharHeight();
     metrics.charWidth = dc->GetCharWidth();
-    metrics.style = wxFONTSTYLE_NORMAL;
-    metrics.weight = wxFONTWEIGHT_NORMAL;
+    // The window font's own style is the base every format code adds its bits to.
+    metrics.style = font.GetStyle() == wxFONTSTYLE_NORMAL ? wxFONTSTYLE_NORMAL : wxFONTSTYLE_ITALIC;
+    metrics.weight = font.GetWeight() >= wxFONTWEIGHT_BOLD ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL;
     wxCoord w = 0, h = 0, descent = 0, leading = 0;
     dc->GetTextExtent("Ag", &w, &h, &descent, &leading);
     metrics.externalLeading = leading;
     metrics.descent = descent;
-    metrics.underlined = false;
+    metrics.underlined = font.GetUnderlined();
     metrics.faceName = font.GetFaceName();
     metrics.pointSize = font.GetPointSize();
     dc->SetFont(wxNullFont);

@@ -20,6 +20,30 @@ ToolWindow::ToolWindow(wxWindow* parent) : wxPopupWindow(parent, wxBORDER_NONE)
                               "staticText");
     label_->SetBackgroundColour(background);
     label_->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
+    for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(label_)})
+        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+                                 wxEVT_RIGHT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP})
+            window->Bind(type, &ToolWindow::OnMouseButton, this);
+}
+
+void ToolWindow::PassClicksTo(wxWindow& target) { clickTarget_ = &target; }
+
+void ToolWindow::OnMouseButton(wxMouseEvent& event)
+{
+    wxWindow* target = clickTarget_;
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!target || !source) {
+        event.Skip();
+        return;
+    }
+    const wxPoint screen = source->ClientToScreen(event.GetPosition());
+    // Hidden first, so that the rest of the click and the moves after it land on the target.
+    Hide();
+    wxMouseEvent passed(event);
+    passed.SetPosition(target->ScreenToClient(screen));
+    passed.SetEventObject(target);
+    passed.SetId(target->GetId());
+    target->GetEventHandler()->ProcessEvent(passed);
 }
 
 void ToolWindow::SetText(const FastString<wchar_t>& text)

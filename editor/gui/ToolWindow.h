@@ -6,6 +6,7 @@
 #include "expr/FastString.h"
 
 #include <wx/popupwin.h>
+#include <wx/weakref.h>
 
 class wxStaticText;
 
@@ -17,11 +18,16 @@ public:
     // above the others.
     void SetText(const FastString<wchar_t>& text);
     wxString GetText() const;
+    // Mouse buttons pressed on the tip go to the window below it: the tip hides and the
+    // button events reach the target at the same screen point.
+    void PassClicksTo(wxWindow& target);
 
 private:
     void OnPaint(wxPaintEvent& event);
+    void OnMouseButton(wxMouseEvent& event);
 
     wxStaticText* label_ = nullptr;
+    wxWeakRef<wxWindow> clickTarget_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -83,7 +83,8 @@ TEST_F(RecordingTest, MenuCommandsCarryWindowAndCheckState)
 {
     Menu("CMD_SHOWLABELS", 12, 1);
     Menu("CMD_SHOWLABELS", 12, 0);
-    Menu("wxID_COPY", 0);
+    // The toolkit reports -1 for an item that cannot be checked.
+    Menu("wxID_COPY", 0, -1);
     Menu("wxID_REVERT", 3);
     Menu("CMD_ADDLABEL", -31000);
     // Internal and unknown commands are not recorded, nor other event types.

@@ -133,3 +133,59 @@ TEST_F(DiagramApp, UndoAfterAResizeTakesBackTheResizeThenTheGraphsInTurn) {
     }
     qmtest::SaveScreenshot(ChildFrame(), "redone");
 }
+
+// "Delete diagram window" (Ctrl+Del) is offered while there is a diagram for it, deletes the
+// focused diagram or else the active one after the question, and is greyed once none is left.
+TEST_F(DiagramApp, DeleteDiagramWindowIsOfferedOnlyWithADiagramToDelete) {
+    const std::uint32_t options = App().Options;
+    App().Options |= OptWarnDelete;
+    ScriptedDialogs dialogs;
+    wxMenuBar* bar = ChildFrame().GetMenuBar();
+    ASSERT_NE(nullptr, bar);
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = bar->FindItem(XRCID("ICM_DELDIAG"), &menu);
+    ASSERT_NE(nullptr, item);
+    const auto offered = [&] {
+        menu->UpdateUI();
+        return item->IsEnabled();
+    };
+    const auto deleteKey = [&](wxWindow& focus) {
+        FocusOn(focus);
+        ui.Key(WXK_DELETE, wxMOD_CONTROL);
+        qmtest::Settle();
+    };
+
+    // The function editor has the focus, its caret before a character; the document's diagram
+    // is the active one.
+    Editor().InsertText(L"f(x) = 1", false, false, false);
+    Editor().SetSelection(0, 0, false);
+    wxWeakRef<wxWindow> first(&Diagram());
+    EXPECT_TRUE(offered());
+    dialogs.Answer(wxID_NO);
+    deleteKey(Editor());
+    EXPECT_TRUE(first) << "No keeps the diagram";
+    dialogs.Answer(wxID_YES);
+    deleteKey(Editor());
+    EXPECT_FALSE(first) << "Yes deletes it";
+    EXPECT_EQ(0, View()->DiagramWindowCount());
+    EXPECT_FALSE(offered());
+    const wxString text = Editor().GetPlainText();
+    deleteKey(Editor());  // no question, and the key leaves the text alone
+    EXPECT_EQ(text, Editor().GetPlainText());
+    qmtest::SaveScreenshot(ChildFrame(), "no-diagram-left");
+
+    // A new diagram, deleted from itself.
+    ViewCommand("CMD_NEWDIAGRAM");
+    qmtest::Settle();
+    ASSERT_EQ(1, View()->DiagramWindowCount());
+    wxWeakRef<wxWindow> second(&Diagram());
+    FocusOn(Diagram());
+    EXPECT_TRUE(offered());
+    dialogs.Answer(wxID_YES);
+    deleteKey(Diagram());
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(3u, dialogs.Messages().size());
+    EXPECT_TRUE(dialogs.AllUsed());
+    App().Options = options;
+}

@@ -341,4 +341,55 @@ TEST_F(EquationsWindows, TheTextStripShowsTheFocusedPanesLine) {
     }
 }
 
+// The ink of a captured picture: dark pixels, their count and the columns they span.
+struct Ink {
+    int pixels = 0;
+    int left = -1, right = -1;
+};
+Ink InkOf(const wxImage& image) {
+    Ink ink;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128) {
+                ++ink.pixels;
+                if (ink.left < 0) ink.left = x;
+                ink.right = x;
+            }
+    return ink;
+}
+
+// A pane given a bold font draws its text bold, a plain one plain; no pane leaves a mark in
+// the corner of its text area (where nothing is written).
+TEST_F(EquationsWindows, APanesBoldFontDrawsBoldAndTheEmptyCornerStaysClean) {
+    const FontRec plain{L"Liberation Serif", 14, 0, 0};
+    const FontRec bold{L"Liberation Serif", 14, 1, 0};
+    struct Shown {
+        const FontRec* font;
+        int y;
+        Ink ink;
+    } shown[] = {{&plain, 60, {}}, {&bold, 200, {}}};
+    for (Shown& s : shown) {
+        TQMView::EquationsContent content;
+        content.text = L"\r\nx + y = 12345";
+        content.font = s.font;
+        TQMEquationsControl* window =
+            View()->CreateEquationsWindow(wxPoint(40, s.y), wxSize(260, 110), content);
+        ASSERT_NE(nullptr, window);
+        TQMChildEdit& pane = *window->Pane();
+        EXPECT_EQ(s.font == &bold, pane.GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
+        qmtest::Settle();
+        const wxImage picture = qmtest::CaptureClient(pane);
+        s.ink = InkOf(picture);
+        // The first line is empty and the caret is on the second: its corner shows nothing.
+        const Ink corner = InkOf(picture.GetSubImage(wxRect(0, 0, 12, 8)));
+        EXPECT_EQ(0, corner.pixels) << (s.font == &bold ? "bold" : "plain");
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "bold-and-plain-panes");
+    ASSERT_GT(shown[0].ink.pixels, 0);
+    const int plainWidth = shown[0].ink.right - shown[0].ink.left;
+    const int boldWidth = shown[1].ink.right - shown[1].ink.left;
+    EXPECT_GT(boldWidth, plainWidth);
+    EXPECT_GT(shown[1].ink.pixels, shown[0].ink.pixels * 5 / 4) << "bold strokes are thicker";
+}
+
 }  // namespace

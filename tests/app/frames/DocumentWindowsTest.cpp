@@ -431,7 +431,7 @@ TEST_F(DocumentWindows, CommandsFollowTheFocus) {
     EXPECT_TRUE(enabled("CMD_NEWDIAGRAM"));
     EXPECT_TRUE(enabled("CMD_PAGEBREAK"));
     EXPECT_TRUE(enabled("ICM_EDITFONT"));
-    EXPECT_TRUE(enabled("CMD_DELDIAG"));
+    EXPECT_TRUE(enabled("ICM_DELDIAG"));
     EXPECT_TRUE(enabled("CMD_NEWEQUATIONS"));
     TQMGraphControl* diagram = View()->ActiveGraphControl();
     ASSERT_NE(nullptr, diagram);
@@ -456,7 +456,7 @@ TEST_F(DocumentWindows, CommandsFollowTheFocus) {
 
     diagram->Destroy();
     qmtest::Settle();
-    EXPECT_FALSE(enabled("CMD_DELDIAG"));
+    EXPECT_FALSE(enabled("ICM_DELDIAG"));
 }
 
 TEST_F(DocumentWindows, AFontPlayedBackForTheFunctionEditorSurvivesSaveAndReopen) {

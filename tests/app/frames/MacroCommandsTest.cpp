@@ -5,6 +5,7 @@
 #include "FramesFixture.h"
 
 #include "controls/MyMacroRecorder.h"
+#include "document/QMXmlDocument.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "editor/gui/TQMEquationsControl.h"
 
@@ -14,7 +15,9 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -31,11 +34,17 @@ public:
     void CancelNextFile() { cancelFile_ = true; }
     // The next open dialog chooses the file.
     void OpenFile(const wxString& path) { open_ = path; }
+    // Every message box is answered with OK (and kept).
+    void AnswerAnyMessage() { anyMessage_ = true; }
     // The next dialog of the program's own runs the script once it is shown.
     void Script(std::function<void(wxDialog&)> script) { scripter_.script = std::move(script); }
 
 protected:
     int Enter(wxDialog* dialog) override {
+        if (anyMessage_ && dynamic_cast<wxMessageDialog*>(dialog)) {
+            answered_.push_back(static_cast<wxMessageDialog*>(dialog)->GetMessage());
+            return wxID_OK;
+        }
         if (cancelFile_ && dynamic_cast<wxFileDialog*>(dialog)) {
             cancelFile_ = false;
             return wxID_CANCEL;
@@ -130,6 +139,8 @@ private:
     Opener opener_;
     Scripter scripter_;
     bool cancelFile_ = false;
+    bool anyMessage_ = false;
+    std::vector<wxString> answered_;
     wxString open_;
 };
 
@@ -168,12 +179,18 @@ protected:
         file.Write(xml.data(), xml.size());
         return path;
     }
+    // As the toolkit sends a chosen item: a check item toggled, with its new state, any other
+    // item with -1.
     void Choose(const char* name) {
         wxMenuBar* bar = ChildFrame().GetMenuBar();
         ASSERT_NE(nullptr, bar);
         wxMenu* menu = nullptr;
-        ASSERT_NE(nullptr, bar->FindItem(XRCID(name), &menu)) << name;
-        menu->SendEvent(XRCID(name));
+        wxMenuItem* item = bar->FindItem(XRCID(name), &menu);
+        ASSERT_NE(nullptr, item) << name;
+        // An opened menu shows the states its update rules give.
+        menu->UpdateUI();
+        if (item->IsCheckable()) item->Check(!item->IsChecked());
+        menu->SendEvent(XRCID(name), item->IsCheckable() ? item->IsChecked() : -1);
     }
     // Plays the file to its end.
     void Play(const wxString& path) {
@@ -414,6 +431,125 @@ TEST_F(MacroCommands, ATypedFunctionItsGraphAndTheDiagramsSettingsComeBackOnANew
     EXPECT_EQ(std::wstring(L"Volt"), diagram->DiagData.Plot[0].YAxis.Skal[0].Unit.c_str()) << macro;
     qmtest::SaveScreenshot(Main(), "typed-and-replayed");
     EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+// Real use: a new equations window, text typed into its pane and a check item of the editor's
+// menu, recorded and played on a new document, give the same window and text. The recording
+// names no window that does not exist, and records a check state for the check item only.
+TEST_F(MacroCommands, ANewEquationsWindowAndItsTextComeBackOnANewDocument) {
+    const auto equationsWindows = [] {
+        std::vector<TQMEquationsControl*> found;
+        for (wxWindow* child : Editor().GetChildren())
+            if (auto* window = dynamic_cast<TQMEquationsControl*>(child)) found.push_back(window);
+        return found;
+    };
+    const auto paneText = [](TQMEquationsControl& window) {
+        FastString<wchar_t> text;
+        window.GetText(text);
+        return std::wstring(text.c_str());
+    };
+    Choose("ICM_RECORDMACRO");
+    FocusOn(Editor());
+    Choose("CMD_NEWEQUATIONS");
+    qmtest::Settle();
+    ASSERT_EQ(1u, equationsWindows().size());
+    TQMEquationsControl& recorded = *equationsWindows()[0];
+    TQMChildEdit& pane = *recorded.Pane();
+    ui.Click(pane, wxPoint(20, 10));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == &pane; }));
+    wxUIActionSimulator sim;
+    sim.Text("x+y=3");
+    ui.Key(WXK_RETURN);
+    sim.Text("x-y=1");
+    qmtest::Settle();
+    const bool fractions = (pane.GetOptions() & FractionView) != 0;
+    Choose("CMD_FRACTIONVIEW");
+    qmtest::Settle();
+    ASSERT_NE(fractions, (pane.GetOptions() & FractionView) != 0);
+    const std::wstring typed = paneText(recorded);
+    ASSERT_EQ(L"x+y=3\r\nx-y=1", typed);
+    const wxString path = folder_ / "equations.xml";
+    dialogs_.ChoosePath(path);
+    Choose("ICM_ENDMACRO");
+    qmtest::Settle();
+    ASSERT_FALSE(CurrentMacroRecorder().Recording());
+
+    QMXmlDocument macro;
+    std::ifstream file(path.fn_str().data(), std::ios::binary);
+    ASSERT_TRUE(macro.Load(file));
+    ASSERT_NE(nullptr, macro.GetRoot());
+    std::set<int> windows{Editor().GetId(), recorded.GetId(), pane.GetId()};
+    int commands = 0;
+    for (QMXmlNode* command = macro.GetRoot()->GetChildren(); command; command = command->GetNext()) {
+        if (command->GetType() != QMXmlElementNode) continue;
+        ++commands;
+        const std::wstring name(command->GetName().c_str());
+        SCOPED_TRACE(wxString(name));
+        int window = 0;
+        if (MyMacroRecorder::GetIntAttribute(command->GetProperties(), L"window", window))
+            EXPECT_EQ(1u, windows.count(window)) << "the command names an existing window";
+        int checked = 0;
+        EXPECT_EQ(name == L"CMD_FRACTIONVIEW" && !fractions,
+                  MyMacroRecorder::GetIntAttribute(command->GetProperties(), L"checked", checked));
+    }
+    EXPECT_GT(commands, 3);
+
+    Watch(false);
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    Watch(true);
+    FocusOn(Editor());
+    Play(path);
+    const std::vector<TQMEquationsControl*> played = equationsWindows();
+    ASSERT_EQ(1u, played.size());
+    EXPECT_EQ(typed, paneText(*played[0]));
+    EXPECT_NE(fractions, (played[0]->Pane()->GetOptions() & FractionView) != 0);
+    EXPECT_EQ(wxRect(100, 100, 100, 100), played[0]->GetRect());
+    qmtest::SaveScreenshot(ChildFrame(), "equations-replayed");
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+// Recorded commands with data that is missing, out of range or of unknown kinds play what
+// they can: the document keeps its windows and the playback ends.
+TEST_F(MacroCommands, DamagedCommandsPlayWhatTheyCanWithoutHarm) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const std::string editor = WindowAttribute(Editor());
+    const std::string plot = WindowAttribute(*diagram);
+    const std::string huge = "2147483647", low = "-2147483648";
+    const std::string commands[] = {
+        "<!-- a comment -->text between commands",
+        "<CMD_EDITINSERT" + editor + "/>",
+        "<CMD_EDITINSERT" + editor + " startx=\"" + huge + "\" starty=\"" + low + "\"><b>x</b></CMD_EDITINSERT>",
+        "<CMD_SETEDITSELECTION" + editor + " startx=\"" + huge + "\" starty=\"" + huge + "\" endx=\"-5\" endy=\"" + low + "\"/>",
+        "<CMD_FONTHEIGHT" + editor + " points=\"" + huge + "\"/>",
+        "<CMD_FONTHEIGHT" + editor + " points=\"-3\"/>",
+        "<CMD_RESIZEWINDOW" + plot + " startx=\"" + low + "\" starty=\"" + huge + "\" endx=\"" + huge + "\" endy=\"" + low + "\"/>",
+        "<CMD_RESIZEWINDOW window=\"" + huge + "\"/>",
+        "<CMD_EDITFONT" + editor + "/>",
+        "<CMD_EDITFONT" + editor + "><Font size=\"" + huge + "\" style=\"-1\" unknown=\"1\"/></CMD_EDITFONT>",
+        "<CMD_SELECTDIAGRAM" + plot + " index=\"7\"/>",
+        "<CMD_SELECTGRAPH" + plot + " index=\"" + huge + "\"/>",
+        "<CMD_SELECTLABEL" + plot + " index=\"" + low + "\"/>",
+        "<CMD_MODIFYDIAGRAM" + plot + "><Unknown a=\"1\"/>words</CMD_MODIFYDIAGRAM>",
+        "<CMD_MODIFYLABEL" + plot + "><Label/></CMD_MODIFYLABEL>",
+        "<CMD_ADDGRAPH" + plot + " allgraphs=\"x\"><Graph/></CMD_ADDGRAPH>",
+        "<CMD_DELWINDOW" + editor + "/>",
+        "<CMD_DELWINDOW window=\"0\" extra=\"1\"/>",
+        "<CMD_UNKNOWN" + editor + " checked=\"1\"/>",
+        "<CMD_EDITRETURN" + editor + "><CMD_EDITRETURN/></CMD_EDITRETURN>",
+    };
+    std::string xml = "<Quarvelmatix_Macro version=\"9\" other=\"1\">";
+    for (const std::string& command : commands) xml += command;
+    xml += "</Quarvelmatix_Macro>";
+    dialogs_.AnswerAnyMessage();
+    Play(WriteMacro("damaged.xml", xml));
+    EXPECT_FALSE(CurrentMacroRecorder().Playing());
+    ASSERT_NE(nullptr, View());
+    EXPECT_TRUE(Editor().IsShown());
+    EXPECT_GE(Editor().LineCount(), 2) << "the last Return was played";
+    qmtest::SaveScreenshot(ChildFrame(), "damaged-played");
 }
 
 }  // namespace

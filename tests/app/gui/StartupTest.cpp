@@ -115,6 +115,30 @@ TEST_F(Startup, ADocumentArgumentNoTemplateAcceptsOpensNothing) {
     EXPECT_TRUE(run.screenshot);
 }
 
+// A document that cannot be opened would wait for a person to close the error box: the check
+// reports the box and ends with a failure status instead (timeout would end it with 124).
+TEST_F(Startup, ADocumentThatCannotBeOpenedEndsTheCheckWithAFailure) {
+    { wxFFile damaged(work / "damaged.mcx", "wb"); damaged.Write(wxString("<Quarvelmatix")); }
+    ASSERT_TRUE(wxMkdir(work / "folder.mcx"));
+    const struct {
+        const char* argument;
+        const char* reported;
+    } cases[] = {
+        {"missing.mcx", "missing.mcx"},
+        {"damaged.mcx", "damaged.mcx"},
+        {"folder.mcx", "folder.mcx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const ProgramRun run = RunProgram({c.argument}, work.Path(), config.Path(), 60);
+        EXPECT_EQ(1, run.exitCode) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find("A dialog waited for an answer")) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find(c.reported)) << run.errors;
+        EXPECT_EQ(std::string::npos, run.errors.find("toolkit assert")) << run.errors;
+        EXPECT_EQ(std::string::npos, run.errors.find("LeakSanitizer")) << run.errors;
+    }
+}
+
 TEST_F(Startup, ADialogsHelpTopicOpensThePageOfTheBookBesideTheProgram) {
     const ProgramRun run = RunProgram({}, work.Path(), config.Path(), 120, "QM_RUN_HELP=3012");
     ExpectCleanRun(run);

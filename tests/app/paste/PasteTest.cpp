@@ -23,6 +23,8 @@
 #include <wx/process.h>
 #include <wx/modalhook.h>
 #include <wx/mstream.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -572,6 +574,79 @@ TEST_F(Paste, WithTheFocusInAnotherEditorTextGoesThereAndAPictureToTheFunctionEd
         EXPECT_EQ(3, pane->LineCount());
     }
     pane->Destroy();
+}
+
+// A large text pasted at the end of a short document and undone: the view comes back to the
+// caret with the text drawn, the text strip and the status bar tell its line; redo goes to the
+// end of the pasted text the same way.
+TEST_F(Paste, UndoAndRedoOfALargePasteEndWithTheCaretInView) {
+    constexpr int Pasted = 30000;
+    std::string big;
+    for (int n = 0; n < Pasted; ++n) big += wxString::Format("p%05d = %026d\n", n, n).ToStdString();
+    ASSERT_GT(big.size(), 1000000u);
+    Write("big.txt", big);
+    std::wstring shortText;
+    for (int n = 1; n <= 13; ++n) shortText += wxString::Format("a%d = %d%s", n, n, n < 13 ? "\r\n" : "").ToStdWstring();
+    Editor().InsertText(shortText.c_str(), false, false, false);
+    Editor().Undo().Reset();
+    const std::vector<std::wstring> before = EditorLines();
+    ASSERT_EQ(13u, before.size());
+    auto* strip = dynamic_cast<wxTextCtrl*>(ChildFrame().strip);
+    ASSERT_NE(nullptr, strip);
+    wxStatusBar* status = Main().GetStatusBar();
+    ASSERT_NE(nullptr, status);
+    const wchar_t* separator = Editor().NumberFormat().ListSeparator.c_str();
+    const auto statusShows = [&](int line, int column) {
+        return status->GetStatusText(1) == TQMEditSearch::CaretPositionText(line - 1, column, separator);
+    };
+    // The caret in the window with text drawn around it; the strip and the status bar on the
+    // line where the selection starts (redo selects the text it puts back).
+    const auto expectCaretInView = [&](TextPos start, TextPos caret, const char* step) {
+        SCOPED_TRACE(step);
+        TQMEdit& editor = Editor();
+        EXPECT_EQ(start, editor.Selection().start);
+        EXPECT_EQ(caret, editor.Selection().end);
+        EXPECT_LE(editor.TopLine(), caret.line);
+        EXPECT_GE(editor.GetLastVisibleLine(editor.TopLine()), caret.line);
+        const wxSize client = editor.GetClientSize();
+        EXPECT_TRUE(wxRect(client).Contains(editor.CaretPixel())) << editor.CaretPixel().y;
+        const wxImage shown = qmtest::CaptureClient(editor);
+        int ink = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                if (shown.GetRed(x, y) + shown.GetGreen(x, y) + shown.GetBlue(x, y) < 3 * 160) ++ink;
+        EXPECT_GT(ink, 1000) << "the window shows text";
+        editor.Lines().Select(start.line);
+        const wxString line(editor.Lines().Current().text.c_str());
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return strip->GetValue() == line; })) << strip->GetValue();
+        EXPECT_TRUE(statusShows(start.line, start.column)) << status->GetStatusText(1);
+        qmtest::SaveScreenshot(ChildFrame(), step);
+    };
+
+    ClipboardOwner owner(folder_, {{"text", "big.txt"}});
+    ASSERT_TRUE(owner.Ready());
+    FocusOn(Editor());
+    ui.Key(WXK_END, wxMOD_CONTROL);
+    ui.Key(WXK_RETURN);
+    qmtest::Settle();
+    ASSERT_TRUE(statusShows(14, 0));
+    PressPaste(Editor());
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Editor().LineCount() == 14 + Pasted; }, 60000))
+        << Editor().LineCount();
+    qmtest::Settle();
+    expectCaretInView({0, 14 + Pasted}, {0, 14 + Pasted}, "pasted");
+
+    ui.Key('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Editor().LineCount() == 14; }, 60000));
+    qmtest::Settle();
+    EXPECT_EQ(L"a13 = 13", EditorLines()[12]);
+    expectCaretInView({0, 14}, {0, 14}, "undone");
+
+    ui.Key('Y', wxMOD_CONTROL);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Editor().LineCount() == 14 + Pasted; }, 60000));
+    qmtest::Settle();
+    expectCaretInView({0, 14}, {0, 14 + Pasted}, "redone");
+    EXPECT_EQ(L"p29999 = 00000000000000000000029999", EditorLines()[13 + Pasted - 1]);
 }
 
 }  // namespace

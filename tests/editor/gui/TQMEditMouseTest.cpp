@@ -371,6 +371,36 @@ TEST_F(HoverTest, RestingOnALineShowsItsValueUntilExpiryAMoveOrAKey)
     }
 }
 
+// The tip stands 10 pixels right of the pointer: a click on it is a click into the text
+// below, which places the caret there.
+TEST_F(HoverTest, AClickOnTheTipReachesTheText)
+{
+    SetJoined(L"f(x) = x^2|g(x) = 1234567890");
+    const wxPoint rest = PointOf(3, 2);
+    editor->SetSelection(0, 0, false);
+    ui.MoveTo(*editor, rest);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->TipWindow() != nullptr; }, 3000));
+    qmtest::Settle();
+    ToolWindow* tip = editor->TipWindow();
+    const wxPoint onTip(tip->GetClientSize().x / 2, tip->GetClientSize().y / 2);
+    const wxPoint below = editor->ScreenToClient(tip->ClientToScreen(onTip));
+    const unsigned expected = editor->PositionAtPoint(below.x, below.y, true);
+    ASSERT_GT(expected, editor->GetLineStart(1) + 3) << "the tip covers later columns of the line";
+    // The pointer jumps onto the tip and clicks at once, before the program has seen it go
+    // (another program moves and clicks, while this one waits).
+    const wxPoint target = tip->ClientToScreen(onTip);
+    ASSERT_EQ(0, wxExecute(wxString::Format("xdotool mousemove %d %d click 1", target.x, target.y),
+                           wxEXEC_SYNC | wxEXEC_NOEVENTS));
+    qmtest::Settle();
+    unsigned start = 0, end = 0;
+    editor->GetSelection(start, end);
+    EXPECT_EQ(expected, start);
+    EXPECT_EQ(expected, end);
+    EXPECT_EQ(nullptr, editor->TipWindow()) << "the release removed the tip";
+    EXPECT_EQ(editor, wxWindow::FindFocus());
+    qmtest::SaveScreenshot(*editor, "clicked-through-tip");
+}
+
 TEST_F(HoverTest, NoValueIsAskedInADialogEditorOrOverAnEmbeddedWindow)
 {
     SetJoined(L"f(x) = x^2|g(x) = 1");

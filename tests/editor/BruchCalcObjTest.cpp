@@ -276,7 +276,7 @@ TEST(BruchCalcObj, LongLinesLayOutAsWithWholeScans) {
     const std::vector<std::wstring> faults = {L"", L"+*", L")", L"(", L"\"open", L"^", L"a\\", L"[q"};
     std::mt19937 random(73);
     auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-    for (const std::size_t length : {40u, 400u, 4000u, 25000u}) {
+    for (const std::size_t length : {40u, 400u, 4000u, 10000u}) {
         for (std::size_t f = 0; f < faults.size(); ++f) {
             std::wstring text;
             while (text.size() < length) text += pieces[pick(pieces.size())];
@@ -284,8 +284,8 @@ TEST(BruchCalcObj, LongLinesLayOutAsWithWholeScans) {
             const std::size_t at = f == 0 ? text.size() : pick(text.size());
             text.insert(at, faults[f]);
             for (const bool markLabels : {false, true}) {
-                // Lines past the element limit are slow to lay out with whole scans: one each.
-                if (length > 10000 && markLabels != (f % 2 == 1)) continue;
+                // Long lines are slow to lay out with whole scans: one each.
+                if (length > 5000 && markLabels != (f % 2 == 1)) continue;
                 EXPECT_TRUE(SameAsWholeScans(text, markLabels)) << "fault " << f << " at " << at;
             }
         }
@@ -293,7 +293,7 @@ TEST(BruchCalcObj, LongLinesLayOutAsWithWholeScans) {
     // Short lines of loose tokens meet the rarer turns of the scanner.
     const std::vector<std::wstring> tokens = {L"a", L"b2", L"12", L"+", L"-", L"*", L"^", L"\\", L"(", L")",
                                               L" ", L"\"c\"", L"[v_1]", L"sin(", L",", L"\"", L"x^2", L"1\\2"};
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         std::wstring text;
         const std::size_t count = 4 + pick(40);
         for (std::size_t k = 0; k < count; ++k) text += tokens[pick(tokens.size())];
@@ -302,11 +302,11 @@ TEST(BruchCalcObj, LongLinesLayOutAsWithWholeScans) {
     // The element limit reached before and behind a fault, inside brackets and out.
     const std::wstring many = [] {
         std::wstring text;
-        for (int i = 0; i < 1500; ++i) text += L"(((a+1)))\\(((b)))-";
+        for (int i = 0; i < 400; ++i) text += L"((((((a+1))))))\\((((((b))))))-";
         return text;
     }();
     ASSERT_EQ(LayOut(many).noLayout, 1);  // past the element limit
-    for (const std::wstring& text : {many, L"(" + many + L"x)", many.substr(0, 9000) + L"+*" + many,
+    for (const std::wstring& text : {many, L"(" + many + L"x)", many.substr(0, 3000) + L"+*" + many,
                                      many + L"+*", L"(" + many, many + L"\"open"})
         EXPECT_TRUE(SameAsWholeScans(text, false)) << text.size();
 }

@@ -1,6 +1,7 @@
 #include "app/AppHelp.h"
 
 #include "app/AppLanguage.h"
+#include "platform/gui/FirstShowSize.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -25,7 +26,9 @@ void LayOutAll(wxWindow& window) {
 
 wxHtmlHelpFrame* AppHelp::Viewer::CreateHelpFrame(wxHtmlHelpData* data) {
     wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
-    if (frame) LayOutAll(*frame);
+    if (!frame) return frame;
+    LayOutAll(*frame);
+    GiveFirstShowSize(*frame);
     return frame;
 }
 

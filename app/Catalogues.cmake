@@ -1,7 +1,9 @@
 # Translation catalogues. At build time xgettext collects every translatable text of the program
-# (the code's _() texts and the description's labels, help texts and tool tips, which wxrc -g
-# writes out) into qm5.pot; msgfmt compiles the German catalogue po/qm5de.po.
-# With QM_GERMAN=ON the program speaks German: the catalogue goes into a "de" folder beside it.
+# into qm5.pot: the texts marked in the code of every library (_(), wxTRANSLATE,
+# QM_TRANSLATABLE, wxGetTranslation of a literal) and the description's labels, help texts and
+# tool tips, which wxrc -g writes out; msgfmt compiles the German catalogue po/qm5de.po.
+# With QM_GERMAN=ON the program speaks German: the catalogue goes into a "de" folder beside it
+# (HelpBook.cmake copies it there with the German help book).
 
 option(QM_GERMAN "Build (and install) the program with its German catalogue" OFF)
 
@@ -11,7 +13,14 @@ find_program(MSGFMT_EXECUTABLE msgfmt REQUIRED)
 set(QM_PO_DIR ${PROJECT_SOURCE_DIR}/po)
 set(QM_POT ${CMAKE_CURRENT_BINARY_DIR}/qm5.pot)
 set(QM_XRC_TEXTS ${CMAKE_CURRENT_BINARY_DIR}/qm5_xrc_texts.cpp)
-file(GLOB QM_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# Every folder whose code ends up in the program; a text shown in a library is translated there.
+set(QM_TRANSLATED_SOURCES)
+foreach(dir app controls diagram document editor expr platform solver)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
+       ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  list(APPEND QM_TRANSLATED_SOURCES ${dir_sources})
+endforeach()
+list(SORT QM_TRANSLATED_SOURCES)
 
 add_custom_command(
   OUTPUT ${QM_XRC_TEXTS}
@@ -23,9 +32,10 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${QM_POT}
   COMMAND ${XGETTEXT_EXECUTABLE} --from-code=UTF-8 --language=C++ --keyword=_ --keyword=wxTRANSLATE
-          --keyword=wxPLURAL:1,2 --add-comments=TRANSLATORS: --sort-by-file
-          --package-name=Quarvelmatix -o ${QM_POT} ${QM_APP_SOURCES} ${QM_XRC_TEXTS}
-  DEPENDS ${QM_APP_SOURCES} ${QM_XRC_TEXTS}
+          --keyword=wxPLURAL:1,2 --keyword=QM_TRANSLATABLE --keyword=wxGetTranslation
+          --add-comments=TRANSLATORS: --sort-by-file --package-name=Quarvelmatix -o ${QM_POT}
+          ${QM_TRANSLATED_SOURCES} ${QM_XRC_TEXTS}
+  DEPENDS ${QM_TRANSLATED_SOURCES} ${QM_XRC_TEXTS}
   COMMENT "Extracting the translatable texts"
   VERBATIM)
 
@@ -43,14 +53,3 @@ add_dependencies(quarvelmatix qm_catalogues)
 set(QM_DE_CATALOGUE ${QM_DE_MO} PARENT_SCOPE)
 set(QM_POT_FILE ${QM_POT} PARENT_SCOPE)
 
-if(QM_GERMAN)
-  add_custom_command(TARGET quarvelmatix POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:quarvelmatix>/de
-    COMMAND ${CMAKE_COMMAND} -E copy ${QM_DE_MO} $<TARGET_FILE_DIR:quarvelmatix>/de/qm5de.mo
-    VERBATIM)
-else()
-  # A "de" folder left from an earlier German build would keep the program German.
-  add_custom_command(TARGET quarvelmatix POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:quarvelmatix>/de
-    VERBATIM)
-endif()

@@ -22,6 +22,12 @@ wxMenu* MenuFactory::LoadFileMenu(wxFileHistory* history) {
 
 wxMenu* MenuFactory::LoadHelpMenu() { return Load("menuHelp"); }
 
+wxMenu* MenuFactory::MakeWindowMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
+    return menu;
+}
+
 wxMenu* MenuFactory::LoadCalcMenu(bool withEditItems) {
     wxMenu* menu = Load("menuCalc");
     if (menu && withEditItems) PrependEditItems(*menu, true);
@@ -57,6 +63,7 @@ wxMenuBar* MenuFactory::MakeDocumentMenuBar(wxFileHistory* history) {
     bar->Append(LoadCalcMenu(false), _("&Calculate"));
     bar->Append(LoadDiagramMenu(false), _("Dia&gram"));
     bar->Append(Load("menuExtras"), _("E&xtras"));
+    bar->Append(MakeWindowMenu(), _("&Window"));
     bar->Append(LoadHelpMenu(), _("&Help"));
     return bar;
 }

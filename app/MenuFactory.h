@@ -15,6 +15,9 @@ public:
     // "menuFile" with the file history's entries; the history keeps it up to date.
     static wxMenu* LoadFileMenu(wxFileHistory* history);
     static wxMenu* LoadHelpMenu();
+    // The Window menu of the tabbed documents: Next, which shows the next tab (after the last
+    // comes the first). Cascading, tiling and arranging icons have no meaning for tabs.
+    static wxMenu* MakeWindowMenu();
     // "menuCalc" with the long form of editing items in front, when asked.
     static wxMenu* LoadCalcMenu(bool withEditItems);
     // "menuDiagram" with the short form of editing items in front, when asked.
@@ -23,7 +26,7 @@ public:
     // Copy with brackets, Paste and Select all (long form) or Cut, Copy and Copy with brackets.
     static void PrependEditItems(wxMenu& target, bool longForm);
 
-    // File, Edit, View, Insert, Calculate, Diagram, Extras, Help.
+    // File, Edit, View, Insert, Calculate, Diagram, Extras, Window, Help.
     static wxMenuBar* MakeDocumentMenuBar(wxFileHistory* history);
     // File, Extras, Help: the main frame's bar while no document is open.
     static wxMenuBar* MakeEmptyMenuBar(wxFileHistory* history);

@@ -17,6 +17,8 @@
 #include "document/gui/TQMDocument.h"
 #include "platform/desktop/DesktopAssociationStore.h"
 #include "platform/desktop/ExternalProgram.h"
+#include "platform/gui/FirstShowSize.h"
+#include "platform/gui/DialogFit.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
@@ -87,6 +89,7 @@ bool MyApp::OnInit() {
         return true;
     }
     ShowSplash();
+    DialogFit::Install();
     RegisterClipboardFormats();
     AddHandlers();
     ProgramDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -101,8 +104,8 @@ bool MyApp::OnInit() {
     Zoom = 100;
     BuildToolBars(*frame);
     SetDiagramServices(&diagramServices_);
-    if (auto* mdi = dynamic_cast<wxMDIParentFrame*>(frame)) BuildWindowMenu(*mdi);
     if (Options & OptFrameMaximized) frame->Maximize();
+    GiveFirstShowSize(*frame);
     frame->Show();
     SetTopWindow(frame);
     OpenFirstDocument(*DocManager, request);

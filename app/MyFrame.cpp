@@ -5,6 +5,7 @@
 #include "app/TQMOptionenDlg.h"
 
 #include "app/QMDocManager.h"
+#include "app/QMStatusBar.h"
 #include "app/TQMAboutDlg.h"
 #include "document/gui/ToolkitFileName.h"
 
@@ -97,8 +98,6 @@ void MyFrame::OnWindowNext(wxCommandEvent&) {
     }
 }
 
-void MyFrame::OnUpdateWindowArrange(wxUpdateUIEvent& event) { event.Enable(false); }
-
 void MyFrame::OnCloseWindow(wxCloseEvent& event) {
     MyApp& app = wxGetApp();
     const bool maximized = IsMaximized();
@@ -121,10 +120,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_CLOSE(MyFrame::OnCloseWindow)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnWindowNext)
-    EVT_UPDATE_UI(wxID_MDI_WINDOW_CASCADE, MyFrame::OnUpdateWindowArrange)
-    EVT_UPDATE_UI(wxID_MDI_WINDOW_TILE_HORZ, MyFrame::OnUpdateWindowArrange)
-    EVT_UPDATE_UI(wxID_MDI_WINDOW_TILE_VERT, MyFrame::OnUpdateWindowArrange)
-    EVT_UPDATE_UI(wxID_MDI_WINDOW_ARRANGE_ICONS, MyFrame::OnUpdateWindowArrange)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -137,15 +132,10 @@ bool QMFileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
     return true;
 }
 
-void BuildWindowMenu(wxMDIParentFrame& frame) {
-    auto* menu = new wxMenu;
-    menu->Append(wxID_MDI_WINDOW_CASCADE, _("&Cascade"));
-    menu->Append(wxID_MDI_WINDOW_TILE_HORZ, _("Tile &Horizontally"));
-    menu->Append(wxID_MDI_WINDOW_TILE_VERT, _("Tile &Vertically"));
-    menu->AppendSeparator();
-    menu->Append(wxID_MDI_WINDOW_ARRANGE_ICONS, _("&Arrange Icons"));
-    menu->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
-    frame.SetWindowMenu(menu);
+wxStatusBar* MyFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+    auto* bar = new QMStatusBar(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 void MyFrame::OnInternalIdle() {

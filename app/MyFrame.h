@@ -17,6 +17,7 @@ public:
     static wxString HelpFilePath(const wxString& dataDir);
 
     void OnInternalIdle() override;
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
 private:
     void DetachMenuBarAboutToBeAttached();
@@ -27,7 +28,6 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnWindowNext(wxCommandEvent& event);
-    void OnUpdateWindowArrange(wxUpdateUIEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -37,7 +37,3 @@ class QMFileDropTarget : public wxFileDropTarget {
 public:
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 };
-
-// Replaces the main frame's Window menu: cascade, tile, arrange and next. GTK's tabbed frame
-// can only step to the next document; the others are disabled there.
-void BuildWindowMenu(wxMDIParentFrame& frame);

@@ -285,6 +285,7 @@ void TQMEinzelwertPanel::OnShowAll(wxCommandEvent&) {
 void TQMEinzelwertPanel::OnClose(wxCommandEvent&) {
     // The event comes from one of the panel's own buttons: the panel goes once the event is
     // done, and the frame then lays its panes out without it.
+    if (view_) view_->ReturnFocusFrom(*this);
     Hide();
     CallAfter([this] { Destroy(); });
 }

@@ -84,6 +84,7 @@ void TQMFunktionsPanel::OnSelectionChanged(wxCommandEvent&) {
 
 void TQMFunktionsPanel::OnClose(wxCommandEvent&) {
     // The event comes from one of the panel's own buttons: the panel goes once it is done.
+    if (view_) view_->ReturnFocusFrom(*this);
     Hide();
     CallAfter([this] { Destroy(); });
 }

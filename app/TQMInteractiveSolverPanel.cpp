@@ -171,6 +171,7 @@ void TQMInteractiveSolverPanel::OnCancel(wxCommandEvent& event) {
     UpdateControls(false);
     if (event.GetId() != wxID_CANCEL) return;
     // The event comes from one of the panel's own buttons: the panel goes once it is done.
+    if (data_.View) data_.View->ReturnFocusFrom(*this);
     Hide();
     CallAfter([this] { Destroy(); });
 }

@@ -174,6 +174,14 @@ void TQMSolverDlg::ProcessResults() {
     wxBell();
 }
 
+wxString TQMSolverDlg::TranslatedDescription(const wxString& line) {
+    const wxString whole = wxGetTranslation(line);
+    const int colon = line.Find(": ");
+    if (whole != line || colon == wxNOT_FOUND) return whole;
+    const std::size_t at = static_cast<std::size_t>(colon);
+    return wxGetTranslation(line.Left(at)) + line.Mid(at);
+}
+
 ZTPStr TQMSolverDlg::TakeDescriptionLines() {
     const unsigned lines = CountLines(descriptionText.c_str());
     ZTPStr text, line;
@@ -182,7 +190,7 @@ ZTPStr TQMSolverDlg::TakeDescriptionLines() {
         line.Clear();
         if (!GetLine(descriptionText.c_str(), line, n) || line.Length() == 0) continue;
         text.Append(L" ");
-        text.Append(wxGetTranslation(wxString(line.c_str())).wc_str());
+        text.Append(TranslatedDescription(line.c_str()).wc_str());
         text.Append(L"\r\n");
     }
     descriptionText.Clear();

@@ -62,6 +62,10 @@ private:
     std::unique_ptr<ParserObj> stepParser_;
 
 public:
+    // A description line in the user's language: a fixed text, or a fixed text followed by
+    // ": " and the terms it is about.
+    static wxString TranslatedDescription(const wxString& line);
+
     ZTPStr traceText;
     ZTPStr descriptionText;
     // Declared after the texts and the step parser that the solver refers to.

@@ -174,6 +174,9 @@ public:
     // The document window's single-value panel, shown or hidden; null when there is none.
     TQMEinzelwertPanel* SingleValuePanel() const;
     TQMInteractiveSolverPanel* InteractiveSolverPanel() const;
+    // A tool panel is closing: the keyboard goes back to the editor the user last worked in
+    // (the function editor when there is none), unless it is already outside the panel.
+    void ReturnFocusFrom(wxWindow& panel);
     // Before an interactive step: fills the panel's list with the selected lines of the current
     // editor and remembers them as the step's target; false when the step must not run (with
     // the solver's error set when the function editor is current).
@@ -239,7 +242,6 @@ private:
     void OnFeedback(wxCommandEvent& event);
     void OnHomepage(wxCommandEvent& event);
     void OnForum(wxCommandEvent& event);
-    void OnLater(wxCommandEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);
 
     // Macro commands and playback (TQMViewMacro.cpp).

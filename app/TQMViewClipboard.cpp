@@ -10,6 +10,7 @@
 #include "app/PasteChoice.h"
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
+#include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "platform/gui/ClipboardState.h"
@@ -194,8 +195,8 @@ void TQMView::OnUpdatePaste(wxUpdateUIEvent& event) {
     event.Enable(false);
     if (!functionEditor) return;
     if (activeDiagram && wxWindow::FindFocus() == activeDiagram) {
-        HandToDiagram(*activeDiagram, event);
-        event.Skip(false);
+        // The diagram's table has no update row for paste: it is asked directly.
+        if (TQMGraphControl* diagram = ActiveGraphControl()) diagram->UpdatePasteUI(event);
         return;
     }
     functionEditor->UpdatePasteUI(event);

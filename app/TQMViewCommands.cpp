@@ -1,7 +1,5 @@
 // The view's event table and its handlers of internal commands (the class's other files: see
-// TQMView.h). Commands whose handlers belong to later stages of the program point at OnLater,
-// which leaves the event unhandled, so that routing passes it on to the
-// focused window as it does every command the view does not take.
+// TQMView.h).
 
 #include "app/TQMView.h"
 
@@ -71,8 +69,6 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
 void TQMView::OnUpdateSave(wxUpdateUIEvent& event) {
     event.Enable(document && document->IsModified());
 }
-
-void TQMView::OnLater(wxCommandEvent& event) { event.Skip(); }
 
 // A change inside the function editor (a diagram, an equations pane) marks only the editor;
 // the editor's own notification goes on to the view.

@@ -57,7 +57,7 @@ void TQMView::OnSingleValue(wxCommandEvent&) {
     frame->LayoutPanes(panel);
 }
 
-void TQMView::OnSelectFunction(wxCommandEvent&) {
+void TQMView::OnSelectFunction(wxCommandEvent& event) {
     auto* frame = dynamic_cast<QMMDIChildFrame*>(GetFrame());
     if (!frame) return;
     auto* panel = FindPanel<TQMFunktionsPanel>("pnlFunktionen");
@@ -68,6 +68,14 @@ void TQMView::OnSelectFunction(wxCommandEvent&) {
     }
     panel->Show();
     frame->LayoutPanes(panel);
+    if (functionEditor && event.GetEventObject() == functionEditor) functionEditor->SetFocus();
+}
+
+void TQMView::ReturnFocusFrom(wxWindow& panel) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && !panel.IsDescendant(focus)) return;
+    TQMEdit* editor = currentEditor ? currentEditor : functionEditor;
+    if (editor && editor->IsShownOnScreen()) editor->SetFocus();
 }
 
 void TQMView::OnLabelEntry(wxCommandEvent&) {

@@ -37,7 +37,10 @@ void TQMView::OnPageBreak(wxCommandEvent&) {
 void TQMView::OnNewDiagram(wxCommandEvent&) { AddDefaultDiagram(); }
 
 void TQMView::OnNewEquations(wxCommandEvent&) {
-    if (!CreateEquationsWindow(wxPoint(100, 100), wxSize(100, 100), EquationsContent())) return;
+    TQMEquationsControl* window = CreateEquationsWindow(wxPoint(100, 100), wxSize(100, 100), EquationsContent());
+    if (!window) return;
+    // The user made the window to type in it.
+    if (TQMChildEdit* pane = window->Pane()) pane->SetFocus();
     document->Modify(true);
 }
 

@@ -143,7 +143,8 @@ void TQMView::BuildDocumentWindows(bool newDiagram) {
     editor.Enable(true);
     editor.SetFocus();
     Icm::Post(*this, Icm::ClearModified());
-    if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction());
+    // Sent by the function editor: the catalogue opened with the document leaves it the keyboard.
+    if (app.Options & OptFuncSelVisible) Icm::Post(*this, Icm::SelectFunction(), &editor);
 }
 
 std::wstring TQMView::FillFunctionEditor() {

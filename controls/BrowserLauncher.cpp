@@ -3,6 +3,7 @@
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
@@ -27,7 +28,9 @@ bool IsRunnable(const wxString& program) {
 
 }  // namespace
 
+// A failure is the caller's to report: the toolkit's own error box would come on top of it.
 bool BrowserLauncher::OpenWithDefaultBrowser(const wxString& address) {
+    wxLogNull quiet;
     return wxLaunchDefaultBrowser(address);
 }
 
@@ -36,6 +39,7 @@ bool BrowserLauncher::Run(const std::vector<wxString>& arguments) {
     std::vector<const wchar_t*> argv;
     for (const wxString& argument : arguments) argv.push_back(argument.wc_str());
     argv.push_back(nullptr);
+    wxLogNull quiet;
     return wxExecute(argv.data(), wxEXEC_ASYNC) > 0;
 }
 

@@ -314,9 +314,15 @@ std::vector<unsigned char> DiagramClipboardRecord::Write(const DiagDataObj& diag
     return bytes;
 }
 
+bool DiagramClipboardRecord::Acceptable(const unsigned char* data, std::size_t size) {
+    if (!data || size != Size) return false;
+    const int32_t mode = In(data).At(OffHi).I32(HiMode);
+    return mode >= HiParamRec::SumCounter && mode <= HiParamRec::ParameterList;
+}
+
 bool DiagramClipboardRecord::Read(const unsigned char* data, std::size_t size,
                                   DiagDataObj& diagram) {
-    if (!data || size < Size) return false;
+    if (!Acceptable(data, size)) return false;
     const In in(data);
     ReadCalculation(in, diagram);
     ReadFonts(in, diagram);

@@ -23,7 +23,10 @@ public:
     static std::vector<unsigned char> Write(const DiagDataObj& diagram);
 
     // Takes the settings a paste uses over into diagram, window rectangle included, and checks
-    // its axis ranges. False, with diagram unchanged, when the record is shorter than Size.
+    // its axis ranges. False, with diagram unchanged, when the record is not Acceptable.
     // Labels, graphs and the current graph's number are never touched.
     static bool Read(const unsigned char* data, std::size_t size, DiagDataObj& diagram);
+    // Whether the bytes can be a record: exactly Size bytes, with a helper-variable mode that
+    // exists (junk of the right length almost never has one).
+    static bool Acceptable(const unsigned char* data, std::size_t size);
 };

@@ -27,13 +27,13 @@ constexpr BuiltinFunctionRec BuiltinFunctionTable[BuiltinCount] = {
      QM_TRANSLATABLE(L"Integrates function Arg2. Arg1 is the start value.")},
     {L"D", L"", L"ERROR", 1, CategoryGeneral,
      QM_TRANSLATABLE(L"Differentiates function Arg1, using the values of Arg1 at the "
-                     L"current and the previous x value.")},
+                      "current and the previous x value.")},
     // 10: two letters
     {L"PI", L"", L"pi()", 0, CategoryConstants,
      QM_TRANSLATABLE(L"Constant. PI = 3.141592654.")},
     {L"HI", L"", L"$", 0, CategoryVariables,
      QM_TRANSLATABLE(L"Helper variable. Holds the values from the Calculation "
-                     L"Options-Window during calculation.")},
+                      "Options-Window during calculation.")},
     {L"IM", L"", L"imaginary", 1, CategoryComplex,
      QM_TRANSLATABLE(L"Returns imaginary part of Arg1.")},
     {L"RE", L"", L"imreal", 1, CategoryComplex,
@@ -44,7 +44,7 @@ constexpr BuiltinFunctionRec BuiltinFunctionTable[BuiltinCount] = {
      QM_TRANSLATABLE(L"Returns natural logarithm of Arg1.")},
     {L"XC", L"", L"ERROR", 1, CategoryComplex,
      QM_TRANSLATABLE(L"Returns the impedance of a capacitor of value Arg1 [Farad] at "
-                     L"frequency F.")},
+                      "frequency F.")},
     {L"XL", L"", L"ERROR", 1, CategoryComplex,
      QM_TRANSLATABLE(L"Returns the impedance of a inductor of value Arg1 [Henry] at frequency F.")},
     {L"IF", L"", L"if", 3, CategoryGeneral,
@@ -110,7 +110,7 @@ constexpr BuiltinFunctionRec BuiltinFunctionTable[BuiltinCount] = {
      QM_TRANSLATABLE(L"Returns the angle of complex argument Arg1.")},
     {L"AVG", L"", L"ERROR", 2, CategoryGeneral,
      QM_TRANSLATABLE(L"Calculates the average for argument Arg2. Arg1 is the start value "
-                     L"(mostly 0).")},
+                      "(mostly 0).")},
     // 49: four letters
     {L"ASIN", L"SIN", L"arcsin", 1, CategoryAngular,
      QM_TRANSLATABLE(L"Returns the Arcus sine of Arg1 (in radians).")},
@@ -128,7 +128,7 @@ constexpr BuiltinFunctionRec BuiltinFunctionTable[BuiltinCount] = {
      QM_TRANSLATABLE(L"Returns the square root of Arg1.")},
     {L"DIFF", L"", L"ERROR", 2, CategoryObsolete,
      QM_TRANSLATABLE(L"Defines Arg1 as start value of the differential equation Arg2 in "
-                     L"the form Arg2 = y' = f(y,x). Identical with S.")},
+                      "the form Arg2 = y' = f(y,x). Identical with S.")},
     // 57: six letters
     {L"ARSINH", L"SINH", L"arcsinhyp", 1, CategoryAngular,
      QM_TRANSLATABLE(L"Returns the Area Sinus Hyperbolicus of Arg1.")},
@@ -138,16 +138,16 @@ constexpr BuiltinFunctionRec BuiltinFunctionTable[BuiltinCount] = {
      QM_TRANSLATABLE(L"Returns the Area Tangens Hyperbolicus of Arg1.")},
     {L"POLDEG", L"", L"ERROR", 1, CategoryConversion,
      QM_TRANSLATABLE(L"Converts the value of Arg1 in polar coordinates. Real "
-                     L"part:absolute, Imaginary part:angle in degrees.")},
+                      "part:absolute, Imaginary part:angle in degrees.")},
     {L"POLRAD", L"", L"ERROR", 1, CategoryConversion,
      QM_TRANSLATABLE(L"Converts the value of Arg1 in polar coordinates. Real "
-                     L"part:absolute, Imaginary part:angle in radians.")},
+                      "part:absolute, Imaginary part:angle in radians.")},
     {L"KRTDEG", L"", L"ERROR", 1, CategoryConversion,
      QM_TRANSLATABLE(L"Converts the value of Arg1 in the format of POLDEG back into "
-                     L"karthesian coordinates.")},
+                      "karthesian coordinates.")},
     {L"KRTRAD", L"", L"ERROR", 1, CategoryConversion,
      QM_TRANSLATABLE(L"Converts the value of Arg1 in the format of POLRAD back into "
-                     L"karthesian coordinates.")},
+                      "karthesian coordinates.")},
     // 64: operators
     {L"+", L"", L"+", 0, CategoryOperators,
      QM_TRANSLATABLE(L"Addition.")},
@@ -169,15 +169,15 @@ constexpr BuiltinFunctionRec BuiltinFunctionTable[BuiltinCount] = {
      QM_TRANSLATABLE(L"Bracket closed.")},
     {L"=", L"", L"=", 0, CategoryOperators,
      QM_TRANSLATABLE(L"Separates function label from term. Or equal operator (Use only "
-                     L"within brackets !).")},
+                      "within brackets !).")},
     {L"<>", L"", L"<>", 0, CategoryOperators,
      QM_TRANSLATABLE(L"Not equal operator. If Arg1 <> Arg2 returns 1, else 0.")},
     {L"<=", L"", L"<=", 0, CategoryOperators,
      QM_TRANSLATABLE(L"Smaller or equal operator. If Arg1 <= Arg2 returns 1, else 0 (Use "
-                     L"only within brackets !).")},
+                      "only within brackets !).")},
     {L">=", L"", L">=", 0, CategoryOperators,
      QM_TRANSLATABLE(L"Larger or equal Operator. If Arg1 >= Arg2 returns 1, else 0 (Use "
-                     L"only within brackets !).")},
+                      "only within brackets !).")},
     {L"<", L"", L"<", 0, CategoryOperators,
      QM_TRANSLATABLE(L"Smaller operator. If Arg1 < Arg2 returns 1, else 0.")},
     {L">", L"", L">", 0, CategoryOperators,

@@ -43,6 +43,17 @@ void SolverObj::Init() {
     }
     ClearUsedMarks();
     entryConditions_.clear();
+    // Kept as each equation's difference of sides: a root found on a way that divided by a
+    // term holding the label is checked against it.
+    typedSystem_.clear();
+    if (equations) {
+        for (int i = 1; i < equations->Count(); ++i) {
+            const CpxObj& entry = (*equations)[i];
+            if (entry.Term.IsEmpty()) continue;
+            typedSystem_.push_back(L"(" + std::wstring(entry.Label.c_str()) + L")-(" +
+                                   entry.Term.c_str() + L")");
+        }
+    }
     auxLabelCount = 0;
     if (stepProtocol && equations) {
         for (int i = 1; i < equations->Count(); ++i) {

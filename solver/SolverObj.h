@@ -10,6 +10,7 @@
 #include "solver/SolverTools.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 // One equation of the final solve that came out as the searched label alone on the left.
@@ -127,8 +128,14 @@ public:
     // definitions): 1 when they agree wherever both have a value, -1 when they differ at a
     // point, 0 when no point gives both a value.
     int CompareValues(const ZTPStr& a, const ZTPStr& b);
-    // Whether the root makes one of the condition lines on the searched label 0.
-    bool ExcludedByCondition(const ZTPStr& root, const ZTPStr& conditions);
+    // Whether the root makes one of the condition lines on the searched label 0; the lines it
+    // breaks are added to broken when given.
+    bool ExcludedByCondition(const ZTPStr& root, const ZTPStr& conditions,
+                             std::vector<std::wstring>* broken = nullptr);
+    // Whether the system as Init found it holds with the searched label replaced by the root
+    // (free of labels other than kept ones): checked at a few values of the kept labels, with
+    // every other label solved for anew. False when it fails or cannot be confirmed.
+    bool SatisfiesTypedSystem(const ZTPStr& root);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                           ZTPStr& otherRight, bool extract);
     // Replaces each occurrence of the label in the two readable sides by the bracketed
@@ -180,6 +187,29 @@ private:
 
     // Adds the condition lines written since before to those met by the equation at index.
     void NoteConditions(int index, unsigned before);
+
+    // Whether a root that breaks the conditions of its way is listed all the same (the typed
+    // system holds there); describes the decision and adds the broken lines to lifted if so.
+    bool KeepDespiteConditions(const SolvedCandidate& c, const std::vector<std::wstring>& broken,
+                               std::vector<std::wstring>& lifted);
+    // Finds the roots that a division by a term holding a label to solve for may have lost:
+    // those where a condition's divisor is 0. Lists the ones that solve the system as typed and
+    // are not listed yet; true when it added one.
+    bool AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed);
+    // The roots for the label of a solve of its own over differences that must be 0, with
+    // this run's kept labels.
+    std::vector<ZTPStr> SolveOnItsOwn(const std::vector<std::wstring>& differences,
+                                      const ZTPStr& label);
+    // Removes the condition lines that a listed root breaks.
+    void LiftConditions(const std::vector<std::wstring>& lifted);
+    // The differences in their normal form, without those that are 0.
+    std::vector<std::wstring> NonZeroDifferences(const std::vector<std::wstring>& differences);
+    // Whether every equation, each a difference that must be 0, holds for some values of its
+    // labels; the labels are solved for one after the other.
+    bool DifferencesVanish(const std::vector<std::wstring>& differences, int depth);
+    // The system to check a root against, and how deep such checks are nested.
+    std::vector<std::wstring> typedSystem_;
+    int checkDepth_ = 0;
 
     int ruleNesting_ = 0;
     // Per equation entry, the condition lines written while it was solved or substituted into.

@@ -3,6 +3,8 @@
 #include "solver/SolverObj.h"
 #include "solver/TermPieces.h"
 
+#include "expr/Translatable.h"
+
 #include <cmath>
 #include <string>
 
@@ -187,8 +189,8 @@ bool SolverObj::CombinePowers(std::vector<ZTPStr>& factors, std::size_t i, std::
     ZTPStr exponentB = SliceText(tb, endB + 1, tb.Length());
     if (endA > 0 && endA == endB && (caretA || !powerA) && (caretB || !powerB) &&
         baseA == SliceText(tb, 0, endB).c_str()) {
-        Describe(L"Combined two exponential expressions with same base "
-                 L"(Base^Exp1*Base^Exp2 -> Base^(Exp1+Exp2))");
+        Describe(QM_TRANSLATABLE(L"Combined two exponential expressions with same base "
+                                 "(Base^Exp1*Base^Exp2 -> Base^(Exp1+Exp2))"));
         ZTPStr exponent = caretA ? exponentA : ZTPStr(L"1");
         wchar_t s = opI == opJ ? L'+' : L'-';
         if (caretB) {
@@ -227,8 +229,8 @@ bool SolverObj::CombinePowers(std::vector<ZTPStr>& factors, std::size_t i, std::
         return true;
     }
     if (caretA && caretB && exponentA == exponentB.c_str()) {
-        Describe(L"Combined two exponential expressions with same exponent "
-                 L"(Base1^Exp*Base2^Exp -> (Base1*Base2)^Exp)");
+        Describe(QM_TRANSLATABLE(L"Combined two exponential expressions with same exponent "
+                                 "(Base1^Exp*Base2^Exp -> (Base1*Base2)^Exp)"));
         ZTPStr base = baseA;
         base.AppendChar(opI == opJ ? L'*' : L'/');
         base.Append(SliceText(tb, 0, endB));

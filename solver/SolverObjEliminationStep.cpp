@@ -236,6 +236,13 @@ void SolverObj::SolveForSearchedLabel() {
             entry.Flags = flagsBefore[k];
         }
     }
+    if (errorCode == 0 && !stopRequested.load()) {
+        std::vector<ZTPStr> listed;
+        for (const SolvedCandidate& c : candidates)
+            if (c.adopted) listed.push_back(c.right);
+        if (AddRootsWhereDivisorsVanish(listed)) reached = true;
+    }
+    if (stopRequested.load()) return;
     SortUniqueLines(conditionsText);
     if (descriptionLog) SortUniqueLines(*descriptionLog);
     if (errorCode == 0 && !reached) SetError(SolverNotSolved);

@@ -5,6 +5,7 @@
 #include "solver/SolverObj.h"
 
 #include "expr/ParserBaseObj.h"
+#include "expr/Translatable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,8 @@ bool SolverObj::IsZeroText(const ZTPStr& readable) {
     return zero;
 }
 
-bool SolverObj::ExcludedByCondition(const ZTPStr& root, const ZTPStr& lines) {
+bool SolverObj::ExcludedByCondition(const ZTPStr& root, const ZTPStr& lines,
+                                    std::vector<std::wstring>* broken) {
     // The conditions hold one factor per line, " Kind: factor <> 0".
     const std::wstring conditions(lines.c_str());
     const std::wstring label(searchedLabel.c_str());
@@ -104,6 +106,7 @@ bool SolverObj::ExcludedByCondition(const ZTPStr& root, const ZTPStr& lines) {
         if (end == std::wstring::npos) end = conditions.size();
         std::wstring line = conditions.substr(start, end - start);
         start = end + 1;
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
         const std::size_t colon = line.find(L": ");
         const std::size_t tail = line.rfind(L" <> 0");
         if (colon == std::wstring::npos || tail == std::wstring::npos || tail < colon) continue;
@@ -113,9 +116,12 @@ bool SolverObj::ExcludedByCondition(const ZTPStr& root, const ZTPStr& lines) {
              at = factor.find(label, at + value.size()))
             factor.replace(at, label.size(), value);
         const ZTPStr atRoot(factor.c_str());
-        if (IsZeroText(atRoot) || CompareValues(atRoot, ZTPStr(L"0")) > 0) return true;
+        if (IsZeroText(atRoot) || CompareValues(atRoot, ZTPStr(L"0")) > 0) {
+            if (!broken) return true;
+            broken->push_back(line);
+        }
     }
-    return false;
+    return broken && !broken->empty();
 }
 
 int SolverObj::CompareValues(const ZTPStr& a, const ZTPStr& b) {
@@ -179,6 +185,43 @@ bool SolverObj::SameValue(const ZTPStr& a, const ZTPStr& b) {
     return IsZeroText(difference);
 }
 
+bool SolverObj::KeepDespiteConditions(const SolvedCandidate& c,
+                                      const std::vector<std::wstring>& broken,
+                                      std::vector<std::wstring>& lifted) {
+    // The way divided by a term that is 0 at this root, so the way says nothing about it; the
+    // equations as typed decide.
+    const bool kept = SatisfiesTypedSystem(c.right);
+    if (Halted()) return false;
+    ZTPStr line(kept ? QM_TRANSLATABLE(L"Root kept, as it satisfies the equations as typed "
+                                       "although its way divided by 0 there")
+                     : QM_TRANSLATABLE(L"Root dropped, as its way divided by 0 there and the "
+                                       "equations as typed do not confirm it"));
+    line.Append(L": ");
+    line.Append(c.left);
+    line.AppendChar(L'=');
+    line.Append(c.right);
+    Describe(line.c_str());
+    // A condition that a listed root breaks excludes no root.
+    if (kept) lifted.insert(lifted.end(), broken.begin(), broken.end());
+    return kept;
+}
+
+void SolverObj::LiftConditions(const std::vector<std::wstring>& lifted) {
+    if (lifted.empty()) return;
+    const std::wstring text(conditionsText.c_str());
+    std::wstring kept;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(L'\n', start);
+        end = end == std::wstring::npos ? text.size() : end + 1;
+        std::wstring line = text.substr(start, end - start);
+        start = end;
+        std::wstring bare = line;
+        while (!bare.empty() && (bare.back() == L'\n' || bare.back() == L'\r')) bare.pop_back();
+        if (std::find(lifted.begin(), lifted.end(), bare) == lifted.end()) kept += line;
+    }
+    conditionsText = kept.c_str();
+}
+
 void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firstExtra) {
     LabelSet toKeep;
     toKeep.insert(searchedLabel);
@@ -194,8 +237,13 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     // A root that still holds a label to eliminate says less than one free of it; it is kept
     // only when the system allows no better, and the description says so.
     std::vector<SolvedCandidate*> chosen;
+    std::vector<std::wstring> lifted;
     for (SolvedCandidate& c : candidates) {
-        c.adopted = (c.clean || !anyClean) && !ExcludedByCondition(c.right, c.conditions);
+        c.adopted = c.clean || !anyClean;
+        std::vector<std::wstring> broken;
+        if (c.adopted && ExcludedByCondition(c.right, c.conditions, &broken))
+            c.adopted = KeepDespiteConditions(c, broken, lifted);
+        if (Halted()) return;
         if (!c.adopted) continue;
         for (const SolvedCandidate* earlier : chosen) {
             if (SameValue(earlier->right, c.right)) {
@@ -206,8 +254,10 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
         if (c.adopted) chosen.push_back(&c);
         if (Halted()) return;
     }
+    LiftConditions(lifted);
     if (!anyClean && !chosen.empty()) {
-        ZTPStr line(L"Result still holds a label to eliminate: ");
+        ZTPStr line(QM_TRANSLATABLE(L"Result still holds a label to eliminate"));
+        line.Append(L": ");
         line.Append(leftOver);
         Describe(line.c_str());
     }

@@ -6,6 +6,7 @@
 #include "solver/TermPieces.h"
 
 #include "expr/BuiltinFunctionTable.h"
+#include "expr/Translatable.h"
 #include "expr/WideText.h"
 
 #include <cmath>
@@ -14,14 +15,15 @@ using namespace TermPieces;
 
 namespace {
 
-const wchar_t* const InverseDescription =
-    L"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)";
-const wchar_t* const QuadraticDescription =
-    L"Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))";
-const wchar_t* const LogarithmDescription =
-    L"Solve for exponent using ln (ln(Base^Exp) -> Exp*ln(Base))";
-const wchar_t* const ArcusDescription =
-    L"Solve by using arcus function (B = func(A) -> A = func^-1(B))";
+// The solver dialog translates each line of the description log.
+const wchar_t* const InverseDescription = QM_TRANSLATABLE(
+    L"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)");
+const wchar_t* const QuadraticDescription = QM_TRANSLATABLE(
+    L"Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))");
+const wchar_t* const LogarithmDescription = QM_TRANSLATABLE(
+    L"Solve for exponent using ln (ln(Base^Exp) -> Exp*ln(Base))");
+const wchar_t* const ArcusDescription = QM_TRANSLATABLE(
+    L"Solve by using arcus function (B = func(A) -> A = func^-1(B))");
 
 bool Contains(const ZTPStr& text, const ZTPStr& part) {
     return !part.IsEmpty() && std::wcsstr(text.c_str(), part.c_str()) != nullptr;

@@ -3,6 +3,7 @@
 #include "solver/SolverTools.h"
 
 #include "expr/TermText.h"
+#include "expr/Translatable.h"
 
 #include <cmath>
 
@@ -172,10 +173,11 @@ bool SolverTools::TokeniseOperand(ZTPStr& side, unsigned& pos, int& depth) {
             pos = start + 1;
             return false;
         case ParserObj::TokenParallelChain:
-            Describe(L"Resolved Parallel expression (A || B -> (A+B)/(A*B))");
+            Describe(QM_TRANSLATABLE(L"Resolved Parallel expression (A || B -> (A+B)/(A*B))"));
             continue;
         case ParserObj::TokenDistributedPower:
-            Describe(L"Exponents multiplied (Base^Exp1^Exp2 -> Base^(Exp1*Exp2))");
+            Describe(
+                QM_TRANSLATABLE(L"Exponents multiplied (Base^Exp1^Exp2 -> Base^(Exp1*Exp2))"));
             continue;
         default:
             break;
@@ -275,7 +277,8 @@ SolverTools::PowerOutcome SolverTools::FoldPower(ZTPStr& side, unsigned& end, un
     if (Halted()) return PowerOutcome::MakeToken;
     if (factor != 1.0 || outcome == PowerOutcome::Folded) {
         if (factor != 1.0)
-            Describe(L"Constant extracted from exponent (Base^(Exp+Const) -> Base^Const*Base^Exp)");
+            Describe(QM_TRANSLATABLE(L"Constant extracted from exponent "
+                                     "(Base^(Exp+Const) -> Base^Const*Base^Exp)"));
         InsertFactor(side, end, start, depth, factor, outcome != PowerOutcome::Folded);
     }
     return outcome;

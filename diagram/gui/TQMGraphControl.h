@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DCPainter;
 class wxCustomDataObject;
@@ -223,8 +224,8 @@ public:
     // This window's display settings in the diagram format.
     void AddDiagramData(wxDataObjectComposite& data);
     // Adds the graphs of a graph-format payload, asking for a free name for each; true when
-    // the last graph was added. A payload the reader refuses part of adds the good graphs
-    // before the bad block and reports the rest once.
+    // the last graph was added. A payload the reader refuses any block of adds nothing and is
+    // reported once.
     bool PasteGraphData(const void* bytes, std::size_t size);
     // Enabled when the clipboard offers text, a graph or a diagram (from the clipboard cache).
     void UpdatePasteUI(wxUpdateUIEvent& event);
@@ -234,6 +235,14 @@ public:
     bool CopyToClipboard(int choice);
     // Diagram settings, graphs or text values from the clipboard into this window.
     void PasteFromClipboard();
+    void TakeDiagramSettings(const std::vector<unsigned char>& record);
+    bool PasteText();
+    // Whether the reader takes every block of a graph-format payload.
+    static bool GraphPayloadIsWhole(const void* bytes, std::size_t size);
+    static void ReportDamagedPayload();
+    // Adds the graphs of a whole payload under names no graph of the window bears, asking
+    // where one does; true when the last graph was added.
+    bool AddPastedGraphs(const void* bytes, std::size_t size);
 
     // Commands (TQMGraphControlCommands.cpp).
     // Deletes the current graph (all: every graph) after the optional question. False, with

@@ -142,50 +142,38 @@ void TQMGraphControl::PasteFromClipboard() {
     wxClipboardLocker lock;
     if (!lock) return;
     PushDiagramUndo(UndoPartData);
-    bool pasted = false;
     std::vector<wxDataFormat> found;
-    std::vector<unsigned char> bytes;
+    // Both private formats are checked whole before either changes the window, so that a
+    // damaged payload leaves it as it was.
+    std::vector<unsigned char> diagram;
+    bool damaged = false;
     if (wxTheClipboard->IsSupported(DiagramFormat())) {
         found.push_back(DiagramFormat());
-        if (ReadCustom(DiagramFormat(), bytes) &&
-            DiagramClipboardRecord::Read(bytes.data(), bytes.size(), DiagData)) {
-            if (Functions.Count() > 0 && Functions.Select(0))
-                Functions.Current().Term = DiagData.PostProcTerm;
-            DiagData.Graphs.PostProcMode = static_cast<uint32_t>(DiagData.PostProc);
-            SetSize(DiagData.WinXPos + PasteOffset, DiagData.WinYPos + PasteOffset,
-                    DiagData.WinWidth, DiagData.WinHeight, wxSIZE_AUTO);
-            // The settings hold where the window now is, not where the copied one was.
-            const wxRect placed = GetRect();
-            DiagData.WinXPos = placed.x;
-            DiagData.WinYPos = placed.y;
-            DiagData.WinWidth = placed.width;
-            DiagData.WinHeight = placed.height;
-            InvalidateContent();
-            pasted = true;
-        } else {
-            GetDiagramServices().ShowMessage(_("The clipboard data could not be read completely."),
-                                             "Quarvelmatix", wxOK | wxICON_EXCLAMATION);
-        }
+        damaged = !ReadCustom(DiagramFormat(), diagram) ||
+                  !DiagramClipboardRecord::Acceptable(diagram.data(), diagram.size());
     }
-    if (wxTheClipboard->IsSupported(GraphFormat())) {
+    std::vector<unsigned char> graphs;
+    const bool graphFormat = wxTheClipboard->IsSupported(GraphFormat());
+    if (graphFormat) {
         found.push_back(GraphFormat());
-        if (ReadCustom(GraphFormat(), bytes)) PasteGraphData(bytes.data(), bytes.size());
+        damaged = damaged || !ReadCustom(GraphFormat(), graphs) || !GraphPayloadIsWhole(graphs.data(), graphs.size());
+    }
+    if (damaged) {
+        ClipboardState::Get().NoteFound(found);
+        ReportDamagedPayload();
+        return;
+    }
+    bool pasted = false;
+    if (!diagram.empty()) {
+        TakeDiagramSettings(diagram);
+        pasted = true;
+    }
+    if (graphFormat) {
+        AddPastedGraphs(graphs.data(), graphs.size());
         pasted = true;
     } else if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
         found.push_back(wxDataFormat(wxDF_UNICODETEXT));
-        wxTextDataObject text;
-        bool ok = false;
-        if (wxTheClipboard->GetData(text)) {
-            wxBusyCursor busy;
-            ok = DiagData.Graphs.ImportText(nullptr, text.GetText().wc_str(), true, true, false, true);
-        }
-        if (ok) {
-            DiagData.AkGraph = DiagData.Graphs.Graphs().Index() + 1;
-            pasted = true;
-        } else {
-            GetDiagramServices().ShowMessage(_("Invalid entry !"), "Quarvelmatix",
-                                             wxOK | wxICON_EXCLAMATION);
-        }
+        pasted = PasteText() || pasted;
     }
     ClipboardState::Get().NoteFound(found);
     if (pasted) {
@@ -194,7 +182,50 @@ void TQMGraphControl::PasteFromClipboard() {
     }
 }
 
-bool TQMGraphControl::PasteGraphData(const void* bytes, std::size_t size) {
+void TQMGraphControl::TakeDiagramSettings(const std::vector<unsigned char>& record) {
+    DiagramClipboardRecord::Read(record.data(), record.size(), DiagData);
+    if (Functions.Count() > 0 && Functions.Select(0)) Functions.Current().Term = DiagData.PostProcTerm;
+    DiagData.Graphs.PostProcMode = static_cast<uint32_t>(DiagData.PostProc);
+    SetSize(DiagData.WinXPos + PasteOffset, DiagData.WinYPos + PasteOffset, DiagData.WinWidth,
+            DiagData.WinHeight, wxSIZE_AUTO);
+    // The settings hold where the window now is, not where the copied one was.
+    const wxRect placed = GetRect();
+    DiagData.WinXPos = placed.x;
+    DiagData.WinYPos = placed.y;
+    DiagData.WinWidth = placed.width;
+    DiagData.WinHeight = placed.height;
+    InvalidateContent();
+}
+
+bool TQMGraphControl::PasteText() {
+    wxTextDataObject text;
+    bool ok = false;
+    if (wxTheClipboard->GetData(text)) {
+        wxBusyCursor busy;
+        ok = DiagData.Graphs.ImportText(nullptr, text.GetText().wc_str(), true, true, false, true);
+    }
+    if (ok) {
+        DiagData.AkGraph = DiagData.Graphs.Graphs().Index() + 1;
+        return true;
+    }
+    GetDiagramServices().ShowMessage(_("Invalid entry !"), "Quarvelmatix", wxOK | wxICON_EXCLAMATION);
+    return false;
+}
+
+// Read through once without keeping the graphs: a payload may hold millions of points.
+bool TQMGraphControl::GraphPayloadIsWhole(const void* bytes, std::size_t size) {
+    GraphClipboardPayload reader(static_cast<const unsigned char*>(bytes), size);
+    GraphDataObj graph;
+    while (reader.Next(graph)) {}
+    return !reader.Refused();
+}
+
+void TQMGraphControl::ReportDamagedPayload() {
+    GetDiagramServices().ShowMessage(_("The clipboard data is damaged: nothing was pasted."), "Quarvelmatix",
+                                     wxOK | wxICON_EXCLAMATION);
+}
+
+bool TQMGraphControl::AddPastedGraphs(const void* bytes, std::size_t size) {
     GraphClipboardPayload reader(static_cast<const unsigned char*>(bytes), size);
     GraphManagerObj& graphs = DiagData.Graphs;
     bool lastAdded = false;
@@ -208,11 +239,15 @@ bool TQMGraphControl::PasteGraphData(const void* bytes, std::size_t size) {
             DiagData.AkGraph = graphs.Graphs().Index() + 1;
         }
     }
-    if (reader.Refused()) {
-        lastAdded = false;
-        GetDiagramServices().ShowMessage(_("The clipboard data could not be read completely."),
-                                         "Quarvelmatix", wxOK | wxICON_EXCLAMATION);
+    return lastAdded;
+}
+
+bool TQMGraphControl::PasteGraphData(const void* bytes, std::size_t size) {
+    if (!GraphPayloadIsWhole(bytes, size)) {
+        ReportDamagedPayload();
+        return false;
     }
+    const bool lastAdded = AddPastedGraphs(bytes, size);
     AutoAdjustRanges();
     NotifyModified();
     return lastAdded;

@@ -286,13 +286,19 @@ void TQMGraphControl::PopupAndDelete(wxMenu* menu, const wxPoint& at) {
 
 namespace {
 
-// The sub-menu of `menu` that holds the item `id`.
-wxMenu* SubMenuHolding(wxMenu& menu, int id) {
+// The sub-menu of `menu` that holds the item `id`, taken out of its parent: the toolkit pops
+// up only a menu of its own, never one that still hangs in another menu.
+std::unique_ptr<wxMenu> TakeSubMenuHolding(wxMenu& menu, int id) {
     for (wxMenuItem* item : menu.GetMenuItems()) {
         wxMenu* sub = item->GetSubMenu();
         if (!sub) continue;
-        if (sub->FindChildItem(id)) return sub;
-        if (wxMenu* deeper = SubMenuHolding(*sub, id)) return deeper;
+        if (!sub->FindChildItem(id)) {
+            if (auto deeper = TakeSubMenuHolding(*sub, id)) return deeper;
+            continue;
+        }
+        std::unique_ptr<wxMenuItem> holder(menu.Remove(item));
+        holder->SetSubMenu(nullptr);
+        return std::unique_ptr<wxMenu>(sub);
     }
     return nullptr;
 }
@@ -310,8 +316,8 @@ void TQMGraphControl::OnRightUp(wxMouseEvent& event) {
         });
         InvalidateGraphs();
         std::unique_ptr<wxMenu> diagramMenu(GetDiagramServices().LoadDiagramMenu(false));
-        wxMenu* graphMenu =
-            diagramMenu ? SubMenuHolding(*diagramMenu, XRCID("CMD_DELETEGRAPH")) : nullptr;
+        std::unique_ptr<wxMenu> graphMenu =
+            diagramMenu ? TakeSubMenuHolding(*diagramMenu, XRCID("CMD_DELETEGRAPH")) : nullptr;
         if (!graphMenu) {
             GetDiagramServices().ShowMessage(_("Graph Menu not found !"), wxMessageBoxCaptionStr,
                                              wxOK | wxCENTRE);

@@ -2,11 +2,15 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
 
+// A program that cannot be started is reported by the caller, in its own words; the toolkit's
+// error box would come on top of that.
 long Execute(const std::vector<wxString>& arguments, int flags) {
+    wxLogNull quiet;
     std::vector<const wchar_t*> argv;
     for (const wxString& argument : arguments) argv.push_back(argument.wc_str());
     argv.push_back(nullptr);

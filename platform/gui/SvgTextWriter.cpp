@@ -3,6 +3,7 @@
 #include <wx/stream.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,25 +122,29 @@ bool SvgTextWriter::DrawCharacters(wxDC& dc, const wxString& text, const std::ve
     if (style == facts.styles.end())
         style = facts.styles.emplace(colour.GetRGBA(), Style(font, colour)).first;
 
-    std::string xs, ys, chars;
+    // Each character stands in a span of its own: readers that take one place per character
+    // from a list (as the standard allows) are not all readers, some place the whole text from
+    // the first, but every reader places a span where it says.
+    std::vector<int> ys(text.length());
     bool oneBaseline = true;
-    int baseline = 0;
     for (size_t i = 0; i < text.length(); ++i) {
-        const wchar_t ch = wchar_t(text[i].GetValue());
-        const int y = places[i].y + Ascent(dc, facts, ch);
-        if (i == 0)
-            baseline = y;
-        oneBaseline = oneBaseline && y == baseline;
-        if (i > 0) {
-            xs += ' ';
-            ys += ' ';
-        }
-        AppendNumber(xs, places[i].x);
-        AppendNumber(ys, y);
-        AppendEscaped(chars, ch);
+        ys[i] = places[i].y + Ascent(dc, facts, wchar_t(text[i].GetValue()));
+        oneBaseline = oneBaseline && ys[i] == ys[0];
     }
-    m_pending = "  <text x=\"" + xs + "\" y=\"" + (oneBaseline ? std::to_string(baseline) : ys) + "\" style=\"" +
-                std::string(style->second.utf8_str().data()) + "\" xml:space=\"preserve\">" + chars + "</text>\n";
+    std::string spans;
+    for (size_t i = 0; i < text.length(); ++i) {
+        spans += "<tspan x=\"";
+        AppendNumber(spans, places[i].x);
+        if (!oneBaseline) {
+            spans += "\" y=\"";
+            AppendNumber(spans, ys[i]);
+        }
+        spans += "\">";
+        AppendEscaped(spans, wchar_t(text[i].GetValue()));
+        spans += "</tspan>";
+    }
+    m_pending = "  <text x=\"" + std::to_string(places[0].x) + "\" y=\"" + std::to_string(ys[0]) + "\" style=\"" +
+                std::string(style->second.utf8_str().data()) + "\" xml:space=\"preserve\">" + spans + "</text>\n";
     // Drawing the marker lets the toolkit close or open its style groups as before a text of
     // its own, and hands the stream to ProcessBitmap.
     dc.DrawBitmap(m_marker, 0, 0);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Writes the characters of a metafile's text record into an SVG drawing as one text element
-// with a position per character, where the toolkit's SVG context would write (and measure) an
+// with a span placed per character, where the toolkit's SVG context would write (and measure) an
 // element per character. The toolkit offers no way to add an element of our own to its output
 // but its bitmap handler, which it hands the output stream at the point of drawing: so the
 // writer is that handler too, and a marker bitmap drawn after a text makes it write the text

@@ -1,4 +1,5 @@
 #include "app/AppLanguage.h"
+#include "app/TQMSolverDlg.h"
 #include "TempFolder.h"
 #include "expr/BuiltinFunctionTable.h"
 
@@ -45,6 +46,23 @@ TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheProgramsTexts) {
     EXPECT_EQ("Lizenz", wxGetTranslation("Licence"));
     EXPECT_EQ(wxString::FromUTF8("R\xC3\xBC" "ckmeldung zu Quarvelmatix "), wxGetTranslation("User feedback Quarvelmatix "));
     EXPECT_EQ("Couldn't send eMail.", wxGetTranslation("Couldn't send eMail."));
+    // The editor's page-break line and the printed page number.
+    EXPECT_EQ("Seitenumbruch", wxGetTranslation("Page break"));
+    EXPECT_EQ("Seite %i", wxGetTranslation("Page %i"));
+}
+
+// The solver's description lines, also those that name the terms they are about.
+TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheSolversDescriptions) {
+    const wxString german = AppLanguage::GermanDir(programDir.Path());
+    ASSERT_TRUE(wxMkdir(german));
+    ASSERT_TRUE(wxCopyFile(QM_DE_CATALOGUE, german + "/qm5de.mo"));
+    ASSERT_TRUE(AppLanguage::Choose(programDir.Path()));
+    EXPECT_EQ(wxString(L"Parallelausdruck aufgel\u00f6st (A || B -> (A+B)/(A*B))"),
+              TQMSolverDlg::TranslatedDescription("Resolved Parallel expression (A || B -> (A+B)/(A*B))"));
+    EXPECT_EQ(wxString(L"L\u00f6sung hinzugef\u00fcgt, wo ein Term, durch den der L\u00f6sungsweg geteilt hat, "
+                       L"0 ist: [x]=0"),
+              TQMSolverDlg::TranslatedDescription("Root added where a term the way divided by is 0: [x]=0"));
+    EXPECT_EQ("Unknown words: [x]", TQMSolverDlg::TranslatedDescription("Unknown words: [x]"));
 }
 
 // The function catalogue shows the language's descriptions through the catalogue.

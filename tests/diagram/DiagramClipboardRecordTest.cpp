@@ -188,11 +188,16 @@ TEST(DiagramClipboardRecord, AShortRecordChangesNothing) {
         EXPECT_FALSE(Record::Read(b.data(), size, target)) << size;
         ExpectSameSettings(DiagDataObj(), target);
     }
+    // A longer payload is no record either, nor one whose helper variable has no known mode.
     Bytes longer = b;
     longer.resize(9000, 0xFF);
-    DiagDataObj target;
-    EXPECT_TRUE(Record::Read(longer.data(), longer.size(), target));
-    EXPECT_EQ(301, target.Points);
+    Bytes junkMode = b;
+    PutI32(junkMode, Hi + 232, 6);
+    for (const Bytes& bad : {longer, junkMode}) {
+        DiagDataObj target;
+        EXPECT_FALSE(Record::Read(bad.data(), bad.size(), target));
+        ExpectSameSettings(DiagDataObj(), target);
+    }
 }
 
 TEST(DiagramClipboardRecord, ValuesOutsideTheirRangesAreBroughtIn) {

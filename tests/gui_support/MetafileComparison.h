@@ -3,8 +3,8 @@
 // Compares two recordings of one drawing: a metafile whose text records each hold a run of
 // characters against one recorded a character per record. Both must play to the same bitmap,
 // and their SVG drawings must place every character alike (the toolkit writing one text element
-// per character for the second, our writer one per run for the first) with the rest of the
-// drawing unchanged. Header only: the tests that use it link the metafile classes anyway.
+// per character for the second, our writer one per run, a span per character, for the first)
+// with the rest of the drawing unchanged. Header only: the tests that use it link the metafile classes anyway.
 
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/PictureClipboard.h"
@@ -94,7 +94,21 @@ inline SvgText SplitSvg(const std::string& svg)
         const std::vector<long> ys = SvgNumbers(SvgAttribute(tag, "y"));
         const std::string style = SvgAttribute(tag, "style");
         const long y0 = ys.empty() ? 0 : ys[0];
-        if (xs.size() != chars.length()) {
+        const std::string body = svg.substr(tagEnd + 1, close - tagEnd - 1);
+        if (body.compare(0, 7, "<tspan ") == 0) {
+            // A span per character, each with its own place.
+            for (size_t span = 0; span < body.size();) {
+                const size_t spanEnd = body.find('>', span);
+                const size_t spanClose = body.find("</tspan>", spanEnd);
+                if (spanEnd == std::string::npos || spanClose == std::string::npos) break;
+                const std::string spanTag = body.substr(span, spanEnd - span);
+                const std::vector<long> sx = SvgNumbers(SvgAttribute(spanTag, "x"));
+                const std::vector<long> sy = SvgNumbers(SvgAttribute(spanTag, "y"));
+                result.characters.push_back({SvgUnescape(body.substr(spanEnd + 1, spanClose - spanEnd - 1)),
+                                             sx.empty() ? 0 : sx[0], sy.empty() ? y0 : sy[0], style});
+                span = spanClose + 8;
+            }
+        } else if (xs.size() != chars.length()) {
             result.characters.push_back({chars, xs.empty() ? 0 : xs[0], y0, style});
         } else {
             for (size_t i = 0; i < chars.length(); ++i)

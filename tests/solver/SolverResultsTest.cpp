@@ -94,6 +94,59 @@ TEST(SolverResults, ListsTheRootsAsked) {
     }
 }
 
+// A root that makes a term 0 which its way divided by is checked against the equations as
+// typed: listed, with the broken condition gone, when it solves them; dropped otherwise. The
+// roots of such a term are tried too. The description says which.
+TEST(SolverResults, RootsWhereTheWayDividedByZero) {
+    struct RootCase {
+        std::vector<std::wstring> equations;
+        const wchar_t* keep;
+        const wchar_t* result;
+        const wchar_t* conditions;
+        const wchar_t* described;
+        const wchar_t* error;
+    };
+    const RootCase cases[] = {
+        // [x] = 0, [y] = -2 solves both, though eliminating [y] divided by [x].
+        {{L"[x]*[y] = 0", L"[x] - [y] = 2"}, L"",
+         L"-> [x] :\r\n[x]=(sqrt(2^2-0)+2)\\2\r\n[x]=(-sqrt(2^2-0)+2)\\2\r\n", L" ElimDiv: 2 <> 0\r\n",
+         L"Root kept, as it satisfies the equations as typed although its way divided by 0 there: "
+         L"[x]=(-sqrt(2^2-0)+2)\\2",
+         L"0\n"},
+        // With a kept label the root is checked at several of its values.
+        {{L"[x]*[y] = 0", L"[x]+[y] = [a]"}, L"a",
+         L"-> [x] :\r\n[x]=([a]+sqrt([a]^2-0))\\2\r\n[x]=([a]-sqrt([a]^2-0))\\2\r\n",
+         L" ElimDiv: 2 <> 0\r\n",
+         L"Root kept, as it satisfies the equations as typed although its way divided by 0 there: "
+         L"[x]=([a]-sqrt([a]^2-0))\\2",
+         L"0\n"},
+        // The searched label a common factor: [x] = 0 with [y] = 2 solves both equations.
+        {{L"[x]*[y] = [x]*[a]", L"[y] = [x]+2"}, L"a", L"-> [x] :\r\n[x]=[a]-2\r\n[x]=0\r\n", L"",
+         L"Root added where a term the way divided by is 0: [x]=0", L"0\n"},
+        // [y] a common factor: [y] = 0 gives [x] = -2.
+        {{L"[x]^2*[y] = [x]*[y]", L"[y] = [x]+2"}, L"",
+         L"-> [x] :\r\n[x]=(sqrt(1^2-0)+1)\\2\r\n[y]=[x]+2\r\n[x]=(-sqrt(1^2-0)+1)\\2\r\n[x]=-2\r\n",
+         L" ElimDiv: 2 <> 0\r\n", L"Root added where a term the way divided by is 0: [x]=-2", L"0\n"},
+        // 1\[x] has no value at [x] = 0.
+        {{L"[x]+1\\[x] = 1\\[x]"}, L"", L"-> [x] !\r\n[x]+1\\[x] = 1\\[x]\r\n",
+         L" ElimDiv: (-1) <> 0\r\n ElimSame: [x] <> 0\r\n",
+         L"Root dropped, as its way divided by 0 there and the equations as typed do not confirm it: "
+         L"[x]=0^(1\\2)",
+         L"206 Couldn't solve for searched label !\n"},
+    };
+    for (const RootCase& c : cases) {
+        for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
+            const std::wstring report = RunSystem(c.equations, L"x", c.keep, options);
+            SCOPED_TRACE(Narrow(c.equations[0]) + " option word " + std::to_string(options) + "\n" +
+                         Narrow(report));
+            EXPECT_EQ(c.result, Section(report, L"result"));
+            EXPECT_EQ(c.conditions, Section(report, L"conditions"));
+            EXPECT_NE(std::wstring::npos, Section(report, L"description").find(c.described));
+            EXPECT_EQ(c.error, Section(report, L"error"));
+        }
+    }
+}
+
 // Systems without a solution end with "Couldn't solve for searched label !" under both option
 // words, also where extracted constants hide a coefficient of 0 or two equations fix the label
 // to different values.

@@ -263,6 +263,31 @@ def gen_contradictory(rng):
     return block('contradictory', rng.choice(forms))
 
 
+def gen_zero_product(rng):
+    """A product that is 0, or the searched label a factor of both sides: a way that divides
+    by the label or by a factor that holds it loses the root that makes it 0."""
+    k = rng.randint(1, 5)
+    p = rng.randint(1, 5)
+    forms = [
+        ('zero product', ['[x]*[y] = 0', '[x]-[y] = %d' % k]),
+        ('zero product', ['[x]*[y] = 0', '[x]+[y] = [a]+%d' % p]),
+        ('zero product', ['([x]-%d)*[y] = 0' % k, '[y] = [x]-[a]']),
+        ('zero product', ['[x]*([y]+%d) = 0' % p, '[y] = [x]+%d' % k]),
+        ('zero product', ['[y]*[x] = 0', '%d*[y] = [x]+[b]' % k]),
+        ('zero product', ['[x]*([x]-%d) = 0' % k]),
+        ('searched label a common factor', ['[x]^2 = [a]*[x]']),
+        ('searched label a common factor', ['%d*[x]^2 = [x]*[b]' % k]),
+        ('searched label a common factor', ['[x]*[y] = [x]*[a]', '[y] = [x]+%d' % k]),
+        ('searched label a common factor', ['[a]*[x]+[x]*[y] = 0', '[y] = %d-[x]' % k]),
+        ('searched label a common factor', ['[x]*[y] = %d*[x]' % k, '[x]+[y] = [b]']),
+        ('searched label a common factor', ['[x]^2*[b] = [x]*[y]', '[y] = [x]+%d' % p]),
+        ('searched label a common factor', ['[x]^2*[y] = [x]*[y]', '[y] = [x]+%d' % p]),
+    ]
+    kind, equations = rng.choice(forms)
+    rng.shuffle(equations)
+    return block(kind, equations)
+
+
 def corpus(seed=SEED):
     rng = random.Random(seed)
     blocks = []
@@ -285,6 +310,8 @@ def corpus(seed=SEED):
             blocks.append(gen_dependent(rng, n))
     for _ in range(10):
         blocks.append(gen_contradictory(rng))
+    for _ in range(40):
+        blocks.append(gen_zero_product(rng))
     return blocks
 
 

@@ -200,6 +200,12 @@ TEST_F(EquationsWindows, TheNewEquationsCommandAddsAnEmptyWindowFromTheFunctionE
         EXPECT_FALSE(pane.IsModified());
         EXPECT_EQ(1, pane.Undo().Count());
         EXPECT_TRUE(Document().IsModified());
+        // The user made the window to type in it: the keys reach the pane.
+        EXPECT_EQ(&pane, wxWindow::FindFocus());
+        wxUIActionSimulator().Text("y=1");
+        qmtest::Settle();
+        EXPECT_EQ("y=1", TextOf(window));
+        EXPECT_TRUE(EditorLines().empty() || EditorLines()[0].empty());
     }
     // With the focus in a pane neither new window command is offered.
     FocusOn(*Windows()[0]->Pane());

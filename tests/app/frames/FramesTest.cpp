@@ -126,12 +126,16 @@ TEST_F(Frames, NextDocumentWrapsAroundTheTabs) {
     qmtest::Settle();
     wxDocument* second = View()->GetDocument();
     ASSERT_NE(first, second);
-    wxCommandEvent next(wxEVT_MENU, wxID_MDI_WINDOW_NEXT);
-    Main().ProcessWindowEvent(next);
-    qmtest::Settle();
+    // Next is chosen in the Window menu of the document's own menu bar.
+    const auto next = [] {
+        wxMenuBar* bar = ChildFrame().GetMenuBar();
+        ASSERT_NE(wxNOT_FOUND, bar->FindMenu(_("&Window")));
+        bar->GetMenu(bar->FindMenu(_("&Window")))->SendEvent(wxID_MDI_WINDOW_NEXT);
+        qmtest::Settle();
+    };
+    next();
     EXPECT_EQ(first, View()->GetDocument()) << "after the last tab comes the first";
-    Main().ProcessWindowEvent(next);
-    qmtest::Settle();
+    next();
     EXPECT_EQ(second, View()->GetDocument());
 }
 

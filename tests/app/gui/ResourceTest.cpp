@@ -431,8 +431,13 @@ TEST_F(Resource, MenuBarsWithAndWithoutADocument) {
     EXPECT_EQ((std::vector<wxString>{"&File", "E&xtras", "&Help"}), Titles(*empty));
     std::unique_ptr<wxMenuBar> document(MenuFactory::MakeDocumentMenuBar(&history));
     EXPECT_EQ((std::vector<wxString>{"&File", "&Edit", "&View", "&Insert", "&Calculate", "Dia&gram",
-                                     "E&xtras", "&Help"}),
+                                     "E&xtras", "&Window", "&Help"}),
               Titles(*document));
+    // Tabs have no cascade, tiling or icons to arrange: the Window menu only steps to the next.
+    const wxMenu* window = document->GetMenu(document->FindMenu("&Window"));
+    ASSERT_TRUE(window);
+    ASSERT_EQ(1u, window->GetMenuItemCount());
+    EXPECT_EQ(wxID_MDI_WINDOW_NEXT, window->FindItemByPosition(0)->GetId());
     history.RemoveMenu(empty->GetMenu(0));
     history.RemoveMenu(document->GetMenu(0));
 }

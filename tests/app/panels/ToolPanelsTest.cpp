@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -361,7 +362,47 @@ TEST_F(ToolPanels, TheCatalogueOpensWithEveryDocumentWhenTheOptionAsksForIt) {
         if (!catalogue) continue;
         EXPECT_TRUE(catalogue->IsShown());
         EXPECT_EQ(catalogue, ChildFrame().panel);
-        EXPECT_EQ(catalogue->FindWindow(XRCID("ID_FUKAT")), wxWindow::FindFocus());
+        // What the user types first goes to the function editor, not to the catalogue's lists.
+        EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+        Type("x+1");
+        ASSERT_FALSE(EditorLines().empty());
+        EXPECT_EQ(L"x+1", EditorLines()[0]);
+    }
+    // Asked for by its command, the catalogue takes the keyboard itself.
+    EXPECT_EQ(Catalogue().FindWindow(XRCID("ID_FUKAT")), wxWindow::FindFocus());
+}
+
+// Closing a panel hands the keyboard back to the editor the user came from: the function
+// editor, or the equations pane last typed in.
+TEST_F(ToolPanels, ClosingAPanelGivesTheKeyboardBackToItsEditor) {
+    wxCommandEvent make(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+    View()->ProcessEvent(make);
+    qmtest::Settle();
+    TQMEquationsControl* equations = nullptr;
+    for (wxWindow* child : Editor().GetChildren())
+        if (auto* found = dynamic_cast<TQMEquationsControl*>(child)) equations = found;
+    ASSERT_NE(nullptr, equations);
+    TQMEdit& pane = *equations->Pane();
+
+    struct Case {
+        const char* what;
+        TQMEdit* from;
+        std::function<wxWindow&()> open;
+    } cases[] = {
+        {"catalogue from the function editor", &Editor(), [&]() -> wxWindow& { return Catalogue(); }},
+        {"catalogue from the equations pane", &pane, [&]() -> wxWindow& { return Catalogue(); }},
+        {"single value from the equations pane", &pane, [&]() -> wxWindow& { return SingleValue(); }},
+        {"single value from the function editor", &Editor(), [&]() -> wxWindow& { return SingleValue(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FocusOn(*c.from);
+        wxWindow& panel = c.open();
+        Click(Control<wxButton>(panel, "wxID_CANCEL"));
+        EXPECT_EQ(c.from, wxWindow::FindFocus());
+        const wxString before = c.from->GetPlainText();
+        Type("7");
+        EXPECT_EQ(before.length() + 1, wxString(c.from->GetPlainText()).length());
     }
 }
 

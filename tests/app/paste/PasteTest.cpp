@@ -21,8 +21,13 @@
 #include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/process.h>
+#include <wx/modalhook.h>
+#include <wx/mstream.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -380,6 +385,149 @@ TEST_F(Paste, CopyGoesOnlyToAFocusedEditorOrPageWindow) {
     wxString text;
     ASSERT_TRUE(ClipboardState::Get().OwnText(text));
     EXPECT_EQ("(g(x)=1)", text);
+}
+
+// What another program (xclip) reads of the clipboard in the given format.
+std::string ReadAsOtherProgram(const TempFolder& folder, const wxString& format) {
+    const wxString out = folder / "read.bin";
+    if (wxFileExists(out)) wxRemoveFile(out);
+    const wxString command = "xclip -selection clipboard -o -t '" + format + "' > '" + out + "'";
+    const wchar_t* argv[] = {L"/bin/sh", L"-c", command.wc_str(), nullptr};
+    bool ended = false;
+    auto* process = new wxProcess;
+    process->Bind(wxEVT_END_PROCESS, [&ended](wxProcessEvent&) { ended = true; });
+    if (wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC, process) <= 0) {
+        delete process;
+        ADD_FAILURE() << "xclip did not start";
+        return {};
+    }
+    // The clipboard is ours: the program answers while the events run.
+    EXPECT_TRUE(qmtest::PumpUntil([&ended] { return ended; }, 20000)) << "xclip did not end";
+    delete process;
+    std::string bytes;
+    if (!wxFileExists(out)) return bytes;
+    wxFFile file(out, "rb");
+    if (!file.IsOpened()) return bytes;
+    bytes.resize(static_cast<size_t>(file.Length()));
+    if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != bytes.size()) bytes.clear();
+    return bytes;
+}
+
+// The mean difference of two pictures of one size, per channel, over blocks of 8 by 8 pixels
+// (lines drawn a pixel apart or a little thicker count little; a missing part counts).
+double BlockDifference(const wxImage& a, const wxImage& b) {
+    constexpr int Block = 8;
+    double total = 0;
+    int blocks = 0;
+    for (int by = 0; by + Block <= a.GetHeight(); by += Block)
+        for (int bx = 0; bx + Block <= a.GetWidth(); bx += Block) {
+            double sum[2][3] = {};
+            for (int y = by; y < by + Block; ++y)
+                for (int x = bx; x < bx + Block; ++x) {
+                    sum[0][0] += a.GetRed(x, y), sum[0][1] += a.GetGreen(x, y), sum[0][2] += a.GetBlue(x, y);
+                    sum[1][0] += b.GetRed(x, y), sum[1][1] += b.GetGreen(x, y), sum[1][2] += b.GetBlue(x, y);
+                }
+            for (int c = 0; c < 3; ++c) total += std::abs(sum[0][c] - sum[1][c]) / (Block * Block);
+            ++blocks;
+        }
+    return blocks ? total / (3 * blocks) : 255;
+}
+
+// Every copy a user makes (the function editor, an equations pane, the value table, a whole
+// diagram) offers text where there is text, PNG, the metafile and SVG; another program reads
+// a PNG that decodes, and the diagram's is the picture the screen shows.
+TEST_F(Paste, CopiesOfferPicturesThatAnotherProgramDecodes) {
+    NewDocument();
+    Editor().InsertText(L"p = x^2/10\r\n", false, false, false);
+    FocusOn(Editor());
+    Command(XRCID("CMD_NEWGRAPH"));
+    auto* diagram = dynamic_cast<TQMGraphControl*>(View()->activeDiagram);
+    ASSERT_NE(nullptr, diagram);
+    ASSERT_TRUE(diagram->DiagData.Graphs.HasGraphs());
+    wxCommandEvent make(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+    View()->ProcessEvent(make);
+    qmtest::Settle();
+    TQMEdit* pane = dynamic_cast<TQMEdit*>(wxWindow::FindFocus());
+    ASSERT_NE(nullptr, pane);
+    pane->InsertText(L"y = 2", false, false, false);
+    // The diagram as the screen shows it, before it is selected (and draws its handles).
+    FocusOn(Editor());
+    qmtest::Settle();
+    const wxImage screen = qmtest::CaptureClient(*diagram);
+
+    struct Case {
+        const char* what;
+        std::function<void()> copy;
+        const char* text;  // null: no text flavour
+        bool likeScreen;
+    } cases[] = {
+        {"function editor", [&] {
+             FocusOn(Editor());
+             ui.Key('A', wxMOD_CONTROL);
+             ui.Key('C', wxMOD_CONTROL);
+         }, "p = x^2/10", false},
+        {"equations pane", [&] {
+             FocusOn(*pane);
+             ui.Key('A', wxMOD_CONTROL);
+             ui.Key('C', wxMOD_CONTROL);
+         }, "y = 2", false},
+        {"value table", [&] {
+             // The table's own Copy button, pressed while the dialog is up.
+             FocusOn(*diagram);
+             class CopyInTable : public wxModalDialogHook {
+             public:
+                 CopyInTable() { Register(); }
+                 ~CopyInTable() override { Unregister(); }
+                 int Enter(wxDialog* dialog) override {
+                     dialog->CallAfter([dialog] {
+                         wxCommandEvent press(wxEVT_BUTTON, wxID_NO);
+                         press.SetEventObject(dialog->FindWindow(wxID_NO));
+                         dialog->GetEventHandler()->ProcessEvent(press);
+                         dialog->EndModal(wxID_CANCEL);
+                     });
+                     return wxID_NONE;
+                 }
+                 void Exit(wxDialog*) override {}
+             } hook;
+             wxCommandEvent table(wxEVT_MENU, XRCID("ICM_GRAPHVALUETABLE"));
+             diagram->GetEventHandler()->ProcessEvent(table);
+         }, "", false},
+        {"diagram with graphs", [&] {
+             FocusOn(*diagram);
+             ChoiceAnswer answer("Diagram with graphs");
+             ui.Key('C', wxMOD_CONTROL);
+             qmtest::Settle();
+             EXPECT_EQ(1, answer.asked);
+         }, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureClipboard::Put(new wxCustomDataObject(wxDataFormat("application/x-qm-nothing")));
+        c.copy();
+        qmtest::Settle();
+        const wxString targets = wxString::FromUTF8(ReadAsOtherProgram(folder_, "TARGETS"));
+        for (const char* format : {"image/png", "image/x-emf", "image/svg+xml"})
+            EXPECT_NE(wxNOT_FOUND, targets.Find(format)) << format << " in " << targets;
+        if (c.text) {
+            wxString text = wxString::FromUTF8(ReadAsOtherProgram(folder_, "UTF8_STRING"));
+            if (*c.text) EXPECT_EQ(c.text, text.Trim());
+            else EXPECT_FALSE(text.empty());
+        }
+        EXPECT_NE(std::string::npos, ReadAsOtherProgram(folder_, "image/svg+xml").find("<svg"));
+        const std::string png = ReadAsOtherProgram(folder_, "image/png");
+        wxMemoryInputStream in(png.data(), png.size());
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(in, wxBITMAP_TYPE_PNG)) << png.size() << " bytes";
+        std::string label = std::string("copy-") + c.what;
+        std::replace(label.begin(), label.end(), ' ', '-');
+        qmtest::SaveImage(picture, label);
+        if (!c.likeScreen) {
+            EXPECT_GT(picture.GetWidth() * picture.GetHeight(), 100);
+            continue;
+        }
+        ASSERT_EQ(screen.GetSize(), picture.GetSize());
+        EXPECT_LT(BlockDifference(screen, picture), 12.0);
+    }
 }
 
 // An editor pane inside the function editor, as an equations window holds one.

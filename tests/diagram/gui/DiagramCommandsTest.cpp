@@ -34,6 +34,15 @@
 
 namespace {
 
+// Bytes no writer makes, the same in every run.
+unsigned char JunkByte(std::size_t i) { return static_cast<unsigned char>((i * 7919 + 13) >> 3); }
+
+std::vector<unsigned char> JunkOf(std::size_t size) {
+    std::vector<unsigned char> junk(size);
+    for (std::size_t i = 0; i < size; ++i) junk[i] = JunkByte(i + 1);
+    return junk;
+}
+
 class CommandServices : public FakeServices {
 public:
     int ShowMessage(const wxString& text, const wxString& caption, long style) override {
@@ -330,7 +339,7 @@ TEST_F(DiagramCommandsTest, TextPasteWithAndWithoutPoints) {
     EXPECT_EQ(1u, GraphNames(w).size());
 }
 
-TEST_F(DiagramCommandsTest, DamagedPayloadsAddTheGoodGraphsAndChangeNothingElse) {
+TEST_F(DiagramCommandsTest, DamagedPayloadsChangeNothing) {
     AddThreeGraphs();
     TQMGraphControl& source = Build();
     source.DiagData.Graphs.SelectGraph(1);
@@ -352,12 +361,21 @@ TEST_F(DiagramCommandsTest, DamagedPayloadsAddTheGoodGraphsAndChangeNothingElse)
     hugeCount[firstBlock + 4] = hugeCount[firstBlock + 5] = hugeCount[firstBlock + 6] = 0xFF;
     std::vector<unsigned char> badRange = graphs;
     badRange[firstBlock + 19] = 0xFF;  // x storage start far behind its end
+    std::vector<unsigned char> junk(5000);
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = JunkByte(i);
+    std::vector<unsigned char> longRecord = record;
+    longRecord.resize(record.size() + 16);
     const Case cases[] = {
         {"short graph payload", {1, 2, 3}, {}, 0},
-        {"truncated second block", truncated, {}, 1},
-        {"huge point count", hugeCount, {}, 1},
-        {"bad storage range", badRange, {}, 1},
+        {"truncated second block", truncated, {}, 0},
+        {"huge point count", hugeCount, {}, 0},
+        {"bad storage range", badRange, {}, 0},
+        {"junk graphs", junk, {}, 0},
         {"short diagram record", {}, std::vector<unsigned char>(record.begin(), record.begin() + 100), 0},
+        {"long diagram record", {}, longRecord, 0},
+        {"junk diagram record", {}, JunkOf(record.size()), 0},
+        {"good graphs beside a junk diagram record", graphs, JunkOf(record.size()), 0},
+        {"good diagram record beside junk graphs", junk, record, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,7 +398,9 @@ TEST_F(DiagramCommandsTest, DamagedPayloadsAddTheGoodGraphsAndChangeNothingElse)
         w.PasteFromClipboard();
         EXPECT_EQ(c.added, GraphNames(w).size());
         ASSERT_EQ(1u, mine.messages.size());
-        EXPECT_EQ("The clipboard data could not be read completely.", mine.messages[0]);
+        EXPECT_EQ("The clipboard data is damaged: nothing was pasted.", mine.messages[0]);
+        EXPECT_EQ(before.WinWidth, w.DiagData.WinWidth);
+        EXPECT_EQ(before.Plot[0].XAxis.Skal[0].Max, w.DiagData.Plot[0].XAxis.Skal[0].Max);
         EXPECT_EQ(at, w.GetPosition());
         EXPECT_STREQ(before.Plot[0].Title.c_str(), w.DiagData.Plot[0].Title.c_str());
     }

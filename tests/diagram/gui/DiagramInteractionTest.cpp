@@ -11,6 +11,8 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -36,7 +38,24 @@ public:
 class ProbeWindow : public TQMGraphControl {
 public:
     using TQMGraphControl::TQMGraphControl;
-    void DoPopupMenu(wxMenu& menu, const wxPoint&) override {
+    void DoPopupMenu(wxMenu& menu, const wxPoint& at) override {
+        if (realPopup) {
+            // The toolkit waits for ever on a sub-menu that still hangs in its menu.
+            if (menu.GetParent()) {
+                ADD_FAILURE() << "the popup menu still belongs to another menu";
+                return;
+            }
+            // The toolkit's own popup, answered with keys once it is open.
+            wxTimer keys;
+            keys.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                wxUIActionSimulator sim;
+                for (int key : realPopupKeys) sim.Char(key);
+            });
+            keys.StartOnce(400);
+            TQMGraphControl::DoPopupMenu(menu, at);
+            ++popupCount;
+            return;
+        }
         menuActiveInside = MenuActive;
         if (duringPopup) duringPopup(menu);
         ++popupCount;
@@ -55,6 +74,8 @@ public:
     int popupCount = 0;
     bool menuActiveInside = false;
     std::function<void(wxMenu&)> duringPopup;
+    bool realPopup = false;
+    std::vector<int> realPopupKeys;
     int graphOptions = 0, properties = 0, titleHits = 0;
 };
 
@@ -638,6 +659,21 @@ TEST_F(DiagramInteractionTest, PopupsCursorAndDeferredDeletion) {
     w.GetEventHandler()->ProcessEvent(setCursor);
     EXPECT_TRUE(setCursor.HasCursor());
     EXPECT_EQ(wxResizeableControl::NoStockCursor, w.StockCursorId());
+}
+
+// The graph menu of a legend item is a sub-menu of the diagram menu; the toolkit pops up only a
+// menu of its own. Its first item, chosen with the keys, reaches the window.
+TEST_F(DiagramInteractionTest, TheLegendsGraphMenuOpensForRealAndItsChoiceReachesTheWindow) {
+    ProbeWindow& w = BuildProbe();
+    Select();
+    w.realPopup = true;
+    w.realPopupKeys = {WXK_DOWN, WXK_RETURN};
+    ui.MoveTo(w, LegendItem(2));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return w.graphOptions == 1; }));
+    EXPECT_EQ(1, w.popupCount);
+    EXPECT_FALSE(w.MenuActive);
+    EXPECT_EQ(2, w.DiagData.AkGraph);
 }
 
 TEST_F(DiagramInteractionTest, ReadoutSelectLabelLegendOnTopAndDeleteAll) {

@@ -1,0 +1,258 @@
+// The shipped program as a user meets it: the Release build that scripts/run makes, started
+// with a fresh home folder (default settings) on a desktop with a window manager, driven by
+// real keys and clicks, its clipboard read and written by another program. Every run's error
+// output must be free of toolkit asserts, GTK criticals and GTK warnings.
+
+#include "UserDesktop.h"
+#include "tests/app/TempFolder.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const FunctionLine = "[f] = SIN(X)";
+
+std::string ShippedProgram() {
+    const char* path = std::getenv("QM_SHIPPED_PROGRAM");
+    return path ? path : "";
+}
+
+std::string ReadFile(const wxString& path) {
+    if (!wxFileExists(path)) return std::string();
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
+    return text.ToStdString();
+}
+
+int PixelsOfColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b) {
+    int count = 0;
+    if (!image.IsOk()) return 0;
+    const unsigned char* data = image.GetData();
+    const long pixels = static_cast<long>(image.GetWidth()) * image.GetHeight();
+    for (long i = 0; i < pixels; ++i) count += data[3 * i] == r && data[3 * i + 1] == g && data[3 * i + 2] == b;
+    return count;
+}
+
+void SaveScreenshot(const wxImage& image, const std::string& label) {
+    const char* dir = std::getenv("QM_TEST_SCREENSHOTS");
+    if (!dir || !*dir || !image.IsOk()) return;
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(info->test_suite_name()) + "." + info->name() + "-" + label + ".png";
+    if (!wxImage(image).SaveFile(wxFileName(dir, name).GetFullPath(), wxBITMAP_TYPE_PNG))
+        ADD_FAILURE() << "could not write the screenshot " << name;
+}
+
+class Shipped : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        desktop_ = new UserDesktop;
+    }
+    static void TearDownTestSuite() {
+        delete desktop_;
+        desktop_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(wxFileExists(ShippedProgram()))
+            << "QM_SHIPPED_PROGRAM names no program (\"" << ShippedProgram() << "\"); build it with scripts/run --build-only";
+        ASSERT_TRUE(desktop_->Ready()) << "Xvfb with openbox did not start: " << desktop_->Diagnosis();
+    }
+
+    void TearDown() override {
+        program_.Stop();
+        const std::string errors = ReadFile(home_ / "errors.txt");
+        EXPECT_EQ(std::string::npos, errors.find("toolkit assert")) << errors;
+        EXPECT_EQ(std::string::npos, errors.find("Gtk-CRITICAL")) << errors;
+        EXPECT_EQ(std::string::npos, errors.find("Gtk-WARNING")) << errors;
+    }
+
+    // Starts the program as a new user would, and waits until its window shows and settles.
+    void Start(const std::vector<std::string>& environment = {}) {
+        const std::string home = home_.Path().ToStdString();
+        std::vector<std::string> settings = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                                             "XDG_DATA_HOME=" + home + "/.local/share",
+                                             "XDG_CACHE_HOME=" + home + "/.cache", "NO_AT_BRIDGE=1"};
+        settings.insert(settings.end(), environment.begin(), environment.end());
+        program_ = ChildProcess({ShippedProgram()}, {settings, home, home + "/errors.txt"});
+        ASSERT_TRUE(program_.Started());
+        ASSERT_TRUE(WaitUntil([this] { return !MainWindow().empty(); })) << "no main window";
+        UserDesktop::Settled();
+    }
+
+    std::string MainWindow() {
+        const std::vector<std::string> windows = UserDesktop::Windows("^Quarvelmatix$");
+        return windows.empty() ? std::string() : windows.front();
+    }
+    // The windows of the program that the window manager shows (dialogs and frames).
+    size_t ProgramWindows() {
+        const std::string list = UserDesktop::Run("xdotool search --onlyvisible --pid " +
+                                                  std::to_string(program_.Pid()) + " 2>/dev/null");
+        return static_cast<size_t>(std::count(list.begin(), list.end(), '\n'));
+    }
+
+    static void Keys(const std::string& keys) {
+        UserDesktop::Run("xdotool key --clearmodifiers --delay 80 " + keys);
+        std::this_thread::sleep_for(300ms);
+    }
+    static void Type(const std::string& text) {
+        UserDesktop::Run("xdotool type --clearmodifiers --delay 40 '" + text + "'");
+        std::this_thread::sleep_for(300ms);
+    }
+    // A click on the function editor's empty page, below the document's diagram.
+    static void ClickEditor() {
+        UserDesktop::Run("xdotool mousemove 700 760 click 1");
+        std::this_thread::sleep_for(300ms);
+    }
+    // Opens a menu of the menu bar by its key and, once it shows, chooses an item by its key.
+    static void ChooseMenu(const std::string& menuKey, const std::string& itemKey) {
+        const wxImage before = UserDesktop::Screenshot();
+        Keys("alt+" + menuKey);
+        EXPECT_TRUE(WaitUntil([&before] { return DifferingPixels(before, UserDesktop::Screenshot()) > 1000; }, 10s))
+            << "the menu " << menuKey << " does not open";
+        Keys(itemKey);
+        UserDesktop::Settled();
+    }
+
+    static std::string Clipboard(const std::string& target) {
+        return UserDesktop::Run("timeout 10 xclip -selection clipboard -o -t " + target + " 2>/dev/null");
+    }
+    // Selects the editor's whole text and copies it; the text the clipboard then holds, once
+    // it holds the expected text or the time is up.
+    static std::string CopyAll(const std::string& expected) {
+        Keys("ctrl+a ctrl+c");
+        std::string text;
+        WaitUntil([&] {
+            text = Clipboard("UTF8_STRING");
+            return text.find(expected) != std::string::npos;
+        }, 10s);
+        return text;
+    }
+
+    static UserDesktop* desktop_;
+    TempFolder home_;
+    ChildProcess program_;
+};
+
+UserDesktop* Shipped::desktop_ = nullptr;
+
+TEST_F(Shipped, TypingRightAfterTheStartReachesTheFunctionEditor) {
+    Start();
+    SaveScreenshot(UserDesktop::Screenshot(), "start");
+    Type(FunctionLine);
+    EXPECT_NE(std::string::npos, CopyAll(FunctionLine).find(FunctionLine));
+}
+
+TEST_F(Shipped, CtrlGDrawsTheFunctionInTheDocumentsDiagram) {
+    Start();
+    ClickEditor();
+    Type(FunctionLine);
+    const wxImage before = UserDesktop::Settled();
+    Keys("ctrl+g");
+    const wxImage after = UserDesktop::Settled();
+    SaveScreenshot(after, "graph");
+    // The diagram stands right of the function catalogue, between the tool bars and the
+    // status line; a sine over the default range changes hundreds of its pixels.
+    EXPECT_GT(DifferingPixels(before, after, wxRect(450, 130, 830, 800)), 300);
+}
+
+TEST_F(Shipped, CopyGivesTextAPictureThatDecodesAndSvg) {
+    Start();
+    ClickEditor();
+    Type(FunctionLine);
+    EXPECT_NE(std::string::npos, CopyAll(FunctionLine).find(FunctionLine));
+    const std::string targets = Clipboard("TARGETS");
+    EXPECT_NE(std::string::npos, targets.find("image/png")) << targets;
+    EXPECT_NE(std::string::npos, targets.find("image/svg+xml")) << targets;
+
+    const wxString png = home_ / "copied.png";
+    UserDesktop::Run("timeout 10 xclip -selection clipboard -o -t image/png > '" + png.ToStdString() + "'");
+    wxImage picture;
+    {
+        wxLogNull quiet;
+        picture.LoadFile(png, wxBITMAP_TYPE_PNG);
+    }
+    ASSERT_TRUE(picture.IsOk()) << "the PNG flavour does not decode";
+    EXPECT_GT(picture.GetWidth(), 20);
+    EXPECT_GT(picture.GetHeight(), 5);
+    EXPECT_NE(std::string::npos, Clipboard("image/svg+xml").find("<svg"));
+}
+
+TEST_F(Shipped, APngFromAnotherProgramIsPastedAsAPictureWindow) {
+    constexpr int Width = 200, Height = 120;
+    wxImage image(Width, Height);
+    image.SetRGB(wxRect(0, 0, Width, Height), 255, 0, 255);
+    const wxString png = home_ / "offered.png";
+    ASSERT_TRUE(image.SaveFile(png, wxBITMAP_TYPE_PNG));
+    Start();
+    ASSERT_LT(PixelsOfColour(UserDesktop::Screenshot(), 255, 0, 255), 100);
+    ChildProcess other({"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i", png.ToStdString()}, {});
+    ASSERT_TRUE(WaitUntil([] { return Clipboard("TARGETS").find("image/png") != std::string::npos; }, 10s));
+    ClickEditor();
+    Keys("ctrl+v");
+    wxImage shown;
+    const bool pasted = WaitUntil([&shown] {
+        shown = UserDesktop::Screenshot();
+        return PixelsOfColour(shown, 255, 0, 255) > Width * Height / 2;
+    }, 15s);
+    SaveScreenshot(shown, "pasted-picture");
+    EXPECT_TRUE(pasted) << "no picture window shows the pasted picture";
+}
+
+TEST_F(Shipped, HelpContentsOpensTheBookAndTheProgramClosesNormally) {
+    Start();
+    ClickEditor();
+    ChooseMenu("h", "c");
+    EXPECT_TRUE(WaitUntil([] { return !UserDesktop::Windows("^Help: ").empty(); }, 15s))
+        << "no help window";
+    EXPECT_TRUE(UserDesktop::Windows("Error").empty()) << "the help was reported missing";
+    const std::string main = MainWindow();
+    ASSERT_FALSE(main.empty());
+    UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
+    EXPECT_EQ(0, program_.Wait(15s));
+}
+
+TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
+    Start();
+    ClickEditor();
+    Type("one");
+    Keys("ctrl+n");
+    UserDesktop::Settled();
+    ClickEditor();
+    Type("two");
+    ChooseMenu("w", "n");
+    ClickEditor();
+    EXPECT_EQ("one", CopyAll("one")) << "after the last document comes the first";
+    ChooseMenu("w", "n");
+    ClickEditor();
+    EXPECT_EQ("two", CopyAll("two"));
+}
+
+TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {
+    // No browser can be found.
+    Start({"PATH=/nonexistent"});
+    ClickEditor();
+    ASSERT_EQ(1u, ProgramWindows());
+    ChooseMenu("h", "h");
+    EXPECT_TRUE(WaitUntil([this] { return ProgramWindows() > 1; }, 10s));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(2u, ProgramWindows()) << "the program's message and nothing on top of it";
+    EXPECT_TRUE(UserDesktop::Windows("Error").empty());
+}
+
+}  // namespace

@@ -16,7 +16,7 @@
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
 //   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
-//   copy case, "search" only replace all and the text strip)
+//   copy case, "search" only replace all and the text strip, "large" only the large text cases)
 
 #include "bench/median.h"
 #include "editor/gui/QMPrintOut.h"
@@ -402,12 +402,17 @@ void MeasureCopy(wxFrame& frame)
 } // namespace
 
 void MeasureSearchAndStrip(wxWindow& parent);
+int MeasureLargeText(char** argv, int argc, int first);
 
 int main(int argc, char** argv)
 {
     const int large = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int small = argc > 2 ? std::atoi(argv[2]) : 100;
     const int changes = argc > 3 ? std::atoi(argv[3]) : 400;
+    // Large text (editor_large.cpp) runs its cases in processes of their own.
+    if (argc > 4 && (std::string(argv[4]) == "large" || std::string(argv[4]) == "paste-once" ||
+                     std::string(argv[4]) == "open-once" || std::string(argv[4]) == "document"))
+        return MeasureLargeText(argv, argc, 4);
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new wxApp);
     int one = 1;

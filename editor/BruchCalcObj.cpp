@@ -102,7 +102,7 @@ BruchCalcObj::BruchCalcObj(TextMeasurer& editor, BruchType& line, const ZahlForm
     MakeTokenStarts();
 }
 
-int BruchCalcObj::Layout(unsigned termStart, int x) {
+void BruchCalcObj::PrepareText(unsigned& termStart) {
     text_ = line_.text.c_str();
     textLength_ = line_.text.Length();
     if (termStart > textLength_) termStart = textLength_;
@@ -110,21 +110,36 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     if (scratch_.tokenEnds.size() < textLength_ + 1) scratch_.tokenEnds.resize(textLength_ + 1);
     tokenEnds_ = scratch_.tokenEnds.data();
     std::memset(tokenEnds_, 0, (textLength_ + 1) * sizeof(Scratch::TokenEnds));
+}
+
+int BruchCalcObj::Layout(unsigned termStart, int x) {
+    PrepareText(termStart);
     // A pass of the outermost group scans on to the end of the term, and all it learns behind
     // its operand is learnt again by the passes after it: whether the text there breaks the
     // syntax, and where a label index stands. Only two things are not: which error comes
     // first, and a term that ends with an operator, which makes the next pass start behind
     // an operator. Short scans therefore lay out every term that lays out cleanly and does not
-    // end with an operator; any other term is laid out again with whole scans.
+    // end with an operator; any other term is laid out again with whole scans. Those take
+    // what a pass does behind its operand from the first pass that scanned there, so that a
+    // long line costs one scan more rather than one per pass.
     const std::int32_t errorColumn = line_.errorColumn;
     const std::uint8_t noLayout = line_.noLayout;
-    int width = LayoutOnce(termStart, x, true);
+    int width = LayoutOnce(termStart, x, ScanPlan::Short);
     if (scanStoppedShort_ && (failed_ || line_.noLayout || termEndsWithOperator_)) {
         ResetColumns(static_cast<std::size_t>(count_) + 2);
         line_.errorColumn = errorColumn;
         line_.noLayout = noLayout;
-        width = LayoutOnce(termStart, x, false);
+        width = LayoutOnce(termStart, x, ScanPlan::WholeReusingTails);
     }
+    return Finish(width);
+}
+
+int BruchCalcObj::LayoutWithWholeScans(unsigned termStart, int x) {
+    PrepareText(termStart);
+    return Finish(LayoutOnce(termStart, x, ScanPlan::Whole));
+}
+
+int BruchCalcObj::Finish(int width) {
     const std::size_t used = static_cast<std::size_t>(count_) + 2;
     if (failed_ || line_.noLayout) {
         // The line is shown plain: its arrays are emptied, as if it never had a layout.
@@ -148,10 +163,12 @@ int BruchCalcObj::Layout(unsigned termStart, int x) {
     return width;
 }
 
-int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
+int BruchCalcObj::LayoutOnce(unsigned termStart, int x, ScanPlan plan) {
     count_ = depth_ = nesting_ = offRowDepth_ = onRowDepth_ = extentsEnd_ = 0;
     failed_ = false;
-    shortScans_ = shortScans;
+    shortScans_ = plan == ScanPlan::Short;
+    reuseTails_ = plan == ScanPlan::WholeReusingTails;
+    tail_.Clear();
     scanStoppedShort_ = termEndsWithOperator_ = false;
     offRowMarks_.fill(0);
     onRowMarks_.fill(0);
@@ -161,6 +178,38 @@ int BruchCalcObj::LayoutOnce(unsigned termStart, int x, bool shortScans) {
     bool fa = false;
     bool fb = false;
     return LayoutTerm(termStart, textLength_, x, fa, fb, 1, true);
+}
+
+void BruchCalcObj::TailRecord::Clear() {
+    phase = Phase::None;
+    lastWrites.clear();
+    labelIndexAt = labelIndex = unterminated = -1;
+}
+
+void BruchCalcObj::TailRecord::Note(int depth, unsigned at, int value) {
+    if (static_cast<std::size_t>(depth) >= lastWrites.size())
+        lastWrites.resize(static_cast<std::size_t>(depth) + 1, Write{0, 0, 0});
+    lastWrites[static_cast<std::size_t>(depth)] = Write{at + 1, depth, value};
+}
+
+void BruchCalcObj::TakeTail(unsigned pos, ScanState& s) const {
+    // Each depth's last entry is written once: the order they are taken in does not matter.
+    for (auto w = tail_.lastWrites.rbegin(); w != tail_.lastWrites.rend() && w->at > pos; ++w)
+        s.BracketStart(w->depth) = w->value;
+    if (tail_.labelIndexAt >= static_cast<int>(pos)) s.labelIndexPos = tail_.labelIndex;
+    if (tail_.unterminated >= static_cast<int>(pos)) s.unterminated = tail_.unterminated;
+}
+
+void BruchCalcObj::TailRecord::Finish(int endColumn, int depth, bool lastOperator, bool sign, bool lastOperand) {
+    endPos = static_cast<unsigned>(endColumn);
+    lastWrites.erase(std::remove_if(lastWrites.begin(), lastWrites.end(), [](const Write& w) { return w.at == 0; }),
+                     lastWrites.end());
+    std::sort(lastWrites.begin(), lastWrites.end(), [](const Write& a, const Write& b) { return a.at < b.at; });
+    endDepth = depth;
+    endOperator = lastOperator;
+    endSign = sign;
+    endOperand = lastOperand;
+    phase = Phase::Complete;
 }
 
 void BruchCalcObj::ReserveColumns(std::size_t size) {
@@ -276,6 +325,7 @@ int BruchCalcObj::LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool
     ScanState s;
     s.pos = start;
     s.stopBehindOperand = shortScans_;
+    s.reuseTail = outermost && reuseTails_;
     unsigned runStart = start;
     for (;;) {
         s.NewPass();
@@ -455,7 +505,12 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     bool lastOperator = s.lastWasOperator;
     bool sign = s.sign;
     bool lastOperand = s.lastWasOperand;
+    // Whether this pass writes the tail record (see TakeTail below), and the column of the
+    // token being read, by which the record tells what lies behind a given column.
+    bool recording = false;
+    unsigned tokenAt = pos;
     auto stop = [&](bool result) {
+        if (recording && result) tail_.Finish(static_cast<int>(pos), depth, lastOperator, sign, lastOperand);
         s.pos = pos;
         s.bracketDepth = depth;
         s.lastWasOperator = lastOperator;
@@ -476,7 +531,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     auto endOperand = [&] {
         if (s.opDepth == depth && s.rightEnd == -1) {
             s.rightEnd = static_cast<int>(pos) - 1;
-            mayStopShort = s.stopBehindOperand && s.opDepth < 64;
+            mayStopShort = (s.stopBehindOperand || s.reuseTail) && s.opDepth < 64;
         }
         lastOperand = true;
     };
@@ -493,6 +548,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
     auto setBracketStart = [&](int value) {
         s.BracketStart(depth) = value;
         if (s.found && depth < 64) rewrittenBelow |= std::uint64_t(1) << depth;
+        if (recording) tail_.Note(depth, tokenAt, value);
     };
     // Takes (1) or passes over (0) a '^' or '\\' at column at; -1 when no operand stands before
     // it. Everything but the scan record is handed in, so that the scanner's own state stays
@@ -537,6 +593,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
         const bool previousOperator = lastOperator;
         const bool previousSign = sign;
         lastOperator = sign = false;
+        tokenAt = pos;
         wchar_t c = text[pos];
         TokenStart kind = TokenStartOf(c);
         // Quotes and the list separator are the last kinds, so most tokens pass both with one test.
@@ -549,6 +606,7 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
                         ++pos;
                     } else {
                         s.unterminated = static_cast<int>(open);
+                        if (recording) tail_.unterminated = s.unterminated;
                     }
                     skipBlanks();
                 } while (pos < end && text[pos] == L'"');
@@ -583,6 +641,10 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
                         for (unsigned i = pos + 1; i < closing; ++i)
                             if (text[i] == L'_') {
                                 s.labelIndexPos = static_cast<int>(i);
+                                if (recording) {
+                                    tail_.labelIndexAt = static_cast<int>(tokenAt);
+                                    tail_.labelIndex = s.labelIndexPos;
+                                }
                                 break;
                             }
                     }
@@ -676,10 +738,31 @@ bool BruchCalcObj::ScanOperand(unsigned end, ScanState& s) {
             // there can follow the found one.
             const std::uint64_t below = ((std::uint64_t(1) << s.opDepth) - 1) & (outermost ? ~0ull : ~1ull);
             if ((rewrittenBelow & below) == below) {
-                // The next pass starts behind the operand, where no operator went before.
-                scanStoppedShort_ = true;
-                lastOperator = sign = false;
-                return stop(true);
+                if (s.stopBehindOperand) {
+                    // The next pass starts behind the operand, where no operator went before.
+                    scanStoppedShort_ = true;
+                    lastOperator = sign = false;
+                    return stop(true);
+                }
+                // From here on the pass takes no other operator, and what the scan does on to
+                // the end depends only on the column: the depth, the last token and the errors
+                // are the same for every pass that gets here. The first pass that does records
+                // it; the later ones take it from the record.
+                mayStopShort = false;
+                if (tail_.phase == TailRecord::Phase::Complete && pos >= tail_.start) {
+                    TakeTail(pos, s);
+                    pos = tail_.endPos;
+                    depth = tail_.endDepth;
+                    lastOperator = tail_.endOperator;
+                    sign = tail_.endSign;
+                    lastOperand = tail_.endOperand;
+                    return stop(true);
+                }
+                if (tail_.phase == TailRecord::Phase::None) {
+                    tail_.phase = TailRecord::Phase::Recording;
+                    tail_.start = pos;
+                    recording = true;
+                }
             }
         }
     }

@@ -182,6 +182,9 @@ public:
     // before it is the name part, which begins the display string as it is written. Returns the
     // term's width; 0 with noLayout set when it cannot be laid out.
     int Layout(unsigned termStart, int x);
+    // The same layout with every pass of the outermost group scanning on to the end of the
+    // term: slow on long lines, but it is what the quicker layouts must give.
+    int LayoutWithWholeScans(unsigned termStart, int x);
 
 private:
     // A table indexed by depth that lives on the stack while it is small, since every group
@@ -232,14 +235,50 @@ private:
         int unterminated = -1;
         // Whether a pass may end once its operator's right operand is complete (see Layout).
         bool stopBehindOperand = false;
+        // Whether a pass that scans on to the end may take the rest from the tail record.
+        bool reuseTail = false;
         void NewPass();
         int& BracketStart(int depth);
     };
 
+    // What the scan of an outermost pass does from where its operator is settled on to the end
+    // of the term (see Layout): every later pass would do just the same from where it gets there.
+    struct TailRecord {
+        enum class Phase { None, Recording, Complete };
+        Phase phase = Phase::None;
+        unsigned start = 0;
+        // Per bracket depth, the last bracket-start entry written: the column of the token that
+        // wrote it (plus one; 0 for none) and the value.
+        struct Write {
+            unsigned at;
+            int depth;
+            int value;
+        };
+        std::vector<Write> lastWrites;  // indexed by depth while recording, then by column
+        int labelIndexAt = -1;  // column of the label that set the label index, and the index
+        int labelIndex = -1;
+        int unterminated = -1;
+        unsigned endPos = 0;
+        int endDepth = 0;
+        bool endOperator = false;
+        bool endSign = false;
+        bool endOperand = false;
+        void Clear();
+        void Note(int depth, unsigned at, int value);
+        // Sorts the last writes by column, once the scan reaches the end.
+        void Finish(int endColumn, int depth, bool lastOperator, bool sign, bool lastOperand);
+    };
+    enum class ScanPlan { Short, WholeReusingTails, Whole };
+    // Puts into the scan record what the recorded tail did from column pos on.
+    void TakeTail(unsigned pos, ScanState& s) const;
+
     int LayoutTerm(unsigned start, unsigned end, int x, bool& fa, bool& fb, int h, bool counting);
-    // One layout of the term; with shortScans, the outermost group's passes end behind the
+    // One layout of the term; with short scans the outermost group's passes end behind the
     // operand they lay out instead of scanning on to the end of the term.
-    int LayoutOnce(unsigned termStart, int x, bool shortScans);
+    int LayoutOnce(unsigned termStart, int x, ScanPlan plan);
+    void PrepareText(unsigned& termStart);
+    // Hands the layout to the line record, or empties it when the line stays plain.
+    int Finish(int width);
     bool NewElement(int parent, int bracketGroup, int x);
     // Scans one pass of a group from s.pos: up to the operator the pass lays out and on behind
     // it, since what follows still decides errors, label indexes and the state the next pass
@@ -356,6 +395,8 @@ private:
     bool sumsCharacters_ = false;  // the measurer's, which holds for the whole layout
     std::array<TokenStart, 128> tokenStarts_;  // TokenStartOf the first 128 characters
     bool shortScans_ = false;
+    bool reuseTails_ = false;
+    TailRecord tail_;
     bool scanStoppedShort_ = false;
     bool termEndsWithOperator_ = false;
     std::unique_ptr<Scratch> ownScratch_;  // only when the caller keeps none

@@ -107,8 +107,10 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
             FormatStrObj& line = Text(pos.Line);
             if (line.Length() == 0 && line.c_str()[0] == 0) {
                 // Every line but the first is new and empty: the piece is written straight into
-                // it, which saves a string and a copy per line of a long paste or file.
-                line.Append(text + piece, end - piece);
+                // it, which saves a string and a copy per line of a long paste or file. It gets
+                // a buffer of just its size: most such lines are never typed in, and the spare
+                // room an append leaves would outweigh the text of a short line.
+                line.AssignChars(text + piece, end - piece);
                 DropCutCode(line);
             } else {
                 FormatStrObj part;

@@ -175,6 +175,10 @@ public:
     long long LinesLaidOut() const { return linesLaidOut_; }
     long long LinesDrawn() const { return linesDrawn_; }
     long long Paints() const { return paints_; }
+    // Walks over plain lines that a paint ended at the right edge of its area.
+    long long WalksEndedAtArea() const { return walksEndedAtArea_; }
+    // Off: paints walk every line to its end, for tests to compare with.
+    void EndWalksAtPaintArea(bool on) { endWalksAtPaintArea_ = on; }
 
 private:
     struct SegmentState {
@@ -240,6 +244,18 @@ private:
     }
     wxDC& OutDc() { return outputDC_ ? *outputDC_ : Dc(); }
     int NextBoundary(int fromColumn) const;
+    // Whether the caret or a selection boundary lies on the line being drawn at or right of
+    // the column.
+    bool BoundaryAhead(int column) const;
+    // Whether a paint's walk over a plain line ends here, x being right of what is painted.
+    bool EndsWalkAt(int x)
+    {
+        if (lineEndsOffArea_ && x > paintRight_ && !lineWalkEnded_) {
+            lineWalkEnded_ = true;
+            ++walksEndedAtArea_;
+        }
+        return lineWalkEnded_;
+    }
     bool OnPaper() const { return printLayout_ || outputDC_ != nullptr; }
     bool Drawing() const { return !measureOnly_ && !hitTest_; }
     bool SegmentsShown(const BruchType& line) const;
@@ -304,6 +320,14 @@ private:
     int drawLine_ = 0;            // the line being drawn or hit-tested
     bool measureOnly_ = false;    // walk a line for its caret and width without drawing
     bool inPaint_ = false;
+    // A paint ends its walk over a plain line at the right edge of the painted area when
+    // nothing further on the line is needed: no caret or selection boundary lies beyond.
+    int paintRight_ = 0;
+    bool walkMayEnd_ = false;       // a plain line in a paint
+    bool lineEndsOffArea_ = false;  // the walk may end once x passes paintRight_
+    bool lineWalkEnded_ = false;    // it did end there
+    bool endWalksAtPaintArea_ = true;
+    long long walksEndedAtArea_ = 0;
     LineHeightIndex heights_;
     std::unique_ptr<LineClassifier> classifier_;
     std::uint64_t heightsVersion_ = 0;

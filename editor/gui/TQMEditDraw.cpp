@@ -46,7 +46,9 @@ void TQMEdit::OnPaint(wxPaintEvent&)
     SelectFormatFont(L'0', 0, true);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     fullRepaint_ = true;
-    DrawLines(dc, GetUpdateRegion().GetBox(), false);
+    const wxRect area = GetUpdateRegion().GetBox();
+    paintRight_ = area.GetRight();
+    DrawLines(dc, area, false);
     ReleaseMeasuringDC(previous);
     inPaint_ = false;
 }
@@ -114,6 +116,8 @@ int TQMEdit::DrawCurrentLine(int& y)
     int right = x;
     int column = 0;
     SegmentState segments;
+    lineEndsOffArea_ = false;
+    lineWalkEnded_ = false;
 
     if (IsLaidOut(line) && (options_ & FractionView)) {
         SetSelectionColours(selection_.drawState == SelectionRec::Inside, false);
@@ -179,7 +183,12 @@ int TQMEdit::DrawCurrentLine(int& y)
         }
         const int top = line.textLine ? y : y + line.extentAbove[1] * u;
         unsigned pos = 0;
+        // Only here x never goes back left, so what lies past the painted area stays past it.
+        const bool mayEnd = endWalksAtPaintArea_ && inPaint_ && Drawing() && !printLayout_ && !outputDC_;
+        walkMayEnd_ = mayEnd;
         DrawTextRuns(line.text.c_str(), line.text.Length(), pos, x, top, column, segments, true);
+        walkMayEnd_ = false;
+        lineEndsOffArea_ = false;
         right = x;
     }
     y += height;
@@ -191,6 +200,12 @@ void TQMEdit::DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, 
 {
     int depth = 0;
     for (;;) {
+        lineEndsOffArea_ = walkMayEnd_ && !BoundaryAhead(column);
+        if (EndsWalkAt(x)) {
+            // What follows is neither seen nor tracked: only the line's end is left to do.
+            pos = length;
+            break;
+        }
         unsigned end = pos;
         while (end < length && text[end] != DisplayString::ElementMark &&
                text[end] != FormatStrObj::CodeMark)
@@ -206,6 +221,10 @@ void TQMEdit::DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, 
             }
             column += static_cast<int>(count);
             pos = end;
+            if (lineWalkEnded_) {
+                pos = length;
+                break;
+            }
         }
         if (pos < length && text[pos] == FormatStrObj::CodeMark) {
             const unsigned codeLength = FormatStrObj::CodeLengthAt(text, length, pos);
@@ -267,6 +286,14 @@ void TQMEdit::HitTestRun(const wchar_t* run, unsigned count, int x, int y, int c
     MoveCaretTo(foundX - 1, y);
 }
 
+bool TQMEdit::BoundaryAhead(int column) const
+{
+    const SelectionRec& s = selection_;
+    for (const TextPos* p : {&s.start, &s.end, &s.orderedStart, &s.orderedEnd})
+        if (p->line == drawLine_ && p->column >= column) return true;
+    return false;
+}
+
 int TQMEdit::NextBoundary(int fromColumn) const
 {
     const SelectionRec& s = selection_;
@@ -302,7 +329,10 @@ void TQMEdit::DrawRunParts(const wchar_t* run, unsigned count, int& x, int y, in
         const bool keep = redError && errorColumn >= 0 && col >= errorColumn;
         SetSelectionColours(selection_.drawState == SelectionRec::Inside, keep);
         wxSize extent;
+        // A boundary inside the part would split it: only one at its end can still come.
+        lineEndsOffArea_ = walkMayEnd_ && !BoundaryAhead(col + 1);
         DrawRun(x, y, run + done, stop - done, extent, segments, depth);
+        if (lineWalkEnded_) return;
         done = stop;
     }
 }
@@ -359,13 +389,13 @@ void TQMEdit::DrawSegmentedText(int& x, int y, const wchar_t* text, unsigned cou
     const bool greyPaper = OnPaper() && !page_.colour;
     wxDC& dc = OutDc();
     unsigned i = 0;
-    while (i < count) {
+    while (i < count && !lineWalkEnded_) {
         bool opening = false;
         if (!segments.close) {
             unsigned j = i;
             while (j < count && text[j] != L'[' && text[j] != L'"') ++j;
             if (j > i) DrawPlainText(x, y, text + i, j - i, extent);
-            if (j >= count) break;
+            if (j >= count || lineWalkEnded_) break;
             segments.close = text[j] == L'[' ? L']' : L'"';
             opening = true;
             i = j;
@@ -400,7 +430,7 @@ void TQMEdit::DrawWithDepthColours(int& x, int y, const wchar_t* text, unsigned 
         unsigned j = i;
         while (j < count && text[j] != L'(' && text[j] != L')') ++j;
         if (j > i) DrawSegmentedText(x, y, text + i, j - i, extent, segments);
-        if (j >= count) break;
+        if (j >= count || EndsWalkAt(x)) break;
         if (text[j] == L'(') ++depth;
         const wxColour saved = dc.GetTextForeground();
         dc.SetTextForeground(DepthColour(depth));
@@ -506,12 +536,14 @@ void TQMEdit::DrawTallBracket(int x, int y, wchar_t bracket, int group)
 
 void TQMEdit::DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent)
 {
-    if (count == 0) return;
+    if (count == 0 || EndsWalkAt(x)) return;
     if (!outputDC_) {
         const wxString run(text, count);
         wxCoord w = 0, h = 0;
         Dc().GetTextExtent(run, &w, &h);
-        if (Drawing()) Dc().DrawText(run, x, bracketHeight_ > h ? y + (bracketHeight_ - h) : y);
+        // Text right of a paint's area would only be clipped away.
+        if (Drawing() && !(endWalksAtPaintArea_ && inPaint_ && x > paintRight_))
+            Dc().DrawText(run, x, bracketHeight_ > h ? y + (bracketHeight_ - h) : y);
         x += w;
         extent = wxSize(w, h);
         return;

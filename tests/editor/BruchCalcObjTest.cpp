@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +235,80 @@ TEST(BruchCalcObj, DeepBasesFailInsteadOfExhaustingTheStack) {
     for (int i = 0; i < 3000; ++i) text += L"^2)";
     const BruchType line = LayOut(text + L"^2");
     EXPECT_EQ(line.noLayout, 1);
+}
+
+// Lays the line out both ways and tells whether they agree in every array entry, the display
+// string, the width and the error.
+::testing::AssertionResult SameAsWholeScans(const std::wstring& text, bool markLabels) {
+    MonospaceMeasurer measurer;
+    const ZahlFormatObj format(Pane().format);
+    BruchType quick;
+    BruchType whole;
+    quick.text = whole.text = text.c_str();
+    quick.noLayout = whole.noLayout = 0;
+    const int quickWidth = BruchCalcObj(measurer, quick, format, false, markLabels).Layout(0, 0);
+    const int wholeWidth = BruchCalcObj(measurer, whole, format, false, markLabels).LayoutWithWholeScans(0, 0);
+    auto same = [](const auto& a, const auto& b) {
+        if (a.Size() != b.Size()) return false;
+        for (std::size_t i = 0; i < a.Size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    };
+    if (quickWidth == wholeWidth && quick.noLayout == whole.noLayout && quick.errorColumn == whole.errorColumn &&
+        same(quick.levels, whole.levels) && same(quick.xPositions, whole.xPositions) &&
+        same(quick.extentAbove, whole.extentAbove) && same(quick.extentBelow, whole.extentBelow) &&
+        same(quick.bracketGroup, whole.bracketGroup) && quick.displayText == whole.displayText.c_str())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "length " << text.size() << ": error " << quick.errorColumn << " / "
+                                         << whole.errorColumn << ", noLayout " << int(quick.noLayout) << " / "
+                                         << int(whole.noLayout) << ", width " << quickWidth << " / " << wholeWidth;
+}
+
+// Long lines are laid out with scans that stop behind the operand a pass lays out, and again
+// with scans that reuse what an earlier pass found further on when that fails: both must give
+// what scanning on to the end in every pass gives, above all where the error mark starts.
+TEST(BruchCalcObj, LongLinesLayOutAsWithWholeScans) {
+    const std::vector<std::wstring> pieces = {
+        L"a\\(b+1)+", L"(((a+1)))\\(((b)))-", L"x^(2\\3)*", L"[v_max]\\2+", L"sin(x)^2+", L"\"note\" a\\b+",
+        L"((a\\b)\\c)^2-", L"(1\\2)^x*", L"[s_1]^[t_2]+", L"max(a,b\\c)-", L"2^x^y+", L"(a^2)2^(b)+",
+    };
+    // Faults that end a layout, put in at several places of a line.
+    const std::vector<std::wstring> faults = {L"", L"+*", L")", L"(", L"\"open", L"^", L"a\\", L"[q"};
+    std::mt19937 random(73);
+    auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    for (const std::size_t length : {40u, 400u, 4000u, 10000u}) {
+        for (std::size_t f = 0; f < faults.size(); ++f) {
+            std::wstring text;
+            while (text.size() < length) text += pieces[pick(pieces.size())];
+            if (pick(2) == 0) text.pop_back();  // some end with an operator, some do not
+            const std::size_t at = f == 0 ? text.size() : pick(text.size());
+            text.insert(at, faults[f]);
+            for (const bool markLabels : {false, true}) {
+                // Long lines are slow to lay out with whole scans: one each.
+                if (length > 5000 && markLabels != (f % 2 == 1)) continue;
+                EXPECT_TRUE(SameAsWholeScans(text, markLabels)) << "fault " << f << " at " << at;
+            }
+        }
+    }
+    // Short lines of loose tokens meet the rarer turns of the scanner.
+    const std::vector<std::wstring> tokens = {L"a", L"b2", L"12", L"+", L"-", L"*", L"^", L"\\", L"(", L")",
+                                              L" ", L"\"c\"", L"[v_1]", L"sin(", L",", L"\"", L"x^2", L"1\\2"};
+    for (int i = 0; i < 5000; ++i) {
+        std::wstring text;
+        const std::size_t count = 4 + pick(40);
+        for (std::size_t k = 0; k < count; ++k) text += tokens[pick(tokens.size())];
+        EXPECT_TRUE(SameAsWholeScans(text, i % 2 == 1)) << std::string(text.begin(), text.end());
+    }
+    // The element limit reached before and behind a fault, inside brackets and out.
+    const std::wstring many = [] {
+        std::wstring text;
+        for (int i = 0; i < 400; ++i) text += L"((((((a+1))))))\\((((((b))))))-";
+        return text;
+    }();
+    ASSERT_EQ(LayOut(many).noLayout, 1);  // past the element limit
+    for (const std::wstring& text : {many, L"(" + many + L"x)", many.substr(0, 3000) + L"+*" + many,
+                                     many + L"+*", L"(" + many, many + L"\"open"})
+        EXPECT_TRUE(SameAsWholeScans(text, false)) << text.size();
 }
 
 // Pieces of every short length are copied in fixed-size blocks that overlap: each must arrive

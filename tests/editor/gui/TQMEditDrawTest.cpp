@@ -4,6 +4,7 @@
 
 #include <wx/settings.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -357,6 +358,58 @@ TEST_F(DrawTest, PaperWithoutColourShowsNeitherMarkersNorSegmentColours)
     const wxRect above(TQMEdit::LeftMargin, row(3).y, line.width, line.extentAbove[1] * u);
     EXPECT_TRUE(Any(image, above, [&](int x, int y) { return image.GetRed(x, y) < 120; }));
     EXPECT_FALSE(editor->IsPrintLayout());
+}
+
+// A paint ends its walk over a long plain line at the right edge of what it paints; what it
+// shows, where the caret goes and how the selection carries on to the next lines must be what
+// the walk over the whole line gives, wherever the caret and the selection stand.
+TEST_F(DrawTest, APaintEndingLongLinesAtItsAreaShowsWhatTheWholeWalkShows)
+{
+    std::wstring formula = L"h(x)=";
+    for (int i = 0; i < 60; ++i) formula += L"(a+[k_1])*sin(x)+";
+    formula += L"(b";  // unbalanced: drawn plain, brackets coloured by depth
+    std::wstring text = L" Text";
+    for (int i = 0; i < 40; ++i) text += L" \f1bold\f0 and [v] \"comment\" plain";
+    SetText({formula, text, L"p=1\\2", L"q=(a"});
+    const int formulaEnd = static_cast<int>(Line(1).text.VisibleLength());
+    struct Case {
+        const char* name;
+        TextPos start, end;
+        int scroll;  // pixels scrolled right
+    };
+    const Case cases[] = {
+        {"caret at the start", {0, 1}, {0, 1}, 0},
+        {"caret right of the window", {300, 1}, {300, 1}, 0},
+        {"caret at the line end", {formulaEnd, 1}, {formulaEnd, 1}, 0},
+        {"selection from the right into the lines below", {250, 1}, {2, 3}, 0},
+        {"selection from a visible column to one right of the window", {3, 1}, {400, 2}, 0},
+        {"selection ending at the line end", {5, 2}, {formulaEnd, 1}, 0},
+        {"scrolled right, caret visible", {60, 2}, {60, 2}, 300},
+        {"scrolled right, selection over two long lines", {20, 1}, {500, 2}, 300},
+    };
+    Page().SetFocus();  // the caret is then drawn by the paint itself
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->ScrollBy(c.scroll - editor->HorizontalOffset(), 0);
+        editor->Selection().Set(c.start, c.end, false);
+        const auto paint = [&](bool endAtArea, wxPoint& caret) {
+            editor->EndWalksAtPaintArea(endAtArea);
+            editor->Refresh();
+            qmtest::Settle();
+            caret = editor->CaretPixel();
+            return qmtest::CaptureClient(*editor);
+        };
+        wxPoint wholeCaret, endedCaret;
+        const wxImage whole = paint(false, wholeCaret);
+        const long long ended = editor->WalksEndedAtArea();
+        const wxImage shown = paint(true, endedCaret);
+        EXPECT_GT(editor->WalksEndedAtArea(), ended);
+        EXPECT_EQ(wholeCaret, endedCaret);
+        ASSERT_EQ(whole.GetSize(), shown.GetSize());
+        EXPECT_EQ(0, std::memcmp(whole.GetData(), shown.GetData(),
+                                 static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3));
+    }
+    qmtest::SaveScreenshot(Frame(), "long-lines-ended-at-the-area");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // process with an active event loop, and a toolkit assert becomes a test failure instead of a
 // modal box (which would hang under Xvfb).
 
+#include "tests/unit_support/AssertFailure.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -23,14 +25,6 @@ public:
     }
 };
 
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assert in " << func.utf8_str().data() << ": " << cond.utf8_str().data()
-        << " " << msg.utf8_str().data();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,7 +35,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     setenv("GDK_BACKEND", "x11", 0);
-    wxSetAssertHandler(FailOnAssert);
+    wxSetAssertHandler(qmtest::FailOnAssert);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "The toolkit did not start (is there a display?)\n");

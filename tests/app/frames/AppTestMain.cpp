@@ -5,6 +5,8 @@
 
 #include "app/MyApp.h"
 
+#include "tests/unit_support/AssertFailure.h"
+
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -16,17 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assert in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
-        << msg.utf8_str().data();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -40,7 +31,7 @@ int main(int argc, char** argv) {
     // The toolkit's list of recently used files too: the tests' files stay out of the user's.
     setenv("XDG_DATA_HOME", config.c_str(), 1);
     setenv("GDK_BACKEND", "x11", 0);
-    wxSetAssertHandler(FailOnAssert);
+    wxSetAssertHandler(qmtest::FailOnAssert);
     wxApp::SetInstance(new MyApp);
     int programArgc = 1;  // the program starts without a document argument
     if (!wxEntryStart(programArgc, argv)) {

@@ -11,6 +11,7 @@
 // document with one function line of about that length.
 // Needs a display.
 
+#include "bench/event_pump.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
 #include "app/QMDocManager.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -88,26 +90,7 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void Pump(int quietMilliseconds)
-{
-    wxStopWatch watch;
-    long busy = 0;
-    while (watch.Time() - busy < quietMilliseconds) {
-        bool any = false;
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        while (loop && loop->Pending()) {
-            loop->Dispatch();
-            any = true;
-        }
-        if (wxTheApp->HasPendingEvents()) {
-            wxTheApp->ProcessPendingEvents();
-            any = true;
-        }
-        if (wxTheApp->ProcessIdle()) any = true;
-        if (any) busy = watch.Time();
-        else wxMilliSleep(2);
-    }
-}
+void Pump(int quietMilliseconds) { PumpUntilQuiet(quietMilliseconds, LONG_MAX, true); }
 
 // One run's figures, as a child prints them: seconds, resident bytes added after the work
 // and at its peak.

@@ -18,6 +18,7 @@
 //   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
 //   copy case, "search" only replace all and the text strip, "large" only the large text cases)
 
+#include "bench/event_pump.h"
 #include "bench/median.h"
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEdit.h"
@@ -57,33 +58,7 @@ const wchar_t* const Kinds[] = {
     L"\fP",
 };
 
-bool RunPending()
-{
-    bool any = false;
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending()) {
-        loop->Dispatch();
-        any = true;
-    }
-    if (wxTheApp->HasPendingEvents()) {
-        wxTheApp->ProcessPendingEvents();
-        any = true;
-    }
-    wxTheApp->ProcessIdle();
-    return any;
-}
-
-void Settle()
-{
-    wxStopWatch watch;
-    long lastBusy = 0;
-    while (watch.Time() - lastBusy < 60 && watch.Time() < 3000) {
-        if (RunPending())
-            lastBusy = watch.Time();
-        else
-            wxMilliSleep(2);
-    }
-}
+void Settle() { PumpUntilQuiet(60, 3000); }
 
 struct Result {
     double microseconds = 0;  // per change, the best of several rounds

@@ -87,7 +87,7 @@ bool TQMView::OnClose(bool deleteWindow) {
     document = nullptr;
     if (deleteWindow) {
         functionEditor = nullptr;
-        activeDiagram = nullptr;
+        TrackActiveDiagram(nullptr);
         currentEditor = nullptr;
         Activate(false);
         if (wxDocChildFrameAnyBase* frame = GetDocChildFrame()) {

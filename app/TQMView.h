@@ -163,6 +163,7 @@ private:
     void OnUpdateSingleValue(wxUpdateUIEvent& event);
     void CheckPanel(wxUpdateUIEvent& event, const char* panel);
     // A diagram may go by itself (Cut): the view forgets it at once.
+    void TrackActiveDiagram(wxWindow* diagram);
     void OnDiagramDestroyed(wxWindowDestroyEvent& event);
     // A page window went (Delete, Cut): the others are numbered anew.
     void OnPageWindowGone(wxCommandEvent& event);

@@ -23,6 +23,7 @@
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "editor/gui/TQMEquationsControl.h"
+#include "platform/gui/ManyChildren.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -145,8 +146,11 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
             view.buildingWindows_ = true;
             view.functionEditor->BeginChildBatch();
             view.functionEditor->Freeze();
+            HideAndRelease(*view.functionEditor);
         }
         ~Building() {
+            view.functionEditor->LeaveOutChildrenOutOfView();
+            view.functionEditor->Show();
             view.functionEditor->Thaw();
             view.buildingWindows_ = false;
             view.functionEditor->EndChildBatch();
@@ -227,8 +231,7 @@ void TQMView::BuildDiagramWindow(DiagDataArrObj& diagrams, bool addScrollOffset)
         StoredPlace(entry.WinXPos, entry.WinYPos, entry.WinWidth, entry.WinHeight), addScrollOffset);
     auto* diagram = new TQMGraphControl(functionEditor, 0, entry, *document->Parser, r.GetPosition(),
                                         r.GetSize(), PictureStyle, "panel");
-    diagram->Bind(wxEVT_DESTROY, &TQMView::OnDiagramDestroyed, this);
-    activeDiagram = diagram;
+    TrackActiveDiagram(diagram);
     TakeEditorZoom(*diagram);
     if (buildingWindows_) return;
     SetActiveDiagram(diagram);
@@ -346,11 +349,20 @@ void TQMView::TakeEditorZoom(wxResizeableControl& window) const {
 }
 
 void TQMView::SetActiveDiagram(wxWindow* diagram) {
-    activeDiagram = diagram;
+    TrackActiveDiagram(diagram);
     if (!functionEditor) return;
     for (wxWindow* child : functionEditor->GetChildren())
         if (auto* graph = dynamic_cast<TQMGraphControl*>(child)) graph->SetActive(child == diagram);
     if (diagram && wxWindow::FindFocus() != diagram) diagram->SetFocus();
+}
+
+// Only the active diagram tells the view of its end: bound on each of thousands of diagrams, the
+// view's list of connections would be searched once per binding.
+void TQMView::TrackActiveDiagram(wxWindow* diagram) {
+    if (diagram == activeDiagram) return;
+    if (activeDiagram) activeDiagram->Unbind(wxEVT_DESTROY, &TQMView::OnDiagramDestroyed, this);
+    activeDiagram = diagram;
+    if (diagram) diagram->Bind(wxEVT_DESTROY, &TQMView::OnDiagramDestroyed, this);
 }
 
 void TQMView::OnDiagramDestroyed(wxWindowDestroyEvent& event) {

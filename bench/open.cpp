@@ -172,46 +172,57 @@ void WriteModel(TQMDocument& model, const std::string& path) {
     model.PostProcTermsFromFileNotation(diagrams);
 }
 
-// Seconds to open the document through the view; the number of windows it got in *windows.
-double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* windows) {
+// Seconds to open the document through the view; the number of windows it got in *windows and
+// the seconds its closing took in *closing.
+double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* windows, double* closing = nullptr) {
     const double seconds = Seconds([&] {
         Manager().CreateDocument(path, wxDOC_SILENT);
         Pump(loop);
     });
     auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
     *windows = view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
-    CloseAll(loop);
+    const double closed = Seconds([&] { CloseAll(loop); });
+    if (closing) *closing = closed;
     return seconds;
 }
 
 int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int runs, int large) {
     const int sizes[] = {1000, 4000};
     for (const bool diagrams : {false, true}) {
+        if (std::getenv("QM_BENCH_ONLY") && std::string(std::getenv("QM_BENCH_ONLY")) != (diagrams ? "diagrams" : "equations"))
+            continue;
         const char* kind = diagrams ? "diagrams" : "equations windows";
-        double median[2];
+        double median[2], closeMedian[2];
         for (int s = 0; s < 2; ++s) {
             const std::string path = folder + "/windows.mcx";
             WriteWindowsDocument(path, sizes[s], diagrams);
-            std::vector<double> times;
+            std::vector<double> times, closings;
             for (int run = 0; run < runs; ++run) {
                 int windows = 0;
-                times.push_back(OpenThroughView(loop, path, &windows));
+                double closing = 0;
+                times.push_back(OpenThroughView(loop, path, &windows, &closing));
+                closings.push_back(closing);
                 if (windows < sizes[s]) {
                     std::fprintf(stderr, "%d %s opened as %d windows\n", sizes[s], kind, windows);
                     return 1;
                 }
             }
             median[s] = Median(times);
-            std::printf("%5d %s: %.1f ms\n", sizes[s], kind, median[s] * 1e3);
+            closeMedian[s] = Median(closings);
+            std::printf("%5d %s: open %.1f ms, close %.1f ms\n", sizes[s], kind, median[s] * 1e3,
+                        closeMedian[s] * 1e3);
         }
-        std::printf("ratio 4000/1000: %.2f (at most 4.4)\n", median[1] / median[0]);
+        std::printf("ratio 4000/1000: open %.2f (at most 4.4), close %.2f\n", median[1] / median[0],
+                    closeMedian[1] / closeMedian[0]);
         if (large > 0) {
             const std::string path = folder + "/windows.mcx";
             WriteWindowsDocument(path, large, diagrams);
             int windows = 0;
-            const double seconds = OpenThroughView(loop, path, &windows);
-            std::printf("%d %s: %.1f s (%d windows), linear from 4000: %.1f s\n", large, kind, seconds, windows,
-                        median[1] * large / 4000.0);
+            double closing = 0;
+            const double seconds = OpenThroughView(loop, path, &windows, &closing);
+            std::printf("%d %s: open %.1f s (%d windows), linear from 4000: %.1f s; close %.1f s, linear %.1f s\n",
+                        large, kind, seconds, windows, median[1] * large / 4000.0, closing,
+                        closeMedian[1] * large / 4000.0);
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "controls/wxResizeableControl.h"
 
 #include "controls/ResizeableEvents.h"
+#include "platform/gui/ManyChildren.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -34,6 +35,8 @@ wxResizeableControl::wxResizeableControl(wxWindow* parent, wxWindowID id, const 
                                          const wxSize& size, long style, const wxString& name)
     : wxWindow(parent, id, pos, size, style, name)
 {
+    // A page may hold thousands of these windows.
+    StyleApart(*this);
     Init();
     PostToParent(wxEVT_RESIZEABLE_CREATED);
 }

@@ -6,9 +6,11 @@
 #include "editor/gui/EditTimer.h"
 #include "editor/gui/HalfLineUnit.h"
 #include "editor/gui/QMTextDropTarget.h"
+#include "platform/gui/ManyChildren.h"
 
 #include "res/cursors/IDC_PFEILNACHRECHTS.xpm"
 
+#include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>
@@ -142,6 +144,9 @@ TQMEdit::~TQMEdit()
     destroying_ = true;
     if (wxWindow::HasCapture()) ReleaseMouse();
     DestroyTip();
+    // The toolkit's own loop would search all remaining children after each one goes, to check
+    // that it is gone: time in the number of page windows squared.
+    while (!GetChildren().empty()) GetChildren().GetFirst()->GetData()->wxWindowBase::Destroy();
 }
 
 // Toolkit overrides
@@ -190,7 +195,15 @@ void TQMEdit::SetScrollbar(int orient, int pos, int thumb, int range, bool refre
 
 void TQMEdit::AddChild(wxWindowBase* child)
 {
-    wxWindow::AddChild(child);
+    // What the toolkit's AddChild does, without its check that the child is not in the list
+    // yet: that check walks the whole list, so a page of N windows cost N squared to build.
+    GetChildren().Append(static_cast<wxWindow*>(child));
+    child->SetParent(this);
+    if (IsFrozen() && !child->IsBeingDeleted()) child->Freeze();
+#ifdef __WXGTK__
+    m_dirtyTabOrder = true;
+#endif
+    wxWakeUpIdle();
     if (destroying_ || IsBeingDeleted()) return;
     // The toolkit adds a child from inside its base constructor, before it is a page window:
     // it is counted again once it is complete.
@@ -211,6 +224,29 @@ void TQMEdit::EndChildBatch()
 {
     if (childBatch_ == 0 || --childBatch_ > 0) return;
     if (extentStale_ && !destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
+}
+
+void TQMEdit::LeaveOutChildrenOutOfView()
+{
+    const wxRect view(GetClientSize());
+    for (wxWindow* child : GetChildren()) {
+        if (view.Intersects(child->GetRect())) continue;
+        SetChildVisible(*child, false);
+        childrenLeftOut_ = true;
+    }
+}
+
+void TQMEdit::LetInChildrenInView()
+{
+    if (!childrenLeftOut_) return;
+    const wxRect view(GetClientSize());
+    bool anyLeftOut = false;
+    for (wxWindow* child : GetChildren()) {
+        if (IsChildVisible(*child)) continue;
+        if (view.Intersects(child->GetRect())) SetChildVisible(*child, true);
+        else anyLeftOut = true;
+    }
+    childrenLeftOut_ = anyLeftOut;
 }
 
 void TQMEdit::ChildExtentChanged()

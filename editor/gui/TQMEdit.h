@@ -81,6 +81,12 @@ public:
     // bars alone; the end computes them once. Nested pairs count.
     void BeginChildBatch();
     void EndChildBatch();
+    // A window out of view may stay without its native window until the editor shows it: the
+    // first call leaves out every window outside the view, each paint lets in those now inside.
+    // Realizing thousands of page windows at once, and destroying them, costs the toolkit time
+    // in their number squared.
+    void LeaveOutChildrenOutOfView();
+    void LetInChildrenInView();
     // How often the extent was computed since the editor was made.
     long long ExtentComputations() const { return extentComputations_; }
     void SyncChildWindows(int oldOffset);
@@ -334,6 +340,7 @@ private:
     std::uint64_t layoutGeneration_ = 1;
     bool destroying_ = false;
     int childBatch_ = 0;
+    bool childrenLeftOut_ = false;
     // A page window came or changed since the extent was last computed with it complete.
     bool extentStale_ = false;
     bool extentUpdateQueued_ = false;

@@ -39,6 +39,7 @@ void TQMEdit::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     if (printLayout_) return;
+    LetInChildrenInView();
     ++paints_;
     wxCaretSuspend suspend(this);
     inPaint_ = true;

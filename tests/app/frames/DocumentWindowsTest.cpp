@@ -770,6 +770,48 @@ TEST_F(DocumentWindows, ManyWindowsAreBuiltAtTheirPlacesWithTheExtentComputedOnc
     qmtest::SaveScreenshot(ChildFrame(), "document-windows-many-scrolled-to-end");
 }
 
+// Dark pixels of the editor's screen inside the rectangle: a diagram's axes and grid.
+int DarkPixels(const wxImage& image, const wxRect& rect) {
+    const wxRect inside = rect.Intersect(wxRect(image.GetSize()));
+    int dark = 0;
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300) ++dark;
+    return dark;
+}
+
+TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
+    constexpr int Pairs = 200;
+    const wxString many = folder_ / "many.mcx";
+    WriteManyWindows(many, Pairs);
+    Open(many);
+    wxWindow& first = *Editor().GetChildren()[0];
+    wxWindow& last = *Editor().GetChildren()[Pairs - 1];
+    ASSERT_GT(DarkPixels(qmtest::CaptureClient(Editor()), first.GetRect()), 100) << "the top diagram is drawn";
+
+    // A click at the foot of the vertical scroll bar takes the page to its end. The toolkit's
+    // bars lie over the page's right edge and show when the pointer comes near.
+    const wxSize client = Editor().GetClientSize();
+    const wxPoint foot(client.x - 3, client.y - 3);
+    ui.MoveTo(Editor(), foot - wxPoint(20, 0));
+    qmtest::Pump(100);
+    ui.MoveTo(Editor(), foot);
+    qmtest::Pump(300);
+    ui.Click(Editor(), foot);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return Editor().GetClientRect().Intersects(last.GetRect()); }))
+        << "the lowest diagram came into view " << last.GetRect().y << " " << Editor().GetScrollPos(wxVERTICAL) << " of " << Editor().GetScrollRange(wxVERTICAL) << " client " << client.x << "x" << client.y << " size " << Editor().GetSize().x;
+    qmtest::Settle();
+    const wxImage screen = qmtest::CaptureClient(Editor());
+    qmtest::SaveImage(screen, "scrolled-to-the-lowest-diagram");
+    EXPECT_GT(DarkPixels(screen, last.GetRect()), 100) << "the lowest diagram is drawn";
+    for (int n = Pairs; n < 2 * Pairs; ++n) {
+        wxWindow& equations = *Editor().GetChildren()[n];
+        if (!Editor().GetClientRect().Contains(equations.GetRect())) continue;
+        SCOPED_TRACE(n);
+        EXPECT_GT(DarkPixels(screen, equations.GetRect()), 20) << "an equations window in view is drawn";
+    }
+}
+
 TEST_F(DocumentWindows, AFileWhoseRootIsAnotherElementIsRefusedAndLeftAsItWas) {
     const char* const files[] = {
         "<Quarvelmatix_Macro><Functions><Function1>x</Function1></Functions></Quarvelmatix_Macro>",

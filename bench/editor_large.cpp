@@ -16,9 +16,11 @@
 #include "bench/program_run.h"
 #include "app/QMDocManager.h"
 #include "app/TQMView.h"
+#include "controls/MyMacroRecorder.h"
 #include "document/DocumentXml.h"
 #include "document/QMDaten.h"
 #include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 #include "platform/gui/PictureClipboard.h"
 
 #include <wx/app.h>
@@ -26,6 +28,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
+#include <wx/xrc/xmlres.h>
 
 #include <malloc.h>
 
@@ -161,6 +164,54 @@ int OpenOnce(char** argv, const std::string& path)
     });
 }
 
+// Plays the macro file into the function editor of a new document, from loading the file to
+// the end of its last command.
+int MacroOnce(char** argv, const std::string& path)
+{
+    return RunInProgram(argv, [&](wxGUIEventLoop&) {
+        if (!wxGetApp().DocManager->CreateDocument(wxEmptyString, wxDOC_NEW)) return 1;
+        auto* view = dynamic_cast<TQMView*>(wxGetApp().DocManager->GetCurrentView());
+        if (!view || !view->functionEditor) return 1;
+        Pump(100);
+        ResetPeak();
+        const double before = ResidentBytes("VmRSS:");
+        const auto start = Clock::now();
+        if (!CurrentMacroRecorder().LoadMacro(path)) {
+            std::fprintf(stderr, "the macro did not load\n");
+            return 1;
+        }
+        std::fprintf(stderr, "loaded: %.0f bytes added\n", ResidentBytes("VmRSS:") - before);
+        wxCommandEvent step(wxEVT_MENU, XRCID("ICM_MACRO"));
+        wxPostEvent(view, step);
+        while (CurrentMacroRecorder().Playing()) RunPending();
+        Pump(50);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::fprintf(stderr, "text length %u\n", view->functionEditor->GetTextLength());
+        PrintRun(seconds, before);
+        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
+        wxGetApp().DocManager->CloseDocuments(true);
+        Pump(20);
+        return 0;
+    });
+}
+
+// A macro as recording a paste of that many characters of function lines into the function
+// editor gives it: one insertion per line, a line break between lines.
+void WriteMacro(const std::string& path, std::size_t characters)
+{
+    std::wstring text = LinesOf(characters);
+    std::wstring crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
+    MyMacroRecorder recorder;
+    recorder.StartRecording();
+    recorder.RecordInsertText(crlf.c_str(), 1000, 0, 1);
+    recorder.FinishMacro(wxString::FromUTF8(path));
+}
+
 void WriteOneLineDocument(const std::string& path, std::size_t characters)
 {
     QMDaten data(DefaultNumListFormat);
@@ -214,6 +265,11 @@ int MeasureLargeText(char** argv, int argc, int first)
     const std::string mode = argv[first];
     if (mode == "paste-once" && argc > first + 1) return PasteOnce(std::strtoull(argv[first + 1], nullptr, 10));
     if (mode == "open-once" && argc > first + 1) return OpenOnce(argv, argv[first + 1]);
+    if (mode == "macro-once" && argc > first + 1) return MacroOnce(argv, argv[first + 1]);
+    if (mode == "macro" && argc > first + 2) {
+        WriteMacro(argv[first + 1], std::strtoull(argv[first + 2], nullptr, 10));
+        return 0;
+    }
     if (mode == "document" && argc > first + 2) {
         WriteOneLineDocument(argv[first + 1], std::strtoull(argv[first + 2], nullptr, 10));
         return 0;

@@ -386,7 +386,8 @@ int main(int argc, char** argv)
     const int changes = argc > 3 ? std::atoi(argv[3]) : 400;
     // Large text (editor_large.cpp) runs its cases in processes of their own.
     if (argc > 4 && (std::string(argv[4]) == "large" || std::string(argv[4]) == "paste-once" ||
-                     std::string(argv[4]) == "open-once" || std::string(argv[4]) == "document"))
+                     std::string(argv[4]) == "open-once" || std::string(argv[4]) == "document" ||
+                     std::string(argv[4]) == "macro" || std::string(argv[4]) == "macro-once"))
         return MeasureLargeText(argv, argc, 4);
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new wxApp);

@@ -7,8 +7,13 @@
 // character of text (target: at most 60 bytes), measured after the work and at its peak.
 // Part of the editor_window program:
 //     editor_window 0 0 0 large [runs]
-// Single runs: "paste-once CHARACTERS", "open-once FILE"; "document FILE CHARACTERS" writes a
-// document with one function line of about that length.
+// - playing a macro recorded from pasting 10 MB of function lines (CR LF ends) into the function
+//   editor of a new document, from loading the file to its last command, against one of 1 MB
+//   (target: at most 11 times; peak resident memory at most 60 bytes per character):
+//     editor_window 0 0 0 macro-text [runs] [small large]   (characters, default 1e6 1e7)
+// Single runs: "paste-once CHARACTERS", "open-once FILE", "macro-once FILE"; "document FILE
+// CHARACTERS" writes a document with one function line of about that length, "macro FILE
+// CHARACTERS" such a macro.
 // Needs a display.
 
 #include "bench/event_pump.h"
@@ -16,9 +21,11 @@
 #include "bench/program_run.h"
 #include "app/QMDocManager.h"
 #include "app/TQMView.h"
+#include "controls/MyMacroRecorder.h"
 #include "document/DocumentXml.h"
 #include "document/QMDaten.h"
 #include "editor/gui/TQMEdit.h"
+#include "editor/gui/TQMEditSearch.h"
 #include "platform/gui/PictureClipboard.h"
 
 #include <wx/app.h>
@@ -26,6 +33,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
+#include <wx/xrc/xmlres.h>
 
 #include <malloc.h>
 
@@ -161,6 +169,56 @@ int OpenOnce(char** argv, const std::string& path)
     });
 }
 
+// Plays the macro file into the function editor of a new document, from loading the file to
+// the end of its last command.
+int MacroOnce(char** argv, const std::string& path)
+{
+    return RunInProgram(argv, [&](wxGUIEventLoop&) {
+        if (!wxGetApp().DocManager->CreateDocument(wxEmptyString, wxDOC_NEW)) return 1;
+        auto* view = dynamic_cast<TQMView*>(wxGetApp().DocManager->GetCurrentView());
+        if (!view || !view->functionEditor) return 1;
+        Pump(100);
+        ResetPeak();
+        const double before = ResidentBytes("VmRSS:");
+        const auto start = Clock::now();
+        if (!CurrentMacroRecorder().LoadMacro(path)) {
+            std::fprintf(stderr, "the macro did not load\n");
+            return 1;
+        }
+        wxCommandEvent step(wxEVT_MENU, XRCID("ICM_MACRO"));
+        wxPostEvent(view, step);
+        while (CurrentMacroRecorder().Playing()) RunPending();
+        Pump(50);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (view->functionEditor->GetTextLength() == 0) {
+            std::fprintf(stderr, "the macro inserted nothing\n");
+            return 1;
+        }
+        PrintRun(seconds, before);
+        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
+        wxGetApp().DocManager->CloseDocuments(true);
+        Pump(20);
+        return 0;
+    });
+}
+
+// A macro as recording a paste of that many characters of function lines into the function
+// editor gives it: one insertion per line, a line break between lines.
+void WriteMacro(const std::string& path, std::size_t characters)
+{
+    std::wstring text = LinesOf(characters);
+    std::wstring crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
+    MyMacroRecorder recorder;
+    recorder.StartRecording();
+    recorder.RecordInsertText(crlf.c_str(), 1000, 0, 1);
+    recorder.FinishMacro(wxString::FromUTF8(path));
+}
+
 void WriteOneLineDocument(const std::string& path, std::size_t characters)
 {
     QMDaten data(DefaultNumListFormat);
@@ -207,6 +265,35 @@ void Report(const char* what, const Figures& small, const Figures& large, double
                 largeChars / 1e6, Median(large.added) / largeChars, Median(large.peak) / largeChars);
 }
 
+int MeasureMacro(char** argv, int runs, double small, double large)
+{
+    std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-macro-XXXXXX";
+    if (!mkdtemp(folder.data())) return 1;
+    const std::string smallMacro = folder + "/small.xml", largeMacro = folder + "/large.xml";
+    WriteMacro(smallMacro, static_cast<std::size_t>(small));
+    WriteMacro(largeMacro, static_cast<std::size_t>(large));
+    const std::string self = std::string("'") + argv[0] + "' 0 0 0 macro-once '";
+    Figures smallRuns, largeRuns;
+    bool failed = false;
+    for (int run = 0; run < runs && !failed; ++run) {
+        Run r;
+        failed = !RunChild(self + smallMacro + "'", r);
+        smallRuns.Add(r);
+        failed = failed || !RunChild(self + largeMacro + "'", r);
+        largeRuns.Add(r);
+    }
+    std::remove(smallMacro.c_str());
+    std::remove(largeMacro.c_str());
+    std::remove(folder.c_str());
+    if (failed) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
+    }
+    Report("playing a macro recorded from pasting function lines into a new document", smallRuns,
+           largeRuns, small, large);
+    return 0;
+}
+
 } // namespace
 
 int MeasureLargeText(char** argv, int argc, int first)
@@ -214,11 +301,19 @@ int MeasureLargeText(char** argv, int argc, int first)
     const std::string mode = argv[first];
     if (mode == "paste-once" && argc > first + 1) return PasteOnce(std::strtoull(argv[first + 1], nullptr, 10));
     if (mode == "open-once" && argc > first + 1) return OpenOnce(argv, argv[first + 1]);
+    if (mode == "macro-once" && argc > first + 1) return MacroOnce(argv, argv[first + 1]);
+    if (mode == "macro" && argc > first + 2) {
+        WriteMacro(argv[first + 1], std::strtoull(argv[first + 2], nullptr, 10));
+        return 0;
+    }
     if (mode == "document" && argc > first + 2) {
         WriteOneLineDocument(argv[first + 1], std::strtoull(argv[first + 2], nullptr, 10));
         return 0;
     }
     const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 5;
+    if (mode == "macro-text")
+        return MeasureMacro(argv, runs, argc > first + 3 ? std::atof(argv[first + 2]) : 1e6,
+                            argc > first + 3 ? std::atof(argv[first + 3]) : 1e7);
 
     std::string folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-large-XXXXXX";
     if (!mkdtemp(folder.data())) return 1;

@@ -16,7 +16,8 @@
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
 //   "clipboard" runs only the clipboard cases, "paste" only the paste case, "copy" only the
-//   copy case, "search" only replace all and the text strip, "large" only the large text cases)
+//   copy case, "search" only replace all and the text strip, "large" only the large text cases,
+//   "macro-text" only the large macro case)
 
 #include "bench/event_pump.h"
 #include "bench/median.h"
@@ -386,7 +387,9 @@ int main(int argc, char** argv)
     const int changes = argc > 3 ? std::atoi(argv[3]) : 400;
     // Large text (editor_large.cpp) runs its cases in processes of their own.
     if (argc > 4 && (std::string(argv[4]) == "large" || std::string(argv[4]) == "paste-once" ||
-                     std::string(argv[4]) == "open-once" || std::string(argv[4]) == "document"))
+                     std::string(argv[4]) == "open-once" || std::string(argv[4]) == "document" ||
+                     std::string(argv[4]) == "macro" || std::string(argv[4]) == "macro-once" ||
+                     std::string(argv[4]) == "macro-text"))
         return MeasureLargeText(argv, argc, 4);
     setenv("GDK_BACKEND", "x11", 0);
     wxApp::SetInstance(new wxApp);

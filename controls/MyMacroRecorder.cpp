@@ -299,9 +299,21 @@ QMXmlNode* MyMacroRecorder::GetCurrentCommand()
 
 QMXmlNode* MyMacroRecorder::NextCommand()
 {
-    if (m_currentCommand)
-        m_currentCommand = PlayableFrom(m_currentCommand->GetNext());
+    if (!m_currentCommand)
+        return nullptr;
+    m_currentCommand = PlayableFrom(m_currentCommand->GetNext());
+    if (m_playing && m_repeatCount == 0)
+        DropPlayedCommands();
     return m_currentCommand;
+}
+
+void MyMacroRecorder::DropPlayedCommands()
+{
+    QMXmlNode* root = m_macro.GetRoot();
+    if (!root)
+        return;
+    while (root->GetChildren() && root->GetChildren() != m_currentCommand)
+        delete root->DetachFirstChild();
 }
 
 bool MyMacroRecorder::StartSubMacro(const wxString& path)

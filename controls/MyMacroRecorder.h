@@ -81,7 +81,9 @@ public:
     // recorder becomes current again and the command after its "ICM_SUBMACRO" is returned; the
     // caller must go on with CurrentMacroRecorder().
     QMXmlNode* GetCurrentCommand();
-    // Moves to the next command and returns it.
+    // Moves to the next command and returns it. On the last pass the commands before it are
+    // not needed again and are deleted, so that a long macro's tree gives its memory back while
+    // it plays.
     QMXmlNode* NextCommand();
     // Plays the macro file at its place: this recorder (which must be current) becomes the
     // outer one and a new recorder loads the file. False, changing nothing, when a sub-macro
@@ -108,6 +110,7 @@ public:
 
 private:
     QMXmlNode* FirstCommand() const;
+    void DropPlayedCommands();
     bool Save(const wxString& path);
 
     bool m_stepping = false;

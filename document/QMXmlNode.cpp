@@ -157,6 +157,16 @@ QMXmlNode* QMXmlNode::DetachLastChild(QMXmlNode* before) {
     return last;
 }
 
+QMXmlNode* QMXmlNode::DetachFirstChild() {
+    QMXmlNode* first = children_;
+    if (!first) return nullptr;
+    children_ = first->next_;
+    if (lastChild_ == first) lastChild_ = nullptr;
+    first->parent_ = nullptr;
+    first->next_ = nullptr;
+    return first;
+}
+
 void QMXmlNode::AddProperty(const wchar_t* name, const wchar_t* value) {
     AddProperty(new QMXmlProperty(name, value));
 }

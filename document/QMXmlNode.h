@@ -48,6 +48,8 @@ public:
     // which saves walking the children.
     QMXmlNode* DetachLastChild();
     QMXmlNode* DetachLastChild(QMXmlNode* before);
+    // Unlinks the first child and gives it to the caller; null without children.
+    QMXmlNode* DetachFirstChild();
     void DeleteChildren();
     void AddProperty(const wchar_t* name, const wchar_t* value);
     // Takes ownership of the attribute and of any attributes chained behind it.

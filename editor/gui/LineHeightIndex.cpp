@@ -1,5 +1,7 @@
 #include "editor/gui/LineHeightIndex.h"
 
+#include <algorithm>
+
 void LineHeightIndex::Reset(int count, int units)
 {
     if (count < 0) count = 0;
@@ -32,4 +34,36 @@ long long LineHeightIndex::Prefix(int line) const
     const int inText = line < Count() ? line : Count();
     for (int i = inText; i > 0; i -= i & -i) sum += tree_[i];
     return sum + 2LL * (line - inText);
+}
+
+void LineHeightIndex::Insert(int line, int count, int units)
+{
+    line = std::clamp(line, 0, Count());
+    if (count <= 0) return;
+    units_.insert(units_.begin() + line + 1, count, units);
+    breaks_.insert(breaks_.begin() + line + 1, count, 0);
+    tree_.resize(units_.size());
+    RebuildFrom(line + 1);
+}
+
+void LineHeightIndex::Remove(int first, int count)
+{
+    first = std::max(first, 1);
+    count = std::min(count, Count() - first + 1);
+    if (count <= 0) return;
+    units_.erase(units_.begin() + first, units_.begin() + first + count);
+    breaks_.erase(breaks_.begin() + first, breaks_.begin() + first + count);
+    tree_.resize(units_.size());
+    RebuildFrom(first);
+}
+
+void LineHeightIndex::RebuildFrom(int first)
+{
+    // A node covers its own line and the ranges of the nodes i - 1, i - 2, i - 4, ... below
+    // its lowest bit; those lie before it and are summed already.
+    for (int i = first; i <= Count(); ++i) {
+        long long sum = units_[i];
+        for (int step = 1; step < (i & -i); step <<= 1) sum += tree_[i - step];
+        tree_[i] = sum;
+    }
 }

@@ -311,6 +311,20 @@ void TQMEdit::SyncHeightIndex()
     heightsVersion_ = lines_.StructureVersion();
 }
 
+TQMEdit::HeightIndexMark TQMEdit::MarkHeightIndex() const
+{
+    return HeightIndexMark{HeightIndexInStep() ? lines_.StructureVersion() : 0, LineCount()};
+}
+
+void TQMEdit::FollowLines(const HeightIndexMark& mark, int behind, int added)
+{
+    if (mark.version == 0 || heightsVersion_ != mark.version || LineCount() != mark.lineCount + added)
+        return;
+    if (added > 0) heights_.Insert(behind, added);
+    else if (added < 0) heights_.Remove(behind + 1, -added);
+    heightsVersion_ = lines_.StructureVersion();
+}
+
 int TQMEdit::LineUnits(int line)
 {
     SyncHeightIndex();

@@ -202,6 +202,16 @@ private:
     LineClassifier& Classifier();
     bool HeightIndexInStep() const;
     void SyncHeightIndex();
+    // Taken before an edit that adds or removes known lines; afterwards FollowLines lets the
+    // height index follow them when it was in step, instead of building it again over every
+    // line (which, once per played line break, made a long macro quadratic).
+    struct HeightIndexMark {
+        std::uint64_t version = 0;  // 0: the index was out of step
+        int lineCount = 0;
+    };
+    HeightIndexMark MarkHeightIndex() const;
+    // `added` lines came behind line `behind` (were removed behind it when negative).
+    void FollowLines(const HeightIndexMark& mark, int behind, int added);
     int LineUnits(int line);
     int PixelsX(long long mm) const { return PageGeometry::Pixels(mm, ppiX_); }
     int PixelsY(long long mm) const { return PageGeometry::Pixels(mm, ppiY_); }

@@ -194,7 +194,9 @@ void TQMEdit::PlayInsert(wxCommandEvent& event)
     if (MyMacroRecorder::GetRangeAttributes(command->GetProperties(), sx, sy, ex, ey)) {
         const int before = LineCount();
         const int line = PlaybackBounds::InsertLine(sy, before);
+        const HeightIndexMark mark = MarkHeightIndex();
         lines_.EnsureLine(line);
+        FollowLines(mark, before, LineCount() - before);
         if (LineCount() > before) {
             BeginMeasuring();
             LayoutLines(before + 1, LineCount(), true);

@@ -262,7 +262,9 @@ void TQMEdit::KeyReturn(TextPos& caret)
     undo_.RecordTypedChar(caret.column, caret.line, 0, caret.line + 1, 0);
     LineEditor editor(lines_);
     UndoItem::Pos at = ToUndo(caret);
+    const HeightIndexMark mark = MarkHeightIndex();
     editor.Return(at);
+    FollowLines(mark, caret.line, 1);
     BeginMeasuring();
     LayoutLines(caret.line, caret.line + 1, true);
     EndMeasuring();

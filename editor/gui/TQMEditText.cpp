@@ -103,8 +103,10 @@ bool TQMEdit::ExtractSelection(ZTPStr& text, bool remove, bool recordUndo)
     const TextPos from = selection_.orderedStart;
     const TextPos to = selection_.orderedEnd;
     LineEditor editor(lines_);
+    const HeightIndexMark mark = MarkHeightIndex();
     editor.Extract(ToUndo(from), ToUndo(to), text, remove);
     if (!remove) return true;
+    FollowLines(mark, from.line, from.line - to.line);
     selection_.Set(from, from, true);
     if (recordUndo)
         undo_.AddRecord(from.column, from.line, from.column, from.line, from.column, from.line,
@@ -131,7 +133,9 @@ void TQMEdit::InsertText(const wchar_t* text, bool scroll, bool recordUndo, bool
     if (record) CurrentMacroRecorder().RecordInsertText(text, GetId(), at.column, at.line);
 
     LineEditor editor(lines_);
+    const HeightIndexMark mark = MarkHeightIndex();
     const TextPos end = FromUndo(editor.Insert(ToUndo(at), text));
+    FollowLines(mark, at.line, end.line - at.line);
     // The page break the text took the place of comes back on undo.
     insertStrippedPageBreak_ = editor.StrippedPageBreak();
     if (insertStrippedPageBreak_) removed.Insert(0, LineEditor::PageBreakText());

@@ -296,6 +296,35 @@ TEST_F(MacroPlaybackTest, RepeatCountPlaysFurtherPassesAndSteppingIsRead)
     EXPECT_EQ(MaxMacroRepeatCount, CurrentMacroRecorder().RepeatCount());
 }
 
+// A long macro's tree gives its memory back while its last pass plays; earlier passes need
+// every command again.
+TEST_F(MacroPlaybackTest, PlayedCommandsGoOnlyOnTheLastPass)
+{
+    const wxString path = WriteFile(
+        "drop.xml", "<M repeatcount=\"1\"><CMD_MARK/><Other/><CMD_PEAK/><CMD_MIN/></M>");
+    MyMacroRecorder& recorder = CurrentMacroRecorder();
+    ASSERT_TRUE(recorder.LoadMacro(path));
+    const auto children = [&recorder] {
+        int n = 0;
+        for (const QMXmlNode* c = recorder.Macro().GetRoot()->GetChildren(); c; c = c->GetNext())
+            ++n;
+        return n;
+    };
+    while (recorder.NextCommand()) EXPECT_EQ(4, children());
+    ASSERT_FALSE(recorder.FinishMacro(wxString()));
+    ASSERT_STREQ(L"CMD_MARK", recorder.GetCurrentCommand()->GetName());
+    // The element between two commands goes with the command before it.
+    const int left[] = {2, 1, 0};
+    for (int expected : left) {
+        recorder.NextCommand();
+        EXPECT_EQ(expected, children());
+        if (recorder.GetCurrentCommand())
+            EXPECT_EQ(recorder.GetCurrentCommand(), recorder.Macro().GetRoot()->GetChildren());
+    }
+    EXPECT_TRUE(recorder.FinishMacro(wxString()));
+    EXPECT_FALSE(recorder.Playing());
+}
+
 TEST_F(MacroPlaybackTest, OnlyMacroCommandsArePlayed)
 {
     const wxString path = WriteFile(

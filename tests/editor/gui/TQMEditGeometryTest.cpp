@@ -69,6 +69,21 @@ TEST_F(EditorTest, LineTopsFollowTheLineHeightsAfterInsertingText)
     editor->InsertText(L"s\r\nt=1\\2\\3\\4\\5\r\n", false, false, false);
     ASSERT_EQ(6, editor->LineCount());
     expectTopsAreSums("part");
+    // Lines taken out behind a line and a line broken by Return: the heights behind move up
+    // or down with their lines.
+    SetText({L"a=1\\2", L"b", L"c=1\\2\\3", L"d", L"e", L"f=x\\y", L"g"});
+    expectTopsAreSums("set");
+    editor->SetSelection(3, 12, false);
+    ASSERT_TRUE(editor->DeleteSelection());
+    ASSERT_EQ(5, editor->LineCount());
+    expectTopsAreSums("removed");
+    editor->SetSelection(1, 1, false);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(key);
+    ASSERT_EQ(6, editor->LineCount());
+    expectTopsAreSums("return");
 }
 
 TEST_F(EditorTest, WindowBelowTheTextAddsVirtualLines)

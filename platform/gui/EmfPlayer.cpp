@@ -2,6 +2,7 @@
 
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/PackedDib.h"
+#include "platform/gui/ScaledPart.h"
 
 #include <uemf.h>
 #include <uemf_safe.h>
@@ -312,6 +313,7 @@ private:
     void StretchDib(const Record& r, const U_POINTL& dest, const U_POINTL& destSize, const U_POINTL& src,
                     const U_POINTL& srcSize, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
                     uint32_t usage);
+    bool CanCutBitmaps() const;
     void Blit(const Record& r, uint32_t type);
     void FillRect(const wxRect& target, const wxBrush& brush);
     std::optional<wxRegion> RegionOf(const Record& r, uint64_t offset, uint32_t bytes, const Affine& toTarget) const;
@@ -1101,10 +1103,29 @@ void Playback::StretchDib(const Record& r, const U_POINTL& dest, const U_POINTL&
     wxImage piece = image.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
     const int outX = target.x + int(std::floor(x0 / fx)), outY = target.y + int(std::floor(y0 / fy));
     const int outW = std::max(1, int(std::lround((x1 - x0) / fx))), outH = std::max(1, int(std::lround((y1 - y0) / fy)));
+    if (CanCutBitmaps()) {
+        // Only what the picture's rectangle shows is scaled: a few pixels stretched over a
+        // large area cost no more than the area shown. The margin gives a context that
+        // filters the bitmap as it draws it the neighbours of the pixels at the edge.
+        const wxRect drawn(outX, outY, outW, outH);
+        const wxRect shown = drawn.Intersect(wxRect(m_rect).Inflate(2, 2));
+        if (shown.IsEmpty())
+            return;
+        const wxImage part = ScaledPart(piece, drawn.GetSize(), wxRect(shown.GetPosition() - drawn.GetPosition(), shown.GetSize()));
+        m_dc.DrawBitmap(wxBitmap(part), shown.x, shown.y, false);
+        return;
+    }
     if (int64_t(outW) * outH > 4 * MaxBlitPixels)
         return;
     piece.Rescale(outW, outH, wxIMAGE_QUALITY_NORMAL);
     m_dc.DrawBitmap(wxBitmap(piece), outX, outY, false);
+}
+
+// True when a logical unit covers at least a device pixel along both axes, unmirrored: there a
+// bitmap cut to what is shown draws the same pixels as the whole one.
+bool Playback::CanCutBitmaps() const
+{
+    return m_dc.LogicalToDeviceXRel(1000) >= 1000 && m_dc.LogicalToDeviceYRel(1000) >= 1000;
 }
 
 void Playback::Blit(const Record& r, uint32_t type)

@@ -332,7 +332,10 @@ private:
     Affine m_deviceToTarget;
     DcState m_state;
     std::vector<DcState> m_saved;
-    std::vector<GraphicsObject> m_objects;
+    // By handle index below the header's handle count; a map, as a header may claim tens of
+    // thousands of handles for a picture that makes a few objects.
+    std::map<uint32_t, GraphicsObject> m_objects;
+    size_t m_handles;
     bool m_inPath = false;
     std::vector<Figure> m_path;
     wxRegion m_playArea; // device units of the target context
@@ -342,7 +345,7 @@ private:
 Playback::Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect, EmfTextSink* sink)
     : m_metafile(metafile), m_dc(dc), m_sink(sink), m_rect(rect)
 {
-    m_objects.resize(std::clamp<size_t>(metafile.GetHeader().handles, 1, MaxObjects));
+    m_handles = std::clamp<size_t>(metafile.GetHeader().handles, 1, MaxObjects);
 }
 
 bool Playback::SetUpFrame()
@@ -794,7 +797,7 @@ template <class T> void Playback::PolyPolyPoints(const Record& r, bool closed)
 
 void Playback::Store(uint32_t index, GraphicsObject object)
 {
-    if (index < m_objects.size())
+    if (index < m_handles)
         m_objects[index] = std::move(object);
 }
 
@@ -883,9 +886,10 @@ void Playback::SelectObject(uint32_t index)
         }
         return;
     }
-    if (index >= m_objects.size())
+    const auto found = m_objects.find(index);
+    if (found == m_objects.end())
         return;
-    const GraphicsObject& object = m_objects[index];
+    const GraphicsObject& object = found->second;
     if (const auto* pen = std::get_if<PenSpec>(&object))
         m_state.pen = *pen;
     else if (const auto* brush = std::get_if<BrushSpec>(&object))
@@ -896,15 +900,13 @@ void Playback::SelectObject(uint32_t index)
 
 void Playback::DeleteObject(uint32_t index)
 {
-    if (index < m_objects.size())
-        m_objects[index] = std::monostate();
+    m_objects.erase(index);
 }
 
 const BrushSpec* Playback::BrushAt(uint32_t index) const
 {
-    if (index < m_objects.size())
-        return std::get_if<BrushSpec>(&m_objects[index]);
-    return nullptr;
+    const auto found = m_objects.find(index);
+    return found == m_objects.end() ? nullptr : std::get_if<BrushSpec>(&found->second);
 }
 
 // Where the text's top left corner lies from its reference point under the alignment, in

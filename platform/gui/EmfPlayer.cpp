@@ -273,6 +273,8 @@ private:
     // Attributes
     void ApplyPen();
     void ApplyBrush();
+    void UsePen(const wxPen& pen);
+    void UseBrush(const wxBrush& brush);
     void ApplyFont();
     void ApplyClip();
     const BrushSpec* BrushAt(uint32_t index) const;
@@ -339,6 +341,7 @@ private:
     bool m_inPath = false;
     std::vector<Figure> m_path;
     wxRegion m_playArea; // device units of the target context
+    bool m_clipped = false; // whether the context has a clipping region now
     std::map<FontKey, wxFont> m_fonts;
 };
 
@@ -415,6 +418,7 @@ void Playback::Run()
     const bool hadClip = m_dc.GetClippingBox(&clipX, &clipY, &clipW, &clipH);
 
     m_playArea = wxRegion(ToDevice(m_rect));
+    m_clipped = hadClip;
     ApplyClip();
     const std::vector<uint8_t>& bytes = m_metafile.GetBits();
     size_t offset = 0;
@@ -443,7 +447,7 @@ void Playback::ApplyPen()
 {
     const PenSpec& p = m_state.pen;
     if ((p.style & U_PS_STYLE_MASK) == U_PS_NULL) {
-        m_dc.SetPen(*wxTRANSPARENT_PEN);
+        UsePen(*wxTRANSPARENT_PEN);
         return;
     }
     const double scaled = p.cosmetic ? 1 : p.width * Total().LengthScale();
@@ -459,25 +463,39 @@ void Playback::ApplyPen()
     case U_PS_JOIN_MITER: pen.SetJoin(wxJOIN_MITER); break;
     default: pen.SetJoin(wxJOIN_ROUND); break;
     }
-    m_dc.SetPen(pen);
+    UsePen(pen);
 }
 
 void Playback::ApplyBrush()
 {
     const BrushSpec& b = m_state.brush;
     switch (b.style) {
-    case U_BS_NULL: m_dc.SetBrush(*wxTRANSPARENT_BRUSH); break;
-    case U_BS_HATCHED: m_dc.SetBrush(wxBrush(b.colour, WxHatch(b.hatch))); break;
+    case U_BS_NULL: UseBrush(*wxTRANSPARENT_BRUSH); break;
+    case U_BS_HATCHED: UseBrush(wxBrush(b.colour, WxHatch(b.hatch))); break;
     case U_BS_PATTERN: case U_BS_DIBPATTERN: case U_BS_DIBPATTERNPT:
         // The toolkit's SVG context cannot fill with a bitmap (it asserts): there a pattern
         // fills with the brush's colour.
         if (b.pattern.IsOk() && !m_dc.IsKindOf(wxCLASSINFO(wxSVGFileDC)))
-            m_dc.SetBrush(wxBrush(b.pattern));
+            UseBrush(wxBrush(b.pattern));
         else
-            m_dc.SetBrush(wxBrush(b.colour));
+            UseBrush(wxBrush(b.colour));
         break;
-    default: m_dc.SetBrush(wxBrush(b.colour)); break;
+    default: UseBrush(wxBrush(b.colour)); break;
     }
+}
+
+// A context may take any pen or brush set as a change of style (an SVG drawing starts a new
+// group of elements for each): one equal to the current one is left alone.
+void Playback::UsePen(const wxPen& pen)
+{
+    if (!(m_dc.GetPen() == pen))
+        m_dc.SetPen(pen);
+}
+
+void Playback::UseBrush(const wxBrush& brush)
+{
+    if (!(m_dc.GetBrush() == brush))
+        m_dc.SetBrush(brush);
 }
 
 void Playback::ApplyFont()
@@ -524,7 +542,10 @@ void Playback::ApplyClip()
     wxRegion region = m_playArea;
     if (m_state.clip)
         region.Intersect(*m_state.clip);
-    m_dc.DestroyClippingRegion();
+    // A new region narrows the one set; removing none costs an SVG drawing a group of elements.
+    if (m_clipped)
+        m_dc.DestroyClippingRegion();
+    m_clipped = true;
     if (region.IsEmpty())
         region = NoArea();
     m_dc.SetDeviceClippingRegion(region);

@@ -33,6 +33,7 @@ constexpr double CoordLimit = 1e7;
 constexpr size_t MaxSavedStates = 1024;
 constexpr size_t MaxObjects = 65536;
 constexpr int64_t MaxBlitPixels = int64_t(1) << 24;
+constexpr int MaxBitmapSide = 32767;
 
 // x' = a x + c y + e, y' = b x + d y + f (the layout of a metafile's world transform).
 struct Affine {
@@ -1132,13 +1133,15 @@ void Playback::StretchDib(const Record& r, const U_POINTL& dest, const U_POINTL&
         // filters the bitmap as it draws it the neighbours of the pixels at the edge.
         const wxRect drawn(outX, outY, outW, outH);
         const wxRect shown = drawn.Intersect(wxRect(m_rect).Inflate(2, 2));
-        if (shown.IsEmpty())
+        if (shown.IsEmpty() || shown.width > MaxBitmapSide || shown.height > MaxBitmapSide)
             return;
         const wxImage part = ScaledPart(piece, drawn.GetSize(), wxRect(shown.GetPosition() - drawn.GetPosition(), shown.GetSize()));
         m_dc.DrawBitmap(wxBitmap(part), shown.x, shown.y, false);
         return;
     }
-    if (int64_t(outW) * outH > 4 * MaxBlitPixels)
+    // A context asked to draw a bitmap wider or taller than the drawing library makes draws
+    // nothing more at all.
+    if (int64_t(outW) * outH > 4 * MaxBlitPixels || outW > MaxBitmapSide || outH > MaxBitmapSide)
         return;
     piece.Rescale(outW, outH, wxIMAGE_QUALITY_NORMAL);
     m_dc.DrawBitmap(wxBitmap(piece), outX, outY, false);

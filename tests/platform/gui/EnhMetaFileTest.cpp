@@ -647,6 +647,31 @@ TEST(EnhMetaFile, BitmapsStretchedFarBeyondThePictureShowTheirPart)
     }
 }
 
+// Played at half size the player scales a bitmap whole; one larger than the drawing library
+// makes is left out, and what the picture draws after it still shows.
+TEST(EnhMetaFile, ABitmapTooLargeToDrawLeavesTheRestOfThePicture)
+{
+    wxImage two(2, 1);
+    two.SetRGB(wxRect(0, 0, 2, 1), 0, 0, 255);
+    std::vector<uint8_t> dib = PackImageAsDib(two, 24);
+    FigureWriter w;
+    // Each pixel of the bitmap 40,000 units wide.
+    w.Add(U_EMRSTRETCHDIBITS_set(AllOf100, point32_set(-39950, 0), point32_set(80000, 20), point32_set(0, 0),
+                                 point32_set(2, 1), U_DIB_RGB_COLORS, U_SRCCOPY, reinterpret_cast<PU_BITMAPINFO>(dib.data()),
+                                 uint32_t(dib.size() - 40), reinterpret_cast<char*>(dib.data() + 40)));
+    w.Add(U_EMRRECTANGLE_set(rectl_set(point32_set(60, 60), point32_set(90, 90))));
+    wxBitmap bitmap(50, 50, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(0.5, 0.5);
+        w.Finish().Play(dc, wxRect(0, 0, 100, 100));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_TRUE(IsColour(image, 37, 37, *wxRED));
+}
+
 // Figures with too few points, no width or their corners swapped draw nothing outside their
 // own bounds.
 TEST(EnhMetaFile, DegenerateFiguresStayInsideTheirBounds)

@@ -15,9 +15,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("GDK_BACKEND", "x11", 0);
+    // The SVG context writes a scratch file per run; in memory that costs no flush to disk.
+    if (access("/dev/shm", W_OK) == 0)
+        setenv("TMPDIR", "/dev/shm", 0);
     // A toolkit assert is a fault of the player (the program would show it to the user).
     wxSetAssertHandler([](const wxString&, int, const wxString&, const wxString&, const wxString&) { std::abort(); });
     wxApp::SetInstance(new wxApp);

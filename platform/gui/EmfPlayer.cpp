@@ -2,6 +2,7 @@
 
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/PackedDib.h"
+#include "platform/gui/ScaledPart.h"
 
 #include <uemf.h>
 #include <uemf_safe.h>
@@ -32,6 +33,7 @@ constexpr double CoordLimit = 1e7;
 constexpr size_t MaxSavedStates = 1024;
 constexpr size_t MaxObjects = 65536;
 constexpr int64_t MaxBlitPixels = int64_t(1) << 24;
+constexpr int MaxBitmapSide = 32767;
 
 // x' = a x + c y + e, y' = b x + d y + f (the layout of a metafile's world transform).
 struct Affine {
@@ -272,6 +274,8 @@ private:
     // Attributes
     void ApplyPen();
     void ApplyBrush();
+    void UsePen(const wxPen& pen);
+    void UseBrush(const wxBrush& brush);
     void ApplyFont();
     void ApplyClip();
     const BrushSpec* BrushAt(uint32_t index) const;
@@ -312,6 +316,7 @@ private:
     void StretchDib(const Record& r, const U_POINTL& dest, const U_POINTL& destSize, const U_POINTL& src,
                     const U_POINTL& srcSize, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
                     uint32_t usage);
+    bool CanCutBitmaps() const;
     void Blit(const Record& r, uint32_t type);
     void FillRect(const wxRect& target, const wxBrush& brush);
     std::optional<wxRegion> RegionOf(const Record& r, uint64_t offset, uint32_t bytes, const Affine& toTarget) const;
@@ -330,17 +335,21 @@ private:
     Affine m_deviceToTarget;
     DcState m_state;
     std::vector<DcState> m_saved;
-    std::vector<GraphicsObject> m_objects;
+    // By handle index below the header's handle count; a map, as a header may claim tens of
+    // thousands of handles for a picture that makes a few objects.
+    std::map<uint32_t, GraphicsObject> m_objects;
+    size_t m_handles;
     bool m_inPath = false;
     std::vector<Figure> m_path;
     wxRegion m_playArea; // device units of the target context
+    bool m_clipped = false; // whether the context has a clipping region now
     std::map<FontKey, wxFont> m_fonts;
 };
 
 Playback::Playback(const EnhMetaFile& metafile, wxDC& dc, const wxRect& rect, EmfTextSink* sink)
     : m_metafile(metafile), m_dc(dc), m_sink(sink), m_rect(rect)
 {
-    m_objects.resize(std::clamp<size_t>(metafile.GetHeader().handles, 1, MaxObjects));
+    m_handles = std::clamp<size_t>(metafile.GetHeader().handles, 1, MaxObjects);
 }
 
 bool Playback::SetUpFrame()
@@ -410,6 +419,7 @@ void Playback::Run()
     const bool hadClip = m_dc.GetClippingBox(&clipX, &clipY, &clipW, &clipH);
 
     m_playArea = wxRegion(ToDevice(m_rect));
+    m_clipped = hadClip;
     ApplyClip();
     const std::vector<uint8_t>& bytes = m_metafile.GetBits();
     size_t offset = 0;
@@ -438,7 +448,7 @@ void Playback::ApplyPen()
 {
     const PenSpec& p = m_state.pen;
     if ((p.style & U_PS_STYLE_MASK) == U_PS_NULL) {
-        m_dc.SetPen(*wxTRANSPARENT_PEN);
+        UsePen(*wxTRANSPARENT_PEN);
         return;
     }
     const double scaled = p.cosmetic ? 1 : p.width * Total().LengthScale();
@@ -454,25 +464,39 @@ void Playback::ApplyPen()
     case U_PS_JOIN_MITER: pen.SetJoin(wxJOIN_MITER); break;
     default: pen.SetJoin(wxJOIN_ROUND); break;
     }
-    m_dc.SetPen(pen);
+    UsePen(pen);
 }
 
 void Playback::ApplyBrush()
 {
     const BrushSpec& b = m_state.brush;
     switch (b.style) {
-    case U_BS_NULL: m_dc.SetBrush(*wxTRANSPARENT_BRUSH); break;
-    case U_BS_HATCHED: m_dc.SetBrush(wxBrush(b.colour, WxHatch(b.hatch))); break;
+    case U_BS_NULL: UseBrush(*wxTRANSPARENT_BRUSH); break;
+    case U_BS_HATCHED: UseBrush(wxBrush(b.colour, WxHatch(b.hatch))); break;
     case U_BS_PATTERN: case U_BS_DIBPATTERN: case U_BS_DIBPATTERNPT:
         // The toolkit's SVG context cannot fill with a bitmap (it asserts): there a pattern
         // fills with the brush's colour.
         if (b.pattern.IsOk() && !m_dc.IsKindOf(wxCLASSINFO(wxSVGFileDC)))
-            m_dc.SetBrush(wxBrush(b.pattern));
+            UseBrush(wxBrush(b.pattern));
         else
-            m_dc.SetBrush(wxBrush(b.colour));
+            UseBrush(wxBrush(b.colour));
         break;
-    default: m_dc.SetBrush(wxBrush(b.colour)); break;
+    default: UseBrush(wxBrush(b.colour)); break;
     }
+}
+
+// A context may take any pen or brush set as a change of style (an SVG drawing starts a new
+// group of elements for each): one equal to the current one is left alone.
+void Playback::UsePen(const wxPen& pen)
+{
+    if (!(m_dc.GetPen() == pen))
+        m_dc.SetPen(pen);
+}
+
+void Playback::UseBrush(const wxBrush& brush)
+{
+    if (!(m_dc.GetBrush() == brush))
+        m_dc.SetBrush(brush);
 }
 
 void Playback::ApplyFont()
@@ -519,7 +543,10 @@ void Playback::ApplyClip()
     wxRegion region = m_playArea;
     if (m_state.clip)
         region.Intersect(*m_state.clip);
-    m_dc.DestroyClippingRegion();
+    // A new region narrows the one set; removing none costs an SVG drawing a group of elements.
+    if (m_clipped)
+        m_dc.DestroyClippingRegion();
+    m_clipped = true;
     if (region.IsEmpty())
         region = NoArea();
     m_dc.SetDeviceClippingRegion(region);
@@ -792,7 +819,7 @@ template <class T> void Playback::PolyPolyPoints(const Record& r, bool closed)
 
 void Playback::Store(uint32_t index, GraphicsObject object)
 {
-    if (index < m_objects.size())
+    if (index < m_handles)
         m_objects[index] = std::move(object);
 }
 
@@ -881,9 +908,10 @@ void Playback::SelectObject(uint32_t index)
         }
         return;
     }
-    if (index >= m_objects.size())
+    const auto found = m_objects.find(index);
+    if (found == m_objects.end())
         return;
-    const GraphicsObject& object = m_objects[index];
+    const GraphicsObject& object = found->second;
     if (const auto* pen = std::get_if<PenSpec>(&object))
         m_state.pen = *pen;
     else if (const auto* brush = std::get_if<BrushSpec>(&object))
@@ -894,15 +922,13 @@ void Playback::SelectObject(uint32_t index)
 
 void Playback::DeleteObject(uint32_t index)
 {
-    if (index < m_objects.size())
-        m_objects[index] = std::monostate();
+    m_objects.erase(index);
 }
 
 const BrushSpec* Playback::BrushAt(uint32_t index) const
 {
-    if (index < m_objects.size())
-        return std::get_if<BrushSpec>(&m_objects[index]);
-    return nullptr;
+    const auto found = m_objects.find(index);
+    return found == m_objects.end() ? nullptr : std::get_if<BrushSpec>(&found->second);
 }
 
 // Where the text's top left corner lies from its reference point under the alignment, in
@@ -1101,10 +1127,31 @@ void Playback::StretchDib(const Record& r, const U_POINTL& dest, const U_POINTL&
     wxImage piece = image.GetSubImage(wxRect(x0, y0, x1 - x0, y1 - y0));
     const int outX = target.x + int(std::floor(x0 / fx)), outY = target.y + int(std::floor(y0 / fy));
     const int outW = std::max(1, int(std::lround((x1 - x0) / fx))), outH = std::max(1, int(std::lround((y1 - y0) / fy)));
-    if (int64_t(outW) * outH > 4 * MaxBlitPixels)
+    if (CanCutBitmaps()) {
+        // Only what the picture's rectangle shows is scaled: a few pixels stretched over a
+        // large area cost no more than the area shown. The margin gives a context that
+        // filters the bitmap as it draws it the neighbours of the pixels at the edge.
+        const wxRect drawn(outX, outY, outW, outH);
+        const wxRect shown = drawn.Intersect(wxRect(m_rect).Inflate(2, 2));
+        if (shown.IsEmpty() || shown.width > MaxBitmapSide || shown.height > MaxBitmapSide)
+            return;
+        const wxImage part = ScaledPart(piece, drawn.GetSize(), wxRect(shown.GetPosition() - drawn.GetPosition(), shown.GetSize()));
+        m_dc.DrawBitmap(wxBitmap(part), shown.x, shown.y, false);
+        return;
+    }
+    // A context asked to draw a bitmap wider or taller than the drawing library makes draws
+    // nothing more at all.
+    if (int64_t(outW) * outH > 4 * MaxBlitPixels || outW > MaxBitmapSide || outH > MaxBitmapSide)
         return;
     piece.Rescale(outW, outH, wxIMAGE_QUALITY_NORMAL);
     m_dc.DrawBitmap(wxBitmap(piece), outX, outY, false);
+}
+
+// True when a logical unit covers at least a device pixel along both axes, unmirrored: there a
+// bitmap cut to what is shown draws the same pixels as the whole one.
+bool Playback::CanCutBitmaps() const
+{
+    return m_dc.LogicalToDeviceXRel(1000) >= 1000 && m_dc.LogicalToDeviceYRel(1000) >= 1000;
 }
 
 void Playback::Blit(const Record& r, uint32_t type)

@@ -602,6 +602,76 @@ TEST(EnhMetaFile, PlaysBitmapsAtTheirPlace)
     }
 }
 
+// A small bitmap stretched far beyond the picture (as a damaged or zoomed picture has it) shows
+// the part that falls on the picture, the right way round.
+TEST(EnhMetaFile, BitmapsStretchedFarBeyondThePictureShowTheirPart)
+{
+    // 2 x 2 pixels: red, green over blue, yellow.
+    wxImage four(2, 2);
+    four.SetRGB(wxRect(0, 0, 1, 1), 255, 0, 0);
+    four.SetRGB(wxRect(1, 0, 1, 1), 0, 160, 0);
+    four.SetRGB(wxRect(0, 1, 1, 1), 0, 0, 255);
+    four.SetRGB(wxRect(1, 1, 1, 1), 255, 255, 0);
+    std::vector<uint8_t> dib = PackImageAsDib(four, 24);
+    auto* info = reinterpret_cast<PU_BITMAPINFO>(dib.data());
+    auto* pixels = reinterpret_cast<char*>(dib.data() + 40);
+    const uint32_t pixelBytes = uint32_t(dib.size() - 40);
+    const wxColour red(255, 0, 0), green(0, 160, 0), blue(0, 0, 255), yellow(255, 255, 0);
+    struct Case {
+        const char* what;
+        wxPoint dest, size;
+        wxColour topLeft, topRight, bottomLeft, bottomRight;
+    };
+    // Each pixel of the bitmap covers 8192 pixels square (a width the toolkit's fixed-point
+    // scaling divides exactly); the picture's middle is where they meet.
+    const Case cases[] = {
+        {"upright", {-8142, -8142}, {16384, 16384}, red, green, blue, yellow},
+        {"mirrored across", {8242, -8142}, {-16384, 16384}, green, red, yellow, blue},
+        {"upside down", {-8142, 8242}, {16384, -16384}, blue, yellow, red, green},
+        {"only its top left pixel shows", {-1000, -1000}, {2200, 2200}, red, red, red, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureWriter w;
+        w.Add(U_EMRSTRETCHDIBITS_set(AllOf100, point32_set(c.dest.x, c.dest.y), point32_set(c.size.x, c.size.y),
+                                     point32_set(0, 0), point32_set(2, 2), U_DIB_RGB_COLORS, U_SRCCOPY, info,
+                                     pixelBytes, pixels));
+        const wxImage image = w.Played();
+        for (const int y : {0, 45})
+            for (const int x : {0, 45}) {
+                EXPECT_TRUE(IsColour(image, x, y, c.topLeft)) << x << "," << y;
+                EXPECT_TRUE(IsColour(image, x + 54, y, c.topRight)) << x + 54 << "," << y;
+                EXPECT_TRUE(IsColour(image, x, y + 54, c.bottomLeft)) << x << "," << y + 54;
+                EXPECT_TRUE(IsColour(image, x + 54, y + 54, c.bottomRight)) << x + 54 << "," << y + 54;
+            }
+    }
+}
+
+// Played at half size the player scales a bitmap whole; one larger than the drawing library
+// makes is left out, and what the picture draws after it still shows.
+TEST(EnhMetaFile, ABitmapTooLargeToDrawLeavesTheRestOfThePicture)
+{
+    wxImage two(2, 1);
+    two.SetRGB(wxRect(0, 0, 2, 1), 0, 0, 255);
+    std::vector<uint8_t> dib = PackImageAsDib(two, 24);
+    FigureWriter w;
+    // Each pixel of the bitmap 40,000 units wide.
+    w.Add(U_EMRSTRETCHDIBITS_set(AllOf100, point32_set(-39950, 0), point32_set(80000, 20), point32_set(0, 0),
+                                 point32_set(2, 1), U_DIB_RGB_COLORS, U_SRCCOPY, reinterpret_cast<PU_BITMAPINFO>(dib.data()),
+                                 uint32_t(dib.size() - 40), reinterpret_cast<char*>(dib.data() + 40)));
+    w.Add(U_EMRRECTANGLE_set(rectl_set(point32_set(60, 60), point32_set(90, 90))));
+    wxBitmap bitmap(50, 50, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(0.5, 0.5);
+        w.Finish().Play(dc, wxRect(0, 0, 100, 100));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_TRUE(IsColour(image, 37, 37, *wxRED));
+}
+
 // Figures with too few points, no width or their corners swapped draw nothing outside their
 // own bounds.
 TEST(EnhMetaFile, DegenerateFiguresStayInsideTheirBounds)

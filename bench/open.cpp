@@ -6,9 +6,11 @@
 // model it read. Each figure is the median of several interleaved runs (five unless asked). With "comments" every
 // function line ends in a comment, which the editor lays out in a font of its own.
 // With "windows" it opens instead documents of 1,000 and 4,000 equations windows and of 1,000
-// and 4,000 diagrams, one below the other, and gives the ratio of the two sizes (linear: near 4);
-// a third number opens one document of that many windows of each kind once and sets its time
-// beside the time the 4,000 case predicts for it. Needs a display:
+// and 4,000 diagrams, one below the other, and gives the ratio of the two sizes (linear: near 4)
+// for opening and for closing; a third number opens one document of that many windows once and
+// sets its time beside the time the 4,000 case predicts for it, then ends the program without
+// closing it (closing thousands of windows still costs the toolkit time in their number squared).
+// QM_BENCH_ONLY=equations or =diagrams measures one kind only. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open windows [runs] [count]
 
@@ -217,12 +219,18 @@ int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int ru
         if (large > 0) {
             const std::string path = folder + "/windows.mcx";
             WriteWindowsDocument(path, large, diagrams);
-            int windows = 0;
-            double closing = 0;
-            const double seconds = OpenThroughView(loop, path, &windows, &closing);
-            std::printf("%d %s: open %.1f s (%d windows), linear from 4000: %.1f s; close %.1f s, linear %.1f s\n",
-                        large, kind, seconds, windows, median[1] * large / 4000.0, closing,
-                        closeMedian[1] * large / 4000.0);
+            const double seconds = Seconds([&] {
+                Manager().CreateDocument(path, wxDOC_SILENT);
+                Pump(loop);
+            });
+            auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
+            const int windows =
+                view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
+            std::printf("%d %s: open %.1f s (%d windows), linear from 4000: %.1f s\n", large, kind, seconds,
+                        windows, median[1] * large / 4000.0);
+            std::fflush(stdout);
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+            std::_Exit(0);
         }
     }
     return 0;

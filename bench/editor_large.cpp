@@ -112,6 +112,14 @@ void PrintRun(double seconds, double before)
                 ResidentBytes("VmHWM:") - before);
 }
 
+// Closes every document without asking to save it.
+void CloseUnsaved()
+{
+    for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
+    wxGetApp().DocManager->CloseDocuments(true);
+    Pump(20);
+}
+
 int PasteOnce(std::size_t characters)
 {
     setenv("GDK_BACKEND", "x11", 0);
@@ -162,9 +170,7 @@ int OpenOnce(char** argv, const std::string& path)
             return 1;
         }
         PrintRun(seconds, before);
-        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-        wxGetApp().DocManager->CloseDocuments(true);
-        Pump(20);
+        CloseUnsaved();
         return 0;
     });
 }
@@ -195,9 +201,7 @@ int MacroOnce(char** argv, const std::string& path)
             return 1;
         }
         PrintRun(seconds, before);
-        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-        wxGetApp().DocManager->CloseDocuments(true);
-        Pump(20);
+        CloseUnsaved();
         return 0;
     });
 }

@@ -132,7 +132,6 @@ bool TQMView::BuildDocumentWindows(bool newDiagram) {
 }
 
 bool TQMView::BuildStoredWindows(bool newDiagram) {
-    TQMEdit& editor = *functionEditor;
     DiagDataArrObj& diagrams = *document->Diagrams;
     const std::size_t total = static_cast<std::size_t>(diagrams.Count()) + document->Pictures->Count() +
                               document->EquationsWindows->Count();

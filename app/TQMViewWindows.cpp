@@ -146,9 +146,11 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
             view.functionEditor->BeginChildBatch();
             view.functionEditor->Freeze();
             HideAndRelease(*view.functionEditor);
+            view.functionEditor->HoldBackChildren(true);
         }
         ~Building() {
-            view.functionEditor->LeaveOutChildrenOutOfView();
+            view.functionEditor->HoldBackChildren(false);
+            view.functionEditor->LetInChildrenInView();
             view.functionEditor->Show();
             view.functionEditor->Thaw();
             view.buildingWindows_ = false;

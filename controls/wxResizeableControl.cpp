@@ -41,6 +41,13 @@ wxResizeableControl::wxResizeableControl(wxWindow* parent, wxWindowID id, const 
     PostToParent(wxEVT_RESIZEABLE_CREATED);
 }
 
+void wxResizeableControl::SetFocus()
+{
+    // The page may have held the window back from the toolkit while it was out of view.
+    BringIntoNativeParent(*this);
+    wxWindow::SetFocus();
+}
+
 wxResizeableControl::~wxResizeableControl()
 {
     if (HasCapture())

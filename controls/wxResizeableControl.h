@@ -24,6 +24,7 @@ public:
                         const wxSize& size = wxDefaultSize, long style = 0,
                         const wxString& name = "wxResizeableControl");
     ~wxResizeableControl() override;
+    void SetFocus() override;
 
     // The value of CursorId when no stock cursor is set.
     static constexpr int NoStockCursor = -1;

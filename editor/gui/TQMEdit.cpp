@@ -153,6 +153,8 @@ TQMEdit::~TQMEdit()
 
 void TQMEdit::SetFocus()
 {
+    // An equations window's pane may be asked for the keyboard while its window is out of view.
+    BringIntoNativeParent(*this);
     wxWindow::SetFocus();
 }
 
@@ -226,27 +228,31 @@ void TQMEdit::EndChildBatch()
     if (extentStale_ && !destroying_ && !IsBeingDeleted()) UpdateScrollbars(true, 0, true);
 }
 
-void TQMEdit::LeaveOutChildrenOutOfView()
+#ifdef __WXGTK__
+void TQMEdit::AddChildGTK(wxWindowGTK* child)
 {
-    const wxRect view(GetClientSize());
-    for (wxWindow* child : GetChildren()) {
-        if (view.Intersects(child->GetRect())) continue;
-        SetChildVisible(*child, false);
-        childrenLeftOut_ = true;
+    if (!holdingBack_) {
+        PutNativeChild(*child);
+        return;
     }
+    HoldBackNativeChild(*child);
+    childrenHeldBack_ = true;
 }
+#endif
+
+void TQMEdit::HoldBackChildren(bool hold) { holdingBack_ = hold; }
 
 void TQMEdit::LetInChildrenInView()
 {
-    if (!childrenLeftOut_) return;
+    if (!childrenHeldBack_) return;
     const wxRect view(GetClientSize());
-    bool anyLeftOut = false;
+    bool anyHeldBack = false;
     for (wxWindow* child : GetChildren()) {
-        if (IsChildVisible(*child)) continue;
-        if (view.Intersects(child->GetRect())) SetChildVisible(*child, true);
-        else anyLeftOut = true;
+        if (!IsNativeChildHeldBack(*child)) continue;
+        if (view.Intersects(child->GetRect())) PutNativeChild(*child);
+        else anyHeldBack = true;
     }
-    childrenLeftOut_ = anyLeftOut;
+    childrenHeldBack_ = anyHeldBack;
 }
 
 void TQMEdit::ChildExtentChanged()
@@ -408,7 +414,8 @@ void TQMEdit::ScrollPixels(int dx, int dy)
     ScrollWindow(dx, dy);
     // The toolkit moves the children with the content but sends them no move event: their
     // zoom geometry learns the new place here, so a later zoom starts from it.
-    ForEachPageChild(*this, [](wxWindow& child) {
+    ForEachPageChild(*this, [this, dx, dy](wxWindow& child) {
+        if (childrenHeldBack_) ScrollHeldBackChild(child, dx, dy);
         if (auto* control = dynamic_cast<wxResizeableControl*>(&child)) {
             const wxPoint p = control->GetPosition();
             control->GetZoomGeometry().SetPosition(p.x, p.y);

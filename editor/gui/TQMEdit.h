@@ -58,6 +58,11 @@ public:
     void SetScrollbar(int orient, int pos, int thumb, int range, bool refresh = true) override;
     void AddChild(wxWindowBase* child) override;
     void RemoveChild(wxWindowBase* child) override;
+#ifdef __WXGTK__
+private:
+    void AddChildGTK(wxWindowGTK* child) override;
+public:
+#endif
 
     // Geometry and scrolling.
     void SetZoom(float zoom);
@@ -81,11 +86,10 @@ public:
     // bars alone; the end computes them once. Nested pairs count.
     void BeginChildBatch();
     void EndChildBatch();
-    // A window out of view may stay without its native window until the editor shows it: the
-    // first call leaves out every window outside the view, each paint lets in those now inside.
-    // Realizing thousands of page windows at once, and destroying them, costs the toolkit time
-    // in their number squared.
-    void LeaveOutChildrenOutOfView();
+    // While held, page windows added stay out of the toolkit's own list of children until they
+    // come into view: the first paint that shows them, or a call that gives them the keyboard,
+    // puts them in. The toolkit's list costs time in the number of windows squared to fill.
+    void HoldBackChildren(bool hold);
     void LetInChildrenInView();
     // How often the extent was computed since the editor was made.
     long long ExtentComputations() const { return extentComputations_; }
@@ -350,7 +354,8 @@ private:
     std::uint64_t layoutGeneration_ = 1;
     bool destroying_ = false;
     int childBatch_ = 0;
-    bool childrenLeftOut_ = false;
+    bool holdingBack_ = false;
+    bool childrenHeldBack_ = false;
     // A page window came or changed since the extent was last computed with it complete.
     bool extentStale_ = false;
     bool extentUpdateQueued_ = false;

@@ -28,25 +28,83 @@ void HideAndRelease(wxWindow& window) {
 #endif
 }
 
-void SetChildVisible(wxWindow& window, bool visible) {
 #ifdef __WXGTK__
-    using Set = void (*)(void* widget, int visible);
-    static const auto set = Gtk<Set>("gtk_widget_set_child_visible");
-    if (set && window.GetHandle()) set(window.GetHandle(), visible ? 1 : 0);
+// The toolkit's native half of adding a child (wxWindow::AddChildGTK) is private to its window
+// class. A held-back child is later put by that same code, reached under its exported name, so
+// that it gets exactly what any other child gets (its place moved by the parent's scrolling).
+void ToolkitAddChildNative(wxWindow* parent, wxWindow* child)
+    __asm__("_ZN8wxWindow11AddChildGTKEPS_");
+
+namespace {
+
+void* NativeParent(const wxWindow& child) {
+    using GetParent = void* (*)(void* widget);
+    static const auto get = Gtk<GetParent>("gtk_widget_get_parent");
+    return get(child.GetHandle());
+}
+
+// A widget without a parent keeps the floating reference it was made with, which the toolkit's
+// own destruction does not drop: taken and given back here, the widget ends with the window.
+void EndFloatingReference(void* widget) {
+    using Floating = int (*)(void* object);
+    using Reference = void* (*)(void* object);
+    using Unreference = void (*)(void* object);
+    static const auto floating = Gtk<Floating>("g_object_is_floating");
+    static const auto sink = Gtk<Reference>("g_object_ref_sink");
+    static const auto unref = Gtk<Unreference>("g_object_unref");
+    if (!widget || !floating(widget)) return;
+    sink(widget);
+    unref(widget);
+}
+
+}  // namespace
+#endif
+
+void HoldBackNativeChild(wxWindow& child) {
+#ifdef __WXGTK__
+    child.Bind(wxEVT_DESTROY, [&child](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == &child && IsNativeChildHeldBack(child))
+            EndFloatingReference(child.GetHandle());
+    });
 #else
-    (void)window;
-    (void)visible;
+    PutNativeChild(child);
 #endif
 }
 
-bool IsChildVisible(const wxWindow& window) {
+bool IsNativeChildHeldBack(const wxWindow& child) {
 #ifdef __WXGTK__
-    using Get = int (*)(void* widget);
-    static const auto get = Gtk<Get>("gtk_widget_get_child_visible");
-    return !get || !window.GetHandle() || get(window.GetHandle()) != 0;
+    return child.GetHandle() && child.GetParent() && !NativeParent(child);
 #else
-    (void)window;
-    return true;
+    (void)child;
+    return false;
+#endif
+}
+
+void PutNativeChild(wxWindow& child) {
+#ifdef __WXGTK__
+    if (child.GetParent()) ToolkitAddChildNative(child.GetParent(), &child);
+#else
+    (void)child;
+#endif
+}
+
+void BringIntoNativeParent(wxWindow& window) {
+    for (wxWindow* w = &window; w && !w->IsTopLevel(); w = w->GetParent())
+        if (IsNativeChildHeldBack(*w)) PutNativeChild(*w);
+}
+
+void ScrollHeldBackChild(wxWindow& child, int dx, int dy) {
+#ifdef __WXGTK__
+    // A child without a native parent has its place where the program last put it, in the
+    // parent's window; moving it with Move would announce a move that the user did not make.
+    if (!IsNativeChildHeldBack(child)) return;
+    child.m_x += dx;
+    child.m_y += dy;
+#else
+    (void)child;
+    (void)dx;
+    (void)dy;
 #endif
 }
 

@@ -6,7 +6,8 @@
 // - a child added to a realized window is realized at once, and each realization looks up
 //   styles while the row of siblings waits to be restyled;
 // - every child added or shown marks all its siblings' styles for recomputing.
-// These calls keep both costs to the one window concerned.
+// - each child added is appended to the toolkit's lists of children by walking them.
+// These calls keep the costs to the one window concerned.
 
 class wxWindow;
 
@@ -15,11 +16,23 @@ class wxWindow;
 // window is only hidden.
 void HideAndRelease(wxWindow& window);
 
-// Whether the window is shown with its parent. One left out has no native window until it is
-// let in again; it stays shown as far as the program is concerned. Elsewhere than on GTK the
-// window is always shown with its parent.
-void SetChildVisible(wxWindow& window, bool visible);
-bool IsChildVisible(const wxWindow& window);
+// A parent may hold back a child from the toolkit's native list of children, whose every
+// append walks the whole list. A held-back child is a child like any other as far as the program
+// is concerned (place, size, shown, its own children) but is not drawn and cannot take the
+// keyboard until it is put into the parent. Elsewhere than on GTK nothing is held back.
+//
+// Called from the parent's native AddChildGTK instead of the toolkit's own.
+void HoldBackNativeChild(wxWindow& child);
+bool IsNativeChildHeldBack(const wxWindow& child);
+// What the toolkit does for any child added: for a held-back child, or from the parent's native
+// AddChildGTK for one not held back.
+void PutNativeChild(wxWindow& child);
+// Puts the window, or the ancestor held back with it, into its parent: for a window that is to
+// take the keyboard.
+void BringIntoNativeParent(wxWindow& window);
+// The toolkit moves a parent's children with its scrolled content, but a held-back child is not
+// among them: this moves it as if it were.
+void ScrollHeldBackChild(wxWindow& child, int dx, int dy);
 
 // Takes the window's style out of its parent's, so that adding or showing its siblings leaves it
 // alone. For windows that paint themselves and set their own font and colours; they no longer

@@ -22,6 +22,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <iterator>
 #include <fstream>
 #include <memory>
 
@@ -788,6 +789,7 @@ TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
     wxWindow& first = *Editor().GetChildren()[0];
     wxWindow& last = *Editor().GetChildren()[Pairs - 1];
     ASSERT_GT(DarkPixels(qmtest::CaptureClient(Editor()), first.GetRect()), 100) << "the top diagram is drawn";
+    const std::vector<Place> before = Places();
 
     // A click at the foot of the vertical scroll bar takes the page to its end. The toolkit's
     // bars lie over the page's right edge and show when the pointer comes near.
@@ -801,6 +803,16 @@ TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
     ASSERT_TRUE(qmtest::PumpUntil([&] { return Editor().GetClientRect().Intersects(last.GetRect()); }))
         << "the lowest diagram came into view " << last.GetRect().y << " " << Editor().GetScrollPos(wxVERTICAL) << " of " << Editor().GetScrollRange(wxVERTICAL) << " client " << client.x << "x" << client.y << " size " << Editor().GetSize().x;
     qmtest::Settle();
+    // Every window moved with the page, those drawn before and those that were not alike.
+    const std::vector<Place> after = Places();
+    const int moved = after[0].rect.y - before[0].rect.y;
+    EXPECT_LT(moved, 0);
+    for (std::size_t n = 0; n < after.size(); ++n) {
+        SCOPED_TRACE(n);
+        wxRect expected = before[n].rect;
+        expected.y += moved;
+        EXPECT_EQ(expected, after[n].rect);
+    }
     const wxImage screen = qmtest::CaptureClient(Editor());
     qmtest::SaveImage(screen, "scrolled-to-the-lowest-diagram");
     EXPECT_GT(DarkPixels(screen, last.GetRect()), 100) << "the lowest diagram is drawn";
@@ -812,11 +824,37 @@ TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
     }
 }
 
+TEST_F(DocumentWindows, TabReachesTheNextWindowBelowTheView) {
+    constexpr int Pairs = 200;
+    const wxString many = folder_ / "many.mcx";
+    WriteManyWindows(many, Pairs);
+    Open(many);
+    const wxRect view = Editor().GetClientRect();
+    const wxWindowList& children = Editor().GetChildren();
+    const auto below = std::find_if(children.begin(), children.end(),
+                                    [&](wxWindow* child) { return !view.Intersects(child->GetRect()); });
+    ASSERT_NE(children.end(), below);
+    ASSERT_NE(children.begin(), below);
+    wxWindow* lowestInView = *std::prev(below);
+    lowestInView->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == lowestInView; }));
+    // The toolkit reports the window it was asked to focus before the focus arrives; the focus
+    // event comes only when it did.
+    bool focused = false;
+    (*below)->Bind(wxEVT_SET_FOCUS, [&](wxFocusEvent& event) {
+        focused = true;
+        event.Skip();
+    });
+    ui.Key(WXK_TAB);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return focused; })) << "the keyboard went to the diagram below the view";
+    EXPECT_EQ(*below, wxWindow::FindFocus());
+}
+
 TEST_F(DocumentWindows, AFileWhoseRootIsAnotherElementIsRefusedAndLeftAsItWas) {
     const char* const files[] = {
         "<Quarvelmatix_Macro><Functions><Function1>x</Function1></Functions></Quarvelmatix_Macro>",
-        "<?xml version=\"1.0\"?>\n<quarvelmatix_document><Functions><Function1>f(x)=1</Function1></Functions>"
-        "</quarvelmatix_document>\n",
+        ("<?xml version=\"1.0\"?>\n<quarvelmatix_document><Functions><Function1>f(x)=1</Function1></Functions>"
+         "</quarvelmatix_document>\n"),
         "<html><body>Diagram1<![CDATA[AAAAAAAA8D8=]]></body></html>",
     };
     for (const char* text : files) {

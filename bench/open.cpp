@@ -203,6 +203,7 @@ int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int ru
                 int windows = 0;
                 double closing = 0;
                 times.push_back(OpenThroughView(loop, path, &windows, &closing));
+                if (std::getenv("QM_BENCH_EACH")) std::printf("  run %d: open %.1f ms, close %.1f ms\n", run, times.back() * 1e3, closing * 1e3);
                 closings.push_back(closing);
                 if (windows < sizes[s]) {
                     std::fprintf(stderr, "%d %s opened as %d windows\n", sizes[s], kind, windows);

@@ -6,8 +6,9 @@
 
 namespace {
 
-// Painting and the Cancel button get their turn this often; each turn costs a repaint.
-constexpr std::chrono::milliseconds UpdateInterval{100};
+// Painting and the Cancel button get their turn this often. Each turn costs a repaint, and the
+// toolkit walks every window built so far that still waits for its size to be checked.
+constexpr std::chrono::milliseconds UpdateInterval{250};
 
 }  // namespace
 

@@ -86,6 +86,8 @@ public:
     TQMEditSearch* CreateFunctionEditor(QMMDIChildFrame& frame);
     // The diagram window that takes the commands the view leaves (null: none).
     void SetActiveDiagram(wxWindow* diagram);
+    // The same without giving the diagram the keyboard.
+    void MarkActiveDiagram(wxWindow* diagram);
     // The recorded window id for the focus window: the function editor's or its direct child's
     // id, else 0.
     int RecordingWindowId() const;

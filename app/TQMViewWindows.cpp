@@ -189,7 +189,10 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
         }
         if (!going) return false;
     }
-    if (activeDiagram) SetActiveDiagram(activeDiagram);
+    // The function editor takes the keyboard once the document is open. Given to the diagram
+    // first, it would bring that diagram into the toolkit's list ahead of the windows before it
+    // on the page, to lie under them when they come into view.
+    if (activeDiagram) MarkActiveDiagram(activeDiagram);
     RenumberChildren();
     return true;
 }
@@ -350,11 +353,16 @@ void TQMView::TakeEditorZoom(wxResizeableControl& window) const {
 }
 
 void TQMView::SetActiveDiagram(wxWindow* diagram) {
+    MarkActiveDiagram(diagram);
+    if (!functionEditor) return;
+    if (diagram && wxWindow::FindFocus() != diagram) diagram->SetFocus();
+}
+
+void TQMView::MarkActiveDiagram(wxWindow* diagram) {
     TrackActiveDiagram(diagram);
     if (!functionEditor) return;
     for (wxWindow* child : functionEditor->GetChildren())
         if (auto* graph = dynamic_cast<TQMGraphControl*>(child)) graph->SetActive(child == diagram);
-    if (diagram && wxWindow::FindFocus() != diagram) diagram->SetFocus();
 }
 
 // Only the active diagram tells the view of its end: bound on each of thousands of diagrams, the

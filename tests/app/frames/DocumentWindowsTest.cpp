@@ -781,6 +781,15 @@ int DarkPixels(const wxImage& image, const wxRect& rect) {
     return dark;
 }
 
+int RedPixels(const wxImage& image, const wxRect& rect) {
+    const wxRect inside = rect.Intersect(wxRect(image.GetSize()));
+    int red = 0;
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+            if (image.GetRed(x, y) > 150 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100) ++red;
+    return red;
+}
+
 TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
     constexpr int Pairs = 200;
     const wxString many = folder_ / "many.mcx";
@@ -816,6 +825,10 @@ TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
     const wxImage screen = qmtest::CaptureClient(Editor());
     qmtest::SaveImage(screen, "scrolled-to-the-lowest-diagram");
     EXPECT_GT(DarkPixels(screen, last.GetRect()), 100) << "the lowest diagram is drawn";
+    // The lowest diagram is the active one, framed in red, and lies over the diagram before it
+    // as the page's order has it.
+    const wxRect top(last.GetRect().x, last.GetRect().y, last.GetRect().width, 1);
+    EXPECT_GT(RedPixels(screen, top), top.width / 2) << "the lowest diagram's frame is on top";
     for (int n = Pairs; n < 2 * Pairs; ++n) {
         wxWindow& equations = *Editor().GetChildren()[n];
         if (!Editor().GetClientRect().Contains(equations.GetRect())) continue;

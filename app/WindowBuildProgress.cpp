@@ -17,7 +17,9 @@ WindowBuildProgress::WindowBuildProgress(wxWindow* parent, const wxString& title
     : parent_(parent), title_(title), message_(message), total_(std::max<std::size_t>(total, 1)) {}
 
 WindowBuildProgress::~WindowBuildProgress() {
-    if (window_) window_->Destroy();
+    // Deleted now, not at the next idle time: a document opened before the event loop runs gives
+    // the dialog an event loop of its own, which must still be the active one when it ends.
+    delete window_;
 }
 
 bool WindowBuildProgress::Step() {

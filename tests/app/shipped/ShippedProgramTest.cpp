@@ -83,13 +83,15 @@ protected:
     }
 
     // Starts the program as a new user would, and waits until its window shows and settles.
-    void Start(const std::vector<std::string>& environment = {}) {
+    void Start(const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {}) {
         const std::string home = home_.Path().ToStdString();
         std::vector<std::string> settings = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                              "XDG_DATA_HOME=" + home + "/.local/share",
                                              "XDG_CACHE_HOME=" + home + "/.cache", "NO_AT_BRIDGE=1"};
         settings.insert(settings.end(), environment.begin(), environment.end());
-        program_ = ChildProcess({ShippedProgram()}, {settings, home, home + "/errors.txt"});
+        std::vector<std::string> command = {ShippedProgram()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        program_ = ChildProcess(command, {settings, home, home + "/errors.txt"});
         ASSERT_TRUE(program_.Started());
         ASSERT_TRUE(WaitUntil([this] { return !MainWindow().empty(); })) << "no main window";
         UserDesktop::Settled();
@@ -241,6 +243,30 @@ TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
     ChooseMenu("w", "n");
     ClickEditor();
     EXPECT_EQ("two", CopyAll("two"));
+}
+
+// A document with this many windows takes long enough to build that the progress window shows,
+// here before the program's event loop has started.
+void WriteManyWindows(const wxString& path, int count) {
+    wxFFile file(path, "wb");
+    file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"));
+    for (int n = 1; n <= count; ++n) {
+        file.Write(wxString::Format("<Diagram%d><WinYPos>%d</WinYPos></Diagram%d>\n", n, 300 * n, n));
+        file.Write(wxString::Format("<Equations%d><WinXPos>700</WinXPos><WinYPos>%d</WinYPos><Equations>a = %d</Equations>"
+                                    "</Equations%d>\n",
+                                    n, 300 * n + 50, n, n));
+    }
+    file.Write(wxString("</Quarvelmatix_Document>\n"));
+}
+
+TEST_F(Shipped, ADocumentOfManyWindowsNamedOnTheCommandLineOpensWithItsProgress) {
+    const wxString path = home_ / "many.mcx";
+    WriteManyWindows(path, 400);
+    Start({}, {path.ToStdString()});
+    const std::string main = MainWindow();
+    ASSERT_FALSE(main.empty());
+    UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
+    EXPECT_EQ(0, program_.Wait(15s)) << "the program ends normally";
 }
 
 TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {

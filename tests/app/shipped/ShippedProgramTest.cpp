@@ -82,8 +82,10 @@ protected:
         EXPECT_EQ(std::string::npos, errors.find("Gtk-WARNING")) << errors;
     }
 
-    // Starts the program as a new user would, and waits until its window shows and settles.
-    void Start(const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {}) {
+    // Starts the program as a new user would, and waits until its window shows and, when asked,
+    // settles.
+    void Start(const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {},
+               bool settle = true) {
         const std::string home = home_.Path().ToStdString();
         std::vector<std::string> settings = {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
                                              "XDG_DATA_HOME=" + home + "/.local/share",
@@ -94,12 +96,16 @@ protected:
         program_ = ChildProcess(command, {settings, home, home + "/errors.txt"});
         ASSERT_TRUE(program_.Started());
         ASSERT_TRUE(WaitUntil([this] { return !MainWindow().empty(); })) << "no main window";
-        UserDesktop::Settled();
+        if (settle) UserDesktop::Settled();
     }
 
-    std::string MainWindow() {
-        const std::vector<std::string> windows = UserDesktop::Windows("^Quarvelmatix$");
-        return windows.empty() ? std::string() : windows.front();
+    // The main frame; the progress window of a long task bears the program's name too.
+    std::string MainWindow() { return ProgramWindowNamedAfterIt(false); }
+    std::string ProgressWindow() { return ProgramWindowNamedAfterIt(true); }
+    std::string ProgramWindowNamedAfterIt(bool dialog) {
+        for (const std::string& window : UserDesktop::Windows("^Quarvelmatix$"))
+            if (UserDesktop::IsDialog(window) == dialog) return window;
+        return std::string();
     }
     // The windows of the program that the window manager shows (dialogs and frames).
     size_t ProgramWindows() {
@@ -252,7 +258,8 @@ void WriteManyWindows(const wxString& path, int count) {
     file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"));
     for (int n = 1; n <= count; ++n) {
         file.Write(wxString::Format("<Diagram%d><WinYPos>%d</WinYPos></Diagram%d>\n", n, 300 * n, n));
-        file.Write(wxString::Format("<Equations%d><WinXPos>700</WinXPos><WinYPos>%d</WinYPos><Equations>a = %d</Equations>"
+        file.Write(wxString::Format("<Equations%d><WinXPos>700</WinXPos><WinYPos>%d</WinYPos><WinWidth>300</WinWidth>"
+                                    "<WinHeight>80</WinHeight><Equations>a = %d</Equations>"
                                     "</Equations%d>\n",
                                     n, 300 * n + 50, n, n));
     }
@@ -261,8 +268,11 @@ void WriteManyWindows(const wxString& path, int count) {
 
 TEST_F(Shipped, ADocumentOfManyWindowsNamedOnTheCommandLineOpensWithItsProgress) {
     const wxString path = home_ / "many.mcx";
-    WriteManyWindows(path, 400);
-    Start({}, {path.ToStdString()});
+    WriteManyWindows(path, 1500);
+    Start({}, {path.ToStdString()}, false);
+    EXPECT_TRUE(WaitUntil([this] { return !ProgressWindow().empty(); }, 30s)) << "no progress window";
+    ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 120s)) << "the document never opened";
+    SaveScreenshot(UserDesktop::Settled(), "opened");
     const std::string main = MainWindow();
     ASSERT_FALSE(main.empty());
     UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");

@@ -192,6 +192,11 @@ std::vector<std::string> UserDesktop::Windows(const std::string& nameExpression)
     return windows;
 }
 
+bool UserDesktop::IsDialog(const std::string& window) {
+    return Run("xprop -id " + window + " _NET_WM_WINDOW_TYPE 2>/dev/null").find("_NET_WM_WINDOW_TYPE_DIALOG") !=
+           std::string::npos;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

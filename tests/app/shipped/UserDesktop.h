@@ -57,6 +57,9 @@ public:
     static wxImage Settled(std::chrono::milliseconds limit = std::chrono::seconds(15));
     // The visible top-level windows whose names match the expression (xdotool search).
     static std::vector<std::string> Windows(const std::string& nameExpression);
+    // Whether the window manager is told the window is a dialog (a progress or message window)
+    // rather than a frame.
+    static bool IsDialog(const std::string& window);
 
 private:
     ChildProcess server_;

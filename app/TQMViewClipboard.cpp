@@ -22,7 +22,6 @@
 #include <wx/dataobj.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/settings.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -203,7 +202,6 @@ void TQMView::InsertClipboardPicture() {
         }
     }
     if (!picture) return;
-    picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     picture->ClearBackground();
     picture->SetFocus();
     AddPictureWindow(*picture);

@@ -26,7 +26,6 @@
 #include "platform/gui/ManyChildren.h"
 
 #include <wx/dcmemory.h>
-#include <wx/settings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -283,7 +282,6 @@ void TQMView::BuildPictureWindow(PictureObj& entry) {
                                          r.GetPosition(), r.GetSize(), PictureStyle, "panel");
     }
     entry.FreeData();
-    picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     picture->ClearBackground();
     TakeEditorZoom(*picture);
 }

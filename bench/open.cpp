@@ -7,9 +7,12 @@
 // function line ends in a comment, which the editor lays out in a font of its own.
 // With "windows" it opens instead documents of 1,000 and 4,000 equations windows and of 1,000
 // and 4,000 diagrams, one below the other, and gives the ratio of the two sizes (linear: near 4)
-// for opening and for closing; a third number opens one document of that many windows once and
-// sets its time beside the time the 4,000 case predicts for it, then ends the program without
-// closing it (closing thousands of windows still costs the toolkit time in their number squared).
+// for opening and for closing. A third number compares a document of that many windows with the
+// 4,000 case the way a user meets both: each opened once, first thing, by a freshly started
+// program (five such programs for 4,000, one for the large count). Opened again in one program,
+// later runs find their memory already taken from the system, which a first open does not.
+// The fresh programs end without closing (closing thousands of windows still costs the toolkit
+// time in their number squared).
 // QM_BENCH_ONLY=equations or =diagrams measures one kind only. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open windows [runs] [count]
@@ -28,6 +31,7 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/init.h>
+#include <wx/stdpaths.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -188,6 +192,38 @@ double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* wind
     return seconds;
 }
 
+// Started as "open first <count> diagrams|equations": opens one such document and prints its
+// seconds, then ends without closing it.
+int OpenFirst(wxEventLoopBase& loop, const std::string& folder, int count, bool diagrams) {
+    const std::string path = folder + "/windows.mcx";
+    WriteWindowsDocument(path, count, diagrams);
+    const double seconds = Seconds([&] {
+        Manager().CreateDocument(path, wxDOC_SILENT);
+        Pump(loop);
+    });
+    auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
+    const int windows = view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
+    if (windows < count) {
+        std::fprintf(stderr, "%d windows opened as %d\n", count, windows);
+        return 1;
+    }
+    std::printf("%.6f\n", seconds);
+    std::fflush(stdout);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    std::_Exit(0);
+}
+
+// The seconds a freshly started copy of this benchmark takes to open the document; 0 on failure.
+double OpenInFreshProgram(int count, bool diagrams) {
+    const std::string program = wxStandardPaths::Get().GetExecutablePath().ToStdString();
+    const std::string command = "'" + program + "' first " + std::to_string(count) + (diagrams ? " diagrams" : " equations");
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return 0;
+    double seconds = 0;
+    if (std::fscanf(child, "%lf", &seconds) != 1) seconds = 0;
+    return pclose(child) == 0 ? seconds : 0;
+}
+
 int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int runs, int large) {
     const int sizes[] = {1000, 4000};
     for (const bool diagrams : {false, true}) {
@@ -218,20 +254,15 @@ int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int ru
         std::printf("ratio 4000/1000: open %.2f (at most 4.4), close %.2f\n", median[1] / median[0],
                     closeMedian[1] / closeMedian[0]);
         if (large > 0) {
-            const std::string path = folder + "/windows.mcx";
-            WriteWindowsDocument(path, large, diagrams);
-            const double seconds = Seconds([&] {
-                Manager().CreateDocument(path, wxDOC_SILENT);
-                Pump(loop);
-            });
-            auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
-            const int windows =
-                view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
-            std::printf("%d %s: open %.1f s (%d windows), linear from 4000: %.1f s\n", large, kind, seconds,
-                        windows, median[1] * large / 4000.0);
+            std::vector<double> fresh;
+            for (int run = 0; run < 5; ++run) fresh.push_back(OpenInFreshProgram(4000, diagrams));
+            const double seconds = OpenInFreshProgram(large, diagrams);
+            if (Median(fresh) <= 0 || seconds <= 0) return 1;
+            std::printf("first open in a fresh program: 4000 %s %.2f s (median of five), %d: %.1f s, "
+                        "linear from 4000: %.1f s, ratio %.2f\n",
+                        kind, Median(fresh), large, seconds, Median(fresh) * large / 4000.0,
+                        seconds / (Median(fresh) * large / 4000.0));
             std::fflush(stdout);
-            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-            std::_Exit(0);
         }
     }
     return 0;
@@ -253,6 +284,7 @@ void Finish(wxEventLoopBase& loop, const std::string& folder) {
 
 int main(int argc, char** argv) {
     char** const programArgv = argv;
+    const bool first = argc > 3 && std::string(argv[1]) == "first";
     const bool windowsOnly = argc > 1 && std::string(argv[1]) == "windows";
     if (windowsOnly) {
         --argc;
@@ -278,6 +310,7 @@ int main(int argc, char** argv) {
     wxEventLoopActivator active(&loop);
     CloseAll(loop);
 
+    if (first) return OpenFirst(loop, folder, std::atoi(programArgv[2]), std::string(programArgv[3]) == "diagrams");
     if (windowsOnly) {
         const int failed = OpenWindowDocuments(loop, folder, runs, large);
         Finish(loop, folder);

@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxResizeableControl, wxWindow);
@@ -52,6 +53,13 @@ wxResizeableControl::~wxResizeableControl()
 {
     if (HasCapture())
         ReleaseMouse();
+}
+
+wxVisualAttributes wxResizeableControl::GetDefaultAttributes() const
+{
+    wxVisualAttributes attributes = wxWindow::GetDefaultAttributes();
+    attributes.colBg = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    return attributes;
 }
 
 void wxResizeableControl::Init()

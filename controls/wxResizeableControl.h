@@ -25,6 +25,9 @@ public:
                         const wxString& name = "wxResizeableControl");
     ~wxResizeableControl() override;
     void SetFocus() override;
+    // Page windows stand on the paper: their background is the window colour unless set. Given
+    // as the default rather than set, it costs the toolkit no style sheet of its own per window.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
     // The value of CursorId when no stock cursor is set.
     static constexpr int NoStockCursor = -1;

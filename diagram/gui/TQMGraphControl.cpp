@@ -156,7 +156,6 @@ TQMGraphControl::TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& s
     ConstructDiagrams();
     DiagData.CopySettings(stored, true, true);
     UndoIndex = 0;
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     if (Functions.Select(0)) Functions.Current().Term = DiagData.PostProcTerm;
     Parser.SetFunctionList(&Functions);
     SetDropTarget(new QMGraphDropTarget(this));

@@ -137,13 +137,13 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
     WindowBuildProgress progress(GetFrame(), wxTheApp->GetAppDisplayName(),
                                  wxString::Format(_("Opening %s"), document->GetUserReadableName()), total);
     // Each window added would otherwise have the editor measure all of them again; and while
-    // the progress window is painted, the half-built page is not.
+    // the progress window is painted, the half-built page is not. Hidden, the page needs no
+    // freezing, which each window would then inherit and give up again one by one at the end.
     struct Building {
         TQMView& view;
         explicit Building(TQMView& v) : view(v) {
             view.buildingWindows_ = true;
             view.functionEditor->BeginChildBatch();
-            view.functionEditor->Freeze();
             HideAndRelease(*view.functionEditor);
             view.functionEditor->HoldBackChildren(true);
         }
@@ -151,7 +151,6 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
             view.functionEditor->HoldBackChildren(false);
             view.functionEditor->LetInChildrenInView();
             view.functionEditor->Show();
-            view.functionEditor->Thaw();
             view.buildingWindows_ = false;
             view.functionEditor->EndChildBatch();
         }

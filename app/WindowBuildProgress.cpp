@@ -2,12 +2,13 @@
 
 #include "app/TQMBerechnenDlg.h"
 
+#include <wx/evtloop.h>
+
 #include <algorithm>
 
 namespace {
 
-// Painting and the Cancel button get their turn this often. Each turn costs a repaint, and the
-// toolkit walks every window built so far that still waits for its size to be checked.
+// The Cancel button gets its turn this often; the bar is redrawn on a turn only when it moved.
 constexpr std::chrono::milliseconds UpdateInterval{250};
 
 }  // namespace
@@ -34,6 +35,17 @@ bool WindowBuildProgress::Step() {
     }
     lastUpdate_ = now;
     const int value = static_cast<int>(std::min<std::size_t>(done_, total_) * (Range - 1) / total_);
-    cancelled_ = !window_->Update(value);
+    if (value != shown_) {
+        shown_ = value;
+        cancelled_ = !window_->Update(value);
+    } else {
+        YieldToDialog();
+        cancelled_ = window_ && window_->WasCancelled();
+    }
     return !cancelled_;
+}
+
+void WindowBuildProgress::YieldToDialog() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
 }

@@ -25,15 +25,22 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr int Range = 1000;
+    // The bar moves in steps of a hundredth. Each step redraws the dialog, and each redraw has
+    // the toolkit walk every window built so far that still waits for a size check; a fixed
+    // number of steps keeps that walk from growing with the square of the windows' number.
+    static constexpr int Range = 100;
 
     wxWindow* parent_;
     wxString title_;
     wxString message_;
     std::size_t total_;
     std::size_t done_ = 0;
+    int shown_ = -1;
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastUpdate_;
     wxWeakRef<wxProgressDialog> window_;
     bool cancelled_ = false;
+
+    // Lets the dialog handle its input (the Cancel button) without redrawing anything.
+    void YieldToDialog();
 };

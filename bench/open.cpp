@@ -16,6 +16,7 @@
 // QM_BENCH_ONLY=equations or =diagrams measures one kind only. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open windows [runs] [count]
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open first count diagrams|equations
 
 #include "bench/median.h"
 #include "app/MyApp.h"

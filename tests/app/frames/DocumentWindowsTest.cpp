@@ -5,6 +5,8 @@
 
 #include "FramesFixture.h"
 #include "app/PictureXpm.h"
+#include "app/TQMBerechnenDlg.h"
+#include "app/WindowBuildProgress.h"
 #include "controls/MacroCommandData.h"
 #include "controls/MyMacroRecorder.h"
 #include "controls/TQMBitmapControl.h"
@@ -19,9 +21,12 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <fstream>
 #include <memory>
@@ -861,6 +866,41 @@ TEST_F(DocumentWindows, TabReachesTheNextWindowBelowTheView) {
     ui.Key(WXK_TAB);
     EXPECT_TRUE(qmtest::PumpUntil([&] { return focused; })) << "the keyboard went to the diagram below the view";
     EXPECT_EQ(*below, wxWindow::FindFocus());
+}
+
+// In a build long enough that the bar has not moved since the last turn, the dialog is only
+// given its input, not redrawn; its Cancel button must still stop the build.
+TEST_F(DocumentWindows, TheBuildsCancelButtonStopsItWhileTheBarStandsStill) {
+    TQMBerechnenDlg::SetShowDelay(std::chrono::milliseconds(0));
+    bool clicked = false;
+    bool going = true;
+    int barAtCancel = -1;
+    {
+        WindowBuildProgress progress(&Main(), "Quarvelmatix", "Opening", 1000000);
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxProgressDialog* dialog = progress.Window();
+            if (clicked || !dialog || !dialog->IsShownOnScreen()) return;
+            wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
+            if (!cancel) return;
+            clicked = true;
+            wxUIActionSimulator sim;
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(5, 5));
+            sim.MouseClick();
+        });
+        timer.Start(50);
+        const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+        while (going && wxGetLocalTimeMillis() < end) {
+            going = progress.Step();
+            wxMilliSleep(1);
+        }
+        timer.Stop();
+        if (progress.Window()) barAtCancel = progress.Window()->GetValue();
+    }
+    TQMBerechnenDlg::SetShowDelay(TQMBerechnenDlg::DefaultShowDelay);
+    ASSERT_TRUE(clicked) << "the dialog did not show";
+    EXPECT_FALSE(going) << "the build went on after Cancel";
+    EXPECT_EQ(0, barAtCancel) << "the bar moved, so the test did not reach the still bar";
 }
 
 TEST_F(DocumentWindows, AFileWhoseRootIsAnotherElementIsRefusedAndLeftAsItWas) {

@@ -266,13 +266,38 @@ void WriteManyWindows(const wxString& path, int count) {
     file.Write(wxString("</Quarvelmatix_Document>\n"));
 }
 
+// Below the menu and tool bars: the frames and axes of diagrams.
+int BlackPixelsOnThePage(const wxImage& screen) {
+    return PixelsOfColour(screen.GetSubImage(wxRect(0, 200, screen.GetWidth(), screen.GetHeight() - 200)), 0, 0, 0);
+}
+
 TEST_F(Shipped, ADocumentOfManyWindowsNamedOnTheCommandLineOpensWithItsProgress) {
     const wxString path = home_ / "many.mcx";
     WriteManyWindows(path, 1500);
     Start({}, {path.ToStdString()}, false);
     EXPECT_TRUE(WaitUntil([this] { return !ProgressWindow().empty(); }, 30s)) << "no progress window";
     ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 120s)) << "the document never opened";
-    SaveScreenshot(UserDesktop::Settled(), "opened");
+    const wxImage shown = UserDesktop::Settled();
+    SaveScreenshot(shown, "opened");
+    EXPECT_GT(BlackPixelsOnThePage(shown), 1000) << "the document's diagrams do not show";
+    const std::string main = MainWindow();
+    ASSERT_FALSE(main.empty());
+    UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
+    EXPECT_EQ(0, program_.Wait(15s)) << "the program ends normally";
+}
+
+TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
+    const wxString path = home_ / "many.mcx";
+    WriteManyWindows(path, 1500);
+    Start({}, {path.ToStdString()}, false);
+    std::string progress;
+    ASSERT_TRUE(WaitUntil([this, &progress] { return !(progress = ProgressWindow()).empty(); }, 30s))
+        << "no progress window";
+    UserDesktop::Run("xdotool windowactivate --sync " + progress + " key --clearmodifiers alt+F4");
+    ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 30s)) << "the progress window stays";
+    const wxImage shown = UserDesktop::Settled();
+    SaveScreenshot(shown, "cancelled");
+    EXPECT_LT(BlackPixelsOnThePage(shown), 100) << "a window of the cancelled document shows";
     const std::string main = MainWindow();
     ASSERT_FALSE(main.empty());
     UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");

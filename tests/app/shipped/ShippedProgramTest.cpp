@@ -57,6 +57,21 @@ void SaveScreenshot(const wxImage& image, const std::string& label) {
         ADD_FAILURE() << "could not write the screenshot " << name;
 }
 
+// A document with this many windows takes long enough to build that the progress window shows,
+// here before the program's event loop has started.
+void WriteManyWindows(const wxString& path, int count) {
+    wxFFile file(path, "wb");
+    file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"));
+    for (int n = 1; n <= count; ++n) {
+        file.Write(wxString::Format("<Diagram%d><WinYPos>%d</WinYPos></Diagram%d>\n", n, 300 * n, n));
+        file.Write(wxString::Format("<Equations%d><WinXPos>700</WinXPos><WinYPos>%d</WinYPos><WinWidth>300</WinWidth>"
+                                    "<WinHeight>80</WinHeight><Equations>a = %d</Equations>"
+                                    "</Equations%d>\n",
+                                    n, 300 * n + 50, n, n));
+    }
+    file.Write(wxString("</Quarvelmatix_Document>\n"));
+}
+
 class Shipped : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -106,6 +121,27 @@ protected:
         for (const std::string& window : UserDesktop::Windows("^Quarvelmatix$"))
             if (UserDesktop::IsDialog(window) == dialog) return window;
         return std::string();
+    }
+    // Starts the program with a document of many windows named on its command line; the
+    // progress window of their build once it shows.
+    std::string StartWithManyWindows() {
+        const wxString path = home_ / "many.mcx";
+        WriteManyWindows(path, 1500);
+        Start({}, {path.ToStdString()}, false);
+        std::string progress;
+        EXPECT_TRUE(WaitUntil([this, &progress] { return !(progress = ProgressWindow()).empty(); }, 30s))
+            << "no progress window";
+        return progress;
+    }
+    // Closes the main window with Alt+F4; the program's exit status.
+    int CloseMainWindow() {
+        const std::string main = MainWindow();
+        if (main.empty()) {
+            ADD_FAILURE() << "no main window";
+            return -1;
+        }
+        UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
+        return program_.Wait(15s);
     }
     // The windows of the program that the window manager shows (dialogs and frames).
     size_t ProgramWindows() {
@@ -229,10 +265,7 @@ TEST_F(Shipped, HelpContentsOpensTheBookAndTheProgramClosesNormally) {
     EXPECT_TRUE(WaitUntil([] { return !UserDesktop::Windows("^Help: ").empty(); }, 15s))
         << "no help window";
     EXPECT_TRUE(UserDesktop::Windows("Error").empty()) << "the help was reported missing";
-    const std::string main = MainWindow();
-    ASSERT_FALSE(main.empty());
-    UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
-    EXPECT_EQ(0, program_.Wait(15s));
+    EXPECT_EQ(0, CloseMainWindow());
 }
 
 TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
@@ -251,57 +284,29 @@ TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
     EXPECT_EQ("two", CopyAll("two"));
 }
 
-// A document with this many windows takes long enough to build that the progress window shows,
-// here before the program's event loop has started.
-void WriteManyWindows(const wxString& path, int count) {
-    wxFFile file(path, "wb");
-    file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"));
-    for (int n = 1; n <= count; ++n) {
-        file.Write(wxString::Format("<Diagram%d><WinYPos>%d</WinYPos></Diagram%d>\n", n, 300 * n, n));
-        file.Write(wxString::Format("<Equations%d><WinXPos>700</WinXPos><WinYPos>%d</WinYPos><WinWidth>300</WinWidth>"
-                                    "<WinHeight>80</WinHeight><Equations>a = %d</Equations>"
-                                    "</Equations%d>\n",
-                                    n, 300 * n + 50, n, n));
-    }
-    file.Write(wxString("</Quarvelmatix_Document>\n"));
-}
-
 // Below the menu and tool bars: the frames and axes of diagrams.
 int BlackPixelsOnThePage(const wxImage& screen) {
     return PixelsOfColour(screen.GetSubImage(wxRect(0, 200, screen.GetWidth(), screen.GetHeight() - 200)), 0, 0, 0);
 }
 
 TEST_F(Shipped, ADocumentOfManyWindowsNamedOnTheCommandLineOpensWithItsProgress) {
-    const wxString path = home_ / "many.mcx";
-    WriteManyWindows(path, 1500);
-    Start({}, {path.ToStdString()}, false);
-    EXPECT_TRUE(WaitUntil([this] { return !ProgressWindow().empty(); }, 30s)) << "no progress window";
+    StartWithManyWindows();
     ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 120s)) << "the document never opened";
     const wxImage shown = UserDesktop::Settled();
     SaveScreenshot(shown, "opened");
     EXPECT_GT(BlackPixelsOnThePage(shown), 1000) << "the document's diagrams do not show";
-    const std::string main = MainWindow();
-    ASSERT_FALSE(main.empty());
-    UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
-    EXPECT_EQ(0, program_.Wait(15s)) << "the program ends normally";
+    EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
 }
 
 TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
-    const wxString path = home_ / "many.mcx";
-    WriteManyWindows(path, 1500);
-    Start({}, {path.ToStdString()}, false);
-    std::string progress;
-    ASSERT_TRUE(WaitUntil([this, &progress] { return !(progress = ProgressWindow()).empty(); }, 30s))
-        << "no progress window";
+    const std::string progress = StartWithManyWindows();
+    ASSERT_FALSE(progress.empty());
     UserDesktop::Run("xdotool windowactivate --sync " + progress + " key --clearmodifiers alt+F4");
     ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 30s)) << "the progress window stays";
     const wxImage shown = UserDesktop::Settled();
     SaveScreenshot(shown, "cancelled");
     EXPECT_LT(BlackPixelsOnThePage(shown), 100) << "a window of the cancelled document shows";
-    const std::string main = MainWindow();
-    ASSERT_FALSE(main.empty());
-    UserDesktop::Run("xdotool windowactivate --sync " + main + " key --clearmodifiers alt+F4");
-    EXPECT_EQ(0, program_.Wait(15s)) << "the program ends normally";
+    EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
 }
 
 TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {

@@ -351,8 +351,7 @@ void TQMView::TakeEditorZoom(wxResizeableControl& window) const {
 
 void TQMView::SetActiveDiagram(wxWindow* diagram) {
     MarkActiveDiagram(diagram);
-    if (!functionEditor) return;
-    if (diagram && wxWindow::FindFocus() != diagram) diagram->SetFocus();
+    if (functionEditor && diagram && wxWindow::FindFocus() != diagram) diagram->SetFocus();
 }
 
 void TQMView::MarkActiveDiagram(wxWindow* diagram) {

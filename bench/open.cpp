@@ -179,15 +179,21 @@ void WriteModel(TQMDocument& model, const std::string& path) {
     model.PostProcTermsFromFileNotation(diagrams);
 }
 
-// Seconds to open the document through the view; the number of windows it got in *windows and
-// the seconds its closing took in *closing.
-double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* windows, double* closing = nullptr) {
+// Seconds to open the document through the view; the number of windows it got in *windows
+// (-1: it did not open).
+double OpenAndCount(wxEventLoopBase& loop, const std::string& path, int* windows) {
     const double seconds = Seconds([&] {
         Manager().CreateDocument(path, wxDOC_SILENT);
         Pump(loop);
     });
     auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
     *windows = view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
+    return seconds;
+}
+
+// The same, then closes it; the seconds its closing took in *closing.
+double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* windows, double* closing = nullptr) {
+    const double seconds = OpenAndCount(loop, path, windows);
     const double closed = Seconds([&] { CloseAll(loop); });
     if (closing) *closing = closed;
     return seconds;
@@ -198,12 +204,8 @@ double OpenThroughView(wxEventLoopBase& loop, const std::string& path, int* wind
 int OpenFirst(wxEventLoopBase& loop, const std::string& folder, int count, bool diagrams) {
     const std::string path = folder + "/windows.mcx";
     WriteWindowsDocument(path, count, diagrams);
-    const double seconds = Seconds([&] {
-        Manager().CreateDocument(path, wxDOC_SILENT);
-        Pump(loop);
-    });
-    auto* view = dynamic_cast<TQMView*>(Manager().GetCurrentView());
-    const int windows = view && view->functionEditor ? static_cast<int>(view->functionEditor->GetChildren().size()) : -1;
+    int windows = 0;
+    const double seconds = OpenAndCount(loop, path, &windows);
     if (windows < count) {
         std::fprintf(stderr, "%d windows opened as %d\n", count, windows);
         return 1;

@@ -160,7 +160,11 @@ void TQMEdit::SetFocus()
 
 bool TQMEdit::SetFont(const wxFont& font)
 {
-    wxWindow::SetFont(font);
+    // The editor draws every character itself, so the toolkit needs no style sheet for the font,
+    // and its page windows choose their own fonts rather than inherit it: each style sheet
+    // costs memory, and a page may hold thousands of windows.
+    wxWindowBase::SetFont(font);
+    m_inheritFont = false;
     ClearExtentCache();
     GetFontMetrics(metrics_, font);
     BeginMeasuring();

@@ -38,6 +38,8 @@ wxColour DepthColour(int depth)
 void TQMEdit::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
     if (printLayout_) return;
     LetInChildrenInView();
     ++paints_;

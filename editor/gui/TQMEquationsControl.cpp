@@ -6,7 +6,6 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
 #include <memory>
@@ -53,7 +52,6 @@ TQMEquationsControl::TQMEquationsControl(TQMEdit* parent, int id, const wxPoint&
                                          bool scrollTrack)
     : TQMTabParentControl(parent, id, pos, size, style, wxPanelNameStr)
 {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     ClearBackground();
     auto* pane = new TQMChildEdit(this, 1, wxPoint(Inset, Inset),
                                   wxSize(std::max(size.x - 2 * Inset, 0),

@@ -46,7 +46,14 @@ void TQMTextCalc::Init()
         if (ppi.x > 0) ppiX_ = ppi.x;
         if (ppi.y > 0) ppiY_ = ppi.y;
     }
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+wxVisualAttributes TQMTextCalc::GetDefaultAttributes() const
+{
+    wxVisualAttributes attributes = wxWindow::GetDefaultAttributes();
+    attributes.colBg = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    return attributes;
 }
 
 TQMTextCalc::~TQMTextCalc()

@@ -8,8 +8,10 @@
 #include "editor/gui/TQMEditPlainView.h"
 #include "editor/gui/TQMEquationsControl.h"
 
+#include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -390,6 +392,46 @@ TEST_F(EquationsWindows, APanesBoldFontDrawsBoldAndTheEmptyCornerStaysClean) {
     const int boldWidth = shown[1].ink.right - shown[1].ink.left;
     EXPECT_GT(boldWidth, plainWidth);
     EXPECT_GT(shown[1].ink.pixels, shown[0].ink.pixels * 5 / 4) << "bold strokes are thicker";
+}
+
+// An editor paints its whole area itself: where deleted text stood, the function editor and
+// an equations window's pane both show the window colour, whatever colour their parent has.
+TEST_F(EquationsWindows, DeletedTextLeavesEveryEditorInTheWindowColour) {
+    TQMEquationsControl* window = View()->CreateEquationsWindow(
+        wxPoint(340, 60), wxSize(260, 110), TQMView::EquationsContent());
+    ASSERT_NE(nullptr, window);
+    const wxColour paper = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    for (TQMEdit* editor : {static_cast<TQMEdit*>(&Editor()), static_cast<TQMEdit*>(window->Pane())}) {
+        const bool pane = editor != &Editor();
+        SCOPED_TRACE(pane ? "equations pane" : "function editor");
+        wxWindow& parent = *editor->GetParent();
+        const wxColour parentColour = parent.GetBackgroundColour();
+        parent.SetBackgroundColour(*wxRED);
+        parent.Refresh();
+        ui.Click(*editor, wxPoint(pane ? editor->GetClientSize().x - 8 : 8, 8));
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+        editor->InsertText(L"x + y = 12345\r\nx - y = 67890", false, false, false);
+        qmtest::Settle();
+        // Right of the caret's column, over both lines, left of the page's other windows.
+        const int lineHeight = editor->GetCharHeight();
+        const wxRect written(12, 0, std::min(editor->GetClientSize().x - 12, 200), 3 * lineHeight);
+        ASSERT_GT(InkOf(qmtest::CaptureClient(*editor).GetSubImage(written)).pixels, 0);
+
+        editor->SetSelection(0, editor->GetTextLength(), false);
+        ui.Key(WXK_DELETE);
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->GetTextLength() == 0; }));
+        qmtest::Settle();
+        const wxImage cleared = qmtest::CaptureClient(*editor).GetSubImage(written);
+        qmtest::SaveImage(cleared, pane ? "pane" : "function-editor");
+        int other = 0;
+        for (int y = 0; y < cleared.GetHeight(); ++y)
+            for (int x = 0; x < cleared.GetWidth(); ++x)
+                if (wxColour(cleared.GetRed(x, y), cleared.GetGreen(x, y),
+                             cleared.GetBlue(x, y)) != paper)
+                    ++other;
+        EXPECT_EQ(0, other) << "pixels not in the window colour";
+        parent.SetBackgroundColour(parentColour);
+    }
 }
 
 }  // namespace

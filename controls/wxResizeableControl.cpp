@@ -1,12 +1,12 @@
 #include "controls/wxResizeableControl.h"
 
+#include "controls/PaperAttributes.h"
 #include "controls/ResizeableEvents.h"
 #include "platform/gui/ManyChildren.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxResizeableControl, wxWindow);
@@ -57,9 +57,7 @@ wxResizeableControl::~wxResizeableControl()
 
 wxVisualAttributes wxResizeableControl::GetDefaultAttributes() const
 {
-    wxVisualAttributes attributes = wxWindow::GetDefaultAttributes();
-    attributes.colBg = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    return attributes;
+    return PaperAttributes(wxWindow::GetDefaultAttributes());
 }
 
 void wxResizeableControl::Init()

@@ -25,8 +25,7 @@ public:
                         const wxString& name = "wxResizeableControl");
     ~wxResizeableControl() override;
     void SetFocus() override;
-    // Page windows stand on the paper: their background is the window colour unless set. Given
-    // as the default rather than set, it costs the toolkit no style sheet of its own per window.
+    // The window colour, as for all paper on the page (PaperAttributes).
     wxVisualAttributes GetDefaultAttributes() const override;
 
     // The value of CursorId when no stock cursor is set.

@@ -1,11 +1,11 @@
 #include "editor/gui/TQMTextCalc.h"
 
+#include "controls/PaperAttributes.h"
 #include "editor/gui/FocusCaret.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/settings.h>
 
 #include <algorithm>
 #include <string>
@@ -51,9 +51,7 @@ void TQMTextCalc::Init()
 
 wxVisualAttributes TQMTextCalc::GetDefaultAttributes() const
 {
-    wxVisualAttributes attributes = wxWindow::GetDefaultAttributes();
-    attributes.colBg = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    return attributes;
+    return PaperAttributes(wxWindow::GetDefaultAttributes());
 }
 
 TQMTextCalc::~TQMTextCalc()

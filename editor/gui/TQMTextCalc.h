@@ -34,9 +34,8 @@ public:
                 const wxSize& size = wxDefaultSize, long style = 0,
                 const wxString& name = "TQMTextCalc");
     ~TQMTextCalc() override;
-    // The editor paints its whole area itself in the window colour unless another is set. Given
-    // as the default rather than set, it costs the toolkit no style sheet per window, and a page
-    // may hold thousands of equations windows, each with an editor.
+    // The editor paints its whole area itself, in the window colour unless another is set
+    // (PaperAttributes).
     wxVisualAttributes GetDefaultAttributes() const override;
 
     void HideCaret();

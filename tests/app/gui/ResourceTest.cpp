@@ -599,8 +599,9 @@ TEST_F(Resource, TheMinimumAndMaximumToolsShowAValleyAndAHump) {
             const std::vector<std::pair<int, int>> curve = CurveColumns(picture);
             ASSERT_GT(curve.size(), static_cast<size_t>(picture.GetWidth() / 2));
             const int middle = picture.GetHeight() / 2;
-            const auto extreme = c.valley ? std::max_element(curve.begin(), curve.end(), [](auto& a, auto& b) { return a.second < b.second; })
-                                          : std::min_element(curve.begin(), curve.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            const auto byRow = [](const auto& a, const auto& b) { return a.second < b.second; };
+            const auto extreme = c.valley ? std::max_element(curve.begin(), curve.end(), byRow)
+                                          : std::min_element(curve.begin(), curve.end(), byRow);
             // The extreme point stands in the middle third of the curve's width...
             const int span = curve.back().first - curve.front().first;
             EXPECT_GT(extreme->first, curve.front().first + span / 3);

@@ -98,6 +98,10 @@ void MenueItemObj::DrawSymbol(int x0, int y0, uint32_t clearColour, Painter& dc)
     dc.SetNullPen();
 }
 
+int FunkMenueObj::BoxMargin() const {
+    return Diagram ? Diagram->GraphMargin + Diagram->ThinWidth : 0;
+}
+
 void FunkMenueObj::BeginLayout(int rightLimit, bool frame, QMDiagObj* diagram, Painter& dc) {
     Diagram = diagram;
     Items.clear();
@@ -128,8 +132,12 @@ void FunkMenueObj::AddItem(int number, const wchar_t* name, uint32_t colour, int
         const int rowEnd = y - Scaled(1.1, blank.height);
         if (CursorY < rowEnd) CursorY = rowEnd;
     }
-    Right = std::max(Right, x + Left);
-    Bottom = std::max(Bottom, y + Top);
+    // The box reaches beyond its names by a margin that grows with the diagram, so that its
+    // frame stays clear of them also where a small font leaves a blank of a pixel or two and
+    // the descenders reach the item's bottom row.
+    const int margin = BoxMargin();
+    Right = std::max(Right, x + Left + margin);
+    Bottom = std::max(Bottom, y + Top + margin);
     CursorX = x + Left;
     Items.push_back(std::move(item));
 }

@@ -41,5 +41,8 @@ public:
     int BlankWidth = 0;
 
 private:
+    // Room between the names and the box's right and bottom edges.
+    int BoxMargin() const;
+
     uint32_t background_ = 0xFFFFFF;
 };

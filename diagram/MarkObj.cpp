@@ -57,8 +57,9 @@ void MarkObj::Draw(Painter& dc, bool force) const {
     if (!Shown && !force) return;
     dc.SetPen({Colour, MarkerWidth, PenStyle::Solid});
     dc.SetLogicalFunction(LogicalFunction::Equiv);
-    if (LineX) DrawVerticalDashes(dc, Bottom + 2LL * TextGap, Top);
-    if (LineY) DrawHorizontalDashes(dc, Left - 2LL * TextGap, Right);
+    // The lines stay inside the plot area: beyond it they would run into the tick labels.
+    if (LineX) DrawVerticalDashes(dc, Bottom, Top);
+    if (LineY) DrawHorizontalDashes(dc, Left, Right);
     dc.SetLogicalFunction(LogicalFunction::Copy);
     dc.SetNullPen();
 }

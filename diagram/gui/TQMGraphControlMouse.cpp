@@ -293,6 +293,9 @@ void TQMGraphControl::SelectGraphAtPoint(Painter& dc, int x, int y) {
         DiagData.AkGraph = DiagData.Graphs.Graphs().Index() + 1;
         ShowTraceReadout();
         dc.SetNullFont();
+        // The legend's colours are part of the kept rendering: it shows the new current graph
+        // only once it is rendered again.
+        InvalidateGraphs();
     }
     dc.SetUserScale(1.0, 1.0);
 }

@@ -79,6 +79,14 @@ void RubberBand::Place()
             m_strips[i]->Hide();
             continue;
         }
+        // GTK applies a new size to a popup only together with a move: a side that keeps its
+        // place but changes its length (the top and left sides while the bottom-right corner
+        // is dragged) would keep its first length. Such a side gets a new strip.
+        if (m_strips[i]->GetPosition() == sides[i].GetPosition() &&
+            m_strips[i]->GetSize() != sides[i].GetSize()) {
+            m_strips[i]->Destroy();
+            m_strips[i] = new BandStrip(m_owner);
+        }
         m_strips[i]->SetSize(sides[i]);
         m_strips[i]->Show();
         m_strips[i]->Refresh();

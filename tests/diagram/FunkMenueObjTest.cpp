@@ -41,8 +41,9 @@ TEST_F(SelectorFixture, ItemsSideBySideWrapAtTheRightLimit) {
     EXPECT_EQ(0, menu.Items[3].Left);
     EXPECT_EQ(17, menu.Items[3].Top);
     EXPECT_EQ(17 + 17, menu.Items[3].Bottom);
-    EXPECT_EQ(240, menu.Right);
-    EXPECT_EQ(34, menu.Bottom);
+    // The box reaches g + ThinWidth = 8 beyond the last blank and the last row.
+    EXPECT_EQ(240 + 8, menu.Right);
+    EXPECT_EQ(34 + 8, menu.Bottom);
 }
 
 TEST_F(SelectorFixture, OneItemPerRowStartsEachAfterTheFirstOnANewRow) {

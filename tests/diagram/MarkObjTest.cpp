@@ -34,12 +34,22 @@ TEST_F(MarkFixture, MovingDrawsTheOldPlaceAgainAndTheNewOneInTheEquivalenceFunct
         EXPECT_EQ(LogicalFunction::Equiv, c.function);
         EXPECT_EQ((PenRec{0x00FF00, 3, PenStyle::Solid}), c.pen);
     }
-    // Vertical dashes from row 250 + 20 upwards every 25 rows, the last ending above row 50.
-    EXPECT_EQ((std::vector<PaintPoint>{{300, 270}, {300, 255}}), p.Calls()[0].points);
-    EXPECT_EQ((std::vector<PaintPoint>{{300, 245}, {300, 230}}), p.Calls()[1].points);
-    EXPECT_EQ((std::vector<PaintPoint>{{300, 70}, {300, 55}}), p.Calls()[8].points);
-    // Then horizontal dashes from column 100 - 20 to the right.
-    EXPECT_EQ((std::vector<PaintPoint>{{80, 150}, {95, 150}}), p.Calls()[9].points);
+    // Vertical dashes from the bottom row 250 upwards every 25 rows, the last ending at the
+    // top row 50: the line stays inside the plot area.
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 250}, {300, 235}}), p.Calls()[0].points);
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 225}, {300, 210}}), p.Calls()[1].points);
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 75}, {300, 60}}), p.Calls()[7].points);
+    // Then horizontal dashes from the left column 100 to the right one, 600.
+    EXPECT_EQ((std::vector<PaintPoint>{{100, 150}, {115, 150}}), p.Calls()[8].points);
+    EXPECT_EQ((std::vector<PaintPoint>{{575, 150}, {590, 150}}), p.Calls().back().points);
+    for (const PaintCall& c : p.Calls()) {
+        for (const PaintPoint& q : c.points) {
+            EXPECT_GE(q.x, 100);
+            EXPECT_LE(q.x, 600);
+            EXPECT_GE(q.y, 50);
+            EXPECT_LE(q.y, 250);
+        }
+    }
     EXPECT_EQ(LogicalFunction::Copy, p.GetLogicalFunction());
     EXPECT_EQ(PenStyle::None, p.GetPen().Style);
 
@@ -49,9 +59,9 @@ TEST_F(MarkFixture, MovingDrawsTheOldPlaceAgainAndTheNewOneInTheEquivalenceFunct
 }
 
 TEST_F(MarkFixture, TheLastDashIsCutAtTheEnd) {
-    m.SetRect(100, 600, 60, 250);
+    m.SetRect(100, 600, 65, 250);
     m.MoveTo(300, 150, p);
-    EXPECT_EQ((std::vector<PaintPoint>{{300, 70}, {300, 60}}), p.Calls()[8].points);
+    EXPECT_EQ((std::vector<PaintPoint>{{300, 75}, {300, 65}}), p.Calls()[7].points);
 }
 
 TEST_F(MarkFixture, AMarkerOutsideBothRangesShowsNoLine) {
@@ -95,7 +105,7 @@ TEST_F(MarkFixture, AbsurdRectanglesDrawOnlyTheDashesADisplayCanShow) {
     ASSERT_TRUE(m.LineX && m.LineY);
     // About 65536 / 25 dashes per line, each in its place of the whole line's pattern.
     EXPECT_LT(p.Calls().size(), 2u * 2700u);
-    const long long bottomStart = far + 20, leftStart = -far - 20;
+    const long long bottomStart = far, leftStart = -far;
     for (const PaintCall& c : p.Calls()) {
         ASSERT_EQ(2u, c.points.size());
         for (const PaintPoint& q : c.points) {

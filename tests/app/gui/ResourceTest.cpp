@@ -22,6 +22,7 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -553,6 +554,72 @@ TEST_F(Resource, TheToolBarsHoldTheirToolsToggleAndPictures) {
     // The whole frame, with the main tool bar outside the client area.
     if (const char* folder = std::getenv("QM_TEST_SCREENSHOTS"))
         EXPECT_TRUE(RunCheck::WriteScreenshot(*frame, wxString(folder) + "/Resource.main-frame-tool-bars.png"));
+    frame->Destroy();
+}
+
+// The curve of a tool picture: for each column that the curve's colour touches, its lowest
+// row on the screen (rows grow downwards).
+std::vector<std::pair<int, int>> CurveColumns(const wxImage& picture) {
+    std::vector<std::pair<int, int>> columns;
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+        int lowest = -1;
+        for (int y = 0; y < picture.GetHeight(); ++y) {
+            const bool curve = picture.GetRed(x, y) == 30 && picture.GetGreen(x, y) == 80 &&
+                               picture.GetBlue(x, y) == 200 &&
+                               !(picture.HasMask() && picture.IsTransparent(x, y));
+            if (curve) lowest = y;
+        }
+        if (lowest >= 0) columns.emplace_back(x, lowest);
+    }
+    return columns;
+}
+
+// "Marker to minimum" shows a valley: its curve is lowest in the middle and rises to both
+// ends; "Marker to maximum" shows a hump. Both sizes of each picture are looked at, as the tool
+// bar shows them.
+TEST_F(Resource, TheMinimumAndMaximumToolsShowAValleyAndAHump) {
+    auto* frame = new wxFrame(&Frame(), wxID_ANY, "bar", wxDefaultPosition, wxSize(1100, 100));
+    auto* bar = wxDynamicCast(QMXmlResource::Get()->LoadObject(frame, "diagToolBar", "QMToolBar"), wxToolBar);
+    ASSERT_TRUE(bar);
+    struct Case {
+        const char* tool;
+        const char* image;
+        bool valley;
+    };
+    const Case cases[] = {{"CMD_MIN", "gif_min", true}, {"CMD_MAX", "gif_max", false}};
+    wxFileSystem files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const wxToolBarToolBase* tool = bar->FindById(XRCID(c.tool));
+        ASSERT_TRUE(tool);
+        std::unique_ptr<wxFSFile> large(files.OpenFile(QMXmlResource::MemoryPath(wxString(c.image) + "@2x.gif")));
+        ASSERT_TRUE(large);
+        for (const wxImage& picture : {tool->GetNormalBitmap().ConvertToImage(), wxImage(*large->GetStream())}) {
+            SCOPED_TRACE(picture.GetWidth());
+            const std::vector<std::pair<int, int>> curve = CurveColumns(picture);
+            ASSERT_GT(curve.size(), static_cast<size_t>(picture.GetWidth() / 2));
+            const int middle = picture.GetHeight() / 2;
+            const auto byRow = [](const auto& a, const auto& b) { return a.second < b.second; };
+            const auto extreme = c.valley ? std::max_element(curve.begin(), curve.end(), byRow)
+                                          : std::min_element(curve.begin(), curve.end(), byRow);
+            // The extreme point stands in the middle third of the curve's width...
+            const int span = curve.back().first - curve.front().first;
+            EXPECT_GT(extreme->first, curve.front().first + span / 3);
+            EXPECT_LT(extreme->first, curve.back().first - span / 3);
+            // ...below the picture's middle for a valley, above it for a hump, and both ends of
+            // the curve lie on the other side of it.
+            if (c.valley) {
+                EXPECT_GT(extreme->second, middle);
+                EXPECT_LT(curve.front().second, extreme->second - picture.GetHeight() / 5);
+                EXPECT_LT(curve.back().second, extreme->second - picture.GetHeight() / 5);
+            } else {
+                EXPECT_LT(extreme->second, middle);
+                EXPECT_GT(curve.front().second, extreme->second + picture.GetHeight() / 5);
+                EXPECT_GT(curve.back().second, extreme->second + picture.GetHeight() / 5);
+            }
+            qmtest::SaveImage(picture, std::string(c.image) + "-" + std::to_string(picture.GetWidth()));
+        }
+    }
     frame->Destroy();
 }
 

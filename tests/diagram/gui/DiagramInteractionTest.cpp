@@ -7,6 +7,8 @@
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/choicdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -674,6 +676,58 @@ TEST_F(DiagramInteractionTest, TheLegendsGraphMenuOpensForRealAndItsChoiceReache
     EXPECT_EQ(1, w.popupCount);
     EXPECT_FALSE(w.MenuActive);
     EXPECT_EQ(2, w.DiagData.AkGraph);
+}
+
+// While the bottom-right handle is dragged, the outline of the new rectangle shows all four
+// edges on the screen, also the top and left ones that run over the window itself: every
+// pixel of each edge carries the outline's black and white dots.
+TEST_F(DiagramInteractionTest, TheResizeOutlineShowsFourEdgesDuringTheDrag) {
+    AddGraph(MakeCurve(L"f", 41, 0.0, 0.25, [](double x) { return std::sin(x); }, 0x800000));
+    TQMGraphControl& w = Build(wxSize(378, 267));
+    ui.Click(w, wxPoint(150, 120));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return w.IsSelected(); }));
+    const wxSize client = w.GetClientSize();
+    ui.MoveTo(w, wxPoint(client.x - 3, client.y - 3));
+    ui.Press();
+    for (int step = 1; step <= 8; ++step) {
+        ui.MoveTo(w, wxPoint(client.x - 3 + 10 * step, client.y - 3 + 7 * step));
+        qmtest::Pump(30);
+    }
+    qmtest::Settle();
+    ASSERT_TRUE(w.GetTrackBand().IsShown());
+    const wxRect band = w.GetTrackBand().Rect();
+    EXPECT_GT(band.width, client.x + 40);
+    const wxSize screen = wxGetDisplaySize();
+    wxBitmap shot(screen, 24);
+    {
+        wxScreenDC from;
+        wxMemoryDC to(shot);
+        to.Blit(0, 0, screen.x, screen.y, &from, 0, 0);
+    }
+    const wxImage image = shot.ConvertToImage();
+    SaveImage(image.GetSubImage(wxRect(band).Inflate(20).Intersect(wxRect(screen))), "outline");
+    ui.Release();
+    qmtest::Settle();
+    const auto dotted = [&](int x, int y) {
+        return PixelAt(image, x, y) == ((x + y) % 2 == 0 ? 0xFFFFFFu : 0x000000u);
+    };
+    struct Edge {
+        const char* name;
+        wxPoint from;
+        wxPoint step;
+        int length;
+    };
+    const Edge edges[] = {{"top", band.GetTopLeft(), {1, 0}, band.width},
+                          {"bottom", band.GetBottomLeft(), {1, 0}, band.width},
+                          {"left", band.GetTopLeft(), {0, 1}, band.height},
+                          {"right", band.GetTopRight(), {0, 1}, band.height}};
+    for (const Edge& e : edges) {
+        int missing = 0;
+        for (int i = 0; i < e.length; ++i)
+            missing += !dotted(e.from.x + i * e.step.x, e.from.y + i * e.step.y);
+        EXPECT_EQ(0, missing) << e.name << " edge of " << e.length << " pixels";
+    }
+    EXPECT_EQ(band.GetSize(), w.GetSize());
 }
 
 TEST_F(DiagramInteractionTest, ReadoutSelectLabelLegendOnTopAndDeleteAll) {

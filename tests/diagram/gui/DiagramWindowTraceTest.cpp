@@ -168,6 +168,38 @@ TEST_F(DiagramTraceTest, SelectingTheWindowShowsTheCurrentGraphAndTheFocusFrame)
     EXPECT_TRUE(SameImage(kept, Rendered()));
 }
 
+// The crosshair that a click in the plot area puts on the graph stays inside the plot frame:
+// none of its pixels lies left of the frame's left line or below its bottom line (where the
+// tick labels stand), nor beyond its top or right line.
+TEST_F(DiagramTraceTest, TheCrosshairStaysInsideThePlotFrame) {
+    AddGraph(MakeCurve(L"f", 101, 0.0, 0.1, [](double x) { return std::sin(x); }, Green));
+    TQMGraphControl& w = Build(wxSize(378, 267));
+    const QMDiagObj& d = w.Diagram1;
+    const wxPoint middle((d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2);
+    ui.Click(w, middle);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return w.IsSelected(); }));
+    const wxImage before = Shot();
+    ui.Click(w, middle);
+    qmtest::Settle();
+    ASSERT_TRUE(d.TraceMarker.LineX && d.TraceMarker.LineY);
+    const wxImage after = Shot();
+    qmtest::SaveScreenshot(w, "crosshair");
+    // The frame's lines are FrameWidth wide around its edges.
+    const int half = (d.FrameWidth + 1) / 2;
+    wxRect changed;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        for (int x = 0; x < after.GetWidth(); ++x)
+            if (PixelAt(before, x, y) != PixelAt(after, x, y)) changed.Union(wxRect(x, y, 1, 1));
+    ASSERT_FALSE(changed.IsEmpty());
+    EXPECT_GE(changed.GetLeft(), d.Left - half);
+    EXPECT_LE(changed.GetRight(), d.Right + half);
+    EXPECT_GE(changed.GetTop(), d.Top - half);
+    EXPECT_LE(changed.GetBottom(), d.Bottom + half);
+    // Both lines run the whole way across.
+    EXPECT_LE(changed.GetLeft(), d.Left + half);
+    EXPECT_GE(changed.GetBottom(), d.Bottom - d.DashLength - half);
+}
+
 // A selected window selects its current graph on every rendering; the points are copied into
 // the working graph (and post-processed) only when something they depend on changed.
 TEST_F(DiagramTraceTest, SelectedWindowLoadsItsGraphAgainOnlyAfterAChange) {

@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <string>
 
 wxBEGIN_EVENT_TABLE(TQMSolverDlg, TQMEditDlg)
     EVT_BUTTON(wxID_OK, TQMSolverDlg::OnOKButton)
@@ -240,10 +241,19 @@ void TQMSolverDlg::CopyTraceToClipboard() {
 void TQMSolverDlg::InsertHeading(std::initializer_list<const wchar_t*> parts) {
     TQMEdit* editor = Editor();
     if (!editor) return;
+    // Only a line that begins with a blank takes a format: every line of the heading, the
+    // equations it lists included, gets one, so that all of it shows bold.
+    std::wstring text;
+    for (const wchar_t* part : parts) {
+        for (const wchar_t* at = part; at && *at; ++at) {
+            if (!text.empty() && text.back() == L'\n' && *at != L' ' && *at != L'\r') text += L' ';
+            text += *at;
+        }
+    }
     Insert(L" ");
     unsigned start = 0, from = 0;
     editor->GetSelection(start, from);
-    for (const wchar_t* part : parts) Insert(part);
+    Insert(text.c_str());
     unsigned to = 0;
     editor->GetSelection(start, to);
     if (to == from) return;

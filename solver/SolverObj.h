@@ -133,8 +133,9 @@ public:
     bool ExcludedByCondition(const ZTPStr& root, const ZTPStr& conditions,
                              std::vector<std::wstring>* broken = nullptr);
     // Whether the system as Init found it holds with the searched label replaced by the root
-    // (free of labels other than kept ones): checked at a few values of the kept labels, with
-    // every other label solved for anew. False when it fails or cannot be confirmed.
+    // (free of labels other than kept ones): checked at a few values of the labels the system
+    // leaves free (kept ones and those the other roots hold), with every other label solved for
+    // anew. False when it fails or cannot be confirmed.
     bool SatisfiesTypedSystem(const ZTPStr& root);
     bool SubstituteSolved(const ZTPStr& label, const ZTPStr& expression, ZTPStr& otherLeft,
                           ZTPStr& otherRight, bool extract);
@@ -210,6 +211,9 @@ private:
     // The system to check a root against, and how deep such checks are nested.
     std::vector<std::wstring> typedSystem_;
     int checkDepth_ = 0;
+    // The labels to eliminate that the final solve's roots still hold: the system leaves them
+    // free, so a root must hold at any of their values.
+    std::vector<std::wstring> freeLabels_;
 
     int ruleNesting_ = 0;
     // Per equation entry, the condition lines written while it was solved or substituted into.

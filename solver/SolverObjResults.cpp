@@ -234,6 +234,14 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
         anyClean = anyClean || c.clean;
         if (!c.clean && leftOver.IsEmpty()) leftOver = label;
     }
+    freeLabels_.clear();
+    for (const SolvedCandidate& c : candidates) {
+        if (!c.clean && anyClean) continue;
+        for (const std::wstring& label : PlainLabels(ResolveAuxLabels(c.right).c_str()))
+            if (!toKeep.count(ZTPStr(label.c_str())) &&
+                std::find(freeLabels_.begin(), freeLabels_.end(), label) == freeLabels_.end())
+                freeLabels_.push_back(label);
+    }
     // A root that still holds a label to eliminate says less than one free of it; it is kept
     // only when the system allows no better, and the description says so.
     std::vector<SolvedCandidate*> chosen;

@@ -80,27 +80,33 @@ bool SolverObj::SatisfiesTypedSystem(const ZTPStr& root) {
     LabelSet toKeep;
     AddLabelsFromList(toKeep, keepText.c_str());
     const std::wstring rootText(ResolveAuxLabels(root).c_str());
-    std::vector<std::wstring> kept;
+    std::vector<std::wstring> given;
     for (const std::wstring& label : LabelsOf(rootText)) {
         if (!toKeep.count(ZTPStr(label.c_str()))) return false;
-        kept.push_back(label);
+        given.push_back(label);
     }
+    // The root must hold whatever values the labels the system leaves free take: the kept ones
+    // and those the other roots still hold. Only the labels the system fixes are solved for, so
+    // a root that holds only where free labels meet a special value (a*x+b = c at x = 0 needs
+    // b = c) fails at these points.
     for (const std::wstring& difference : typedSystem_)
         for (const std::wstring& label : LabelsOf(difference))
-            if (toKeep.count(ZTPStr(label.c_str())) &&
-                std::find(kept.begin(), kept.end(), label) == kept.end())
-                kept.push_back(label);
-    // The kept labels take exact values, so the root becomes a number and every other label can
+            if (label != searchedLabel.c_str() &&
+                (toKeep.count(ZTPStr(label.c_str())) ||
+                 std::find(freeLabels_.begin(), freeLabels_.end(), label) != freeLabels_.end()) &&
+                std::find(given.begin(), given.end(), label) == given.end())
+                given.push_back(label);
+    // The free labels take exact values, so the root becomes a number and every fixed label can
     // be solved for in exact fractions.
     bool checked = false;
     for (int p = 0; p < 3 && !Halted(); ++p) {
         std::wstring rootAt = rootText;
         std::vector<std::wstring> system = typedSystem_;
-        for (std::size_t k = 0; k < kept.size(); ++k) {
+        for (std::size_t k = 0; k < given.size(); ++k) {
             const int hundredths = 60 + static_cast<int>((37 * k + 53 * p + 11 * k * p) % 181);
             const std::wstring value = std::to_wstring(hundredths) + L"\\100";
-            rootAt = Replaced(rootAt, kept[k], value);
-            for (std::wstring& difference : system) difference = Replaced(difference, kept[k], value);
+            rootAt = Replaced(rootAt, given[k], value);
+            for (std::wstring& difference : system) difference = Replaced(difference, given[k], value);
         }
         double value = 0;
         if (!Evaluate(rootAt, value)) continue;

@@ -147,6 +147,46 @@ TEST(SolverResults, RootsWhereTheWayDividedByZero) {
     }
 }
 
+// A root found where a divisor of the way is 0 is listed only when it solves the equations at
+// any values of the labels the system leaves free, kept or to eliminate: [x] = 0 solves
+// [a]*[x]+[b] = [c] only where [b] = [c]. The ways below solve for a label that is divided by
+// the searched one or by a term holding it.
+TEST(SolverResults, RootsWhereADivisorIsZeroHoldForEveryFreeValue) {
+    struct FreeCase {
+        std::vector<std::wstring> equations;
+        const wchar_t* keep;
+        const wchar_t* result;
+    };
+    const FreeCase cases[] = {
+        {{L"[a]*[x]+[b] = [c]"}, L"", L"-> [x] :\r\n[x]=(-[b]+[c])\\[a]\r\n"},
+        {{L"[a]*[x]+[b] = [c]"}, L"a", L"-> [x] :\r\n[x]=(-[b]+[c])\\[a]\r\n"},
+        {{L"[a]*[x]+[b] = [c]"}, L"b", L"-> [x] :\r\n[x]=(-[b]+[c])\\[a]\r\n"},
+        {{L"[a]*[x]+[b] = [c]"}, L"c", L"-> [x] :\r\n[x]=(-[b]+[c])\\[a]\r\n"},
+        {{L"[a]*[x]+[b] = [c]"}, L"a;b;c", L"-> [x] :\r\n[x]=(-[b]+[c])\\[a]\r\n"},
+        {{L"[x]\\([a]-1) = [b]"}, L"", L"-> [x] :\r\n[x]=[b]*([a]-1)\r\n"},
+        {{L"[x]\\([a]-1) = [b]"}, L"b", L"-> [x] :\r\n[x]=[b]*([a]-1)\r\n"},
+        {{L"([a]-[b])*[x] = [c]"}, L"", L"-> [x] :\r\n[x]=(-[c])\\(-[a]+[b])\r\n"},
+        {{L"([a]-[b])*[x] = [c]"}, L"a", L"-> [x] :\r\n[x]=[c]\\(-[b]+[a])\r\n"},
+        {{L"([a]-[b])*[x] = [c]"}, L"b", L"-> [x] :\r\n[x]=(-[c])\\(-[a]+[b])\r\n"},
+        {{L"[a]*([x]-2) = [b]"}, L"", L"-> [x] :\r\n[x]=([a]*2+[b])\\[a]\r\n"},
+        // The roots such a divisor rightly gives stay: the other labels are fixed by the system
+        // or free at any value.
+        {{L"[x]*[y] = [x]*[a]", L"[y] = [x]+2"}, L"", L"-> [x] :\r\n[x]=[a]-2\r\n[x]=0\r\n"},
+        {{L"[x]*[y] = [x]*[a]", L"[y] = [x]+2"}, L"a", L"-> [x] :\r\n[x]=[a]-2\r\n[x]=0\r\n"},
+        {{L"[x]*[y] = 0", L"[x] - [y] = 2"}, L"",
+         L"-> [x] :\r\n[x]=(sqrt(2^2-0)+2)\\2\r\n[x]=(-sqrt(2^2-0)+2)\\2\r\n"},
+    };
+    for (const FreeCase& c : cases) {
+        for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
+            const std::wstring report = RunSystem(c.equations, L"x", c.keep, options);
+            SCOPED_TRACE(Narrow(c.equations[0]) + " keep '" + Narrow(c.keep) + "' option word " +
+                         std::to_string(options) + "\n" + Narrow(report));
+            EXPECT_EQ(c.result, Section(report, L"result"));
+            EXPECT_EQ(L"0\n", Section(report, L"error"));
+        }
+    }
+}
+
 // Systems without a solution end with "Couldn't solve for searched label !" under both option
 // words, also where extracted constants hide a coefficient of 0 or two equations fix the label
 // to different values.

@@ -59,7 +59,8 @@ def read_corpus(path):
             if line.startswith('solve '):
                 words = line.split()
                 kind = ' '.join(words[7:]) if len(words) > 7 and words[6] == 'kind' else 'hand-written'
-                current = {'label': words[1], 'keep': words[3], 'roots': words[5], 'kind': kind,
+                keep = '' if words[3] == '-' else words[3]
+                current = {'label': words[1], 'keep': keep, 'roots': words[5], 'kind': kind,
                            'equations': []}
                 blocks.append(current)
             elif current is not None:
@@ -158,7 +159,7 @@ class Theirs:
             if equation is not sympy.true:
                 equations.append(equation)
                 unknowns |= equation.free_symbols
-        self.kept = [symbol_of(k, symbols) for k in block['keep'].split(';')]
+        self.kept = [symbol_of(k, symbols) for k in block['keep'].split(';') if k]
         kept_names = {k.name for k in self.kept}
         self.unknowns = sorted((s for s in unknowns if s.name not in kept_names), key=lambda s: s.name)
         self.target = symbol_of(block['label'], symbols)

@@ -4,8 +4,8 @@ the solver benchmark.
 
 usage: sympy_corpus_gen.py [--seed N] [OUT]     writes the corpus (standard output without OUT)
 
-Each block has the header line "solve x keep a;b;c roots all|principal kind KIND" and one
-equation per line. The same seed always gives the same corpus.
+Each block has the header line "solve x keep a;b;c roots all|principal kind KIND" ("keep -"
+when nothing is kept) and one equation per line. The same seed always gives the same corpus.
 """
 
 import random
@@ -88,8 +88,8 @@ def regular_matrix(rng, n, fractions=False):
             return m
 
 
-def block(kind, equations, roots='all'):
-    return {'kind': kind, 'label': 'x', 'keep': ';'.join(KEPT), 'roots': roots, 'equations': equations}
+def block(kind, equations, roots='all', keep=';'.join(KEPT)):
+    return {'kind': kind, 'label': 'x', 'keep': keep, 'roots': roots, 'equations': equations}
 
 
 def gen_linear_numbers(rng, n):
@@ -288,6 +288,26 @@ def gen_zero_product(rng):
     return block(kind, equations)
 
 
+def gen_symbolic_linear(rng):
+    """One linear equation whose coefficients are labels, with nothing kept: every other label is
+    one to eliminate, and a way that solves for one of them divides by the searched label."""
+    k = rng.randint(2, 5)
+    p = rng.randint(1, 5)
+    forms = [
+        '[a]*[x]+[b] = [c]',
+        '[c] = [b]+[a]*[x]',
+        '%d*[a]*[x]-[b] = [c]' % k,
+        '[a]*[x] = [b]',
+        '[x]\\([a]-%d) = [b]' % p,
+        '[x]\\([a]-1) = [b]',
+        '([a]-[b])*[x] = [c]',
+        '([a]+%d)*[x] = [b]' % p,
+        '[a]*([x]-%d) = [b]' % p,
+        '[a]*[x]+[b]*[x] = [c]+%d' % p,
+    ]
+    return block('single linear nothing kept', [rng.choice(forms)], keep='')
+
+
 def corpus(seed=SEED):
     rng = random.Random(seed)
     blocks = []
@@ -312,12 +332,15 @@ def corpus(seed=SEED):
         blocks.append(gen_contradictory(rng))
     for _ in range(40):
         blocks.append(gen_zero_product(rng))
+    for _ in range(20):
+        blocks.append(gen_symbolic_linear(rng))
     return blocks
 
 
 def write(blocks, out):
     for b in blocks:
-        out.write('solve %s keep %s roots %s kind %s\n' % (b['label'], b['keep'], b['roots'], b['kind']))
+        out.write('solve %s keep %s roots %s kind %s\n' % (b['label'], b['keep'] or '-', b['roots'],
+                                                            b['kind']))
         for e in b['equations']:
             out.write(e + '\n')
         out.write('\n')

@@ -11,6 +11,7 @@
 #include "app/TQMSolverDlg.h"
 #include "app/TQMUmformenDlg.h"
 #include "app/UmformenData.h"
+#include "editor/LineEditor.h"
 #include "editor/gui/TQMEdit.h"
 #include "document/QMComboData.h"
 #include "expr/ParserObj.h"
@@ -21,12 +22,14 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cwchar>
 #include <functional>
 
@@ -596,21 +599,23 @@ TEST_F(SolveCommandTest, AChainOfQuickStepsWritesTheSameProtocolAsSingleSteps) {
          L"[z]|[a]|-> [x] :|[x]=([a]+3*[b]+2)\\11| Result still holds a label to eliminate: [a]| ElimDiv: 2 <> 0| "
          L"ElimDiv: 3 <> 0||"},
         {"step by step", linear, SolverStepProtocol | SolverShowRules,
-         L"4*[x]-([y]+[z])\\2=1|[y]=2*[z]+[a]|[z]=[b]-[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated "
-         L"label [y] :|[x]*8-[z]-2=2*[z]+[a]|[z]=[b]-[x]| ElimDiv: 2 <> 0| <0c>q<0c>Elimination in progress...| "
-         L"<0c>q<0c>Eliminated label [z] :|([x]*8-[a]-2)\\3=[b]-[x]| ElimDiv: 2 <> 0| <0c>q<0c>Elimination in "
-         L"progress...| <0c>q<0c>No label to eliminate in this equation !| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0| "
-         L"<0c>q<0c>Elimination in progress...| <0c>q<0c>Solved for -> [x] :|[x]=([a]+3*[b]+2)\\11| Result still "
-         L"holds a label to eliminate: [a]| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0||"},
+         L"<0c>q<0c> 4*[x]-([y]+[z])\\2=1|<0c>q<0c> [y]=2*[z]+[a]|<0c>q<0c> [z]=[b]-[x]| <0c>q<0c>Elimination in "
+         L"progress...| <0c>q<0c>Eliminated label [y] :|<0c>q<0c> [x]*8-[z]-2=2*[z]+[a]|<0c>q<0c> [z]=[b]-[x]| "
+         L"ElimDiv: 2 <> 0| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated label [z] :|<0c>q<0c> "
+         L"([x]*8-[a]-2)\\3=[b]-[x]| ElimDiv: 2 <> 0| <0c>q<0c>Elimination in progress...| <0c>q<0c>No label to "
+         L"eliminate in this equation !| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0| <0c>q<0c>Elimination in progress...| "
+         L"<0c>q<0c>Solved for -> [x] :|<0c>q<0c> [x]=([a]+3*[b]+2)\\11| Result still holds a label to eliminate: "
+         L"[a]| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0||"},
         {"described, chained", quadratic, SolverShowRules,
          L"[a]|-> [x] :|[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|[x]=(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label "
          L"to eliminate: [a]| Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| "
          L"ElimDiv: (-2) <> 0||"},
         {"described, step by step", quadratic, SolverStepProtocol | SolverShowRules,
-         L"[x]^2+[y]=[a]|[y]=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated label [y] :|-[x]^2+[a]"
-         L"=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>No label to eliminate in this equation !| "
-         L"<0c>q<0c>Elimination in progress...| <0c>q<0c>Solved for -> [x] :|[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|[x]="
-         L"(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label to eliminate: [a]| Solved square expression "
+         L"<0c>q<0c> [x]^2+[y]=[a]|<0c>q<0c> [y]=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated "
+         L"label [y] :|<0c>q<0c> -[x]^2+[a]=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>No label to "
+         L"eliminate in this equation !| <0c>q<0c>Elimination in progress...| <0c>q<0c>Solved for -> [x] :|<0c>q<0c> "
+         L"[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|<0c>q<0c> [x]=(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label "
+         L"to eliminate: [a]| Solved square expression "
          L"(A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| ElimDiv: (-2) <> 0||"},
     };
     const std::chrono::milliseconds share = TQMSolverDlg::idleShare;
@@ -649,6 +654,82 @@ TEST_F(SolveCommandTest, AChainOfQuickStepsWritesTheSameProtocolAsSingleSteps) {
             qmtest::Settle();
         }
     }
+}
+
+// The step protocol opens with the equations to solve, bold like the heading above them: each
+// line carries the bold format, and the screen shows it with the ink of bold type. The ink of an
+// equation's line, measured against the heading's, is compared with the same texts drawn here in
+// the heading's font and in its normal weight.
+TEST_F(SolveCommandTest, TheStepProtocolShowsTheEquationsToSolveBold) {
+    const auto dark = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 384;
+    };
+    const auto ink = [&](const wxImage& image, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) count += dark(image, x, y);
+        return count;
+    };
+    // The rows that hold ink, grouped into the bands of the text lines.
+    const auto bands = [&](const wxImage& image) {
+        std::vector<std::pair<int, int>> found;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            if (ink(image, y, y) == 0) continue;
+            if (!found.empty() && found.back().second == y - 1) found.back().second = y;
+            else found.emplace_back(y, y);
+        }
+        return found;
+    };
+    FunctionArrObj list;
+    list.AppendNew();
+    for (const auto& [left, right] : {std::pair{L"[x]+[y]", L"3"}, std::pair{L"[x]-[y]", L"1"}}) {
+        list.AppendNew();
+        list.Current().Label = left;
+        list.Current().Term = right;
+    }
+    auto* dialog = new TQMSolverDlg(&list, L"x", L"", L"", SolverStepProtocol, Document().Parser.get());
+    ASSERT_TRUE(dialog->Create(&Main(), 3001, "Solve functions"));
+    dialog->Show();
+    qmtest::Settle();
+    TQMEdit& protocol = *dialog->Editor();
+    ASSERT_GE(protocol.LineCount(), 3);
+    for (int line = 0; line < 3; ++line) {
+        const FormatStrObj& text = protocol.GetLineText(line);
+        EXPECT_EQ(0x31, LineEditor::CodeBefore(text, text.Length()) & 0x31) << "line " << line << " is bold";
+    }
+    const auto drawn = [&](const wxString& text, wxFontWeight weight) {
+        wxFont font = protocol.GetFont();
+        font.SetPointSize(12);
+        font.SetWeight(weight);
+        wxBitmap bitmap(600, 80, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(font);
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawText(text, 4, 4);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        return static_cast<double>(ink(image, 0, image.GetHeight() - 1));
+    };
+    // The caret stands on the empty line below the equations, in a band of its own.
+    const wxImage shot = qmtest::CaptureClient(protocol);
+    qmtest::SaveScreenshot(*dialog, "equations-to-solve");
+    const std::vector<std::pair<int, int>> lines = bands(shot);
+    ASSERT_GE(lines.size(), 3u) << "the heading and two equations";
+    const double heading = ink(shot, lines[0].first, lines[0].second);
+    const double headingBold = drawn("Equations to solve:", wxFONTWEIGHT_BOLD);
+    const wxString equations[] = {"[x]+[y]=3", "[x]-[y]=1"};
+    for (std::size_t k = 1; k < 3; ++k) {
+        const double shown = ink(shot, lines[k].first, lines[k].second) / heading;
+        const double bold = drawn(equations[k - 1], wxFONTWEIGHT_BOLD) / headingBold;
+        const double normal = drawn(equations[k - 1], wxFONTWEIGHT_NORMAL) / headingBold;
+        EXPECT_LT(std::abs(shown - bold), std::abs(shown - normal))
+            << "equation " << k << ": ink " << shown << " of the heading's, bold " << bold << ", normal " << normal;
+    }
+    dialog->Destroy();
+    qmtest::Settle();
 }
 
 }  // namespace

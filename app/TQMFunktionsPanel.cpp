@@ -25,6 +25,8 @@ bool TQMFunktionsPanel::LowerCase() const { return (options_ & OptFunctionsLower
 void TQMFunktionsPanel::InitControls() {
     if (auto* categories = XRCCTRL(*this, "ID_FUKAT", wxListBox)) {
         for (const FunctionCategoryRec& category : FunctionCategoryTexts) categories->Append(Translated(category.Name));
+        // The highlighted category is the one whose entries the list shows.
+        categories->SetSelection(CategoryAll);
         categories->SetFocus();
     }
     FillFunctionList(CategoryAll);

@@ -3,6 +3,7 @@
 // catalogue with its call templates; the value tip of a line under the resting mouse.
 
 #include "FramesFixture.h"
+#include "app/FunctionCatalogue.h"
 #include "app/TQMEinzelwertPanel.h"
 #include "app/TQMFunktionsPanel.h"
 #include "diagram/gui/TQMGraphControl.h"
@@ -433,6 +434,14 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_EQ(79u, functions.GetCount()) << "the 78 built-in entries and the label f";
     EXPECT_EQ(78, functions.FindString("f", true));
     EXPECT_FALSE(insert.IsEnabled());
+    // The highlighted category is the one listed, and the arrow keys step on from it.
+    EXPECT_EQ(CategoryAll, categories.GetSelection());
+    qmtest::SaveScreenshot(ChildFrame(), "catalogue-first");
+    ASSERT_EQ(&categories, wxWindow::FindFocus());
+    ui.Key(WXK_DOWN);
+    qmtest::Settle();
+    EXPECT_EQ(CategoryGeneral, categories.GetSelection());
+    EXPECT_EQ(CatalogueNames(CategoryGeneral, false, {}).size(), functions.GetCount());
 
     ClickItem(categories, CategoryAngular);
     const int sin = functions.FindString("SIN", true);

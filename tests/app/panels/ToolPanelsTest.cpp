@@ -365,6 +365,13 @@ TEST_F(ToolPanels, TheCatalogueOpensWithEveryDocumentWhenTheOptionAsksForIt) {
         EXPECT_EQ(catalogue, ChildFrame().panel);
         // What the user types first goes to the function editor, not to the catalogue's lists.
         EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+        // The highlighted category is the one whose entries are listed, shown at the top.
+        auto& categories = Control<wxListBox>(*catalogue, "ID_FUKAT");
+        EXPECT_EQ(CategoryAll, categories.GetSelection());
+        EXPECT_EQ(CategoryAll, categories.HitTest(wxPoint(10, 5)));
+        EXPECT_EQ(CatalogueNames(CategoryAll, false, {}).size(),
+                  Control<wxListBox>(*catalogue, "ID_FUNKTIONEN").GetCount());
+        qmtest::SaveScreenshot(ChildFrame(), "first");
         Type("x+1");
         ASSERT_FALSE(EditorLines().empty());
         EXPECT_EQ(L"x+1", EditorLines()[0]);
@@ -436,7 +443,7 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_FALSE(insert.IsEnabled());
     // The highlighted category is the one listed, and the arrow keys step on from it.
     EXPECT_EQ(CategoryAll, categories.GetSelection());
-    qmtest::SaveScreenshot(ChildFrame(), "catalogue-first");
+    EXPECT_EQ(CategoryAll, categories.HitTest(wxPoint(10, 5)));
     ASSERT_EQ(&categories, wxWindow::FindFocus());
     ui.Key(WXK_DOWN);
     qmtest::Settle();

@@ -25,6 +25,10 @@ bool TQMFunktionsPanel::LowerCase() const { return (options_ & OptFunctionsLower
 void TQMFunktionsPanel::InitControls() {
     if (auto* categories = XRCCTRL(*this, "ID_FUKAT", wxListBox)) {
         for (const FunctionCategoryRec& category : FunctionCategoryTexts) categories->Append(Translated(category.Name));
+        // The highlighted category is the one whose entries the list shows. Selecting scrolls
+        // to it as the list is still unsized; it shows at the top once the list has its size.
+        categories->SetSelection(CategoryAll);
+        categories->SetFirstItem(CategoryAll);
         categories->SetFocus();
     }
     FillFunctionList(CategoryAll);

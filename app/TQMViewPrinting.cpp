@@ -10,6 +10,7 @@
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/QMPrintOut.h"
 #include "editor/gui/TQMEditSearch.h"
+#include "platform/gui/FirstShowSize.h"
 
 #include <wx/cmndata.h>
 #include <wx/dc.h>
@@ -146,6 +147,7 @@ void TQMView::OnPrintPreview(wxCommandEvent&) {
     auto* frame = new wxPreviewFrame(preview, top, _("Print preview"), top->GetPosition(), top->GetSize(),
                                      wxDEFAULT_FRAME_STYLE, "frame");
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
+    GiveFirstShowSize(*frame);
     frame->Show();
     previewFrame_ = frame;
 }

@@ -93,7 +93,10 @@ public:
     // Output drawing (scaled: fitted into size; the markers in their colours). The window's
     // own painting goes through the paint handler.
     void DrawContent(wxDC& dc, bool scaled, const wxSize& size) override;
-    void DrawToPrinter(wxDC& dc, int pageWidth, int pageHeight) override;
+    // The printed page of the window as it stands now.
+    void DrawToPrinter(wxDC& dc, int pageWidth, int pageHeight);
+    std::unique_ptr<Snapshot> TakeSnapshot() const override;
+    void DrawToPrinter(wxDC& dc, int pageWidth, int pageHeight, const Snapshot& shown) override;
 
     // Pictures of the window at a size, as the clipboard commands offer them.
     EnhMetaFile CopyAsMetafile(const wxSize& size);
@@ -377,7 +380,15 @@ private:
     MarkerState KeepMarkers() const;
     void RestoreMarkers(const MarkerState& state);
     void RestoreScreenLayout(const MarkerState& state);
-    void PrintReadouts(DCPainter& dc);
+    // The markers and readout texts of both diagrams, as a printout shows them.
+    struct ReadoutSnapshot : Snapshot {
+        MarkerState markers;
+        ZTPStr pointText[2];
+        ZTPStr deltaText[2];
+    };
+    ReadoutSnapshot KeepReadouts() const;
+    void SetReadoutTexts(const ReadoutSnapshot& texts);
+    void PrintReadouts(DCPainter& dc, const ReadoutSnapshot& shown);
 
     // What SelectGraphNumber last loaded into the working graph: the stored graph at index,
     // post-processed, with what that depended on. A selected window selects its graph on

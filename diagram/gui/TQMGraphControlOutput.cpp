@@ -62,59 +62,106 @@ void TQMGraphControl::RestoreScreenLayout(const MarkerState& state) {
     InvalidateContent();
 }
 
-void TQMGraphControl::PrintReadouts(DCPainter& dc) {
+TQMGraphControl::ReadoutSnapshot TQMGraphControl::KeepReadouts() const {
+    ReadoutSnapshot s;
+    s.markers = KeepMarkers();
+    const QMDiagObj* d[2] = {&Diagram1, &Diagram2};
+    for (int i = 0; i < 2; ++i) {
+        s.pointText[i] = d[i]->PointText;
+        s.deltaText[i] = d[i]->DeltaText;
+    }
+    return s;
+}
+
+void TQMGraphControl::SetReadoutTexts(const ReadoutSnapshot& texts) {
+    QMDiagObj* d[2] = {&Diagram1, &Diagram2};
+    for (int i = 0; i < 2; ++i) {
+        d[i]->PointText = texts.pointText[i];
+        d[i]->DeltaText = texts.deltaText[i];
+    }
+}
+
+std::unique_ptr<PrinterDrawable::Snapshot> TQMGraphControl::TakeSnapshot() const {
+    return std::make_unique<ReadoutSnapshot>(KeepReadouts());
+}
+
+namespace {
+
+// The widest text at a font's own size: measured apart from the page's scaling, so that the
+// preview and the printer, whose devices round small text differently, choose the same size.
+int WidestAtOwnSize(const FontDesc& font, const std::vector<ZTPStr>& texts) {
+    wxBitmap scratch(1, 1);
+    wxMemoryDC measure(scratch);
+    DCPainter dc(measure);
+    dc.SetFont(font);
+    int widest = 0;
+    for (const ZTPStr& text : texts) widest = std::max(widest, dc.GetTextExtent(text.c_str()).width);
+    dc.SetNullFont();
+    return widest;
+}
+
+}  // namespace
+
+void TQMGraphControl::PrintReadouts(DCPainter& dc, const ReadoutSnapshot& shown) {
     // The lines stand in the margin below the diagrams, in the reference page's units that the
     // printout scales onto the paper, so that preview and paper show them alike at any
     // resolution: diagram 1's at the left, diagram 2's from the middle.
     const PaintSize page = GetPageSize(true);
     const bool second = SecondDiagramOn();
     struct Line {
-        const MarkObj& marker;
+        bool visible;
         const ZTPStr& text;
         const wchar_t* head;
         int column;
         int row;
     };
     const Line lines[] = {
-        {Diagram1.TraceMarker, Diagram1.PointText, L"Diag 1 Pos :", 0, 0},
-        {Diagram1.RefMarker, Diagram1.DeltaText, L"Diag 1 Del :", 0, 1},
-        {Diagram2.TraceMarker, Diagram2.PointText, L"Diag 2 Pos :", 1, 0},
-        {Diagram2.RefMarker, Diagram2.DeltaText, L"Diag 2 Del :", 1, 1},
+        {shown.markers.trace[0], shown.pointText[0], L"Diag 1 Pos :", 0, 0},
+        {shown.markers.ref[0], shown.deltaText[0], L"Diag 1 Del :", 0, 1},
+        {shown.markers.trace[1], shown.pointText[1], L"Diag 2 Pos :", 1, 0},
+        {shown.markers.ref[1], shown.deltaText[1], L"Diag 2 Del :", 1, 1},
     };
-    std::vector<std::pair<const Line*, ZTPStr>> shown;
+    std::vector<const Line*> placed;
+    std::vector<ZTPStr> texts;
     for (const Line& line : lines) {
-        if (!line.marker.IsVisible() || line.text.IsEmpty()) continue;
+        if (!line.visible || line.text.IsEmpty()) continue;
         ZTPStr text(line.head);
         text.Append(line.text);
-        shown.emplace_back(&line, std::move(text));
+        placed.push_back(&line);
+        texts.push_back(std::move(text));
     }
-    if (shown.empty()) return;
+    if (texts.empty()) return;
     const int columnWidth = page.width / 2;
     const int gap = page.width / 50;
     int size = second ? 250 : 125;
-    dc.SetFont(FontDesc{L"Arial", -size});
     // A line wider than its half of the page is set in a smaller font, so the two columns never
     // run into each other.
-    int widest = 0;
-    for (const auto& line : shown) widest = std::max(widest, dc.GetTextExtent(line.second.c_str()).width);
-    if (widest > columnWidth - gap) {
+    const int widest = WidestAtOwnSize(FontDesc{L"Arial", -size}, texts);
+    if (widest > columnWidth - gap)
         size = std::max(1, static_cast<int>(static_cast<long long>(size) * (columnWidth - gap) / widest));
-        dc.SetFont(FontDesc{L"Arial", -size});
-    }
+    dc.SetFont(FontDesc{L"Arial", -size});
     const int h = dc.GetTextExtent(L"Mg").height;
     const int top = page.height + h / 2;
-    for (const auto& [line, text] : shown) dc.DrawText(text, line->column * columnWidth, top + line->row * h);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        dc.DrawText(texts[k], placed[k]->column * columnWidth, top + placed[k]->row * h);
 }
 
 void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight) {
+    DrawToPrinter(target, pageWidth, pageHeight, KeepReadouts());
+}
+
+void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight, const Snapshot& snapshot) {
+    const auto* taken = dynamic_cast<const ReadoutSnapshot*>(&snapshot);
+    const ReadoutSnapshot live = KeepReadouts();
+    const ReadoutSnapshot& shown = taken ? *taken : live;
     DCPainter dc(target);
     const double ux0 = dc.GetUserScaleX();
     const double uy0 = dc.GetUserScaleY();
-    const MarkerState kept = KeepMarkers();
     ComputeLayoutMetrics(dc, pageWidth, pageHeight);
     dc.SetUserScale(dc.GetUserScaleX() * PrintReduction, dc.GetUserScaleY() * PrintReduction);
     RecalculateLayout(dc, true);
-    RestoreMarkers(kept);
+    // The page shows the markers that the snapshot saw, wherever the focus went since.
+    RestoreMarkers(shown.markers);
     QMDiagObj* diagrams[2] = {&Diagram1, &Diagram2};
     int32_t plotModes[2];
     int32_t diagramModes[2];
@@ -127,7 +174,7 @@ void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight)
     dc.SetDeviceOrigin(static_cast<int>(pageWidth * ux0 * PrintInset),
                        static_cast<int>(pageHeight * uy0 * PrintInset));
     CalculateDiagrams(dc, false, true);
-    PrintReadouts(dc);
+    PrintReadouts(dc, shown);
     dc.SetDeviceOrigin(0, 0);
     dc.SetUserScale(ux0, uy0);
     dc.SetNullFont();
@@ -135,7 +182,8 @@ void TQMGraphControl::DrawToPrinter(wxDC& target, int pageWidth, int pageHeight)
         DiagData.Plot[i].Mode = plotModes[i];
         diagrams[i]->Mode = diagramModes[i];
     }
-    RestoreScreenLayout(kept);
+    RestoreScreenLayout(live.markers);
+    SetReadoutTexts(live);
 }
 
 EnhMetaFile TQMGraphControl::CopyAsMetafile(const wxSize& size) {

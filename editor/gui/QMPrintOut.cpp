@@ -1,6 +1,5 @@
 #include "editor/gui/QMPrintOut.h"
 
-#include "controls/PrinterDrawable.h"
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
 
@@ -11,6 +10,7 @@
 QMPrintOut::QMPrintOut(wxWindow* window, const wxString& title)
     : wxPrintout(title), window_(window), clock_([] { return wxDateTime::Now(); })
 {
+    if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_)) shown_ = drawable->TakeSnapshot();
 }
 
 void QMPrintOut::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo)
@@ -118,8 +118,8 @@ bool QMPrintOut::OnPrintPage(int page)
 
     if (auto* editor = dynamic_cast<TQMEdit*>(window_)) {
         if (const int physical = PhysicalPage(page)) editor->DrawPage(*dc, physical);
-    } else if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_)) {
-        drawable->DrawToPrinter(*dc, width, height);
+    } else if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_); drawable && shown_) {
+        drawable->DrawToPrinter(*dc, width, height, *shown_);
     } else {
         DrawFitted(*dc, width, height);
     }

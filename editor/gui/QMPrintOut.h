@@ -7,10 +7,13 @@
 // Page geometry is in screen pixels at zoom 1: the DC is scaled so that they land on paper at
 // their true size.
 
+#include "controls/PrinterDrawable.h"
+
 #include <wx/datetime.h>
 #include <wx/print.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMPrintOut : public wxPrintout {
@@ -44,6 +47,8 @@ private:
     void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
 
     wxWindow* window_;
+    // A window that prints itself is printed as it stood when the printout was made.
+    std::unique_ptr<PrinterDrawable::Snapshot> shown_;
     int pageCount_ = 0;
     // Index k set: page k has content and is printed.
     std::vector<bool> printed_;

@@ -11,8 +11,12 @@
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+#include <wx/xrc/xmlres.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -201,3 +205,134 @@ TEST_F(ViewPrinting, CancelledPageSetupReappliesTheEditorsOwnSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first page of a printout as the preview renders it: a page-shaped bitmap at 72 pixels per
+// inch, the date of the header fixed.
+wxImage RenderFirstPage(wxPrintout& printout) {
+    const wxSize page(595, 842);
+    wxBitmap bitmap(page, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        if (auto* own = dynamic_cast<QMPrintOut*>(&printout))
+            own->SetClock([] { return wxDateTime(1, wxDateTime::Jan, 2026); });
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(72, 72);
+        printout.SetPageSizePixels(page.x, page.y);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetDC(&dc);
+        printout.OnPreparePrinting();
+        printout.OnBeginPrinting();
+        printout.OnPrintPage(1);
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+    return bitmap.ConvertToImage();
+}
+
+int DifferingPixels(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
+    const long bytes = 3L * a.GetWidth() * a.GetHeight();
+    int differing = 0;
+    for (long i = 0; i < bytes; i += 3)
+        differing += a.GetData()[i] != b.GetData()[i] || a.GetData()[i + 1] != b.GetData()[i + 1] ||
+                     a.GetData()[i + 2] != b.GetData()[i + 2];
+    return differing;
+}
+
+// Dark pixels in the left and right halves of the page's foot, where the readouts stand.
+std::pair<int, int> FootInk(const wxImage& page) {
+    std::pair<int, int> ink;
+    for (int y = page.GetHeight() * 82 / 100; y < page.GetHeight(); ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            if (page.GetRed(x, y) < 128) ++(x < page.GetWidth() / 2 ? ink.first : ink.second);
+    return ink;
+}
+
+}  // namespace
+
+// The page of a diagram shows the readouts the user saw when asking for it, although the
+// preview's frame takes the focus, and a diagram hides its trace markers when it loses it.
+TEST_F(ViewPrinting, EveryPageViewOfADiagramShowsTheSameReadoutsAsItsPrintout) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const wxRect mainRect = Main().GetRect();
+    Main().SetSize(wxSize(900, 700));
+    qmtest::Settle();
+    // The check items of the diagram menu, as the menu sends them.
+    const auto checkItem = [](const char* name) {
+        wxCommandEvent command(wxEVT_MENU, XRCID(name));
+        command.SetInt(1);
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+    };
+    // The second diagram shows the graphs as the first does.
+    diagram->DiagData.Plot[1].Conversion = 0;
+    diagram->InvalidateLayout();
+    ASSERT_TRUE(diagram->SecondDiagramOn());
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = SIN(X)");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    ASSERT_TRUE(diagram->DiagData.Graphs.HasGraphs());
+
+    // In each diagram: a reference mark and the trace cursor a little right of it.
+    const auto clickAt = [&](const QMDiagObj& d, double fraction) {
+        ui.Click(*diagram, wxPoint(d.Left + static_cast<int>((d.Right - d.Left) * fraction), (d.Top + d.Bottom) / 2));
+        qmtest::Settle();
+    };
+    FocusOn(*diagram);
+    for (QMDiagObj* d : {&diagram->Diagram1, &diagram->Diagram2}) {
+        clickAt(*d, 0.3);
+        checkItem("CMD_MARK");
+        clickAt(*d, 0.6);
+        EXPECT_TRUE(d->TraceMarker.IsVisible());
+        EXPECT_TRUE(d->RefMarker.IsVisible());
+    }
+    ASSERT_EQ(diagram, wxWindow::FindFocus());
+    std::unique_ptr<wxPrintout> seen(View()->CreatePrintout(diagram));
+    const wxImage expected = RenderFirstPage(*seen);
+    qmtest::SaveImage(expected, "seen");
+    const auto ink = FootInk(expected);
+    EXPECT_GT(ink.first, 50) << "diagram 1's readouts";
+    EXPECT_GT(ink.second, 50) << "diagram 2's readouts";
+
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        FocusOn(*diagram);
+        // The user puts the trace cursors back where they stood before the last page view.
+        for (QMDiagObj* d : {&diagram->Diagram1, &diagram->Diagram2}) clickAt(*d, 0.6);
+        Command(wxID_PREVIEW);
+        wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+        ASSERT_TRUE(frame);
+        wxPrintPreviewBase* shown = nullptr;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown = bar->GetPrintPreview();
+        ASSERT_NE(nullptr, shown);
+        // The preview's frame has the keyboard. Under a window manager the diagram hears of it
+        // when the main frame is deactivated, at a moment of the toolkit's choosing; here no
+        // window manager deactivates it, so the diagram is told as it would be (once only: a
+        // diagram no longer selected ignores it), before the pages are drawn.
+        FocusOn(*shown->GetCanvas());
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, diagram->GetId());
+        lost.SetWindow(shown->GetCanvas());
+        lost.SetEventObject(diagram);
+        diagram->GetEventHandler()->ProcessEvent(lost);
+        EXPECT_FALSE(diagram->Diagram1.TraceMarker.IsVisible()) << "the diagram lost the focus";
+        const wxImage preview = RenderFirstPage(*shown->GetPrintout());
+        const wxImage printed = RenderFirstPage(*shown->GetPrintoutForPrinting());
+        if (round == 1) {
+            qmtest::SaveImage(preview, "preview");
+            qmtest::SaveScreenshot(*frame.get(), "frame");
+        }
+        EXPECT_EQ(0, DifferingPixels(expected, preview)) << "the preview shows what the user saw";
+        EXPECT_EQ(0, DifferingPixels(preview, printed)) << "the printout shows what the preview shows";
+        frame->Close();
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !frame.get(); }));
+        qmtest::Settle();
+    }
+    Main().SetSize(mainRect);
+}

@@ -3,6 +3,7 @@
 // catalogue with its call templates; the value tip of a line under the resting mouse.
 
 #include "FramesFixture.h"
+#include "app/FunctionCatalogue.h"
 #include "app/TQMEinzelwertPanel.h"
 #include "app/TQMFunktionsPanel.h"
 #include "diagram/gui/TQMGraphControl.h"
@@ -364,6 +365,13 @@ TEST_F(ToolPanels, TheCatalogueOpensWithEveryDocumentWhenTheOptionAsksForIt) {
         EXPECT_EQ(catalogue, ChildFrame().panel);
         // What the user types first goes to the function editor, not to the catalogue's lists.
         EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+        // The highlighted category is the one whose entries are listed, shown at the top.
+        auto& categories = Control<wxListBox>(*catalogue, "ID_FUKAT");
+        EXPECT_EQ(CategoryAll, categories.GetSelection());
+        EXPECT_EQ(CategoryAll, categories.HitTest(wxPoint(10, 5)));
+        EXPECT_EQ(CatalogueNames(CategoryAll, false, {}).size(),
+                  Control<wxListBox>(*catalogue, "ID_FUNKTIONEN").GetCount());
+        qmtest::SaveScreenshot(ChildFrame(), "first");
         Type("x+1");
         ASSERT_FALSE(EditorLines().empty());
         EXPECT_EQ(L"x+1", EditorLines()[0]);
@@ -433,6 +441,14 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_EQ(79u, functions.GetCount()) << "the 78 built-in entries and the label f";
     EXPECT_EQ(78, functions.FindString("f", true));
     EXPECT_FALSE(insert.IsEnabled());
+    // The highlighted category is the one listed, and the arrow keys step on from it.
+    EXPECT_EQ(CategoryAll, categories.GetSelection());
+    EXPECT_EQ(CategoryAll, categories.HitTest(wxPoint(10, 5)));
+    ASSERT_EQ(&categories, wxWindow::FindFocus());
+    ui.Key(WXK_DOWN);
+    qmtest::Settle();
+    EXPECT_EQ(CategoryGeneral, categories.GetSelection());
+    EXPECT_EQ(CatalogueNames(CategoryGeneral, false, {}).size(), functions.GetCount());
 
     ClickItem(categories, CategoryAngular);
     const int sin = functions.FindString("SIN", true);

@@ -309,6 +309,52 @@ TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
     EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
 }
 
+// Busy loops on every core while it lives: the toolkit's complaints about windows laid out
+// before they had their size came with a busy machine.
+class BusyMachine {
+public:
+    BusyMachine() {
+        for (unsigned n = std::max(1u, std::thread::hardware_concurrency()); n > 0; --n)
+            loops_.emplace_back(std::vector<std::string>{"sh", "-c", "while :; do :; done"}, ChildProcess::Options{});
+    }
+
+private:
+    std::vector<ChildProcess> loops_;
+};
+
+TEST_F(Shipped, PageViewsOfThreeDocumentsLeaveNoToolkitComplaint) {
+    Start();
+    ClickEditor();
+    for (int n = 0; n < 2; ++n) {
+        Keys("ctrl+n");
+        UserDesktop::Settled();
+    }
+    BusyMachine busy;
+    // The third page view is asked for with the document's diagram in the focus.
+    for (int view = 1; view <= 3; ++view) {
+        SCOPED_TRACE(view);
+        if (view == 3) {
+            UserDesktop::Run("xdotool mousemove 640 300 click 1");
+            std::this_thread::sleep_for(500ms);
+        }
+        ChooseMenu("f", "v");
+        std::string preview;
+        ASSERT_TRUE(WaitUntil([&preview] {
+            const std::vector<std::string> shown = UserDesktop::Windows("^Print preview$");
+            if (!shown.empty()) preview = shown.front();
+            return !preview.empty();
+        }, 30s)) << "no preview";
+        const wxImage shown = UserDesktop::Settled();
+        if (view != 2) SaveScreenshot(shown, "preview-" + std::to_string(view));
+        UserDesktop::Run("xdotool windowactivate --sync " + preview + " key --clearmodifiers alt+F4");
+        EXPECT_TRUE(WaitUntil([] { return UserDesktop::Windows("^Print preview$").empty(); }, 30s));
+        UserDesktop::Settled();
+    }
+    const std::string errors = ReadFile(home_ / "errors.txt");
+    EXPECT_EQ(std::string::npos, errors.find("pixman")) << errors;
+    EXPECT_EQ(std::string::npos, errors.find("Gtk-")) << errors;
+}
+
 TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {
     // No browser can be found.
     Start({"PATH=/nonexistent"});

@@ -5,6 +5,7 @@
 #include "app/MyApp.h"
 #include "app/TQMView.h"
 #include "expr/BuiltinFunctionTable.h"
+#include "platform/gui/ListBoxCursor.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -25,9 +26,11 @@ bool TQMFunktionsPanel::LowerCase() const { return (options_ & OptFunctionsLower
 void TQMFunktionsPanel::InitControls() {
     if (auto* categories = XRCCTRL(*this, "ID_FUKAT", wxListBox)) {
         for (const FunctionCategoryRec& category : FunctionCategoryTexts) categories->Append(Translated(category.Name));
-        // The highlighted category is the one whose entries the list shows. Selecting scrolls
-        // to it as the list is still unsized; it shows at the top once the list has its size.
-        categories->SetSelection(CategoryAll);
+        // No category is chosen until the user picks one, though the list starts out with the
+        // first category's functions.
+        // Placing the cursor scrolls to it as the list is still unsized; the first row shows at
+        // the top once the list has its size.
+        PlaceCursorWithoutSelection(*categories);
         categories->SetFirstItem(CategoryAll);
         categories->SetFocus();
     }

@@ -365,9 +365,9 @@ TEST_F(ToolPanels, TheCatalogueOpensWithEveryDocumentWhenTheOptionAsksForIt) {
         EXPECT_EQ(catalogue, ChildFrame().panel);
         // What the user types first goes to the function editor, not to the catalogue's lists.
         EXPECT_EQ(&Editor(), wxWindow::FindFocus());
-        // The highlighted category is the one whose entries are listed, shown at the top.
+        // No category is chosen yet, while the first category's functions are listed.
         auto& categories = Control<wxListBox>(*catalogue, "ID_FUKAT");
-        EXPECT_EQ(CategoryAll, categories.GetSelection());
+        EXPECT_EQ(wxNOT_FOUND, categories.GetSelection());
         EXPECT_EQ(CategoryAll, categories.HitTest(wxPoint(10, 5)));
         EXPECT_EQ(CatalogueNames(CategoryAll, false, {}).size(),
                   Control<wxListBox>(*catalogue, "ID_FUNKTIONEN").GetCount());
@@ -441,10 +441,14 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_EQ(79u, functions.GetCount()) << "the 78 built-in entries and the label f";
     EXPECT_EQ(78, functions.FindString("f", true));
     EXPECT_FALSE(insert.IsEnabled());
-    // The highlighted category is the one listed, and the arrow keys step on from it.
-    EXPECT_EQ(CategoryAll, categories.GetSelection());
+    // Though the catalogue has the keyboard, no category is chosen until the user picks one;
+    // the arrow keys choose the first, then step on from it.
+    EXPECT_EQ(wxNOT_FOUND, categories.GetSelection());
     EXPECT_EQ(CategoryAll, categories.HitTest(wxPoint(10, 5)));
     ASSERT_EQ(&categories, wxWindow::FindFocus());
+    ui.Key(WXK_DOWN);
+    qmtest::Settle();
+    EXPECT_EQ(CategoryAll, categories.GetSelection());
     ui.Key(WXK_DOWN);
     qmtest::Settle();
     EXPECT_EQ(CategoryGeneral, categories.GetSelection());

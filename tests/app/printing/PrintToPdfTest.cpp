@@ -7,6 +7,7 @@
 #include "controls/TQMBitmapControl.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "editor/gui/TQMEditDlg.h"
+#include "editor/gui/TQMEquationsControl.h"
 #include "tests/controls/gui/DialogTestSupport.h"
 
 #include <wx/cmndata.h>
@@ -384,6 +385,58 @@ TEST_F(PrintToPdf, TheValueTableFromTheLegendPrintsItsOwnText) {
         const wxString first = row.Strip(wxString::both).BeforeFirst(' ');
         EXPECT_NE(std::string::npos, printedText.find(first.utf8_string())) << first << " of row " << n << " in\n" << printedText;
     }
+}
+
+// An equations window scrolled sideways prints what it shows: the text scrolled out of its pane
+// reaches neither into the margin between the pane and the window's frame nor up to the frame.
+TEST_F(PrintToPdf, AScrolledEquationsWindowPrintsWhatItShows) {
+    FocusOn(Editor());
+    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    TQMEquationsControl* window = nullptr;
+    for (wxWindow* child : Editor().GetChildren())
+        if (auto* w = dynamic_cast<TQMEquationsControl*>(child)) window = w;
+    ASSERT_NE(nullptr, window);
+    // Below the document's diagram, alone on the page, narrower than the equation.
+    window->SetSize(20, 420, 70, 100);
+    qmtest::Settle();
+    wxUIActionSimulator().Text("x^2 + 3*x = 10");
+    qmtest::Settle();
+    qmtest::SaveScreenshot(ChildFrame(), "window");
+    ASSERT_GT(window->Pane()->HorizontalOffset(), 20) << "the caret at the end scrolls the start out of view";
+    FocusOn(Editor());
+    const wxString path = folder_ / "equations.pdf";
+    PrintInto(path);
+    // The page at the screen's resolution, where the printout's pixels are the screen's.
+    const wxString png = folder_ / "equations.png";
+    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dLastPage=1 -o \"" + png + "\" \"" + path + "\"",
+                           wxEXEC_SYNC | wxEXEC_NODISABLE));
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(png, wxBITMAP_TYPE_PNG));
+    qmtest::SaveImage(page, "page");
+    const auto dark = [&](int x, int y) {
+        return page.GetRed(x, y) < 128 && page.GetGreen(x, y) < 128 && page.GetBlue(x, y) < 128;
+    };
+    // The frame's left edge: the column of the longest dark run left of the page's middle.
+    int frameLeft = -1, frameTop = 0, frameHeight = 0;
+    for (int x = 0; x < page.GetWidth() / 3; ++x)
+        for (int y = 0, run = 0; y < page.GetHeight(); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            if (run > frameHeight) {
+                frameHeight = run;
+                frameLeft = x;
+                frameTop = y - run + 1;
+            }
+        }
+    ASSERT_GT(frameHeight, 80) << "no window frame on the page";
+    int inMargin = 0, inPane = 0;
+    for (int y = frameTop + 3; y < frameTop + frameHeight - 3; ++y) {
+        for (int x = frameLeft + 3; x < frameLeft + 9; ++x) inMargin += dark(x, y);
+        for (int x = frameLeft + 12; x < frameLeft + 80; ++x) inPane += dark(x, y);
+    }
+    EXPECT_EQ(0, inMargin) << "text between the frame and the pane";
+    EXPECT_GT(inPane, 20) << "the shown text is printed";
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ void QMMDIChildFrame::LayoutPanes(wxPanel* newPanel) {
     const wxSize client = GetClientSize();
     int h = 0;
     if (strip) {
-        // GTK knows the entry's full height only once it is shown: never below it.
-        const int stripHeight = std::max(strip->GetSize().y, strip->GetBestSize().y);
+        // One line high, whatever size the toolkit gave the entry meanwhile.
+        const int stripHeight = strip->GetBestSize().y;
         strip->SetSize(0, 0, std::max(client.x, 0), stripHeight);
         h = stripHeight;
     }

@@ -71,8 +71,12 @@ bool TQMView::Route(wxEvent& event) {
     }
     if (handled) CurrentMacroRecorder().RecordMenuEvent(event, windowId);
     if (IsAltKey(event)) return false;
-    if (!handled && activeDiagram && event.GetEventType() == wxEVT_UPDATE_UI)
+    if (!handled && activeDiagram && event.GetEventType() == wxEVT_UPDATE_UI) {
+        // The diagram answers for its own items only: climbing on to its parent, the function
+        // editor would answer an editor item for whichever editor has the focus.
+        wxPropagationDisabler diagramOnly(event);
         handled = activeDiagram->GetEventHandler()->ProcessEvent(event);
+    }
     if (handled || !IsMenuOrUpdate(event)) return handled;
     return PassOn(event);
 }

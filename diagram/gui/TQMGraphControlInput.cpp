@@ -8,6 +8,7 @@
 #include "diagram/gui/DiagramServices.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "expr/QMSettings.h"
+#include "platform/gui/PopupCommand.h"
 
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -286,7 +287,7 @@ void TQMGraphControl::OnSetCursor(wxSetCursorEvent& event) {
 
 // ---- context menus and double clicks ----
 
-void TQMGraphControl::DoPopupMenu(wxMenu& menu, const wxPoint& at) { PopupMenu(&menu, at); }
+void TQMGraphControl::DoPopupMenu(wxMenu& menu, const wxPoint& at) { PopupMenuThenRun(*this, menu, at); }
 
 void TQMGraphControl::PopupAndDelete(wxMenu* menu, const wxPoint& at) {
     std::unique_ptr<wxMenu> owned(menu);

@@ -1,5 +1,7 @@
 #include "editor/gui/EditServices.h"
 
+#include "platform/gui/PopupCommand.h"
+
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/window.h>
@@ -26,7 +28,7 @@ wxMenu* EditServices::LoadCalcMenu(bool) const { return LoadMenu("menuCalc"); }
 
 void EditServices::ShowPopupMenu(wxWindow& window, wxMenu& menu, const wxPoint& at) const
 {
-    window.PopupMenu(&menu, at);
+    PopupMenuThenRun(window, menu, at);
 }
 
 EditServices& EditServices::Current()

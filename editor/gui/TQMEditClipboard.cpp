@@ -173,10 +173,7 @@ wxSize TQMEdit::PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& op
         fullRepaint_ = true;
         DrawLines(*dc, wxRect(size), true);
         outputDC_ = nullptr;
-        // The picture's bounds reach the full height of the last line.
-        dc->SetPen(*wxBLACK_PEN);
-        dc->DrawPoint(0, size.y - 1);
-        dc->SetPen(wxNullPen);
+        // The picture is given its full size when it is made: no mark is drawn to stretch it.
         dc->SetFont(wxNullFont);
     }
 

@@ -24,15 +24,22 @@ TQMEditPlainView::TQMEditPlainView(wxWindow* parent, wxWindowID id, const wxPoin
 {
     SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                    "Arial"));
+#ifdef __WXGTK3__
+    // The theme's entry is taller than a line of text: the strip shows just the line.
+    GTKApplyCssStyle("entry { min-height: 0; padding-top: 0; padding-bottom: 0; }");
+#endif
     wxClientDC dc(this);
     dc.SetFont(GetFont());
     wxCoord width = 0, height = 0, descent = 0, leading = 0;
     dc.GetTextExtent("Ag", &width, &height, &descent, &leading);
-    SetClientSize(GetClientSize().x, height + leading + 1);
-    // GTK's entry needs its own frame and padding around the line: never smaller than that.
-    InvalidateBestSize();
-    const int best = GetBestSize().y;
-    if (GetSize().y < best) SetSize(GetSize().x, best);
+    lineHeight_ = height + leading + 1;
+    SetClientSize(GetClientSize().x, lineHeight_);
+}
+
+wxSize TQMEditPlainView::DoGetBestSize() const
+{
+    const wxSize best = wxTextCtrl::DoGetBestSize();
+    return lineHeight_ > 0 ? wxSize(best.x, lineHeight_) : best;
 }
 
 void TQMEditPlainView::OnIdle(wxIdleEvent& event)

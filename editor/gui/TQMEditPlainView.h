@@ -20,8 +20,13 @@ public:
     // How often the strip's value was rewritten; tests count them.
     long Rewrites() const { return rewrites_; }
 
+protected:
+    // One line of the strip's font and a pixel, in every document.
+    wxSize DoGetBestSize() const override;
+
 private:
     FormatStrObj lastText_;
+    int lineHeight_ = 0;
     int lastStart_ = 0;
     int lastEnd_ = 0;
     long rewrites_ = 0;

@@ -88,6 +88,14 @@ void TQMEquationsControl::DrawContent(wxDC& dc, bool scaled, const wxSize& size)
     dc.GetUserScale(&sx, &sy);
     const wxPoint origin = dc.GetDeviceOrigin();
     if (TQMChildEdit* pane = Pane()) {
+        // Text scrolled out of the pane stays hidden as on the screen: the drawing is clipped
+        // to the pane's text area (without its scroll bars), in the units of the given size.
+        const wxSize window = GetSize();
+        const wxSize shown = pane->GetClientSize();
+        const double fx = window.x > 0 ? static_cast<double>(size.x) / window.x : 1.0;
+        const double fy = window.y > 0 ? static_cast<double>(size.y) / window.y : 1.0;
+        wxDCClipper clip(dc, wxRect(Inset, Inset, static_cast<int>(shown.x * fx),
+                                    static_cast<int>(shown.y * fy)));
         dc.SetDeviceOrigin(static_cast<int>(origin.x + sx * Inset),
                            static_cast<int>(origin.y + sy * Inset));
         pane->DrawVisibleText(dc, scaled, size);

@@ -3,6 +3,9 @@
 #include "editor/gui/TQMEditPlainView.h"
 
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
+
+
 
 namespace {
 
@@ -103,6 +106,33 @@ TEST_F(TextStrip, IsClearedWhenNoEditorOfTheDocumentHasTheFocus)
     App().ZoomBox->SetFocus();
     ASSERT_TRUE(qmtest::PumpUntil([] { return wxWindow::FindFocus() != &Editor(); }));
     ASSERT_TRUE(qmtest::PumpUntil([&] { return Strip().GetValue().empty(); }));
+}
+
+
+// The strip is one line of its font high (and a pixel) in every document: in one made after
+// the first as in the first, so that the page starts at the same height.
+TEST_F(TextStrip, IsOneLineHighInEveryDocument)
+{
+    const auto lineHeight = [](wxWindow& strip) {
+        wxClientDC dc(&strip);
+        dc.SetFont(strip.GetFont());
+        wxCoord width = 0, height = 0, descent = 0, leading = 0;
+        dc.GetTextExtent("Ag", &width, &height, &descent, &leading);
+        return height + leading + 1;
+    };
+    const wxSize first = Strip().GetSize();
+    const wxSize firstClient = Strip().GetClientSize();
+    const int firstEditorTop = Editor().GetPosition().y;
+    const int line = lineHeight(Strip());
+    EXPECT_EQ(line, first.y);
+    ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+    qmtest::Settle();
+    ASSERT_EQ(2, OpenDocuments());
+    qmtest::SaveScreenshot(ChildFrame(), "second-document");
+    EXPECT_EQ(line, Strip().GetClientSize().y);
+    EXPECT_EQ(firstClient.y, Strip().GetClientSize().y);
+    EXPECT_EQ(first.y, Strip().GetSize().y);
+    EXPECT_EQ(firstEditorTop, Editor().GetPosition().y) << "the page starts where it does in the first";
 }
 
 } // namespace

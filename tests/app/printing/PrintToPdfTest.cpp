@@ -1,10 +1,14 @@
 // A document printed through the print command into PDF files: the function editor's pages
 // with a diagram and a picture on them, a diagram whose layout asks for landscape on a
-// landscape page, and where a diagram's trace readouts stand (read back with Ghostscript).
+// landscape page, where a diagram's trace readouts stand (read back with Ghostscript), and the
+// value table's own Print button.
 
 #include "FramesFixture.h"
 #include "controls/TQMBitmapControl.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "editor/gui/TQMEditDlg.h"
+#include "editor/gui/TQMEquationsControl.h"
+#include "tests/controls/gui/DialogTestSupport.h"
 
 #include <wx/cmndata.h>
 #include <wx/ffile.h>
@@ -13,7 +17,9 @@
 #include <wx/graphics.h>
 #include <wx/print.h>
 #include <wx/regex.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 #include <dlfcn.h>
 
@@ -285,6 +291,152 @@ TEST_F(PrintToPdf, TheReadoutsStandBelowTheDiagramsInsideThePage) {
     EXPECT_EQ(readouts[0]->baseline, readouts[2]->baseline);
     EXPECT_LT(std::max(readouts[0]->right, readouts[1]->right), pages[0].width / 2) << "diagram 1's at the left";
     EXPECT_GE(readouts[2]->left, pages[0].width / 2 - 2) << "diagram 2's from the middle";
+}
+
+// The value table opened from the legend's context menu: a click into its editor leaves no grey
+// caret mark of the time before it had the focus, and its Print button prints the table, not
+// the diagram the menu came from.
+TEST_F(PrintToPdf, TheValueTableFromTheLegendPrintsItsOwnText) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = X^2");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    ASSERT_TRUE(diagram->DiagData.Graphs.HasGraphs());
+    ASSERT_FALSE(diagram->FunctionMenu.Items.empty());
+    const MenueItemObj& item = diagram->FunctionMenu.Items[0];
+    const wxPoint legend(diagram->FunctionMenu.Left + (item.Left + item.Right) / 2,
+                         diagram->FunctionMenu.Top + (item.Top + item.Bottom) / 2);
+
+    const wxString path = folder_ / "table.pdf";
+    bool printed = false;
+    TQMView::PrintRun = [&](wxWindow*, wxPrintout* printout, wxPrintDialogData& data) {
+        printed = PrintToPdfFile(*printout, data.GetPrintData(), path);
+        return printed;
+    };
+    std::vector<std::string> tableLines;
+    int markColumns = -1;
+    bool seen = false;
+    // The dialog is looked for while it runs its own loop inside the menu's command.
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        TQMEditDlg* dialog = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<TQMEditDlg*>(window); d && d->IsModal() && d->IsShownOnScreen()) dialog = d;
+        if (!dialog || seen) return;
+        seen = true;
+        watch.Stop();
+        qmtest::Settle();
+        TQMEdit& table = *dialog->Editor();
+        for (int n = 1; n <= table.LineCount(); ++n) {
+            table.Lines().Select(n);
+            tableLines.push_back(wxString(table.Lines().Current().text.c_str()).utf8_string());
+        }
+        // A click right of a line's end, away from the caret mark at the text's start.
+        ui.Click(table, wxPoint(table.GetClientSize().x - 30, 3 * table.GetCharHeight() * 2 + 5));
+        qmtest::Settle();
+        qmtest::Pump(300);
+        const wxImage shown = qmtest::CaptureClient(table);
+        qmtest::SaveImage(shown, "table-editor");
+        // The grey mark is a two-pixel-wide frame as high as a line: count the columns that
+        // hold a run of such grey.
+        markColumns = 0;
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            int run = 0, longest = 0;
+            for (int y = 0; y < shown.GetHeight(); ++y) {
+                const bool grey = shown.GetRed(x, y) == 127 && shown.GetGreen(x, y) == 127 && shown.GetBlue(x, y) == 127;
+                run = grey ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= 8) ++markColumns;
+        }
+        ClickOn(*dialog->FindWindow(XRCID("IDIGNORE")));
+        dialog->EndModal(wxID_CANCEL);
+    });
+    watch.Start(200);
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator sim;
+        for (int key : {WXK_DOWN, WXK_DOWN, WXK_RETURN}) sim.Char(key);
+    });
+    keys.StartOnce(600);
+    ui.MoveTo(*diagram, legend);
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return seen; }, 15000)) << "no value table";
+    qmtest::Settle();
+    watch.Stop();
+
+    ASSERT_GE(tableLines.size(), 3u);
+    EXPECT_EQ(0, markColumns) << "a grey caret mark stays beside the caret";
+    ASSERT_TRUE(printed);
+    const std::vector<PdfTextLine> lines = ReadTextLines(path);
+    ASSERT_FALSE(lines.empty()) << "Ghostscript read no text";
+    std::string printedText;
+    for (const PdfTextLine& line : lines) printedText += line.text + "\n";
+    if (const char* shots = std::getenv("QM_TEST_SCREENSHOTS"))
+        wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r72 -o \"" + wxString(shots) +
+                      "/PrintToPdf.TheValueTableFromTheLegendPrintsItsOwnText-page.png\" \"" + path + "\"",
+                  wxEXEC_SYNC | wxEXEC_NODISABLE);
+    // The table's rows, each printed as its words.
+    for (size_t n = 1; n < 3; ++n) {
+        wxString row(wxString::FromUTF8(tableLines[n]));
+        row.Replace("\t", " ");
+        const wxString first = row.Strip(wxString::both).BeforeFirst(' ');
+        EXPECT_NE(std::string::npos, printedText.find(first.utf8_string())) << first << " of row " << n << " in\n" << printedText;
+    }
+}
+
+// An equations window scrolled sideways prints what it shows: the text scrolled out of its pane
+// reaches neither into the margin between the pane and the window's frame nor up to the frame.
+TEST_F(PrintToPdf, AScrolledEquationsWindowPrintsWhatItShows) {
+    FocusOn(Editor());
+    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    TQMEquationsControl* window = nullptr;
+    for (wxWindow* child : Editor().GetChildren())
+        if (auto* w = dynamic_cast<TQMEquationsControl*>(child)) window = w;
+    ASSERT_NE(nullptr, window);
+    // Below the document's diagram, alone on the page, narrower than the equation.
+    window->SetSize(20, 420, 70, 100);
+    qmtest::Settle();
+    wxUIActionSimulator().Text("x^2 + 3*x = 10");
+    qmtest::Settle();
+    qmtest::SaveScreenshot(ChildFrame(), "window");
+    ASSERT_GT(window->Pane()->HorizontalOffset(), 20) << "the caret at the end scrolls the start out of view";
+    FocusOn(Editor());
+    const wxString path = folder_ / "equations.pdf";
+    PrintInto(path);
+    // The page at the screen's resolution, where the printout's pixels are the screen's.
+    const wxString png = folder_ / "equations.png";
+    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dLastPage=1 -o \"" + png + "\" \"" + path + "\"",
+                           wxEXEC_SYNC | wxEXEC_NODISABLE));
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(png, wxBITMAP_TYPE_PNG));
+    qmtest::SaveImage(page, "page");
+    const auto dark = [&](int x, int y) {
+        return page.GetRed(x, y) < 128 && page.GetGreen(x, y) < 128 && page.GetBlue(x, y) < 128;
+    };
+    // The frame's left edge: the column of the longest dark run left of the page's middle.
+    int frameLeft = -1, frameTop = 0, frameHeight = 0;
+    for (int x = 0; x < page.GetWidth() / 3; ++x)
+        for (int y = 0, run = 0; y < page.GetHeight(); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            if (run > frameHeight) {
+                frameHeight = run;
+                frameLeft = x;
+                frameTop = y - run + 1;
+            }
+        }
+    ASSERT_GT(frameHeight, 80) << "no window frame on the page";
+    int inMargin = 0, inPane = 0;
+    for (int y = frameTop + 3; y < frameTop + frameHeight - 3; ++y) {
+        for (int x = frameLeft + 3; x < frameLeft + 9; ++x) inMargin += dark(x, y);
+        for (int x = frameLeft + 12; x < frameLeft + 80; ++x) inPane += dark(x, y);
+    }
+    EXPECT_EQ(0, inMargin) << "text between the frame and the pane";
+    EXPECT_GT(inPane, 20) << "the shown text is printed";
 }
 
 }  // namespace

@@ -237,6 +237,40 @@ TEST_F(Shipped, CopyGivesTextAPictureThatDecodesAndSvg) {
     EXPECT_NE(std::string::npos, Clipboard("image/svg+xml").find("<svg"));
 }
 
+// The picture of a copied line, of the function editor as of an equations pane, holds what the
+// editor shows and nothing more: no mark in its bottom left corner.
+TEST_F(Shipped, ACopiedLinesPictureHasNothingInItsCorner) {
+    Start();
+    ClickEditor();
+    Type("y = 2*x + 1");
+    EXPECT_NE(std::string::npos, CopyAll("y = 2*x + 1").find("y = 2*x + 1"));
+    const auto check = [this](const std::string& label) {
+        SCOPED_TRACE(label);
+        const wxString png = home_ / wxString(label + ".png");
+        UserDesktop::Run("timeout 10 xclip -selection clipboard -o -t image/png > '" + png.ToStdString() + "'");
+        wxImage picture;
+        {
+            wxLogNull quiet;
+            picture.LoadFile(png, wxBITMAP_TYPE_PNG);
+        }
+        ASSERT_TRUE(picture.IsOk()) << "the PNG flavour does not decode";
+        SaveScreenshot(picture, label);
+        const int bottom = picture.GetHeight() - 1;
+        const bool inked = (!picture.HasAlpha() || picture.GetAlpha(0, bottom) > 0) && picture.GetRed(0, bottom) < 128 &&
+                           picture.GetGreen(0, bottom) < 128 && picture.GetBlue(0, bottom) < 128;
+        EXPECT_FALSE(inked) << "a dot at (0, " << bottom << ") of " << picture.GetWidth() << " x " << picture.GetHeight();
+        const std::string svg = Clipboard("image/svg+xml");
+        EXPECT_NE(std::string::npos, svg.find("<svg"));
+        EXPECT_EQ(std::string::npos, svg.find("L0 " + std::to_string(bottom) + "\"")) << svg;
+    };
+    check("editor-line");
+    // A new equations window takes the keys.
+    ChooseMenu("i", "q");
+    Type("a = 1");
+    EXPECT_NE(std::string::npos, CopyAll("a = 1").find("a = 1"));
+    check("pane-line");
+}
+
 TEST_F(Shipped, APngFromAnotherProgramIsPastedAsAPictureWindow) {
     constexpr int Width = 200, Height = 120;
     wxImage image(Width, Height);

@@ -3,6 +3,7 @@
 #include "diagram/SaturatingInt.h"
 
 #include <algorithm>
+#include <cmath>
 
 DiagObj::DiagObj() : ZahlFormatObj(DefaultNumListFormat) {
     BlankBeforeUnit = false;
@@ -14,6 +15,8 @@ FontDesc DiagObj::MakeFont(const FontRec& font) const {
     FontDesc d;
     d.FaceName = font.FaceName.c_str();
     d.PointSize = std::max(1, SaturateToInt(static_cast<double>(font.Size) * FontScale));
+    // In a drawing of other units the text keeps the size it has in pixels.
+    if (PixelsPerUnit != 1.0) d.PointSize = std::max(1, SaturateToInt(std::round(d.PointSize / PixelsPerUnit)));
     d.Bold = (font.Style & 1) != 0;
     d.Italic = (font.Style & 2) != 0;
     d.Underlined = (font.Style & 4) != 0;

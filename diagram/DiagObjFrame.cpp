@@ -64,7 +64,8 @@ bool DiagObj::Setup(OuterRectRec& rect, AxisRec& xScales, AxisRec& yScales,
     const TextAlignObj& xText = XTexts.At(0);
     if (!xText.Text.IsEmpty()) bottom -= Part(1.2, xText.Height);
     top += Part(1.5, Title.Height);
-    if (!rightActive) right -= SaturateToInt(1.2 * x0.LabelWidth * 0.5) + 5;
+    // (The gap of 5 is pixels of the window, also in a picture laid out in other units.)
+    if (!rightActive) right -= SaturateToInt(1.2 * x0.LabelWidth * 0.5) + InUnits(5, PixelsPerUnit);
     // The label columns of the y axes; the outer rectangle starts at column 0 of the DC.
     long long left = 0;
     for (int i = 0; i < AxisRec::ScaleCount; ++i) {

@@ -21,6 +21,21 @@ double DiagramAspectRatio(bool secondDiagramOn);
 // single precision.
 double ScreenScale(PaintSize client, bool secondDiagramOn);
 
+// A picture of the window (a copy, or the window drawn into a page of the text) is laid out
+// on a page of the reference page's units with the picture's proportions: as large as fits
+// the reference page, so that one side is the reference page's own.
+struct PicturePage {
+    PaintSize page;
+    double pixelsPerUnit = 1.0;  // the user scale that maps the page onto the picture
+};
+PicturePage PicturePageFor(PaintSize picture, bool secondDiagramOn);
+
+// The window's own look in a picture of the given size: the size factor and the distances the
+// screen has at that size, expressed in units of the picture page, and the painter's user scale
+// multiplied by the page's pixels per unit in both directions.
+void ComputePictureMetrics(Painter& dc, QMDiagObj& diagram1, QMDiagObj& diagram2,
+                           bool secondDiagramOn, PaintSize picture);
+
 // Sets the size factor on the diagrams and their markers (diagram 2 only while it is on).
 // With both page sizes non-zero it is output: factor 0.5 and the user scale multiplied so that
 // the reference page covers the page; otherwise the screen factor for the client size, and the

@@ -24,6 +24,12 @@ void QMDiagObj::SetScale(double scale) {
     GraphMargin = Distance(70, 1);
 }
 
+void QMDiagObj::ToUnits(double pixelsPerUnit) {
+    DiagObj::ToUnits(pixelsPerUnit);
+    GraphPenWidth = InUnits(GraphPenWidth, pixelsPerUnit);
+    GraphMargin = InUnits(GraphMargin, pixelsPerUnit);
+}
+
 bool QMDiagObj::InsideSymbolArea(int px, int py) const {
     const long long m = GraphMargin;
     return Left + m <= px && px <= Right - m && Top + m <= py && py <= Bottom - m;

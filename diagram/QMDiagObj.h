@@ -21,6 +21,8 @@ public:
 
     // The size factor with all distances, GraphPenWidth and GraphMargin included.
     void SetScale(double scale);
+    // The same as the base's, GraphPenWidth and GraphMargin included.
+    void ToUnits(double pixelsPerUnit);
 
     // Draws the working graph of Graphs with the current scales. clearColour is the window's
     // background, with which the symbols' insides are cleared.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -26,6 +27,7 @@ int SkalObj::Distance(double factor, int minimum) const {
 
 void SkalObj::SetScale(double scale) {
     Scale = scale;
+    PixelsPerUnit = 1.0;
     FontScale = static_cast<float>(13.0 * scale);
     LineWidth = Distance(30, 2);
     FrameWidth = LineWidth;
@@ -34,6 +36,18 @@ void SkalObj::SetScale(double scale) {
     DashPeriod = Distance(250, 6);
     MarkerWidth = Distance(38, 2);
     ThinWidth = Distance(15, 1);
+}
+
+int SkalObj::InUnits(int pixels, double pixelsPerUnit) {
+    // (A hair below the quotient, so that an exact multiple is not raised by a rounding error.)
+    return SaturateToInt(std::ceil(pixels / pixelsPerUnit - 1e-9));
+}
+
+void SkalObj::ToUnits(double pixelsPerUnit) {
+    Scale /= pixelsPerUnit;
+    PixelsPerUnit = pixelsPerUnit;
+    for (int* d : {&LineWidth, &FrameWidth, &TextGap, &DashLength, &DashPeriod, &MarkerWidth, &ThinWidth})
+        *d = InUnits(*d, pixelsPerUnit);
 }
 
 void SkalObj::SetScales(int left, int right, int top, int bottom, AxisRec& xScales,

@@ -14,6 +14,11 @@ public:
 
     // Scale, FontScale and the distances below.
     void SetScale(double scale);
+    // Expresses the size factor and the distances, taken as pixels, in the units of a drawing
+    // whose unit is the given number of pixels. Distances are rounded up, so that no line
+    // comes out thinner than its pixels; fonts keep the point sizes they have in pixels
+    // (FontScale stays and PixelsPerUnit converts them).
+    void ToUnits(double pixelsPerUnit);
     // Attaches the scales (kept as pointers), then lays out the rectangle.
     void SetScales(int left, int right, int top, int bottom, AxisRec& xScales, AxisRec& yScales);
     // Stores the rectangle and recomputes Factor and LogOffset of all ten scales; both
@@ -39,10 +44,13 @@ public:
     int DashPeriod = 0;   // marker dash to dash: 250 x Scale, at least 6
     int MarkerWidth = 0;  // marker pen: 38 x Scale, at least 2
     int ThinWidth = 0;    // thin lines: 15 x Scale, at least 1
+    double PixelsPerUnit = 1.0;  // 1 but for a drawing in other units than pixels (ToUnits)
 
 protected:
     // factor x Scale truncated, raised to the minimum.
     int Distance(double factor, int minimum) const;
+    // A distance of the given pixels in units of pixelsPerUnit pixels, rounded up.
+    static int InUnits(int pixels, double pixelsPerUnit);
 
 private:
     static void ComputeFactors(AxisRec& axis, double pixels);

@@ -18,11 +18,15 @@ constexpr size_t OffName = 88;
 constexpr size_t OffFileName = 600;
 constexpr size_t OffSymbol = 1112;
 
+// Length of the tag's text: up to its first NUL, and never into the field's last byte.
+size_t TagLength(const char* tag) {
+    const char* end = tag + GraphDataObj::VersionTagLength - 1;
+    return static_cast<size_t>(std::find(tag, end, '\0') - tag);
+}
+
 }  // namespace
 
-GraphDataObj::GraphDataObj() : X(2, 0.0), Y(2) {
-    VersionTag[0] = 0;
-}
+GraphDataObj::GraphDataObj() : X(2, 0.0), Y(2) {}
 
 bool GraphDataObj::ResizeStorage(size_t m) {
     m = std::max<size_t>(m, 2);
@@ -84,7 +88,9 @@ void GraphDataObj::AppendToBlock(std::vector<unsigned char>& block) const {
     PutU32(block, 0);  // start and end of the y array
     PutU32(block, static_cast<uint32_t>(16 * n));
     block.resize(start + OffTag, 0);
-    block.insert(block.end(), VersionTag, VersionTag + VersionTagLength);
+    // Only the tag's text: the rest of the field is zeros, whatever the array holds after it.
+    block.insert(block.end(), VersionTag, VersionTag + TagLength(VersionTag));
+    block.resize(start + OffTag + VersionTagLength, 0);
     PutUtf16Fixed(block, Name, NameLength);
     PutUtf16Fixed(block, FileName, NameLength);
     PutU16(block, static_cast<uint16_t>(Symbol));
@@ -115,8 +121,9 @@ size_t GraphDataObj::ReadFromBlock(const unsigned char* entry, size_t available)
     const size_t size = EntrySize(m);
     if (size > available) return 0;
 
-    std::memcpy(VersionTag, entry + OffTag, VersionTagLength);
-    VersionTag[VersionTagLength - 1] = 0;
+    std::memset(VersionTag, 0, VersionTagLength);
+    const char* tag = reinterpret_cast<const char*>(entry + OffTag);
+    std::memcpy(VersionTag, tag, TagLength(tag));
     wchar_t text[NameLength];
     GetUtf16Fixed(entry + OffName, NameLength, text, NameLength);
     Name = text;

@@ -59,7 +59,8 @@ public:
     unsigned PointCount = 0;
     std::vector<double> X;
     std::vector<std::complex<double>> Y;
-    char VersionTag[VersionTagLength];
+    // Zeros after the text's end, so that a written block holds no leftover bytes.
+    char VersionTag[VersionTagLength] = {};
     NameText Name;
     NameText FileName;
     int16_t Symbol = 0;

@@ -6,6 +6,7 @@
 #include <wx/math.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 
@@ -181,10 +182,34 @@ PaintSize DCPainter::GetTextExtent(const wchar_t* text) {
     }
     wxCoord w = 0, h = 0;
     // The height of an empty text is still the line height.
-    dc_.GetTextExtent(wxString(*text ? text : L"M"), &w, &h);
+    const wxString measured(*text ? text : L"M");
+    if (screenUnit_ > 0 && GetFont().PointSize > 0) {
+        const PaintSize onScreen = ScreenTextExtent(measured);
+        w = onScreen.width;
+        h = onScreen.height;
+    } else {
+        dc_.GetTextExtent(measured, &w, &h);
+    }
     const PaintSize extent{*text ? w : 0, h};
     if (keep) cache_->KeepExtent(GetFont(), GetUserScaleX(), GetUserScaleY(), text, extent);
     return extent;
+}
+
+PaintSize DCPainter::ScreenTextExtent(const wxString& text) {
+    if (!screen_) {
+        screenPixel_ = wxBitmap(1, 1);
+        screen_ = std::make_unique<wxMemoryDC>(screenPixel_);
+    }
+    FontDesc font = GetFont();
+    font.PointSize = std::max(1, static_cast<int>(std::lround(font.PointSize * screenUnit_)));
+    const FontKey key{font.FaceName, font.PointSize, font.Bold, font.Italic, font.Underlined};
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) found = fonts_.emplace(key, MakeFont(font)).first;
+    screen_->SetFont(found->second);
+    wxCoord w = 0, h = 0;
+    screen_->GetTextExtent(text, &w, &h);
+    const auto units = [this](wxCoord pixels) { return static_cast<int>(std::lround(pixels / screenUnit_)); };
+    return {units(w), units(h)};
 }
 
 void DCPainter::ApplyPen(const PenRec& pen) {

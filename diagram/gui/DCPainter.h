@@ -17,7 +17,9 @@
 #include "diagram/Painter.h"
 #include "platform/gui/InvertLayer.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/font.h>
 
 #include <functional>
@@ -36,6 +38,11 @@ public:
     explicit DCPainter(wxDC& dc, EquivSink sink = {}, ScreenPaintCache* cache = nullptr);
 
     wxDC& DC() { return dc_; }
+
+    // For a picture drawn in units of the given number of pixels: texts are measured as the
+    // screen measures them at their size in pixels, and the extents converted to units, so
+    // that the picture is laid out as the window is. 0, the default: the DC measures.
+    void MeasureAsOnScreen(double pixelsPerUnit) { screenUnit_ = pixelsPerUnit; }
 
     // The largest font size, in points or pixels, that reaches the toolkit.
     static constexpr int MaxFontSize = 2000;
@@ -67,6 +74,7 @@ private:
     const std::vector<wxPoint>& ToPoints(const std::vector<PaintPoint>& points);
     const std::vector<wxPoint>& StraightenedPoints(const std::vector<PaintPoint>& points);
     bool UnitScale() const { return GetUserScaleX() == 1.0 && GetUserScaleY() == 1.0; }
+    PaintSize ScreenTextExtent(const wxString& text);
     bool LayDottedLine(int x1, int y1, int x2, int y2);
     bool LayText(const wchar_t* text, int x, int y, bool vertical);
     // The graphics context text can go to directly, or nullptr.
@@ -78,6 +86,9 @@ private:
     // Restores the DC's own clipping when the rectangle is given up.
     std::unique_ptr<wxDCClipper> clipper_;
     wxGraphicsContext* gc_ = nullptr;
+    double screenUnit_ = 0.0;
+    wxBitmap screenPixel_;
+    std::unique_ptr<wxMemoryDC> screen_;
     std::vector<wxPoint> points_;
     using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;
     std::map<FontKey, wxFont> fonts_;

@@ -368,6 +368,7 @@ void TQMGraphControl::DrawDiagramFocusFrame(Painter& dc) {
 }
 
 PaintSize TQMGraphControl::GetPageSize(bool reference) const {
+    if (reference && picturePage_.width > 0) return picturePage_;
     if (reference) return ReferencePageSize(SecondDiagramOn());
     int w = 0, h = 0;
     if (GetHandle()) GetClientSize(&w, &h);

@@ -417,6 +417,9 @@ private:
     // Fonts, text extents and dotted lines of the window's own rendering.
     ScreenPaintCache paintCache_;
     InvertLayer markerLayer_;
+    // While a picture of the window is drawn: the page it is laid out on, in place of the
+    // reference page; empty otherwise.
+    PaintSize picturePage_{0, 0};
     // Marker and focus frame shapes go to a fresh layer while the content is rendered, to
     // markerLayer_ (with a repaint of their pixels) between paints, nowhere on output.
     void ToggleShape(const InvertLayer::Shape& shape);

@@ -2,6 +2,7 @@
 // bitmap only when it changed; every paint shows the damaged parts of that bitmap with the
 // marker layer (markers, focus frame) and the base's layer (handles) applied over it.
 
+#include "diagram/DiagramMetrics.h"
 #include "diagram/gui/DCPainter.h"
 #include "diagram/gui/TQMGraphControl.h"
 
@@ -56,7 +57,15 @@ void TQMGraphControl::InvalidateGraphs() {
 void TQMGraphControl::DrawContentOn(DCPainter& dc, bool scaled, const wxSize& size) {
     if (!IsShown()) return;
     const MarkerState kept = KeepMarkers();
-    ComputeLayoutMetrics(dc, scaled ? size.x : 0, scaled ? size.y : 0);
+    if (scaled) {
+        // A picture looks like the window: laid out in the window's proportions, with the
+        // window's pens and text sizes.
+        const PaintSize picture{size.x, size.y};
+        picturePage_ = PicturePageFor(picture, SecondDiagramOn()).page;
+        ::ComputePictureMetrics(dc, Diagram1, Diagram2, SecondDiagramOn(), picture);
+    } else {
+        ComputeLayoutMetrics(dc, 0, 0);
+    }
     if (stage_ != Stage::OverBackground) {
         if (!LayoutValid) {
             for (QMDiagObj* d : {&Diagram1, &Diagram2}) {
@@ -77,7 +86,10 @@ void TQMGraphControl::DrawContentOn(DCPainter& dc, bool scaled, const wxSize& si
     }
     CalculateDiagrams(dc, false, scaled);
     if (stage_ != Stage::Background) DrawSelection(dc);
-    if (scaled) RestoreScreenLayout(kept);
+    if (scaled) {
+        picturePage_ = {0, 0};
+        RestoreScreenLayout(kept);
+    }
 }
 
 void TQMGraphControl::DrawSelection(DCPainter& dc) {
@@ -92,6 +104,7 @@ void TQMGraphControl::DrawSelection(DCPainter& dc) {
 
 void TQMGraphControl::DrawContent(wxDC& dc, bool scaled, const wxSize& size) {
     DCPainter painter(dc);
+    if (scaled) painter.MeasureAsOnScreen(PicturePageFor({size.x, size.y}, SecondDiagramOn()).pixelsPerUnit);
     DrawContentOn(painter, scaled, size);
 }
 

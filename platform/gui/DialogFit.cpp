@@ -6,9 +6,11 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/time.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -64,9 +66,31 @@ void DialogFit::FitList(wxAnyChoiceDialog& dialog) {
     dialog.Centre();
 }
 
+void DialogFit::KeepOverParent(wxDialog& dialog) {
+    dialog.CentreOnParent();
+    // A window manager may still put a new dialog where its own rule says (a corner of the
+    // screen): a move it makes while the dialog opens brings the dialog back over its parent.
+    const wxLongLong opened = wxGetLocalTimeMillis();
+    const wxWeakRef<wxDialog> weak(&dialog);
+    dialog.Bind(wxEVT_MOVE, [weak, opened](wxMoveEvent& event) {
+        event.Skip();
+        if (!weak || wxGetLocalTimeMillis() - opened > PlacementTimeMs) return;
+        wxWindow* parent = weak->GetParent();
+        if (!parent) return;
+        const wxPoint centre = weak->GetScreenRect().GetPosition() + weak->GetSize() / 2;
+        const wxRect over = parent->GetScreenRect();
+        const wxPoint wanted = over.GetPosition() + over.GetSize() / 2;
+        if (std::abs(centre.x - wanted.x) > PlacementSlack || std::abs(centre.y - wanted.y) > PlacementSlack)
+            weak->CallAfter([weak] {
+                if (weak) weak->CentreOnParent();
+            });
+    });
+}
+
 int DialogFit::Enter(wxDialog* dialog) {
     if (auto* choice = dynamic_cast<wxAnyChoiceDialog*>(dialog)) {
         FitList(*choice);
+        KeepOverParent(*choice);
     } else if (dynamic_cast<wxMessageDialog*>(dialog)) {
 #ifdef __WXGTK__
         // The native box exists once it is shown, which is when the next events are handled.

@@ -282,6 +282,7 @@ private:
 
     // Geometry, drawn or collected into the current path
     void DrawFigure(std::vector<wxPoint> points, bool closed);
+    void ChooseShapeRendering(const wxPoint* points, size_t count);
     void DrawFigures(std::vector<std::vector<wxPoint>> figures, bool closed);
     void LineTo(double x, double y);
     void MoveTo(double x, double y);
@@ -566,8 +567,23 @@ void Playback::DrawFigure(std::vector<wxPoint> points, bool closed)
         m_dc.DrawPolygon(int(points.size()), points.data(), 0, 0,
                          m_state.fillMode == U_WINDING ? wxWINDING_RULE : wxODDEVEN_RULE);
     } else if (points.size() > 1) {
+        ChooseShapeRendering(points.data(), points.size());
         m_dc.DrawLines(int(points.size()), points.data());
     }
+}
+
+// An SVG drawing's grid lines, ticks and frames stand on whole pixels, as they do on the
+// screen, instead of being smeared over two rows in a lighter colour; slanted lines and
+// curves stay smoothed.
+void Playback::ChooseShapeRendering(const wxPoint* points, size_t count)
+{
+    auto* svg = wxDynamicCast(&m_dc, wxSVGFileDC);
+    if (!svg)
+        return;
+    bool straight = true;
+    for (size_t i = 1; i < count && straight; ++i)
+        straight = points[i].x == points[i - 1].x || points[i].y == points[i - 1].y;
+    svg->SetShapeRenderingMode(straight ? wxSVG_SHAPE_RENDERING_CRISP_EDGES : wxSVG_SHAPE_RENDERING_AUTO);
 }
 
 void Playback::DrawFigures(std::vector<std::vector<wxPoint>> figures, bool closed)
@@ -616,6 +632,8 @@ void Playback::LineTo(double x, double y)
         return;
     }
     ApplyPen();
+    const wxPoint line[] = {from, to};
+    ChooseShapeRendering(line, 2);
     m_dc.DrawLine(from, to);
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,23 @@ TEST(DiagramClipboardRecord, WriterPutsEveryFieldAtItsOffset) {
         {Plot0 + 1244, Plot0 + 1248}, {Plot0 + 2492, Plot0 + 2496}, {Plot1 + 2498, Plot1 + 2500},
         {Plot1 + 2708, Plot1 + 2712}, {y2 + 204, y2 + 208}, {7284, 7320}, {7322, 8472}};
     for (const auto& r : reserved) EXPECT_TRUE(AllZero(b, r.first, r.second)) << r.first;
+}
+
+// The record made as a copy makes it, in memory that held something else before: every byte is
+// defined, so two copies of the same diagram are the same bytes.
+TEST(DiagramClipboardRecord, TwoCopiesOfADiagramAreTheSameBytes) {
+    DiagDataObj source = Filled();
+    const auto copied = [&source](unsigned char pattern) {
+        std::vector<unsigned char> memory(sizeof(DiagDataObj), pattern);
+        auto* record = new (memory.data()) DiagDataObj;
+        record->SetDefaults();
+        record->CopySettings(source, true, false);
+        const Bytes bytes = Record::Write(*record);
+        record->~DiagDataObj();
+        return bytes;
+    };
+    const Bytes a = copied(0xA5);
+    EXPECT_EQ(a, copied(0x5A));
 }
 
 TEST(DiagramClipboardRecord, ReaderTakesFieldsFromTheirOffsets) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
+#include <new>
 #include <string>
 
 namespace {
@@ -185,6 +187,56 @@ TEST(GraphDataObj, EntriesHaveTheStatedLengthAndStorageSizedEntriesStillRead) {
     GraphDataObj back;
     EXPECT_EQ(1128u + 72u, back.ReadFromBlock(stored.data(), stored.size()));
     ExpectSameGraph(one, back);
+}
+
+// Every byte of a written block is defined: the reserved fields and whatever follows the end of
+// a text are zeros, even when the graph's memory held something else before, so two blocks of
+// the same graph are byte for byte the same.
+TEST(GraphDataObj, BlocksHoldNoLeftoverBytes) {
+    struct Range {
+        size_t from, to;
+    };
+    // The reserved fields and the rests of the texts (tag "\x06QMV1.3", name "g", file name).
+    const Range zeros[] = {{0, 4},       {8, 16},  {24, 48},     {56, 76},
+                           {76 + 7, 88}, {88 + 2, 600}, {600 + 2 * 15, 1112}, {1118, 1120}};
+    const auto filledWith = [](unsigned char pattern, const wchar_t* name, const char* tag) {
+        alignas(GraphDataObj) unsigned char memory[sizeof(GraphDataObj)];
+        std::memset(memory, pattern, sizeof memory);
+        auto* g = new (memory) GraphDataObj;
+        *g = MakeGraph(2, name);
+        if (tag) g->SetVersionTag(tag);
+        std::vector<unsigned char> block;
+        g->AppendToBlock(block);
+        g->~GraphDataObj();
+        return block;
+    };
+    const std::vector<unsigned char> a = filledWith(0xA5, L"g", nullptr);
+    const std::vector<unsigned char> b = filledWith(0x5A, L"g", nullptr);
+    EXPECT_EQ(a, b);
+    for (const Range& r : zeros)
+        for (size_t i = r.from; i < r.to; ++i) ASSERT_EQ(0, a[i]) << "byte " << i;
+
+    // A new graph has an empty tag: the whole field is zeros.
+    for (unsigned char pattern : {0xA5, 0x5A}) {
+        alignas(GraphDataObj) unsigned char memory[sizeof(GraphDataObj)];
+        std::memset(memory, pattern, sizeof memory);
+        auto* g = new (memory) GraphDataObj;
+        std::vector<unsigned char> block;
+        g->AppendToBlock(block);
+        g->~GraphDataObj();
+        for (size_t i = 76; i < 88; ++i) EXPECT_EQ(0, block[i]) << "tag byte " << i;
+    }
+
+    // A tag read from another program's block with bytes after its end is written back clean.
+    std::vector<unsigned char> foreign = a;
+    const unsigned char junk[] = {0x10, 0x5C, 0x34, 0xA0};
+    std::copy(std::begin(junk), std::end(junk), foreign.begin() + 76 + 8);  // after the NUL
+    GraphDataObj read;
+    ASSERT_GT(read.ReadFromBlock(foreign.data(), foreign.size()), 0u);
+    EXPECT_STREQ("\x06QMV1.3", read.VersionTag);
+    std::vector<unsigned char> again;
+    read.AppendToBlock(again);
+    EXPECT_EQ(a, again);
 }
 
 TEST(GraphDataObj, BlockWithCountsThatDoNotFitIsRefused) {

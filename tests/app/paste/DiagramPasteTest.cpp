@@ -25,7 +25,9 @@
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <csignal>
 #include <dlfcn.h>
 #include <cstdlib>
@@ -582,6 +584,76 @@ TEST_F(DiagramPaste, CopiedDiagramWithGraphsDrawsItsTextsAlikeInTheSvgAndThePng)
     // Every text (and line) of either stands within 2 pixels of the same in the other.
     EXPECT_LE(DarkWithoutPartner(fromSvg, fromPng, 2), 4);
     EXPECT_LE(DarkWithoutPartner(fromPng, fromSvg, 2), 4);
+}
+
+// Pixels in colour (a graph's line or symbol), not black, grey or white.
+int ColouredPixels(const wxImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            count += std::max({r, g, b}) - std::min({r, g, b}) > 100;
+        }
+    return count;
+}
+
+// A copy of a window is laid out, lettered and drawn as the window shows it: texts of the
+// window's size at its places, bold graph pens, symbols, grid and frame. Also for two diagrams
+// in a client area of other proportions than their reference page (a window of one diagram
+// switched to two).
+TEST_F(DiagramPaste, ACopiedDiagramLooksLikeTheWindow) {
+    diagram_->DiagData.Graphs.ImportText(nullptr, L"0 0\n2.5 -4\n5 3\n10 1", true, true, false, true);
+    for (PlotRec& plot : diagram_->DiagData.Plot) plot.Mode |= 0x2;  // with its frame
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "two diagrams" : "one diagram");
+        if (second) {
+            // As the second diagram's properties leave it when switched on: real parts.
+            diagram_->DiagData.Plot[1].Conversion = 0;
+            diagram_->InvalidateLayout();
+            ASSERT_TRUE(diagram_->SecondDiagramOn());
+        }
+        diagram_->AutoAdjustRanges();
+        diagram_->Refresh();
+        qmtest::Settle();
+        ClickDiagram(*diagram_);
+        {
+            ChooseLastEntry choice(ui);
+            ui.Key('C', wxMOD_CONTROL);
+            qmtest::Settle();
+            ASSERT_EQ("Diagram with graphs", choice.last);
+        }
+        // The window as its paint shows it, without the selection marks, which no picture has.
+        diagram_->ShowHandles(false);
+        diagram_->InvalidateContent();
+        wxBitmap painted(diagram_->GetClientSize(), 24);
+        {
+            wxMemoryDC dc(painted);
+            diagram_->RenderAreas(dc, {wxRect(diagram_->GetClientSize())});
+        }
+        const wxImage window = painted.ConvertToImage();
+        const wxString svg = folder_ / "copy.svg", rendered = folder_ / "rendered.png";
+        ASSERT_TRUE(ReadAsAnotherProgram("image/svg+xml", svg));
+        ASSERT_EQ(0, RunPumping({"rsvg-convert", "-b", "white", "-o", rendered, svg}));
+        const wxImage copy(rendered, wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(copy.IsOk());
+        const std::string label = second ? "two-diagrams" : "one-diagram";
+        qmtest::SaveImage(window, label + "-window");
+        qmtest::SaveImage(copy, label + "-copy");
+        if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS")) wxCopyFile(svg, wxString(dir) + "/" + label + "-copy.svg");
+        ASSERT_EQ(window.GetSize(), copy.GetSize());
+        // Texts, ticks, grid and frame stand where the window has them, and none is missing.
+        // (Texts measured for the picture come out a hair narrower than the screen's hinted
+        // ones, which moves some lines by up to 3 pixels.)
+        EXPECT_LE(DarkWithoutPartner(copy, window, 3), 40);
+        EXPECT_LE(DarkWithoutPartner(window, copy, 3), 40);
+        // The graphs are drawn with the window's pen widths and symbols (the window's frame,
+        // red while it is active, left out).
+        const wxRect inside = wxRect(window.GetSize()).Deflate(2);
+        const int shown = ColouredPixels(window.GetSubImage(inside)), copied = ColouredPixels(copy.GetSubImage(inside));
+        EXPECT_GT(shown, 200);
+        EXPECT_GE(copied, shown * 8 / 10);
+        EXPECT_LE(copied, shown * 12 / 10);
+    }
 }
 
 TEST_F(DiagramPaste, AMessageBoxIsWideEnoughForItsWholeCaption) {

@@ -318,6 +318,47 @@ TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
     EXPECT_EQ("two", CopyAll("two"));
 }
 
+// A window's place and size on the screen as xdotool reports them.
+wxRect WindowGeometry(const std::string& window) {
+    const std::string shell = UserDesktop::Run("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+    const auto value = [&shell](const std::string& key) {
+        const size_t at = shell.find(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    return wxRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+// The question what to copy opens over the program each time it is asked, wherever the window
+// manager would put a new window.
+TEST_F(Shipped, TheCopyChoiceOpensCentredOverTheProgram) {
+    Start();
+    ClickEditor();
+    Type(FunctionLine);
+    Keys("ctrl+g");
+    UserDesktop::Settled();
+    const std::string main = MainWindow();
+    ASSERT_FALSE(main.empty());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // Into the document's diagram, below its title.
+        UserDesktop::Run("xdotool mousemove 720 300 click 1");
+        std::this_thread::sleep_for(300ms);
+        Keys("ctrl+c");
+        std::string choice;
+        ASSERT_TRUE(WaitUntil([this, &choice] { return !(choice = ProgressWindow()).empty(); }, 10s))
+            << "no question what to copy";
+        const wxImage shown = UserDesktop::Settled();
+        if (i == 0) SaveScreenshot(shown, "copy-choice");
+        const wxRect dialog = WindowGeometry(choice), program = WindowGeometry(main);
+        const wxPoint centre = dialog.GetPosition() + dialog.GetSize() / 2;
+        const wxPoint wanted = program.GetPosition() + program.GetSize() / 2;
+        EXPECT_NEAR(wanted.x, centre.x, 40) << "the question stands at " << dialog.x << "," << dialog.y;
+        EXPECT_NEAR(wanted.y, centre.y, 40) << "the question stands at " << dialog.x << "," << dialog.y;
+        Keys("Escape");
+        ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 10s));
+    }
+}
+
 // Below the menu and tool bars: the frames and axes of diagrams.
 int BlackPixelsOnThePage(const wxImage& screen) {
     return PixelsOfColour(screen.GetSubImage(wxRect(0, 200, screen.GetWidth(), screen.GetHeight() - 200)), 0, 0, 0);

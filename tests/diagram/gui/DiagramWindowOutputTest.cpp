@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +131,27 @@ TEST_F(DiagramOutputTest, MetafileCopyPlaysBackWithFrameAndGraphs) {
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) blue += Bluish(image, x, y);
     EXPECT_GT(blue, 200);
+}
+
+// Every byte of the picture a copy writes is defined: two copies of the same window are the
+// same bytes, also when the memory the writer takes held other bytes each time. (The first
+// copy warms the window's cached graph drawings, after which the records stay the same.)
+TEST_F(DiagramOutputTest, TwoMetafileCopiesOfAWindowAreTheSameBytes) {
+    TQMGraphControl& w = BuildWithCurve();
+    const wxSize size(500, 354);
+    ASSERT_TRUE(w.CopyAsMetafile(size).IsOk());
+    std::vector<std::vector<uint8_t>> copies;
+    for (const int pattern : {0xA5, 0x5A}) {
+        // Freshly taken heap memory is filled with the pattern.
+        mallopt(M_PERTURB, pattern);
+        const EnhMetaFile picture = w.CopyAsMetafile(size);
+        mallopt(M_PERTURB, 0);
+        ASSERT_TRUE(picture.IsOk());
+        copies.push_back(picture.GetBits());
+    }
+    ASSERT_EQ(copies[0].size(), copies[1].size());
+    const auto differ = std::mismatch(copies[0].begin(), copies[0].end(), copies[1].begin());
+    EXPECT_TRUE(differ.first == copies[0].end()) << "first difference at byte " << (differ.first - copies[0].begin());
 }
 
 TEST_F(DiagramOutputTest, SvgAndPngCopiesHoldTheDiagram) {

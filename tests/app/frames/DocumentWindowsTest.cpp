@@ -879,7 +879,7 @@ TEST_F(DocumentWindows, TheBuildsCancelButtonStopsItWhileTheBarStandsStill) {
         WindowBuildProgress progress(&Main(), "Quarvelmatix", "Opening", 1000000);
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxProgressDialog* dialog = progress.Window();
+            wxGenericProgressDialog* dialog = progress.Window();
             if (clicked || !dialog || !dialog->IsShownOnScreen()) return;
             wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
             if (!cancel) return;

@@ -284,6 +284,9 @@ TEST_F(Shipped, TheWindowMenusNextStepsThroughTheDocuments) {
     EXPECT_EQ("two", CopyAll("two"));
 }
 
+// The visible windows whose names begin so (dialogs of the program).
+std::vector<std::string> ProgramWindowsNamed(const std::string& start) { return UserDesktop::Windows("^" + start); }
+
 // Below the menu and tool bars: the frames and axes of diagrams.
 int BlackPixelsOnThePage(const wxImage& screen) {
     return PixelsOfColour(screen.GetSubImage(wxRect(0, 200, screen.GetWidth(), screen.GetHeight() - 200)), 0, 0, 0);
@@ -298,6 +301,43 @@ TEST_F(Shipped, ADocumentOfManyWindowsNamedOnTheCommandLineOpensWithItsProgress)
     EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
 }
 
+// The program's windows as the window manager stacks them, lowest first.
+std::vector<unsigned long> Stacking() {
+    std::vector<unsigned long> windows;
+    const std::string list = UserDesktop::Run("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
+        windows.push_back(std::stoul(list.substr(at), nullptr, 16));
+    return windows;
+}
+
+wxRect Geometry(const std::string& window) {
+    const std::string shell = UserDesktop::Run("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+    auto value = [&shell](const std::string& name) {
+        const size_t at = shell.find(name + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
+    };
+    return wxRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+TEST_F(Shipped, TheProgressOfADocumentNamedOnTheCommandLineStandsInFrontCentredOverTheMainWindow) {
+    const std::string progress = StartWithManyWindows();
+    ASSERT_FALSE(progress.empty());
+    const unsigned long progressId = std::stoul(progress);
+    // In front of every window (the main window and the splash screen), not only for a moment.
+    const bool inFront = WaitUntil([progressId] {
+        const std::vector<unsigned long> stacking = Stacking();
+        return !stacking.empty() && stacking.back() == progressId;
+    }, 5s);
+    SaveScreenshot(UserDesktop::Screenshot(), "progress");
+    EXPECT_TRUE(inFront) << "the progress window is below another window: "
+                         << UserDesktop::Run("xprop -root _NET_CLIENT_LIST_STACKING");
+    const wxRect dialog = Geometry(progress), main = Geometry(MainWindow());
+    const wxPoint offset = (dialog.GetPosition() + dialog.GetSize() / 2) - (main.GetPosition() + main.GetSize() / 2);
+    EXPECT_LE(std::abs(offset.x), 30) << "not centred over the main window";
+    EXPECT_LE(std::abs(offset.y), 30) << "not centred over the main window";
+    EXPECT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 120s)) << "the document never opened";
+}
+
 TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
     const std::string progress = StartWithManyWindows();
     ASSERT_FALSE(progress.empty());
@@ -307,6 +347,30 @@ TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
     SaveScreenshot(shown, "cancelled");
     EXPECT_LT(BlackPixelsOnThePage(shown), 100) << "a window of the cancelled document shows";
     EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
+}
+
+TEST_F(Shipped, AfterACancelledOpenTheMenuBarIsBack) {
+    const wxString path = home_ / "many.mcx";
+    WriteManyWindows(path, 1500);
+    Start();
+    ClickEditor();
+    Keys("ctrl+n");
+    UserDesktop::Settled();
+    // The file dialog takes a typed path.
+    Keys("ctrl+o");
+    ASSERT_TRUE(WaitUntil([] { return ProgramWindowsNamed("Open").size() > 0; }, 10s)) << "no file dialog";
+    Keys("ctrl+l");
+    Type(path.ToStdString());
+    Keys("Return");
+    std::string progress;
+    ASSERT_TRUE(WaitUntil([this, &progress] { return !(progress = ProgressWindow()).empty(); }, 30s))
+        << "no progress window";
+    UserDesktop::Run("xdotool windowactivate --sync " + progress + " key --clearmodifiers Escape");
+    ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 30s)) << "the progress window stays";
+    const wxImage shown = UserDesktop::Settled();
+    SaveScreenshot(shown, "cancelled");
+    // The Window menu opens from the menu bar by its key only while the menu bar is there.
+    ChooseMenu("w", "Escape");
 }
 
 TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {

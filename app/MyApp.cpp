@@ -259,6 +259,8 @@ void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request
     if (!request.documentPath.empty()) {
         if (manager.FindTemplateForPath(request.documentPath))
             manager.CreateDocument(request.documentPath, wxDOC_SILENT);
+        else
+            TQMDocument::ShowNotOpened(request.documentPath);
         return;
     }
     manager.CreateDocument(wxEmptyString, wxDOC_NEW);

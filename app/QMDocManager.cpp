@@ -5,13 +5,19 @@
 #include "app/TQMView.h"
 #include "document/gui/TQMDocument.h"
 #include "document/gui/ToolkitFileName.h"
+#include "platform/gui/NativeShowState.h"
 
 #include <wx/filehistory.h>
 #include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
 namespace {
+
+// Idle turns at most asked for until the front document's menus show.
+constexpr int MenuIdleTurns = 10;
 
 bool IsOpen(wxDocManager& manager, wxDocument* document) {
     const wxDocVector documents = manager.GetDocumentsVector();
@@ -55,10 +61,34 @@ wxDocument* QMDocManager::CreateDocument(const wxString& path, long flags) {
 // A document that failed to open took the current view with it; the document whose tab stays in
 // front is current again, as if the user had clicked it.
 void QMDocManager::ActivateRemainingView() {
-    if (GetCurrentView()) return;
     auto* main = dynamic_cast<wxMDIParentFrame*>(wxGetApp().GetTopWindow());
+    if (main) ShowMenusOfFrontDocument(*main);
+    if (GetCurrentView()) return;
     auto* child = main ? dynamic_cast<QMMDIChildFrame*>(main->GetActiveChild()) : nullptr;
     if (child && child->GetView() && !child->IsBeingDeleted()) child->GetView()->Activate(true);
+}
+
+void QMDocManager::ShowMenusOfFrontDocument(wxMDIParentFrame& main) {
+    if (menuTurns_ <= 0) main.Bind(wxEVT_IDLE, &QMDocManager::OnIdleShowMenus, this);
+    menuFrame_ = &main;
+    menuTurns_ = MenuIdleTurns;
+}
+
+void QMDocManager::OnIdleShowMenus(wxIdleEvent& event) {
+    event.Skip();
+    wxMDIChildFrame* child = menuFrame_ ? menuFrame_->GetActiveChild() : nullptr;
+    wxMenuBar* menus = child ? child->GetMenuBar() : menuFrame_ ? menuFrame_->GetMenuBar() : nullptr;
+    if (menuFrame_ && !(menus && menus->IsShown()) && --menuTurns_ > 0) {
+        event.RequestMore();
+        return;
+    }
+    // Shown as far as the toolkit knows, the menu bar can still be hidden underneath.
+    if (menus && menus->IsShown() && !IsNativelyVisible(*menus)) {
+        menus->Show(false);
+        menus->Show(true);
+    }
+    menuTurns_ = 0;
+    if (menuFrame_) menuFrame_->Unbind(wxEVT_IDLE, &QMDocManager::OnIdleShowMenus, this);
 }
 
 bool QMDocManager::TryBefore(wxEvent& event) {

@@ -5,6 +5,8 @@
 // opened, its view builds the document's windows.
 
 #include <wx/docview.h>
+#include <wx/mdi.h>
+#include <wx/weakref.h>
 
 class QMDocManager : public wxDocManager {
 public:
@@ -32,6 +34,14 @@ protected:
 
 private:
     void ActivateRemainingView();
+    // The toolkit puts the menus of the document in front into the main window at idle time.
+    // After an open that ended without its window (cancelled), the remaining document's menu
+    // bar stayed hidden underneath while the toolkit took it for shown, until a tab was
+    // clicked: at the next idle turns it is shown again.
+    void ShowMenusOfFrontDocument(wxMDIParentFrame& main);
+    void OnIdleShowMenus(wxIdleEvent& event);
+    wxWeakRef<wxMDIParentFrame> menuFrame_;
+    int menuTurns_ = 0;
     // A recent-files entry of the File menu.
     void OnHistoryFile(wxCommandEvent& event);
 };

@@ -571,11 +571,12 @@ void TQMView::ReadWindowFont(wxWindow& window, FontRec& font) const {
 }
 
 void TQMView::ApplyEditorFont(TQMEdit& editor, const FontRec& font) const {
-    wxFont chosen(font.Size > 0 ? font.Size : 12, wxFONTFAMILY_ROMAN,
+    const int32_t size = ClampFontSize(font.Size);
+    wxFont chosen(size > 0 ? size : 12, wxFONTFAMILY_ROMAN,
                   (font.Style & 2) ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
                   (font.Style & 1) ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, (font.Style & 4) != 0,
                   wxString(font.FaceName));
     // A negative size is a character height in pixels.
-    if (font.Size < 0) chosen.SetPixelSize(wxSize(0, -font.Size));
+    if (size < 0) chosen.SetPixelSize(wxSize(0, -size));
     editor.SetFont(chosen);
 }

@@ -29,11 +29,12 @@ bool WindowBuildProgress::Step() {
     const Clock::time_point now = Clock::now();
     if (!window_) {
         if (now - started_ < TQMBerechnenDlg::ShowDelay()) return true;
-        window_ = new wxProgressDialog(title_, message_, Range, parent_, wxPD_CAN_ABORT | wxPD_APP_MODAL);
+        window_ = new FrontProgressDialog(title_, message_, Range, parent_, wxPD_CAN_ABORT | wxPD_APP_MODAL);
     } else if (now - lastUpdate_ < UpdateInterval) {
         return true;
     }
     lastUpdate_ = now;
+    window_->FollowMainWindow();
     const int value = static_cast<int>(std::min<std::size_t>(done_, total_) * (Range - 1) / total_);
     if (value != shown_) {
         shown_ = value;

@@ -4,7 +4,8 @@
 // the toolkit's progress dialog, whose Cancel button stops the build. Until the window appears
 // no event is handled, so nothing else can happen meanwhile.
 
-#include <wx/progdlg.h>
+#include "platform/gui/FrontProgressDialog.h"
+
 #include <wx/string.h>
 #include <wx/weakref.h>
 
@@ -21,7 +22,7 @@ public:
     // After each window: false once the user cancelled.
     bool Step();
     // The dialog while it is shown, else null.
-    wxProgressDialog* Window() const { return window_; }
+    FrontProgressDialog* Window() const { return window_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -38,7 +39,7 @@ private:
     int shown_ = -1;
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastUpdate_;
-    wxWeakRef<wxProgressDialog> window_;
+    wxWeakRef<FrontProgressDialog> window_;
     bool cancelled_ = false;
 
     // Lets the dialog handle its input (the Cancel button) without redrawing anything.

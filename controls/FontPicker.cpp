@@ -21,7 +21,8 @@ constexpr bool FontDialogOffersUnderline = false;
 constexpr bool FontDialogOffersUnderline = true;
 #endif
 
-wxFontInfo SizedFontInfo(int32_t size) {
+wxFontInfo SizedFontInfo(int32_t stored) {
+    const int32_t size = ClampFontSize(stored);
     if (size > 0) return wxFontInfo(size);
     if (size < 0) return wxFontInfo(wxSize(0, -size));
     return wxFontInfo();

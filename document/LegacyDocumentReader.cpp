@@ -169,7 +169,7 @@ void LegacyDocumentReader::ApplyMainKey(int key, const LegacyLine& line) {
     case EditorFont: line.CopyFace(data_.EditorFont.FaceName); break;
     case EditorFontsize: {
         const long long size = line.Integer();
-        data_.EditorFont.Size = static_cast<int32_t>(state_.Version < 5 ? size * 3 / 4 : size);
+        data_.EditorFont.Size = ClampFontSize(state_.Version < 5 ? size * 3 / 4 : size);
         break;
     }
     case EditorFontstyle: data_.EditorFont.Style = line.Integer(); break;

@@ -18,7 +18,7 @@ struct DiagramLine {
     // Font sizes of documents before version 5 were stored in another unit.
     int32_t Size() const {
         const long long size = Integer();
-        return static_cast<int32_t>(State.Version < 5 ? size * 3 / 4 : size);
+        return ClampFontSize(State.Version < 5 ? size * 3 / 4 : size);
     }
     // Plots counted from 1 in the key; null outside 1 and 2.
     PlotRec* PlotFrom1() const {
@@ -151,7 +151,7 @@ const DiagramKey DiagramKeys[] = {
     {"AutoUpdate", [](const DiagramLine& c) { c.Diagram.AutoUpdate = c.Integer(); }},
     {"Label_Title#", SetLabelTitle},
     {"Label_Font#", [](const DiagramLine& c) { WithLabel(c, [&](LabelObj& l) { c.Line.CopyFace(l.Font.FaceName); }); }},
-    {"Label_Fontsize#", [](const DiagramLine& c) { WithLabel(c, [&](LabelObj& l) { l.Font.Size = c.Integer(); }); }},
+    {"Label_Fontsize#", [](const DiagramLine& c) { WithLabel(c, [&](LabelObj& l) { l.Font.Size = ClampFontSize(c.Integer()); }); }},
     {"Label_Fontstyle#", [](const DiagramLine& c) { WithLabel(c, [&](LabelObj& l) { l.Font.Style = c.Integer(); }); }},
     {"Label_Fontcolor#", [](const DiagramLine& c) { WithLabel(c, [&](LabelObj& l) { l.Font.Color = c.Line.Bits(); }); }},
     {"Label_Flags#", [](const DiagramLine& c) { WithLabel(c, [&](LabelObj& l) { l.Flags = c.Integer(); }); }},
@@ -206,7 +206,7 @@ bool ReadLegacyEquationsKey(EquationsObj& window, const LegacyLine& line, Legacy
     else if (key == "Equations_Width") window.WinWidth = line.Integer();
     else if (key == "Equations_Height") window.WinHeight = line.Integer();
     else if (key == "Equations_Font") line.CopyFace(window.Font.FaceName);
-    else if (key == "Equations_Fontsize") window.Font.Size = line.Integer();
+    else if (key == "Equations_Fontsize") window.Font.Size = ClampFontSize(line.Integer());
     else if (key == "Equations_Fontstyle") window.Font.Style = line.Integer();
     else if (key == "Equations_Fontcolor") window.Font.Color = line.Bits();
     else if (key == "Equations_Viewoptions") window.Options = line.Integer();

@@ -115,7 +115,7 @@ void ReadFontXml(FontRec& font, const QMXmlNode& element) {
         if (name == L"Font")
             SetFixedText(font.FaceName, XmlElementText(*child));
         else if (name == L"Size")
-            font.Size = XmlElementInt(*child);
+            font.Size = ClampFontSize(XmlElementInt(*child));
         else if (name == L"Style")
             font.Style = XmlElementInt(*child);
         else if (name == L"Color")

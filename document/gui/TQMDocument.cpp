@@ -110,6 +110,17 @@ wxString TQMDocument::GetUserReadableName() const {
     return ToolkitFileName::ForDisplay(wxDocument::GetUserReadableName());
 }
 
+void TQMDocument::ShowNotOpened(const wxString& path) {
+    const wxString shown = ToolkitFileName::ForDisplay(path);
+    std::string name;
+    struct stat info;
+    const bool file = FileSystemName::ToBytes(path.wc_str(), name) && ::stat(name.c_str(), &info) == 0 &&
+                      S_ISREG(info.st_mode);
+    const wxString text = file ? wxString::Format(_("%s is not a Quarvelmatix document; it was not opened."), shown)
+                               : _("Error opening file ") + shown;
+    wxMessageBox(text, MessageCaption(), wxOK | wxICON_EXCLAMATION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+}
+
 void TQMDocument::ShowFileMessage(const wxString& text) {
     wxMessageBox(text, MessageCaption(), wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
 }

@@ -53,6 +53,10 @@ public:
     std::unique_ptr<ParserObj> Parser;
     bool EmptyFile = false;  // the opened file had no content
 
+    // Tells the user that a file given to open is no document (or cannot be opened at all), as
+    // reading it would; for a file that no document is even tried with.
+    static void ShowNotOpened(const wxString& path);
+
 protected:
     // Tells the user about a file error (a message box over the document's window).
     virtual void ShowFileMessage(const wxString& text);

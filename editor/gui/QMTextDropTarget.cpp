@@ -1,6 +1,9 @@
 #include "editor/gui/QMTextDropTarget.h"
 
 #include "editor/gui/TQMEdit.h"
+#include "platform/gui/LenientTextDataObject.h"
+
+QMTextDropTarget::QMTextDropTarget(TQMEdit& editor) : wxDropTarget(new LenientTextDataObject), editor_(editor) {}
 
 wxDragResult QMTextDropTarget::OnEnter(wxCoord x, wxCoord y, wxDragResult suggested)
 {
@@ -12,6 +15,13 @@ wxDragResult QMTextDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult sug
 {
     editor_.PositionAtPoint(x, y, true);
     return suggested;
+}
+
+wxDragResult QMTextDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested)
+{
+    if (!GetData()) return wxDragNone;
+    const auto* data = static_cast<LenientTextDataObject*>(GetDataObject());
+    return OnDropText(x, y, data->GetText()) ? suggested : wxDragNone;
 }
 
 bool QMTextDropTarget::OnDropText(wxCoord x, wxCoord y, const wxString& text)

@@ -217,7 +217,10 @@ bool TQMEdit::PasteFromClipboard()
 
 void TQMEdit::InsertOutsideText(wxString text, bool recordMacro)
 {
-    const std::wstring lines = LineEnds::ToCrLf(text.wc_str(), text.length());
+    std::wstring lines = LineEnds::ToCrLf(text.wc_str(), text.length());
+    // The text is inserted as a C string, which a NUL would end: the NUL is marked as damage
+    // and the text behind it stays.
+    std::replace(lines.begin(), lines.end(), L'\0', L'\xFFFD');
     // A large paste would otherwise hold the text twice while its lines are laid out.
     wxString().swap(text);
     InsertText(lines.c_str(), true, true, recordMacro);

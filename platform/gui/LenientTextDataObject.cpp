@@ -28,7 +28,8 @@ std::wstring LenientTextDataObject::Decode(const char* bytes, std::size_t length
     while (i < length) {
         const unsigned char lead = in[i];
         if (lead < 0x80) {
-            text.push_back(static_cast<wchar_t>(lead));
+            // A NUL would end the text wherever it is read as a C string: it is damage too.
+            text.push_back(lead == 0 ? Replacement : static_cast<wchar_t>(lead));
             ++i;
             continue;
         }

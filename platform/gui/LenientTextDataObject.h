@@ -1,8 +1,8 @@
 #pragma once
 
 // Clipboard text as another program offers it, read even where its UTF-8 is damaged: each
-// broken sequence becomes U+FFFD and the good text around it stays. (The toolkit's own text
-// object drops the whole text at the first invalid byte.)
+// broken sequence, and each NUL inside the text, becomes U+FFFD and the good text around it
+// stays. (The toolkit's own text object drops the whole text at the first invalid byte.)
 
 #include <wx/dataobj.h>
 
@@ -11,7 +11,8 @@
 
 class LenientTextDataObject : public wxTextDataObject {
 public:
-    // Decodes UTF-8, replacing each maximal invalid or cut-off sequence by one U+FFFD.
+    // Decodes UTF-8, replacing each maximal invalid or cut-off sequence, and each NUL, by one
+    // U+FFFD.
     static std::wstring Decode(const char* bytes, std::size_t length);
 
     using wxTextDataObject::SetData;

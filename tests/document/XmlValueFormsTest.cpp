@@ -81,6 +81,30 @@ TEST(XmlValueForms, FontReadingChangesOnlyTheNamedFields) {
     EXPECT_EQ(editor.Size, 12);
 }
 
+// Documents and macros may hold any size; fonts are made only with sizes the toolkit takes.
+TEST(XmlValueForms, FontSizesOfDocumentsAndMacrosAreKeptWithinWhatFontsAreMadeWith) {
+    const struct {
+        const char* stored;
+        int32_t read;
+    } cases[] = {
+        {"-2147483648", -MaxFontSize}, {"2147483647", MaxFontSize}, {"-2147483647", -MaxFontSize},
+        {"99999999999", MaxFontSize},  {"-1001", -MaxFontSize},     {"1001", MaxFontSize},
+        {"1000", 1000},                {"-1000", -1000},            {"-16", -16},
+        {"12", 12},                    {"0", 0},                    {"1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto document = ParseFragment(std::string("<Font><Size>") + c.stored + "</Size></Font>");
+        FontRec font(L"Arial", 12);
+        ReadFontXml(font, *document->GetRoot());
+        EXPECT_EQ(c.read, font.Size);
+        auto command = ParseFragment(std::string("<CMD_EDITFONT><Font><Size>") + c.stored + "</Size></Font></CMD_EDITFONT>");
+        FontRec played(L"Arial", 12);
+        ReadCommandFontXml(*command->GetRoot(), played);
+        EXPECT_EQ(c.read, played.Size);
+    }
+}
+
 TEST(XmlValueForms, ElementTextIsTheContentOfTheFirstChild) {
     auto document = ParseFragment("<R><A>  lead</A><B/><C><![CDATA[x]]></C><D><!--c-->t</D></R>");
     QMXmlNode* root = document->GetRoot();

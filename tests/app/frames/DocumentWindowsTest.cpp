@@ -18,6 +18,7 @@
 #include "editor/gui/TQMEquationsControl.h"
 #include "document/DocumentXml.h"
 
+#include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -879,7 +880,7 @@ TEST_F(DocumentWindows, TheBuildsCancelButtonStopsItWhileTheBarStandsStill) {
         WindowBuildProgress progress(&Main(), "Quarvelmatix", "Opening", 1000000);
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxProgressDialog* dialog = progress.Window();
+            wxGenericProgressDialog* dialog = progress.Window();
             if (clicked || !dialog || !dialog->IsShownOnScreen()) return;
             wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
             if (!cancel) return;
@@ -901,6 +902,26 @@ TEST_F(DocumentWindows, TheBuildsCancelButtonStopsItWhileTheBarStandsStill) {
     ASSERT_TRUE(clicked) << "the dialog did not show";
     EXPECT_FALSE(going) << "the build went on after Cancel";
     EXPECT_EQ(0, barAtCancel) << "the bar moved, so the test did not reach the still bar";
+}
+
+// Any size a file holds: the editors get fonts of sizes the toolkit takes, without a complaint
+// of the toolkit (a failed assertion fails the test).
+TEST_F(DocumentWindows, ExtremeFontSizesOfAFileGiveEditorsFontsOfTheLargestSize) {
+    const wxString path = folder_ / "fonts.mcx";
+    {
+        wxFFile file(path, "wb");
+        file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"
+                            "<Editor><Font><Size>-2147483648</Size></Font></Editor>\n"
+                            "<Equations1><WinWidth>300</WinWidth><WinHeight>80</WinHeight><Equations>a = 1</Equations>"
+                            "<Font><Size>2147483647</Size></Font></Equations1>\n"
+                            "</Quarvelmatix_Document>\n"));
+    }
+    Open(path);
+    // A pixel height is matched by a point size, to a pixel.
+    EXPECT_NEAR(MaxFontSize, Editor().GetFont().GetPixelSize().y, 1);
+    const auto equations = Children<TQMEquationsControl>();
+    ASSERT_EQ(1u, equations.size());
+    EXPECT_EQ(MaxFontSize, equations[0]->Pane()->GetFont().GetPointSize());
 }
 
 TEST_F(DocumentWindows, AFileWhoseRootIsAnotherElementIsRefusedAndLeftAsItWas) {

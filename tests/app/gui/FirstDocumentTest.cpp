@@ -8,8 +8,12 @@
 #include <tests/gui_support/GuiTest.h>
 
 #include <wx/docmdi.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,11 +66,43 @@ TEST_F(FirstDocument, APlainStartMakesOneNewDocumentWithoutTheCommand) {
     EXPECT_EQ(0, CurrentView()->SingleValueRequests());
 }
 
-TEST_F(FirstDocument, ANameNoTemplateAcceptsOpensNothing) {
-    StartRequest request;
-    request.documentPath = "notes.txt";
-    MyApp::OpenFirstDocument(*manager_, request);
-    EXPECT_TRUE(manager_->GetDocumentsVector().empty());
+// Message boxes are answered with OK; their texts are kept.
+class MessageAnswers : public wxModalDialogHook {
+public:
+    MessageAnswers() { Register(); }
+    ~MessageAnswers() override { Unregister(); }
+    std::vector<wxString> texts;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        texts.push_back(box ? box->GetMessage() : wxString("another dialog"));
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A name no template accepts opens nothing, and says so as a file that is no document would.
+TEST_F(FirstDocument, ANameNoTemplateAcceptsOpensNothingWithTheMessageOfAFileNotOpened) {
+    const wxString existing = wxFileName::CreateTempFileName("qm-notes");
+    const struct {
+        wxString path;
+        const char* message;
+    } cases[] = {
+        {existing, "is not a Quarvelmatix document; it was not opened."},
+        {"/nonexistent/notes.txt", "Error opening file /nonexistent/notes.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.utf8_str().data());
+        MessageAnswers answers;
+        StartRequest request;
+        request.documentPath = c.path;
+        MyApp::OpenFirstDocument(*manager_, request);
+        EXPECT_TRUE(manager_->GetDocumentsVector().empty());
+        ASSERT_EQ(1u, answers.texts.size());
+        EXPECT_NE(wxNOT_FOUND, answers.texts[0].Find(c.message)) << answers.texts[0];
+    }
+    wxRemoveFile(existing);
 }
 
 }  // namespace

@@ -109,16 +109,12 @@ TEST_F(Startup, ADocumentWithDiagramWindowsOpensWithoutToolkitComplaints) {
     EXPECT_TRUE(run.screenshot);
 }
 
-TEST_F(Startup, ADocumentArgumentNoTemplateAcceptsOpensNothing) {
-    const ProgramRun run = RunProgram({"notes.txt"}, work.Path(), config.Path());
-    ExpectCleanRun(run);
-    EXPECT_TRUE(run.screenshot);
-}
-
 // A document that cannot be opened would wait for a person to close the error box: the check
-// reports the box and ends with a failure status instead (timeout would end it with 124).
+// reports the box and ends with a failure status instead (timeout would end it with 124). A
+// file that is no document by its name gets the box as well.
 TEST_F(Startup, ADocumentThatCannotBeOpenedEndsTheCheckWithAFailure) {
     { wxFFile damaged(work / "damaged.mcx", "wb"); damaged.Write(wxString("<Quarvelmatix")); }
+    { wxFFile notes(work / "notes.txt", "wb"); notes.Write(wxString("f(x) = 1")); }
     ASSERT_TRUE(wxMkdir(work / "folder.mcx"));
     const struct {
         const char* argument;
@@ -127,6 +123,8 @@ TEST_F(Startup, ADocumentThatCannotBeOpenedEndsTheCheckWithAFailure) {
         {"missing.mcx", "missing.mcx"},
         {"damaged.mcx", "damaged.mcx"},
         {"folder.mcx", "folder.mcx"},
+        {"notes.txt", "notes.txt is not a Quarvelmatix document"},
+        {"missing.txt", "Error opening file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);

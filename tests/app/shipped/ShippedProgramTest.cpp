@@ -359,6 +359,9 @@ TEST_F(Shipped, TheCopyChoiceOpensCentredOverTheProgram) {
     }
 }
 
+// The visible windows whose names begin so (dialogs of the program).
+std::vector<std::string> ProgramWindowsNamed(const std::string& start) { return UserDesktop::Windows("^" + start); }
+
 // Below the menu and tool bars: the frames and axes of diagrams.
 int BlackPixelsOnThePage(const wxImage& screen) {
     return PixelsOfColour(screen.GetSubImage(wxRect(0, 200, screen.GetWidth(), screen.GetHeight() - 200)), 0, 0, 0);
@@ -371,6 +374,34 @@ TEST_F(Shipped, ADocumentOfManyWindowsNamedOnTheCommandLineOpensWithItsProgress)
     SaveScreenshot(shown, "opened");
     EXPECT_GT(BlackPixelsOnThePage(shown), 1000) << "the document's diagrams do not show";
     EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
+}
+
+// The program's windows as the window manager stacks them, lowest first.
+std::vector<unsigned long> Stacking() {
+    std::vector<unsigned long> windows;
+    const std::string list = UserDesktop::Run("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    for (size_t at = list.find("0x"); at != std::string::npos; at = list.find("0x", at + 2))
+        windows.push_back(std::stoul(list.substr(at), nullptr, 16));
+    return windows;
+}
+
+TEST_F(Shipped, TheProgressOfADocumentNamedOnTheCommandLineStandsInFrontCentredOverTheMainWindow) {
+    const std::string progress = StartWithManyWindows();
+    ASSERT_FALSE(progress.empty());
+    const unsigned long progressId = std::stoul(progress);
+    // In front of every window (the main window and the splash screen), not only for a moment.
+    const bool inFront = WaitUntil([progressId] {
+        const std::vector<unsigned long> stacking = Stacking();
+        return !stacking.empty() && stacking.back() == progressId;
+    }, 5s);
+    SaveScreenshot(UserDesktop::Screenshot(), "progress");
+    EXPECT_TRUE(inFront) << "the progress window is below another window: "
+                         << UserDesktop::Run("xprop -root _NET_CLIENT_LIST_STACKING");
+    const wxRect dialog = WindowGeometry(progress), main = WindowGeometry(MainWindow());
+    const wxPoint offset = (dialog.GetPosition() + dialog.GetSize() / 2) - (main.GetPosition() + main.GetSize() / 2);
+    EXPECT_LE(std::abs(offset.x), 30) << "not centred over the main window";
+    EXPECT_LE(std::abs(offset.y), 30) << "not centred over the main window";
+    EXPECT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 120s)) << "the document never opened";
 }
 
 TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
@@ -428,6 +459,30 @@ TEST_F(Shipped, PageViewsOfThreeDocumentsLeaveNoToolkitComplaint) {
     const std::string errors = ReadFile(home_ / "errors.txt");
     EXPECT_EQ(std::string::npos, errors.find("pixman")) << errors;
     EXPECT_EQ(std::string::npos, errors.find("Gtk-")) << errors;
+}
+
+TEST_F(Shipped, AfterACancelledOpenTheMenuBarIsBack) {
+    const wxString path = home_ / "many.mcx";
+    WriteManyWindows(path, 1500);
+    Start();
+    ClickEditor();
+    Keys("ctrl+n");
+    UserDesktop::Settled();
+    // The file dialog takes a typed path.
+    Keys("ctrl+o");
+    ASSERT_TRUE(WaitUntil([] { return ProgramWindowsNamed("Open").size() > 0; }, 10s)) << "no file dialog";
+    Keys("ctrl+l");
+    Type(path.ToStdString());
+    Keys("Return");
+    std::string progress;
+    ASSERT_TRUE(WaitUntil([this, &progress] { return !(progress = ProgressWindow()).empty(); }, 30s))
+        << "no progress window";
+    UserDesktop::Run("xdotool windowactivate --sync " + progress + " key --clearmodifiers Escape");
+    ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 30s)) << "the progress window stays";
+    const wxImage shown = UserDesktop::Settled();
+    SaveScreenshot(shown, "cancelled");
+    // The Window menu opens from the menu bar by its key only while the menu bar is there.
+    ChooseMenu("w", "Escape");
 }
 
 TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {

@@ -82,8 +82,15 @@ wxString RunOther(const std::vector<const char*>& args)
     return wxString::FromUTF8(out);
 }
 
+struct OtherProgramText {
+    std::string bytes;
+    std::wstring pasted;
+};
+
 class ClipboardTest : public EditorTest {
 protected:
+    // Each text offered by another program (xclip) is pasted with Ctrl+V into a dialog editor.
+    void ExpectPastedFromAnotherProgram(const std::vector<OtherProgramText>& cases);
     void SetUp() override
     {
         EditorTest::SetUp();
@@ -254,21 +261,8 @@ TEST_F(ClipboardTest, DialogEditorCopiesPastesAndCutsOnCtrlKeys)
     dialog->Destroy();
 }
 
-TEST_F(ClipboardTest, DamagedUtf8OfAnotherProgramPastesWithReplacementsKeepingTheGoodText)
+void ClipboardTest::ExpectPastedFromAnotherProgram(const std::vector<OtherProgramText>& cases)
 {
-    struct Case {
-        std::string bytes;
-        std::wstring pasted;
-    };
-    const Case cases[] = {
-        {"f(x)=x^2 \xFF+1", L"f(x)=x^2 \uFFFD+1"},                    // a byte no sequence starts with
-        {"a=1\n\xC3\nb=2", L"a=1|\uFFFD|b=2"},                          // a sequence cut by the line end
-        {"g=\xE2\x82", L"g=\uFFFD"},                                     // cut off at the end
-        {"\xC0\xAFok", L"\uFFFD\uFFFDok"},                               // an overlong form
-        {"s\xED\xA0\x80t", L"s\uFFFD\uFFFD\uFFFDt"},                     // a surrogate
-        {"\xF4\x90\x80\x80z", L"\uFFFD\uFFFD\uFFFD\uFFFDz"},            // beyond U+10FFFF
-        {"\xC3\xA9=\xE2\x82\xAC \xF0\x9D\x9B\xBC", L"\u00E9=\u20AC \U0001D6FC"}, // whole, all lengths
-    };
     auto* dialog = new TQMEdit(&Page(), 1002, wxPoint(0, 300), wxSize(400, 80), wxWANTS_CHARS,
                                "QM_Edit", nullptr, EditMode::DialogEditor);
     qmtest::Settle();
@@ -276,7 +270,7 @@ TEST_F(ClipboardTest, DamagedUtf8OfAnotherProgramPastesWithReplacementsKeepingTh
     dialog->SetFocus();
     ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == dialog; }));
     const wxString path = wxFileName::CreateTempFileName("qm-xclip");
-    for (const Case& c : cases) {
+    for (const OtherProgramText& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         {
             wxFFile file(path, "wb");
@@ -297,6 +291,32 @@ TEST_F(ClipboardTest, DamagedUtf8OfAnotherProgramPastesWithReplacementsKeepingTh
     }
     wxRemoveFile(path);
     dialog->Destroy();
+}
+
+TEST_F(ClipboardTest, DamagedUtf8OfAnotherProgramPastesWithReplacementsKeepingTheGoodText)
+{
+    ExpectPastedFromAnotherProgram({
+        {"f(x)=x^2 \xFF+1", L"f(x)=x^2 \uFFFD+1"},                    // a byte no sequence starts with
+        {"a=1\n\xC3\nb=2", L"a=1|\uFFFD|b=2"},                          // a sequence cut by the line end
+        {"g=\xE2\x82", L"g=\uFFFD"},                                     // cut off at the end
+        {"\xC0\xAFok", L"\uFFFD\uFFFDok"},                               // an overlong form
+        {"s\xED\xA0\x80t", L"s\uFFFD\uFFFD\uFFFDt"},                     // a surrogate
+        {"\xF4\x90\x80\x80z", L"\uFFFD\uFFFD\uFFFD\uFFFDz"},            // beyond U+10FFFF
+        {"\xC3\xA9=\xE2\x82\xAC \xF0\x9D\x9B\xBC", L"\u00E9=\u20AC \U0001D6FC"}, // whole, all lengths
+    });
+}
+
+TEST_F(ClipboardTest, ANulInAnotherProgramsTextKeepsTheTextBehindIt)
+{
+    using namespace std::string_literals;
+    ExpectPastedFromAnotherProgram({
+        {"A6abc\0defZ"s, L"A6abc\uFFFDdefZ"},            // inside a line
+        {"\0x=1"s, L"\uFFFDx=1"},                         // first
+        {"a\0\0b"s, L"a\uFFFD\uFFFDb"},                   // two in a row
+        {"a=1\n\0\nb=2"s, L"a=1|\uFFFD|b=2"},              // a line of its own
+        {"p\0\xC3q"s, L"p\uFFFD\uFFFDq"},                  // beside a damaged sequence
+        {"end\0"s, L"end"},                               // a C string's terminator
+    });
 }
 
 TEST_F(ClipboardTest, SpreadsheetCopyPutsLfRows)

@@ -13,6 +13,7 @@
 #include "expr/FunctionArrObj.h"
 #include "platform/gui/ByteDataObject.h"
 #include "platform/gui/ClipboardState.h"
+#include "platform/gui/LenientTextDataObject.h"
 #include "platform/gui/PictureClipboard.h"
 
 #include <wx/choicdlg.h>
@@ -198,7 +199,9 @@ void TQMGraphControl::TakeDiagramSettings(const std::vector<unsigned char>& reco
 }
 
 bool TQMGraphControl::PasteText() {
-    wxTextDataObject text;
+    // Read leniently: a NUL or a damaged byte inside the table must not cut it short unnoticed,
+    // it makes the table invalid.
+    LenientTextDataObject text;
     bool ok = false;
     if (wxTheClipboard->GetData(text)) {
         wxBusyCursor busy;

@@ -421,6 +421,15 @@ TEST_F(DiagramPaste, EachKindPastesIntoTheFocusedDiagram) {
         EXPECT_EQ(1u, Names(*diagram_).size());
     }
     {
+        // A NUL inside another program's table is no end of it: the table is refused rather
+        // than cut short unnoticed.
+        XclipOwner owner("UTF8_STRING", Write("nul", std::string("1 2\n3 4\0\n5 6", 12)));
+        ASSERT_TRUE(owner.Ready());
+        PressPaste(*diagram_);
+        EXPECT_EQ(2u, answers.messages.size());
+        EXPECT_EQ(1u, Names(*diagram_).size());
+    }
+    {
         // The graph format of another program; its name clashes and is asked for again.
         const std::wstring first = Names(*diagram_).front();
         const auto payload = GraphPayload(first.c_str(), 4);

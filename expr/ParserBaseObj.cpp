@@ -608,7 +608,7 @@ void ParserBaseObj<T>::EvalDerivative() {
     if (!(entry.Flags & CpxPreviousPoint)) {
         previous_ = result_;
         previousX_ = x_;
-        entry.Flags |= CpxPreviousPoint;
+        MarkPreviousPoint(entry);
         result_ = T{};
         return;
     }
@@ -634,7 +634,7 @@ void ParserBaseObj<T>::Integrate(bool average) {
     if (!(entry.Flags & CpxPreviousPoint)) {
         previous_ = y_ = result_;
         previousX_ = startX_ = x_;
-        entry.Flags |= CpxPreviousPoint;
+        MarkPreviousPoint(entry);
         SkipArgumentsTo(L')');
         if (text_[position_] == L')') {
             ++position_;

@@ -284,6 +284,38 @@ TEST(Evaluator, DerivativeAndIntegrals) {
     EXPECT_EQ(2.0, stuck.status.LastX);
 }
 
+// Forgetting the previous points visits only the entries the parser marked; it must leave none
+// behind, as clearing every entry does, also when entries came or went meanwhile.
+TEST(Evaluator, ForgettingPreviousPointsLeavesNoneBehind) {
+    Evaluator e(false);
+    e.Set({{L"[a]", L"", L"D(X^2)"}, {L"[b]", L"", L"S(0, 1)"}, {L"[c]", L"", L"X+[a]"}, {L"[d]", L"", L"AVG(0, X)"}});
+    const auto marked = [&] {
+        std::vector<int> entries;
+        int n = 0;
+        for (const CpxObj& entry : e.list) {
+            if (entry.Flags & CpxPreviousPoint) entries.push_back(n);
+            ++n;
+        }
+        return entries;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 1; n <= 4; ++n) e.Run(n, 1.0 + round);
+        EXPECT_EQ((std::vector<int>{1, 2, 4}), marked());
+        if (round == 1) {
+            e.list.Select(1);
+            e.list.InsertNew();  // the marked entries move on by one
+            e.list.Current().Label = L"[e]";
+            e.list.Current().Term = L"1";
+            e.list.Select(5);
+            e.list.DeleteCurrent();
+            e.list.LabelsChanged();
+        }
+        e.parser->ForgetPreviousPoints();
+        EXPECT_TRUE(marked().empty()) << "round " << round;
+        if (round == 1) e.Set({{L"[a]", L"", L"D(X^2)"}, {L"[b]", L"", L"S(0, 1)"}, {L"[c]", L"", L"X+[a]"}, {L"[d]", L"", L"AVG(0, X)"}});
+    }
+}
+
 TEST(Evaluator, ValSelectsEntriesByNumber) {
     Evaluator e(false);
     e.Set({{L"", L"", L"10"}, {L"", L"", L"VAL(0)+VAL(5)"}, {L"", L"", L"VAL(1)"}, {L"", L"", L"VAL(255)+1"}});

@@ -92,6 +92,7 @@ int Once(char** argv, int count) {
         editor->PasteFromClipboard();
         Pump(20);
         const auto pasted = Clock::now();
+        const double afterPaste = ResidentBytes("VmRSS:");
         // What the editor's hover timer sends when the mouse rests on the last line.
         wxCommandEvent ask(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
         ask.SetInt(count);
@@ -99,6 +100,7 @@ int Once(char** argv, int count) {
         editor->GetParent()->GetEventHandler()->ProcessEvent(ask);
         Pump(20);
         const auto valued = Clock::now();
+        const double afterValue = ResidentBytes("VmRSS:");
         wxCommandEvent update(wxEVT_MENU, XRCID("CMD_UPDATEALLGRAPHS"));
         view->GetFrame()->GetEventHandler()->ProcessEvent(update);
         Pump(20);
@@ -107,8 +109,11 @@ int Once(char** argv, int count) {
         const double seconds = std::chrono::duration<double>(end - start).count();
         const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
         // The steps apart, for the curious (the parent reads only the "run" line).
-        std::fprintf(stderr, "  paste %.1f ms, value request %.1f ms, update all graphs %.1f ms\n", ms(pasted - start),
-                     ms(valued - pasted), ms(end - valued));
+        std::fprintf(stderr,
+                     "  paste %.1f ms, value request %.1f ms, update all graphs %.1f ms; resident memory added "
+                     "%.0f, %.0f, %.0f MB\n",
+                     ms(pasted - start), ms(valued - pasted), ms(end - valued), (afterPaste - before) / 1e6,
+                     (afterValue - afterPaste) / 1e6, (ResidentBytes("VmRSS:") - afterValue) / 1e6);
         if (editor->LineCount() < count) {
             std::fprintf(stderr, "the paste gave %d lines\n", editor->LineCount());
             return 1;

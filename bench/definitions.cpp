@@ -6,8 +6,9 @@
 // each 4-fold step within 5.5 times the time, the 10-fold step within 13 times; beside it the
 // resident memory the work added per byte of text (target: at most 60), after the work and at
 // its peak. Times are the processor time the program spent. Needs a display:
-//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/release/bench/definitions [runs] [N...]
-// A single run: "definitions once N" prints "run SECONDS ADDED PEAK".
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/definitions [runs] [N...]
+// A single run: "definitions once N" prints "run SECONDS ADDED PEAK TEXTBYTES", and the steps
+// apart on the error output.
 
 #include "bench/event_pump.h"
 #include "bench/median.h"

@@ -453,3 +453,43 @@ TEST(Evaluator, GuardStateAndMathErrorAreCleanAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Point after point, a parser that forgets only the values it computed that depend on the point
+// must give what a parser that computes every entry afresh at every point gives, bit for bit.
+TEST(Evaluator, ValuesThatDependOnThePointAreComputedAgainAtEachPoint) {
+    for (const bool plain : {false, true}) {
+        Evaluator kept(false);
+        Evaluator fresh(false);
+        const std::initializer_list<TestEntry> entries = {
+            {L"[c]", L"", L"2+3"},          {L"[r]", L"", L"X*[c]"},         {L"[s]", L"", L"[c]+SIN([r])"},
+            {L"[g]", L"(a)", L"a*X+[c]"},   {L"[t]", L"", L"[g](2)+[g](X)"}, {L"[k]", L"", L"7"},
+            {L"[y]", L"", L"Y+[k]*X"},
+        };
+        kept.Set(entries);
+        fresh.Set(entries);
+        for (int point = 0; point < 12; ++point) {
+            const double x = 0.25 * point - 1.0;
+            if (point == 6) {
+                // Entries come and go between points.
+                for (Evaluator* e : {&kept, &fresh}) {
+                    e->list.AppendNew();
+                    e->list.Current().Label = L"[u]";
+                    e->list.Current().Term = L"[s]*X";
+                    e->list.LabelsChanged();
+                }
+            }
+            // Last entry first: each meets the values its references kept from the point before.
+            for (int n = kept.list.Count() - 1; n >= 1; --n) {
+                for (CpxObj& entry : fresh.list) entry.Flags &= ~CpxComputed;
+                const Outcome a = kept.Run(n, x, plain, 0.5);
+                const Outcome b = fresh.Run(n, x, plain, 0.5);
+                EXPECT_EQ(b.status.Code, a.status.Code) << "entry " << n << " at " << x;
+                EXPECT_EQ(b.value, a.value) << "entry " << n << " at " << x << (plain ? " plain" : "");
+            }
+        }
+    }
+}
+
+}  // namespace

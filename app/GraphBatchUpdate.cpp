@@ -2,7 +2,9 @@
 
 #include "app/FunctionCollector.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -20,10 +22,16 @@ bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagra
     std::vector<bool> handled(static_cast<size_t>(count), false);
     std::vector<bool> used(static_cast<size_t>(count), false);
     const HiParamRec hi = diagram.Helper();
+    // Name (brackets removed) -> the last entry computed for it: the entries before that one
+    // which bear the name are its earlier definitions and are passed over.
+    std::unordered_map<std::wstring, int> lastOfName;
     bool calculated = false;
     bool goOn = true;
     for (int i = 1; i < count && goOn; ++i) {
         if (list[i].Label.Length() == 0 || handled[static_cast<size_t>(i)]) continue;
+        if (!lastOfName.empty())
+            if (auto known = lastOfName.find(Unbracketed(list[i].Label)); known != lastOfName.end() && known->second > i)
+                continue;
         const ZTPStr label(list[i].Label);
         const int last = parser.FindLabel(label.c_str());
         list.Select(last);
@@ -40,9 +48,10 @@ bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagra
             }
         }
         handled[static_cast<size_t>(last)] = true;
-        const std::wstring name = Unbracketed(list[last].Label);
-        for (int k = i; k < last; ++k)
-            if (Unbracketed(list[k].Label) == name) handled[static_cast<size_t>(k)] = true;
+        if (last > i) {
+            int& latest = lastOfName[Unbracketed(list[last].Label)];
+            latest = std::max(latest, last);
+        }
     }
     for (int k = 0; k < count; ++k)
         if (used[static_cast<size_t>(k)]) allUsed[static_cast<size_t>(k)] = true;

@@ -57,6 +57,7 @@ void SolveCommand::BracketLabels(FunctionArrObj& list, int first, int last) {
         bracketed.AppendChar(L']');
         name = bracketed;
     }
+    list.LabelsChanged();
 }
 
 ZTPStr SolveCommand::ResultHeading(const AuflVorlageStruct& settings, const ZahlFormatObj& format,

@@ -260,7 +260,7 @@ void TQMEinzelwertPanel::OnShowAll(wxCommandEvent&) {
         // Unnamed definitions, names beginning with a blank or a control character and
         // definitions with parameters cannot be tabulated.
         if (entry.Parameters.Length() != 0 || entry.Label[0] <= L' ') continue;
-        parser_->ClearComputedFlags();
+        parser_->ForgetPreviousPoints();
         functions_.Select(n);
         std::complex<double> result;
         ParserObj::FehlerRec status;

@@ -103,16 +103,22 @@ void TQMView::OnCalculateValue(wxCommandEvent& event) {
         UpdateGraphsAfterHover();
         return;
     }
-    FunctionArrObj list;
-    CollectFunctions(&list, true, currentEditor);
-    // Past the last definition there is nothing to show or to recompute.
-    const int line = event.GetInt();
-    if (line < 1 || line >= list.Count()) return;
-    // The update comes first: it may move the focus, and the tip goes with the editor's focus.
-    UpdateGraphsAfterHover();
     std::complex<double> value;
+    bool valued = false;
+    {
+        // The list of its own goes before the update collects the view's: a large document
+        // would otherwise hold both at once.
+        FunctionArrObj list;
+        CollectFunctions(&list, true, currentEditor);
+        // Past the last definition there is nothing to show or to recompute.
+        const int line = event.GetInt();
+        if (line < 1 || line >= list.Count()) return;
+        valued = HoverValue(list, line, value);
+    }
+    // The tip waits for the update: it may move the focus, and the tip goes with the editor's focus.
+    UpdateGraphsAfterHover();
     // Errors show no tip.
-    if (!HoverValue(list, line, value)) return;
+    if (!valued) return;
     const ZTPStr text = HoverValueText(*document->Parser, wxGetApp().Numberformat, value,
                                        _("Function value (x = 0) : ").wc_str(), _("Real :").wc_str(),
                                        _(" Imag :").wc_str());

@@ -54,7 +54,7 @@ TQMFunktionCalc::TQMFunktionCalc(ParserObj* evaluator, TQMFunktionCalcData* data
     probing_ = data->Probe != 0;
     plain_ = diagram.Debug == 1;
     hi_ = diagram.Hi;
-    evaluator_->ClearComputedFlags();
+    evaluator_->ForgetPreviousPoints();
 
     if (!data->TargetGraph && (diagram.Points < 0 || diagram.Points > MaxPoints)) {
         Refuse(ErrInvalid);
@@ -233,7 +233,7 @@ bool TQMFunktionCalc::Advance() {
         title_ = data_->Label;
         pointIndex_ = 0;
         result_.SetPointCount(n_);
-        evaluator_->ClearComputedFlags();
+        evaluator_->ForgetPreviousPoints();
         warmedUp_ = false;
         startedPass_ = pass_;
     }

@@ -5,6 +5,10 @@
 #include "expr/CpxObj.h"
 #include "expr/KettObj.h"
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
 class FunctionArrObj : public KettObj<CpxObj> {
 public:
     // Whether the current entry's term has balanced round brackets and balanced, unnested
@@ -12,6 +16,33 @@ public:
     bool CheckBrackets() const;
     static bool CheckBrackets(const wchar_t* term);
 
+    // Number of the last entry (entry 0 never counts) whose label is the name of that length,
+    // or the name in square brackets; 0 when there is none. Looked up in an index of the labels
+    // that is rebuilt after entries were added or removed, or after LabelsChanged.
+    int FindLabel(const wchar_t* name, unsigned length);
+    // The same by visiting every entry: what the index must agree with.
+    int FindLabelByWalk(const wchar_t* name, unsigned length) const;
+    // Whoever changes the labels of listed entries in place says so here.
+    void LabelsChanged() { index_.version = 0; }
+
 protected:
     bool MakesNewItemsInPlace() const override { return true; }
+
+private:
+    // Label as written -> number of the last entry bearing it. A copy of the list builds its own.
+    struct LabelIndex {
+        std::unordered_map<std::wstring, int> numbers;
+        std::uint64_t version = 0;  // the structure it was built for; 0: none
+        LabelIndex() = default;
+        LabelIndex(const LabelIndex&) {}
+        LabelIndex& operator=(const LabelIndex&) {
+            numbers.clear();
+            version = 0;
+            return *this;
+        }
+    };
+
+    void BuildIndex();
+
+    LabelIndex index_;
 };

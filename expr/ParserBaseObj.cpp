@@ -43,7 +43,7 @@ bool ParserBaseObj<T>::CalculateByText(std::complex<double>& result, FehlerRec* 
     try {
         ScanSum();
         FinishFpeGuard(previous);
-        functions_->Current().Flags |= CpxComputed;
+        SetComputed(functions_->Current());
     } catch (const FehlerRec& error) {
         *status = error;
         status->Position = SourcePosition(error.Function, error.Position);
@@ -345,7 +345,7 @@ template <typename T>
         CheckFaults();  // never cache a value that a fault produced
         position_ = savedPosition;
         bracketDepth_ = savedDepth;
-        callee.Flags |= CpxComputed;
+        SetComputed(callee);
         callee.Value = ToComplex(result_);
         if (!plain_ && programsEnabled_) PrepareProgram(callee);
     }
@@ -590,7 +590,7 @@ void ParserBaseObj<T>::EvalVal() {
             ScanSum();
             CheckFaults();
             position_ = savedPosition;
-            entry.Flags |= CpxComputed;
+            SetComputed(entry);
             entry.Value = ToComplex(result_);
         }
         unsigned inherited = entry.Flags & (CpxRunning | CpxChanged);
@@ -608,7 +608,7 @@ void ParserBaseObj<T>::EvalDerivative() {
     if (!(entry.Flags & CpxPreviousPoint)) {
         previous_ = result_;
         previousX_ = x_;
-        entry.Flags |= CpxPreviousPoint;
+        MarkPreviousPoint(entry);
         result_ = T{};
         return;
     }
@@ -634,7 +634,7 @@ void ParserBaseObj<T>::Integrate(bool average) {
     if (!(entry.Flags & CpxPreviousPoint)) {
         previous_ = y_ = result_;
         previousX_ = startX_ = x_;
-        entry.Flags |= CpxPreviousPoint;
+        MarkPreviousPoint(entry);
         SkipArgumentsTo(L')');
         if (text_[position_] == L')') {
             ++position_;

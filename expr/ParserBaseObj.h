@@ -165,6 +165,14 @@ private:
     // The list's entries by number, for the programs' references.
     std::vector<CpxObj*> entryTable_;
     std::uint64_t entryTableVersion_ = 0;
+    // The entries computed since the last calculation began that depend on the point: the next
+    // one computes them again. Entries of the list the entry table was built for.
+    std::vector<CpxObj*> computedRunning_;
+    void SetComputed(CpxObj& entry, unsigned running = 0) {
+        entry.Flags |= CpxComputed | running;
+        if (entry.Flags & CpxRunning) computedRunning_.push_back(&entry);
+    }
+    void DropRunningValues();
     // The columns of runs of points (RunBlock values each, kept for the next run) and those
     // free in the block being run; the stack places of its programs; the block's x values, as
     // values of T and whether all are finite; which of its points a program could not compute.

@@ -267,10 +267,7 @@ bool ParserBaseObj<T>::Calculate(std::complex<double>& result, double x, std::co
         status->Position = status->Function = 0;
         return false;
     }
-    // Through the entry table: its loads do not wait for each other as a walk of the list does.
-    EntryAt(0);
-    for (CpxObj* entry : entryTable_)
-        if (entry->Flags & CpxRunning) entry->Flags &= ~CpxComputed;
+    DropRunningValues();
     separator_ = ListSeparatorText();
     decimalSeparator_ = DecimalSeparatorChar();
     if (!plain_ && programsEnabled_) {
@@ -330,7 +327,7 @@ bool ParserBaseObj<T>::CalculateByProgram(std::complex<double>& result, FehlerRe
     result_ = value;
     std::complex<double> complexValue = ToComplex(value);
     result = complexValue;
-    entry.Flags |= CpxComputed | (program->ReadsRunning ? CpxRunning : 0u);
+    SetComputed(entry, program->ReadsRunning ? CpxRunning : 0u);
     entry.Value = complexValue;
     status->Position = 0;
     if (computed) MarkComputed(*computed);
@@ -357,6 +354,23 @@ bool ParserBaseObj<T>::CallEntry(const TermOp& op, CpxObj& caller, unsigned base
     if (done) done = EvaluateEntry(callee, op.Index, base, level, chain, value);
     if (done) caller.Flags |= callee.Flags & (CpxRunning | CpxChanged);
     return done;
+}
+
+// Values that depend on the point are computed again. Only the entries computed since the last
+// calculation can hold one, while the list keeps its entries; otherwise every entry is visited.
+template <typename T>
+void ParserBaseObj<T>::DropRunningValues() {
+    const std::uint64_t built = entryTableVersion_;
+    EntryAt(0);
+    if (entryTableVersion_ != built) {
+        // Through the entry table: its loads do not wait for each other as a walk of the list does.
+        for (CpxObj* entry : entryTable_)
+            if (entry->Flags & CpxRunning) entry->Flags &= ~CpxComputed;
+    } else {
+        for (CpxObj* entry : computedRunning_)
+            if (entry->Flags & CpxRunning) entry->Flags &= ~CpxComputed;
+    }
+    computedRunning_.clear();
 }
 
 template <typename T>
@@ -386,7 +400,7 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
     if (!RunProgram(*program, callee, index, base, level, chain, value)) return false;
     // Never cache a faulty value.
     if (LastMathError != 0 || (faultFlagsNeeded_ && FpeFaultPending())) return false;
-    callee.Flags |= CpxComputed | (program->ReadsRunning ? CpxRunning : 0u);
+    SetComputed(callee, program->ReadsRunning ? CpxRunning : 0u);
     callee.Value = ToComplex(value);
     return true;
 }
@@ -399,7 +413,8 @@ bool ParserBaseObj<T>::EvaluateEntry(CpxObj& callee, int index, unsigned base, i
     template bool ParserBaseObj<T>::RunProgram(const TermProgram&, CpxObj&, int, unsigned, int, int, T&);  \
     template bool ParserBaseObj<T>::CallEntry(const TermOp&, CpxObj&, unsigned, int, int, T&);        \
     template bool ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, unsigned, int, int, T&);                  \
-    template CpxObj& ParserBaseObj<T>::EntryAt(int);
+    template CpxObj& ParserBaseObj<T>::EntryAt(int);                                                       \
+    template void ParserBaseObj<T>::DropRunningValues();
 
 QM_INSTANTIATE_PROGRAM_MEMBERS(double)
 QM_INSTANTIATE_PROGRAM_MEMBERS(std::complex<double>)

@@ -75,15 +75,38 @@ void ParserObj::SetFunctionList(FunctionArrObj* list) {
     constantCount_ = 1;
     cacheId_ = NewCacheId();
     if (!list) return;
+    // A list is handed over when it is ready: its labels may have changed since it was last seen.
+    list->LabelsChanged();
     for (CpxObj& entry : *list) {
         entry.Flags &= ~(CpxComputed | CpxPreviousPoint | CpxRunning);
         if (entry.Params) entry.Params->NamesRead = false;
     }
+    previousPoints_.clear();
+    previousPointsVersion_ = list->StructureVersion();
+    previousPointsList_ = list;
+}
+
+void ParserObj::MarkPreviousPoint(CpxObj& entry) {
+    entry.Flags |= CpxPreviousPoint;
+    previousPoints_.push_back(&entry);
 }
 
 void ParserObj::ClearComputedFlags() {
     if (!functions_) return;
     for (CpxObj& entry : *functions_) entry.Flags &= ~CpxPreviousPoint;
+    previousPoints_.clear();
+    previousPointsVersion_ = functions_->StructureVersion();
+    previousPointsList_ = functions_;
+}
+
+void ParserObj::ForgetPreviousPoints() {
+    // Entries came or went, or the list is another: any entry may hold a previous point.
+    if (!functions_ || functions_ != previousPointsList_ || functions_->StructureVersion() != previousPointsVersion_) {
+        ClearComputedFlags();
+        return;
+    }
+    for (CpxObj* entry : previousPoints_) entry->Flags &= ~CpxPreviousPoint;
+    previousPoints_.clear();
 }
 
 int ParserObj::FindParameterList(const wchar_t* text) {
@@ -138,19 +161,7 @@ int ParserObj::ScanLabelReference(unsigned& pos) {
     unsigned length = pos - start;
     const wchar_t* name = text + start;
     if (text[pos]) ++pos;
-    if (!functions_) return 0;
-    int found = 0;
-    int number = 0;
-    for (const CpxObj& entry : *functions_) {
-        const wchar_t* label = entry.Label.c_str();
-        unsigned labelLength = entry.Label.Length();
-        bool same = labelLength == length && std::wmemcmp(label, name, length) == 0;
-        bool bracketed = labelLength == length + 2 && label[0] == L'[' && label[length + 1] == L']' &&
-                         std::wmemcmp(label + 1, name, length) == 0;
-        if (number > 0 && (same || bracketed)) found = number;
-        ++number;
-    }
-    return found;
+    return functions_ ? functions_->FindLabel(name, length) : 0;
 }
 
 int ParserObj::FindLabel(const wchar_t* name) {

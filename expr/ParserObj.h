@@ -87,6 +87,9 @@ public:
 
     void SetFunctionList(FunctionArrObj* list);
     void ClearComputedFlags();
+    // What ClearComputedFlags does where only this parser marked the entries since it was handed
+    // the list (a calculation's own list): costs only the entries it marked.
+    void ForgetPreviousPoints();
     FunctionArrObj* FunctionList() const { return functions_; }
 
     // Whether compiled terms are evaluated through their programs (the default) or always by
@@ -119,9 +122,17 @@ protected:
     std::uint64_t cacheId_ = NewCacheId();
     bool programsEnabled_ = true;
     static std::uint64_t NewCacheId();
+    // Sets the entry's previous-point flag and remembers the entry for ClearComputedFlags.
+    void MarkPreviousPoint(CpxObj& entry);
     unsigned position_ = 0;
 
 private:
+    // The entries given a previous point since the list was attached or last cleared, while the
+    // list keeps the structure it had then (previousPointsVersion_).
+    std::vector<CpxObj*> previousPoints_;
+    std::uint64_t previousPointsVersion_ = 0;
+    const FunctionArrObj* previousPointsList_ = nullptr;
+
     unsigned short ScanOperandAt(ZTPStr& text, unsigned& pos, bool removeBlanks, bool withOperators,
                                  int depth) const;
     bool ScanChainAt(ZTPStr& text, unsigned& pos, bool removeBlanks, int depth) const;

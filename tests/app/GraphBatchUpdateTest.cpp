@@ -89,6 +89,16 @@ TEST_F(GraphBatch, EachExistingGraphIsComputedOnceFromItsLastDefinition) {
     EXPECT_EQ(ChangedMarks(), (std::vector<bool>{true, true, false, true, false, true}));
 }
 
+TEST_F(GraphBatch, InterleavedDefinitionsAreEachComputedOnceFromTheirLast) {
+    // Names met again after others, bracketed or bare; the order is that of each first line.
+    Lines({L"a = 1", L"b = 2", L"[a] = 3", L"c = 4", L"b = 5", L"[c] = 6", L"a = 7", L"d = 8", L"[d] = 9"});
+    parser_.SetFunctionList(&list_);
+    FakeDiagram diagram(list_);
+    diagram.graphs = {L"a", L"b", L"c", L"d"};
+    ASSERT_TRUE(UpdateGraphs(list_, parser_, {&diagram}, false, lines_));
+    EXPECT_EQ(diagram.calculated, (std::vector<std::wstring>{L"a:7", L"b:5", L"c:6", L"d:9"}));
+}
+
 TEST_F(GraphBatch, FailingTestEvaluationsAreSkippedUnlessOnlyTheActiveDiagramIsUpdated) {
     struct Case {
         bool activeOnly;

@@ -284,6 +284,38 @@ TEST(Evaluator, DerivativeAndIntegrals) {
     EXPECT_EQ(2.0, stuck.status.LastX);
 }
 
+// Forgetting the previous points visits only the entries the parser marked; it must leave none
+// behind, as clearing every entry does, also when entries came or went meanwhile.
+TEST(Evaluator, ForgettingPreviousPointsLeavesNoneBehind) {
+    Evaluator e(false);
+    e.Set({{L"[a]", L"", L"D(X^2)"}, {L"[b]", L"", L"S(0, 1)"}, {L"[c]", L"", L"X+[a]"}, {L"[d]", L"", L"AVG(0, X)"}});
+    const auto marked = [&] {
+        std::vector<int> entries;
+        int n = 0;
+        for (const CpxObj& entry : e.list) {
+            if (entry.Flags & CpxPreviousPoint) entries.push_back(n);
+            ++n;
+        }
+        return entries;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 1; n <= 4; ++n) e.Run(n, 1.0 + round);
+        EXPECT_EQ((std::vector<int>{1, 2, 4}), marked());
+        if (round == 1) {
+            e.list.Select(1);
+            e.list.InsertNew();  // the marked entries move on by one
+            e.list.Current().Label = L"[e]";
+            e.list.Current().Term = L"1";
+            e.list.Select(5);
+            e.list.DeleteCurrent();
+            e.list.LabelsChanged();
+        }
+        e.parser->ForgetPreviousPoints();
+        EXPECT_TRUE(marked().empty()) << "round " << round;
+        if (round == 1) e.Set({{L"[a]", L"", L"D(X^2)"}, {L"[b]", L"", L"S(0, 1)"}, {L"[c]", L"", L"X+[a]"}, {L"[d]", L"", L"AVG(0, X)"}});
+    }
+}
+
 TEST(Evaluator, ValSelectsEntriesByNumber) {
     Evaluator e(false);
     e.Set({{L"", L"", L"10"}, {L"", L"", L"VAL(0)+VAL(5)"}, {L"", L"", L"VAL(1)"}, {L"", L"", L"VAL(255)+1"}});
@@ -418,6 +450,46 @@ TEST(Evaluator, GuardStateAndMathErrorAreCleanAfterwards) {
     EXPECT_EQ(0, LastMathError);
     Outcome next = e.Term(L"1+1");
     EXPECT_EQ(0, next.status.Code);
+}
+
+}  // namespace
+
+namespace {
+
+// Point after point, a parser that forgets only the values it computed that depend on the point
+// must give what a parser that computes every entry afresh at every point gives, bit for bit.
+TEST(Evaluator, ValuesThatDependOnThePointAreComputedAgainAtEachPoint) {
+    for (const bool plain : {false, true}) {
+        Evaluator kept(false);
+        Evaluator fresh(false);
+        const std::initializer_list<TestEntry> entries = {
+            {L"[c]", L"", L"2+3"},          {L"[r]", L"", L"X*[c]"},         {L"[s]", L"", L"[c]+SIN([r])"},
+            {L"[g]", L"(a)", L"a*X+[c]"},   {L"[t]", L"", L"[g](2)+[g](X)"}, {L"[k]", L"", L"7"},
+            {L"[y]", L"", L"Y+[k]*X"},
+        };
+        kept.Set(entries);
+        fresh.Set(entries);
+        for (int point = 0; point < 12; ++point) {
+            const double x = 0.25 * point - 1.0;
+            if (point == 6) {
+                // Entries come and go between points.
+                for (Evaluator* e : {&kept, &fresh}) {
+                    e->list.AppendNew();
+                    e->list.Current().Label = L"[u]";
+                    e->list.Current().Term = L"[s]*X";
+                    e->list.LabelsChanged();
+                }
+            }
+            // Last entry first: each meets the values its references kept from the point before.
+            for (int n = kept.list.Count() - 1; n >= 1; --n) {
+                for (CpxObj& entry : fresh.list) entry.Flags &= ~CpxComputed;
+                const Outcome a = kept.Run(n, x, plain, 0.5);
+                const Outcome b = fresh.Run(n, x, plain, 0.5);
+                EXPECT_EQ(b.status.Code, a.status.Code) << "entry " << n << " at " << x;
+                EXPECT_EQ(b.value, a.value) << "entry " << n << " at " << x << (plain ? " plain" : "");
+            }
+        }
+    }
 }
 
 }  // namespace

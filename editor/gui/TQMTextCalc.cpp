@@ -2,12 +2,14 @@
 
 #include "controls/PaperAttributes.h"
 #include "editor/gui/FocusCaret.h"
+#include "editor/NumberShape.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace {
@@ -249,12 +251,55 @@ void TQMTextCalc::SelectCachedFont(CachedFont font)
     }
 }
 
+TextExtent TQMTextCalc::DeviceExtent(const std::wstring& text)
+{
+    ApplyOwnFont();
+    wxCoord w = 0, h = 0;
+    measuringDC_->GetTextExtent(wxString(text), &w, &h);
+    ++deviceMeasurements_;
+    return {w, h};
+}
+
+bool TQMTextCalc::OwnDigitsAlike()
+{
+    if (ownWantedId_ < 0) return false;
+    // Every editor measures on the same kinds of device: the verdicts are shared.
+    static std::map<std::wstring, bool> verdicts;
+    const std::wstring font = deviceDescription_ + L"\n" + slotDescriptions_[ownWantedId_ % SlotCount];
+    const auto known = verdicts.find(font);
+    if (known != verdicts.end()) return known->second;
+    std::wstring shape;
+    bool alike = true;
+    for (const std::wstring& probe : NumberShape::Probes()) {
+        NumberShape::Of(probe.c_str(), static_cast<unsigned>(probe.size()), shape);
+        const TextExtent a = DeviceExtent(probe);
+        const TextExtent b = DeviceExtent(shape);
+        if (a.width != b.width || a.height != b.height) {
+            alike = false;
+            break;
+        }
+    }
+    verdicts.emplace(font, alike);
+    return alike;
+}
+
+TextExtent TQMTextCalc::ShapeExtent()
+{
+    const unsigned length = static_cast<unsigned>(shape_.size());
+    if (const TextExtent* kept = extentCache_.Find(ownFontNumber_, shape_.c_str(), length)) return *kept;
+    const TextExtent extent = DeviceExtent(shape_);
+    extentCache_.Store(ownFontNumber_, shape_.c_str(), length, extent);
+    return extent;
+}
+
 TextExtent TQMTextCalc::RunExtent(const wchar_t* text, unsigned count)
 {
     if (!measuringDC_ || count == 0) return {};
     const bool cached = OwnsMeasuringDC() && ownFontNumber_ != TextExtentCache::NoFont;
-    if (cached)
+    if (cached) {
         if (const TextExtent* kept = extentCache_.Find(ownFontNumber_, text, count)) return *kept;
+        if (NumberShape::Of(text, count, shape_) && OwnDigitsAlike()) return ShapeExtent();
+    }
     ApplyOwnFont();
     wxCoord w = 0, h = 0;
     measuringDC_->GetTextExtent(wxString(text, count), &w, &h);

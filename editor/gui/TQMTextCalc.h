@@ -127,6 +127,7 @@ private:
     TextExtent ShapeExtent();
     TextExtent DeviceExtent(const std::wstring& text);
     std::wstring shape_;
+    unsigned keptDigits_ = 0;
 
     TextExtentCache extentCache_;
     std::wstring slotDescriptions_[SlotCount];

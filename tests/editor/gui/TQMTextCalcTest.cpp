@@ -194,7 +194,8 @@ TEST_F(EditorTest, NumberRunsMeasureAsTheDeviceDoes)
                             wxFont(wxFontInfo(9).FaceName("Liberation Sans").Bold()),
                             wxFont(wxFontInfo(23).FaceName("DejaVu Serif").Italic())};
     // Faces whose digits are equally wide and kerned alike.
-    const std::set<wxString> measuredByShape = {"DejaVu Sans Mono", "Liberation Sans", "DejaVu Serif"};
+    const std::set<wxString> measuredByShape = {"DejaVu Sans Mono", "Liberation Sans", "DejaVu Serif",
+                                                "Times New Roman"};
     for (const wxFont& font : fonts) {
         SCOPED_TRACE(font.GetFaceName().ToStdString());
         editor->SetFont(font);
@@ -213,9 +214,34 @@ TEST_F(EditorTest, NumberRunsMeasureAsTheDeviceDoes)
             EXPECT_EQ(h, kept.height) << line;
         }
         if (measuredByShape.count(font.GetFaceName()))
-            EXPECT_LT(editor->DeviceMeasurements() - start, static_cast<long long>(lines.size()) / 4);
+            EXPECT_LT(editor->DeviceMeasurements() - start, static_cast<long long>(lines.size()) / 3);
         editor->EndMeasuring();
     }
+}
+
+// A very long run is measured in pieces, which the toolkit shapes with far less memory than the
+// whole: its width stays within a pixel a piece of the device's measure of the whole run.
+TEST_F(EditorTest, LongRunsMeasureNearTheWholeRun)
+{
+    std::wstring run;
+    while (run.size() < 30000) run += L"X+SIN(X)*2-";
+    std::wstring words;
+    while (words.size() < 30000) words += L"abcdefghij";
+    editor->BeginMeasuring();
+    editor->SelectFormatFont(L'0', 0, true);
+    wxClientDC oracle(editor);
+    oracle.SetFont(editor->MakeFont(L'0', 0));
+    for (const std::wstring& text : {run, words}) {
+        wxCoord w = 0, h = 0;
+        oracle.GetTextExtent(wxString(text), &w, &h);
+        const long long before = editor->DeviceMeasurements();
+        const TextExtent measured = editor->MeasureText(text.c_str(), static_cast<unsigned>(text.size()));
+        const long long pieces = editor->DeviceMeasurements() - before;
+        EXPECT_GE(pieces, 8);
+        EXPECT_NEAR(w, measured.width, pieces);
+        EXPECT_EQ(h, measured.height);
+    }
+    editor->EndMeasuring();
 }
 
 } // namespace

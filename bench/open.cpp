@@ -337,8 +337,7 @@ int MeasureMemory(wxEventLoopBase& loop, const std::string& folder, const std::s
 }
 
 // The median of five freshly started programs measuring one kind; 0 on failure.
-double MemoryInFreshPrograms(const std::string& kind) {
-    const std::string program = wxStandardPaths::Get().GetExecutablePath().ToStdString();
+double MemoryInFreshPrograms(const std::string& program, const std::string& kind) {
     std::vector<double> figures;
     for (int run = 0; run < 5; ++run) {
         FILE* child = popen(("'" + program + "' measure " + kind).c_str(), "r");
@@ -351,10 +350,10 @@ double MemoryInFreshPrograms(const std::string& kind) {
     return Median(figures);
 }
 
-int CompareMemory() {
-    const double pile = MemoryInFreshPrograms("pile");
-    const double spread = MemoryInFreshPrograms("spread");
-    const double line = MemoryInFreshPrograms("line");
+int CompareMemory(const std::string& program) {
+    const double pile = MemoryInFreshPrograms(program, "pile");
+    const double spread = MemoryInFreshPrograms(program, "spread");
+    const double line = MemoryInFreshPrograms(program, "line");
     if (pile <= 0 || spread <= 0 || line <= 0) return 1;
     std::printf("4000 diagrams at one place %.0f MB resident, one below the other %.0f MB, ratio %.2f (at most 1.5)\n",
                 pile / 1024, spread / 1024, pile / spread);
@@ -380,7 +379,7 @@ int main(int argc, char** argv) {
     char** const programArgv = argv;
     const bool first = argc > 3 && std::string(argv[1]) == "first";
     const bool measure = argc > 2 && std::string(argv[1]) == "measure";
-    if (argc > 1 && std::string(argv[1]) == "memory") return CompareMemory();
+    if (argc > 1 && std::string(argv[1]) == "memory") return CompareMemory(argv[0]);
     const bool windowsOnly = argc > 1 && std::string(argv[1]) == "windows";
     if (windowsOnly) {
         --argc;

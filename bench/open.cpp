@@ -13,10 +13,15 @@
 // later runs find their memory already taken from the system, which a first open does not.
 // The fresh programs end without closing (closing thousands of windows still costs the toolkit
 // time in their number squared).
+// With "memory" it compares, each figure the median of five freshly started programs, the
+// resident memory of 4,000 diagrams at one place with 4,000 one below the other (at most 1.5),
+// and the peak memory of opening a document whose one function line is 10 MB of
+// "X+SIN(X)*2-" per byte of that line (at most 60).
 // QM_BENCH_ONLY=equations or =diagrams measures one kind only. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open [runs] [comments]
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open windows [runs] [count]
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open first count diagrams|equations
+//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/open memory
 
 #include "bench/median.h"
 #include "app/MyApp.h"
@@ -271,6 +276,91 @@ int OpenWindowDocuments(wxEventLoopBase& loop, const std::string& folder, int ru
     return 0;
 }
 
+// Kilobytes of a line of /proc/self/status.
+long StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    return 0;
+}
+
+// Diagrams without a place of their own (all at the default one), or one below the other.
+void WritePileDocument(const std::string& path, int count, bool spread) {
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n";
+    for (int n = 1; n <= count; ++n) {
+        out << "<Diagram" << n << "><Points>2</Points>";
+        if (spread) out << "<WinYPos>" << 400 * n << "</WinYPos>";
+        out << "</Diagram" << n << ">\n";
+    }
+    out << "</Quarvelmatix_Document>\n";
+}
+
+// One function line of about the given bytes.
+std::size_t WriteLongLineDocument(const std::string& path, std::size_t bytes) {
+    std::string line;
+    while (line.size() + 11 < bytes) line += "X+SIN(X)*2-";
+    line += "X";
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"
+        << "<Functions count=\"1\"><Function1>" << line << "</Function1></Functions>\n</Quarvelmatix_Document>\n";
+    return line.size();
+}
+
+// Started as "open measure pile|spread|line": opens one such document, lets the program paint
+// and settle, and prints kilobytes resident (pile, spread) or peak bytes per byte of the line.
+int MeasureMemory(wxEventLoopBase& loop, const std::string& folder, const std::string& kind) {
+    const std::string path = folder + "/memory.mcx";
+    std::size_t lineBytes = 0;
+    if (kind == "line")
+        lineBytes = WriteLongLineDocument(path, 10 * 1000 * 1000);
+    else
+        WritePileDocument(path, 4000, kind == "spread");
+    const long before = StatusKb("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    Manager().CreateDocument(path, wxDOC_SILENT);
+    const auto settle = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < settle) {
+        Pump(loop);
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    }
+    if (kind == "line")
+        std::printf("%.3f\n", (StatusKb("VmHWM") - before) * 1024.0 / static_cast<double>(lineBytes));
+    else
+        std::printf("%ld\n", StatusKb("VmRSS"));
+    std::fflush(stdout);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    std::_Exit(0);
+}
+
+// The median of five freshly started programs measuring one kind; 0 on failure.
+double MemoryInFreshPrograms(const std::string& program, const std::string& kind) {
+    std::vector<double> figures;
+    for (int run = 0; run < 5; ++run) {
+        FILE* child = popen(("'" + program + "' measure " + kind).c_str(), "r");
+        if (!child) return 0;
+        double figure = 0;
+        if (std::fscanf(child, "%lf", &figure) != 1) figure = 0;
+        if (pclose(child) != 0 || figure <= 0) return 0;
+        figures.push_back(figure);
+    }
+    return Median(figures);
+}
+
+int CompareMemory(const std::string& program) {
+    const double pile = MemoryInFreshPrograms(program, "pile");
+    const double spread = MemoryInFreshPrograms(program, "spread");
+    const double line = MemoryInFreshPrograms(program, "line");
+    if (pile <= 0 || spread <= 0 || line <= 0) return 1;
+    std::printf("4000 diagrams at one place %.0f MB resident, one below the other %.0f MB, ratio %.2f (at most 1.5)\n",
+                pile / 1024, spread / 1024, pile / spread);
+    std::printf("a 10 MB function line: peak %.1f bytes per byte (at most 60)\n", line);
+    return 0;
+}
+
 void Finish(wxEventLoopBase& loop, const std::string& folder) {
     if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
     for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {
@@ -288,6 +378,8 @@ void Finish(wxEventLoopBase& loop, const std::string& folder) {
 int main(int argc, char** argv) {
     char** const programArgv = argv;
     const bool first = argc > 3 && std::string(argv[1]) == "first";
+    const bool measure = argc > 2 && std::string(argv[1]) == "measure";
+    if (argc > 1 && std::string(argv[1]) == "memory") return CompareMemory(argv[0]);
     const bool windowsOnly = argc > 1 && std::string(argv[1]) == "windows";
     if (windowsOnly) {
         --argc;
@@ -313,6 +405,7 @@ int main(int argc, char** argv) {
     wxEventLoopActivator active(&loop);
     CloseAll(loop);
 
+    if (measure) return MeasureMemory(loop, folder, programArgv[2]);
     if (first) return OpenFirst(loop, folder, std::atoi(programArgv[2]), std::string(programArgv[3]) == "diagrams");
     if (windowsOnly) {
         const int failed = OpenWindowDocuments(loop, folder, runs, large);

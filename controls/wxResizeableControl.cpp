@@ -382,5 +382,7 @@ void wxResizeableControl::Render(wxDC& target)
 void wxResizeableControl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    if (IsHiddenBySiblings(*this, GetUpdateRegion()))
+        return;
     Render(dc);
 }

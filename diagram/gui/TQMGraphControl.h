@@ -133,6 +133,8 @@ public:
     // How often the cached drawing of a graph was made anew, and how often the content.
     unsigned long GraphDrawingRebuilds() const { return graphCache_.Rebuilds(); }
     unsigned long ContentRenderings() const { return contentRenderings_; }
+    // Whether the window keeps a rendering of its content between paints.
+    bool KeepsContent() const { return content_.IsOk() || background_.IsOk(); }
     const ScreenPaintCache& PaintCache() const { return paintCache_; }
     // Draws what the screen shows of the rectangles into dc (the paint handler's work).
     void RenderAreas(wxDC& dc, const std::vector<wxRect>& areas);
@@ -423,6 +425,8 @@ private:
     // Marker and focus frame shapes go to a fresh layer while the content is rendered, to
     // markerLayer_ (with a repaint of their pixels) between paints, nowhere on output.
     void ToggleShape(const InvertLayer::Shape& shape);
+    // Gives up the kept renderings; the next paint renders anew.
+    void ReleaseContent();
     InvertLayer* shapeTarget_ = nullptr;
     uint64_t graphGeneration_ = 0;
     wxBitmap content_;

@@ -5,6 +5,7 @@
 #include "diagram/DiagramMetrics.h"
 #include "diagram/gui/DCPainter.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "platform/gui/ManyChildren.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -47,6 +48,13 @@ void TQMGraphControl::WithOverlayPainter(const std::function<void(DCPainter&)>& 
 void TQMGraphControl::InvalidateContent() {
     backgroundValid_ = false;
     InvalidateGraphs();
+}
+
+void TQMGraphControl::ReleaseContent() {
+    content_ = wxBitmap();
+    background_ = wxBitmap();
+    backgroundValid_ = false;
+    contentValid_ = false;
 }
 
 void TQMGraphControl::InvalidateGraphs() {
@@ -243,6 +251,12 @@ void TQMGraphControl::RenderAreas(wxDC& dc, const std::vector<wxRect>& areas) {
 
 void TQMGraphControl::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    // Under other page windows: nothing would show, and the rendered content of every window
+    // in a pile would be kept for nothing. It is rendered again when uncovered.
+    if (IsHiddenBySiblings(*this, GetUpdateRegion())) {
+        ReleaseContent();
+        return;
+    }
     std::vector<wxRect> areas;
     for (wxRegionIterator it(GetUpdateRegion()); it; ++it) areas.push_back(it.GetRect());
     if (areas.empty()) areas.push_back(wxRect(GetClientSize()));

@@ -2,12 +2,15 @@
 
 #include "controls/PaperAttributes.h"
 #include "editor/gui/FocusCaret.h"
+#include "editor/NumberShape.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <map>
 #include <string>
 
 namespace {
@@ -249,12 +252,97 @@ void TQMTextCalc::SelectCachedFont(CachedFont font)
     }
 }
 
+TextExtent TQMTextCalc::DeviceExtent(const std::wstring& text)
+{
+    ApplyOwnFont();
+    wxCoord w = 0, h = 0;
+    measuringDC_->GetTextExtent(wxString(text), &w, &h);
+    ++deviceMeasurements_;
+    return {w, h};
+}
+
+bool TQMTextCalc::OwnDigitsAlike()
+{
+    if (ownWantedId_ < 0) return false;
+    // Every editor measures on the same kinds of device: the verdicts are shared.
+    struct Verdict {
+        bool alike;
+        NumberShape::Digits kept;
+    };
+    static std::map<std::wstring, Verdict> verdicts;
+    const std::wstring font = deviceDescription_ + L"\n" + slotDescriptions_[ownWantedId_ % SlotCount];
+    auto known = verdicts.find(font);
+    if (known == verdicts.end()) {
+        const auto same = [this](const std::wstring& a, const std::wstring& b) {
+            const TextExtent x = DeviceExtent(a);
+            const TextExtent y = DeviceExtent(b);
+            return x.width == y.width && x.height == y.height;
+        };
+        Verdict verdict{true, 0};
+        for (wchar_t d = L'1'; d <= L'9'; ++d)
+            if (!same(NumberShape::Twin(d), NumberShape::Twin(L'0'))) verdict.kept |= 1u << (d - L'0');
+        std::wstring shape;
+        for (const std::wstring& probe : NumberShape::Probes()) {
+            NumberShape::Of(probe.c_str(), static_cast<unsigned>(probe.size()), verdict.kept, shape);
+            if (!same(probe, shape)) {
+                verdict.alike = false;
+                break;
+            }
+        }
+        known = verdicts.emplace(font, verdict).first;
+    }
+    keptDigits_ = known->second.kept;
+    return known->second.alike;
+}
+
+TextExtent TQMTextCalc::ShapeExtent()
+{
+    const unsigned length = static_cast<unsigned>(shape_.size());
+    if (const TextExtent* kept = extentCache_.Find(ownFontNumber_, shape_.c_str(), length)) return *kept;
+    const TextExtent extent = DeviceExtent(shape_);
+    extentCache_.Store(ownFontNumber_, shape_.c_str(), length, extent);
+    return extent;
+}
+
+namespace {
+
+// The toolkit shapes a run as a whole, at some 70 bytes per character: a run longer than this is
+// measured in pieces (cut after a blank or an operator where one is near), whose widths add up
+// to the run's within a pixel a piece.
+constexpr unsigned LongRun = 4096;
+
+unsigned PieceLength(const wchar_t* text, unsigned count)
+{
+    if (count <= LongRun) return count;
+    for (unsigned n = LongRun; n > LongRun / 2; --n)
+        if (std::wcschr(L" +-*/=,;)", text[n - 1])) return n;
+    return LongRun;
+}
+
+} // namespace
+
 TextExtent TQMTextCalc::RunExtent(const wchar_t* text, unsigned count)
 {
     if (!measuringDC_ || count == 0) return {};
+    if (count > LongRun) {
+        TextExtent total;
+        for (unsigned done = 0; done < count;) {
+            const unsigned n = PieceLength(text + done, count - done);
+            const TextExtent piece = RunExtent(text + done, n);
+            total.width += piece.width;
+            total.height = std::max(total.height, piece.height);
+            done += n;
+        }
+        return total;
+    }
     const bool cached = OwnsMeasuringDC() && ownFontNumber_ != TextExtentCache::NoFont;
-    if (cached)
+    if (cached) {
         if (const TextExtent* kept = extentCache_.Find(ownFontNumber_, text, count)) return *kept;
+        if (NumberShape::IsNumberRun(text, count) && OwnDigitsAlike()) {
+            NumberShape::Of(text, count, keptDigits_, shape_);
+            return ShapeExtent();
+        }
+    }
     ApplyOwnFont();
     wxCoord w = 0, h = 0;
     measuringDC_->GetTextExtent(wxString(text, count), &w, &h);

@@ -121,6 +121,14 @@ private:
     void ForgetOwnFont();
     void NoteDevice();
 
+    // Runs of numbers are measured once per shape (NumberShape) in a font whose digits pass
+    // the probes, which are measured once per device and font.
+    bool OwnDigitsAlike();
+    TextExtent ShapeExtent();
+    TextExtent DeviceExtent(const std::wstring& text);
+    std::wstring shape_;
+    unsigned keptDigits_ = 0;
+
     TextExtentCache extentCache_;
     std::wstring slotDescriptions_[SlotCount];
     // The font selected for the own measuring device, the one it holds (as fontsBuilt_ times

@@ -1,5 +1,6 @@
 #include "platform/gui/ManyChildren.h"
 
+#include <wx/region.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK__
@@ -126,5 +127,54 @@ void StyleApart(wxWindow& window) {
     setParent(context, nullptr);
 #else
     (void)window;
+#endif
+}
+
+bool IsHiddenBySiblings(const wxWindow& window, const wxRegion& area) {
+#ifdef __WXGTK__
+    using WidgetWindow = void* (*)(void* widget);
+    using WindowParent = void* (*)(void* gdkWindow);
+    // GLib's list cell.
+    struct Link {
+        void* data;
+        Link* next;
+        Link* prev;
+    };
+    using PeekChildren = Link* (*)(void* gdkWindow);
+    using Flag = int (*)(void* gdkWindow);
+    using Position = void (*)(void* gdkWindow, int* x, int* y);
+    using Extent = int (*)(void* gdkWindow);
+    static const auto widgetWindow = Gtk<WidgetWindow>("gtk_widget_get_window");
+    static const auto windowParent = Gtk<WindowParent>("gdk_window_get_parent");
+    static const auto peekChildren = Gtk<PeekChildren>("gdk_window_peek_children");
+    static const auto isVisible = Gtk<Flag>("gdk_window_is_visible");
+    static const auto isInputOnly = Gtk<Flag>("gdk_window_is_input_only");
+    static const auto position = Gtk<Position>("gdk_window_get_position");
+    static const auto width = Gtk<Extent>("gdk_window_get_width");
+    static const auto height = Gtk<Extent>("gdk_window_get_height");
+    if (!widgetWindow || !windowParent || !peekChildren || !isVisible || !isInputOnly || !position ||
+        !width || !height || !window.GetHandle() || area.IsEmpty())
+        return false;
+    void* own = widgetWindow(window.GetHandle());
+    void* parent = own ? windowParent(own) : nullptr;
+    if (!parent) return false;
+    int x = 0, y = 0;
+    position(own, &x, &y);
+    wxRegion open(area);
+    open.Offset(x, y);
+    // The list runs from the topmost child down.
+    for (Link* link = peekChildren(parent); link && link->data != own; link = link->next) {
+        void* sibling = link->data;
+        if (!isVisible(sibling) || isInputOnly(sibling)) continue;
+        int sx = 0, sy = 0;
+        position(sibling, &sx, &sy);
+        open.Subtract(wxRect(sx, sy, width(sibling), height(sibling)));
+        if (open.IsEmpty()) return true;
+    }
+    return false;
+#else
+    (void)window;
+    (void)area;
+    return false;
 #endif
 }

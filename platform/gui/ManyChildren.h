@@ -38,3 +38,11 @@ void ScrollHeldBackChild(wxWindow& child, int dx, int dy);
 // alone. For windows that paint themselves and set their own font and colours; they no longer
 // inherit the theme's from the parent. Does nothing elsewhere than on GTK.
 void StyleApart(wxWindow& window);
+
+// Whether the area (client coordinates of the window) lies wholly under siblings stacked above
+// the window. The toolkit paints every child of a page, one over the other, even where others
+// cover it; a window that would only be painted over can leave its paint undone. Siblings count
+// as covering when they are shown and draw (all page windows paint every pixel of theirs).
+// Always false elsewhere than on GTK.
+class wxRegion;
+bool IsHiddenBySiblings(const wxWindow& window, const wxRegion& area);

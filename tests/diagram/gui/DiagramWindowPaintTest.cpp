@@ -286,3 +286,51 @@ TEST_F(DiagramWindowTest, GraphsNeverShowOutsideThePlotAtAnyZoom) {
         EXPECT_EQ(0, outside);
     }
 }
+
+// Diagrams piled at one place: only what shows is rendered and kept, however many lie below,
+// and a window keeps nothing once others cover it. Uncovered or raised, a window renders again.
+TEST_F(DiagramWindowTest, DiagramsUnderOthersKeepNoRendering) {
+    AddGraph(MakeCurve(L"f", 200, 0.5, 0.045, [](double x) { return std::sin(x); }, Blue));
+    std::vector<TQMGraphControl*> pile;
+    for (int i = 0; i < 40; ++i) {
+        pile.push_back(new TQMGraphControl(&Page(), 1, stored, documentParser, wxPoint(10, 10),
+                                           wxSize(300, 220), wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE));
+        // Painted as it comes, so that the ones below had something to keep before.
+        pile.back()->Update();
+    }
+    TQMGraphControl& top = *pile.back();
+    const auto keeping = [&] {
+        int n = 0;
+        for (const TQMGraphControl* w : pile) n += w->KeepsContent();
+        return n;
+    };
+    for (TQMGraphControl* w : pile) w->Refresh(false);
+    qmtest::Settle();
+    unsigned long renderings = 0;
+    for (const TQMGraphControl* w : pile) renderings += w->ContentRenderings();
+    EXPECT_EQ(1, keeping());
+    EXPECT_TRUE(top.KeepsContent());
+    // The page shows the top window's content.
+    window = &top;
+    EXPECT_TRUE(SameImage(Rendered(), qmtest::CaptureClient(top)));
+    window = nullptr;
+    // Repainting the pile again renders nothing anew.
+    for (TQMGraphControl* w : pile) w->Refresh(false);
+    qmtest::Settle();
+    unsigned long again = 0;
+    for (const TQMGraphControl* w : pile) again += w->ContentRenderings();
+    EXPECT_EQ(renderings, again);
+
+    // Moved aside, the top one uncovers the next, which renders and keeps its content.
+    top.Move(330, 10);
+    qmtest::Settle();
+    EXPECT_TRUE(pile[pile.size() - 2]->KeepsContent());
+    EXPECT_EQ(2, keeping());
+    // Raised, the lowest one comes on top.
+    pile.front()->Raise();
+    pile.front()->Refresh(false);
+    qmtest::Settle();
+    EXPECT_TRUE(pile.front()->KeepsContent());
+    EXPECT_LE(keeping(), 3);
+    for (TQMGraphControl* w : pile) w->Destroy();
+}

@@ -893,3 +893,38 @@ TEST_F(GraphDialogsTest, FourierWithTheSecondDiagramSelectedKeepsTheFirstDiagram
 }
 
 }  // namespace
+
+namespace {
+
+// A table of many points opens with every row in the editor: the first and the last rows read
+// as the graph's text has them, and the caret reaches the end.
+TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsBothEnds) {
+    constexpr unsigned Points = 200000;
+    AddGraph(MakeCurve(L"large", Points, -1, 1e-5, [](double x) { return std::sin(x) * 1e3; }, 0x0000C0));
+    TQMGraphControl& w = Build();
+    ZTPStr text;
+    w.DiagData.Graphs.LoadCurrent();
+    w.DiagData.Graphs.ExportText(nullptr, &text, false, false, false, GetDiagramServices().NumberFormat() == 0);
+    const wxString expected(text.c_str());
+    const wxString firstRow = expected.BeforeFirst('\r');
+    const wxString lastRow = expected.Strip(wxString::trailing).AfterLast('\n');
+    wxString shown;
+    ModalDriver driver({[&](wxDialog& d) {
+        TQMEdit& editor = EditorOf(d);
+        shown = editor.GetPlainText();
+        qmtest::UiDriver ui;
+        ui.Click(editor, wxPoint(editor.GetClientSize().x / 2, editor.GetClientSize().y / 2));
+        ui.Key(WXK_END, wxMOD_CONTROL);
+        qmtest::Settle();
+        qmtest::SaveScreenshot(d, "end");
+        ClickOn(ButtonOf(d, wxID_CANCEL));
+    }});
+    w.EditGraphProperties(false, true);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(shown.StartsWith(firstRow + "\r\n")) << firstRow;
+    EXPECT_TRUE(shown.Strip(wxString::trailing).EndsWith("\n" + lastRow)) << lastRow;
+    EXPECT_EQ(expected.Strip(wxString::trailing).Freq('\n'), shown.Strip(wxString::trailing).Freq('\n'));
+    EXPECT_GE(shown.Freq('\n'), static_cast<int>(Points) - 1);
+}
+
+}  // namespace

@@ -2,7 +2,11 @@
 #include "tests/editor/gui/EditorFixture.h"
 #include <wx/dcclient.h>
 
+#include <cmath>
+#include <set>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,74 @@ TEST_F(EditorTest, KeptExtentsAreTheDevicesOwn)
     EXPECT_GT(editor->DeviceMeasurements() - start, first);
     editor->SetFont(wxFont(wxFontInfo(14).FaceName("DejaVu Sans Mono")));
     measureAll();
+}
+
+// Runs of numbers are measured once per shape (digits as 0): every line of a value table still
+// measures exactly what the device measures for it, in each face, size and weight, and lines of
+// one shape cost the device one measurement.
+TEST_F(EditorTest, NumberRunsMeasureAsTheDeviceDoes)
+{
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i - 200) * 0.0371, y = std::sin(x * 7) * std::pow(10.0, i % 13 - 6);
+        lines.push_back(wxString::Format("%.15g %.15g", x, y).ToStdWstring());
+        lines.push_back(wxString::Format("%.4fm  -%.3ek", y, x).ToStdWstring());
+    }
+    for (const wchar_t* odd : {L"1", L"11111111", L"1.1 7.7", L"-0.5", L"10,25;3", L"\u00b5 9", L"12 (34)"})
+        lines.push_back(odd);
+    const wxFont fonts[] = {editor->GetFont(), wxFont(wxFontInfo(11).FaceName("Times New Roman")),
+                            wxFont(wxFontInfo(14).FaceName("DejaVu Sans Mono")),
+                            wxFont(wxFontInfo(9).FaceName("Liberation Sans").Bold()),
+                            wxFont(wxFontInfo(23).FaceName("DejaVu Serif").Italic())};
+    // Faces whose digits are equally wide and kerned alike.
+    const std::set<wxString> measuredByShape = {"DejaVu Sans Mono", "Liberation Sans", "DejaVu Serif",
+                                                "Times New Roman"};
+    for (const wxFont& font : fonts) {
+        SCOPED_TRACE(font.GetFaceName().ToStdString());
+        editor->SetFont(font);
+        editor->BeginMeasuring();
+        editor->SelectFormatFont(L'0', 0, true);
+        wxClientDC oracle(editor);
+        oracle.SetFont(editor->MakeFont(L'0', 0));
+        // The first run of numbers in a font has the device measure the font's digits.
+        editor->MeasureText(L"1", 1);
+        const long long start = editor->DeviceMeasurements();
+        for (const std::wstring& line : lines) {
+            wxCoord w = 0, h = 0;
+            oracle.GetTextExtent(wxString(line), &w, &h);
+            const TextExtent kept = editor->MeasureText(line.c_str(), static_cast<unsigned>(line.size()));
+            EXPECT_EQ(w, kept.width) << line;
+            EXPECT_EQ(h, kept.height) << line;
+        }
+        if (measuredByShape.count(font.GetFaceName()))
+            EXPECT_LT(editor->DeviceMeasurements() - start, static_cast<long long>(lines.size()) / 3);
+        editor->EndMeasuring();
+    }
+}
+
+// A very long run is measured in pieces, which the toolkit shapes with far less memory than the
+// whole: its width stays within a pixel a piece of the device's measure of the whole run.
+TEST_F(EditorTest, LongRunsMeasureNearTheWholeRun)
+{
+    std::wstring run;
+    while (run.size() < 30000) run += L"X+SIN(X)*2-";
+    std::wstring words;
+    while (words.size() < 30000) words += L"abcdefghij";
+    editor->BeginMeasuring();
+    editor->SelectFormatFont(L'0', 0, true);
+    wxClientDC oracle(editor);
+    oracle.SetFont(editor->MakeFont(L'0', 0));
+    for (const std::wstring& text : {run, words}) {
+        wxCoord w = 0, h = 0;
+        oracle.GetTextExtent(wxString(text), &w, &h);
+        const long long before = editor->DeviceMeasurements();
+        const TextExtent measured = editor->MeasureText(text.c_str(), static_cast<unsigned>(text.size()));
+        const long long pieces = editor->DeviceMeasurements() - before;
+        EXPECT_GE(pieces, 8);
+        EXPECT_NEAR(w, measured.width, pieces);
+        EXPECT_EQ(h, measured.height);
+    }
+    editor->EndMeasuring();
 }
 
 } // namespace

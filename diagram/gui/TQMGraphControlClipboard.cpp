@@ -22,7 +22,9 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -199,13 +201,16 @@ void TQMGraphControl::TakeDiagramSettings(const std::vector<unsigned char>& reco
 }
 
 bool TQMGraphControl::PasteText() {
-    // Read leniently: a NUL or a damaged byte inside the table must not cut it short unnoticed,
-    // it makes the table invalid.
+    // Read leniently: a damaged byte inside the table must not lose the whole table.
     LenientTextDataObject text;
     bool ok = false;
     if (wxTheClipboard->GetData(text)) {
         wxBusyCursor busy;
-        ok = DiagData.Graphs.ImportText(nullptr, text.GetText().wc_str(), true, true, false, true);
+        // The table is read as a C string, which a NUL would end: the NUL is marked as damage
+        // and the points behind it stay.
+        std::wstring table = text.GetText().ToStdWstring();
+        std::replace(table.begin(), table.end(), L'\0', L'\xFFFD');
+        ok = DiagData.Graphs.ImportText(nullptr, table.c_str(), true, true, false, true);
     }
     if (ok) {
         DiagData.AkGraph = DiagData.Graphs.Graphs().Index() + 1;

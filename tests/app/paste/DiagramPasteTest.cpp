@@ -400,6 +400,17 @@ TEST_F(DiagramPaste, MenuAndToolFollowWhatAnotherProgramOffersWithoutBlocking) {
     ::kill(static_cast<pid_t>(owner.Pid()), SIGCONT);
 }
 
+// A NUL inside another program's table is no end of it: the row it damages is skipped as any
+// unreadable row is, and the points behind it are pasted too.
+TEST_F(DiagramPaste, ANulInAnotherProgramsTableKeepsThePointsBehindIt) {
+    XclipOwner owner("UTF8_STRING", Write("nul", std::string("1 2\n3 4\0\n5 6", 12)));
+    ASSERT_TRUE(owner.Ready());
+    PressPaste(*diagram_);
+    ASSERT_EQ(1u, Names(*diagram_).size());
+    const GraphDataObj& graph = std::as_const(diagram_->DiagData.Graphs).Graphs().Current();
+    EXPECT_EQ((std::vector<double>{1, 5}), graph.X);
+}
+
 TEST_F(DiagramPaste, EachKindPastesIntoTheFocusedDiagram) {
     PasteAnswers answers;
     {
@@ -418,15 +429,6 @@ TEST_F(DiagramPaste, EachKindPastesIntoTheFocusedDiagram) {
         ASSERT_TRUE(owner.Ready());
         PressPaste(*diagram_);
         EXPECT_EQ(std::vector<wxString>{"Invalid entry !"}, answers.messages);
-        EXPECT_EQ(1u, Names(*diagram_).size());
-    }
-    {
-        // A NUL inside another program's table is no end of it: the table is refused rather
-        // than cut short unnoticed.
-        XclipOwner owner("UTF8_STRING", Write("nul", std::string("1 2\n3 4\0\n5 6", 12)));
-        ASSERT_TRUE(owner.Ready());
-        PressPaste(*diagram_);
-        EXPECT_EQ(2u, answers.messages.size());
         EXPECT_EQ(1u, Names(*diagram_).size());
     }
     {

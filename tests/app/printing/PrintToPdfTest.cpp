@@ -355,17 +355,23 @@ TEST_F(PrintToPdf, TheValueTableFromTheLegendPrintsItsOwnText) {
         dialog->EndModal(wxID_CANCEL);
     });
     watch.Start(200);
+    // The keys go to the menu once it has been open for a while (on a busy machine it opens
+    // late), and again should they have been lost before the menu took the keyboard.
     wxTimer keys;
-    keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    int openTicks = 0;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        openTicks = diagram->MenuActive && !seen ? openTicks + 1 : 0;
+        if (openTicks % 10 != 3) return;
         wxUIActionSimulator sim;
         for (int key : {WXK_DOWN, WXK_DOWN, WXK_RETURN}) sim.Char(key);
     });
-    keys.StartOnce(600);
+    keys.Start(200);
     ui.MoveTo(*diagram, legend);
     wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
     EXPECT_TRUE(qmtest::PumpUntil([&] { return seen; }, 15000)) << "no value table";
     qmtest::Settle();
     watch.Stop();
+    keys.Stop();
 
     ASSERT_GE(tableLines.size(), 3u);
     EXPECT_EQ(0, markColumns) << "a grey caret mark stays beside the caret";

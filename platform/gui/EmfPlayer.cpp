@@ -577,7 +577,8 @@ void Playback::DrawFigure(std::vector<wxPoint> points, bool closed)
 // curves stay smoothed.
 void Playback::ChooseShapeRendering(const wxPoint* points, size_t count)
 {
-    auto* svg = wxDynamicCast(&m_dc, wxSVGFileDC);
+    // (dynamic_cast: the toolkit's cast macro converts before it checks.)
+    auto* svg = dynamic_cast<wxSVGFileDC*>(&m_dc);
     if (!svg)
         return;
     bool straight = true;

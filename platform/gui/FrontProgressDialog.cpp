@@ -29,7 +29,7 @@ void WaitUntilOnScreen(wxWindow& window) {
 
 void HideSplashScreens() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* splash = wxDynamicCast(window, wxSplashScreen)) splash->Hide();
+        if (auto* splash = dynamic_cast<wxSplashScreen*>(window)) splash->Hide();
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ FrontProgressDialog::FrontProgressDialog(const wxString& title, const wxString& 
 }
 
 wxWindow* FrontProgressDialog::MainWindowOf(wxWindow* window) {
-    while (window && (!window->IsTopLevel() || wxDynamicCast(window, wxMDIChildFrame))) window = window->GetParent();
+    while (window && (!window->IsTopLevel() || dynamic_cast<wxMDIChildFrame*>(window))) window = window->GetParent();
     return window;
 }
 

@@ -245,6 +245,25 @@ wxString FaceName(const U_LOGFONT& font)
     return name;
 }
 
+// A text record's UTF-16 characters. A surrogate without its partner stands for no character
+// (the drawing library refuses it): it becomes U+FFFD and the text around it stays.
+wxString WideText(const char* bytes, size_t count)
+{
+    std::wstring text;
+    text.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t ch = uint8_t(bytes[2 * i]) | uint32_t(uint8_t(bytes[2 * i + 1])) << 8;
+        const uint32_t next = i + 1 < count ? uint8_t(bytes[2 * i + 2]) | uint32_t(uint8_t(bytes[2 * i + 3])) << 8 : 0;
+        if (ch >= 0xD800 && ch <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            text.push_back(wchar_t(0x10000 + ((ch - 0xD800) << 10) + (next - 0xDC00)));
+            ++i;
+        } else {
+            text.push_back(wchar_t(ch >= 0xD800 && ch <= 0xDFFF ? 0xFFFD : ch));
+        }
+    }
+    return wxString(text);
+}
+
 // Points of a cubic Bezier segment after its start point.
 void FlattenBezier(const wxPoint2DDouble& p0, const wxPoint2DDouble& p1, const wxPoint2DDouble& p2,
                    const wxPoint2DDouble& p3, std::vector<wxPoint2DDouble>& out)
@@ -1077,7 +1096,7 @@ void Playback::Text(const Record& r, bool wide)
     if (!r.Fits(t.offString, bytes))
         return;
     const char* chars = reinterpret_cast<const char*>(r.data + t.offString);
-    const wxString text = wide ? wxString(chars, wxMBConvUTF16LE(), size_t(bytes))
+    const wxString text = wide ? WideText(chars, size_t(t.nChars))
                                : wxString(chars, wxCSConv(wxFONTENCODING_CP1252), size_t(bytes));
     const uint64_t rectAt = offsetof(U_EMREXTTEXTOUTW, emrtext) + sizeof(U_EMRTEXT);
     const bool hasRect = !(t.fOptions & U_ETO_NO_RECT);

@@ -15,9 +15,12 @@ using LayoutShortArrObj = ZahlArrObj<std::int16_t, 16>;
 using LayoutLongArrObj = ZahlArrObj<std::int32_t, 16>;
 
 struct BruchType {
+    // The two extents a line starts with are kept in arrays of just that size: a long text has
+    // a record per line, and a layout replaces them anyway.
     BruchType() {
-        extentAbove.Set(1, 0);
-        extentBelow.Set(1, 0);
+        const std::int16_t none[2] = {0, 0};
+        extentAbove.Assign(none, 2);
+        extentBelow.Assign(none, 2);
     }
 
     // Per element: top offset from the main row in half-line units (negative above it).
@@ -41,10 +44,12 @@ struct BruchType {
     // Which text version and which editor settings the layout above was made for; a copy takes
     // the stamp over only when the original's layout was current, since text versions count
     // per string and could meet again.
+    // The text version and layout settings the layout was made for. Settings are numbered from
+    // 1, so 0 says there is no valid layout; without a flag of its own the record of a line
+    // stays a size smaller, which a text of many lines feels.
     struct LayoutStamp {
         std::uint64_t textVersion = 0;
         std::uint64_t settings = 0;
-        bool valid = false;
     } layoutStamp;
 
     BruchType(const BruchType& other) { *this = other; }
@@ -62,19 +67,17 @@ struct BruchType {
         textLine = other.textLine;
         changed = other.changed;
         width = other.width;
-        layoutStamp = other.layoutStamp;
-        layoutStamp.valid = other.IsLayoutCurrent(other.layoutStamp.settings);
+        layoutStamp.settings = other.IsLayoutCurrent(other.layoutStamp.settings) ? other.layoutStamp.settings : 0;
         layoutStamp.textVersion = text.Version();
         return *this;
     }
 
     bool IsLayoutCurrent(std::uint64_t settings) const {
-        return layoutStamp.valid && layoutStamp.settings == settings &&
+        return settings != 0 && layoutStamp.settings == settings &&
                layoutStamp.textVersion == text.Version();
     }
     void StampLayout(std::uint64_t settings) {
         layoutStamp.textVersion = text.Version();
         layoutStamp.settings = settings;
-        layoutStamp.valid = true;
     }
 };

@@ -94,10 +94,12 @@ void LineClassifier::Classify(BruchType& line) {
         line.levels.Clear();
         line.xPositions.Clear();
         line.bracketGroup.Clear();
+        const std::int16_t above[2] = {0, static_cast<std::int16_t>(extraLevels)};
+        const std::int16_t below[2] = {0, 0};
         if (line.extentAbove.Size() > 2) line.extentAbove.Clear();
         if (line.extentBelow.Size() > 2) line.extentBelow.Clear();
-        line.extentAbove.Set(1, static_cast<short>(extraLevels));
-        line.extentBelow.Set(1, 0);
+        line.extentAbove.Assign(above, 2);
+        line.extentBelow.Assign(below, 2);
     }
     line.StampLayout(settings_.generation);
 }

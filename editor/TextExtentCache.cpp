@@ -27,59 +27,53 @@ std::uint64_t TextExtentCache::Hash(int font, const wchar_t* text, unsigned coun
     return hash;
 }
 
-// The slot holding the run, or the empty slot where it would go; null while the table is empty.
-TextExtentCache::Slot* TextExtentCache::Lookup(std::uint64_t hash, int font, const wchar_t* text,
-                                               unsigned count) {
-    if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
+std::uint32_t* TextExtentCache::Lookup(std::uint64_t hash, int font, const wchar_t* text, unsigned count) {
+    if (table_.empty()) return nullptr;
+    const std::size_t mask = table_.size() - 1;
     for (std::size_t i = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & mask;;
          i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (slot.font == NoFont) return &slot;
-        if (slot.hash == hash && slot.font == font && slot.text.size() == count &&
-            std::wmemcmp(slot.text.data(), text, count) == 0)
-            return &slot;
+        std::uint32_t& place = table_[i];
+        if (place == Empty) return &place;
+        const Entry& entry = entries_[place - 1];
+        if (entry.font == font && entry.count == count &&
+            std::wmemcmp(text_.data() + entry.textAt, text, count) == 0)
+            return &place;
     }
 }
 
 const TextExtent* TextExtentCache::Find(int font, const wchar_t* text, unsigned count) {
     if (!Keepable(font, count)) return nullptr;
-    const Slot* slot = Lookup(Hash(font, text, count), font, text, count);
-    if (!slot || slot->font == NoFont) return nullptr;
+    const std::uint32_t* place = Lookup(Hash(font, text, count), font, text, count);
+    if (!place || *place == Empty) return nullptr;
     ++hits_;
-    return &slot->extent;
+    return &entries_[*place - 1].extent;
 }
 
 void TextExtentCache::Store(int font, const wchar_t* text, unsigned count, TextExtent extent) {
     if (!Keepable(font, count)) return;
-    if (runs_ >= MaxRuns) ClearRuns();
-    if (2 * (runs_ + 1) > slots_.size()) Grow();
-    const std::uint64_t hash = Hash(font, text, count);
-    Slot* slot = Lookup(hash, font, text, count);
-    if (slot->font != NoFont) return;  // kept already
-    slot->hash = hash;
-    slot->font = font;
-    slot->extent = extent;
-    slot->text.assign(text, count);
-    ++runs_;
+    if (entries_.size() >= MaxRuns) ClearRuns();
+    if (2 * (entries_.size() + 1) > table_.size()) Grow();
+    std::uint32_t* place = Lookup(Hash(font, text, count), font, text, count);
+    if (*place != Empty) return;  // kept already
+    entries_.push_back(Entry{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint16_t>(count),
+                             static_cast<std::int16_t>(font), extent});
+    text_.insert(text_.end(), text, text + count);
+    *place = static_cast<std::uint32_t>(entries_.size());
 }
 
 void TextExtentCache::Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
-    old.swap(slots_);
-    for (Slot& slot : old) {
-        if (slot.font == NoFont) continue;
-        Slot* place = Lookup(slot.hash, slot.font, slot.text.data(), static_cast<unsigned>(slot.text.size()));
-        *place = std::move(slot);
+    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), Empty);
+    for (std::uint32_t number = 1; number <= entries_.size(); ++number) {
+        const Entry& entry = entries_[number - 1];
+        const wchar_t* text = text_.data() + entry.textAt;
+        *Lookup(Hash(entry.font, text, entry.count), entry.font, text, entry.count) = number;
     }
 }
 
 void TextExtentCache::ClearRuns() {
-    for (Slot& slot : slots_) {
-        slot.font = NoFont;
-        slot.text.clear();
-    }
-    runs_ = 0;
+    std::fill(table_.begin(), table_.end(), Empty);
+    entries_.clear();
+    text_.clear();
 }
 
 void TextExtentCache::Clear() {

@@ -29,28 +29,35 @@ public:
     // Forgets every run and every font number.
     void Clear();
 
-    std::size_t Runs() const { return runs_; }
+    std::size_t Runs() const { return entries_.size(); }
     std::size_t Fonts() const { return fonts_.size(); }
     long long Hits() const { return hits_; }
 
 private:
     // The editor looks up every run of every line it lays out (some 160,000 for a text of
     // 20,000 lines, most of them the same few runs): a run is found by its hash in an
-    // open-addressing table, without a key string made for the look-up.
-    struct Slot {
-        std::uint64_t hash = 0;
-        int font = NoFont;  // NoFont: empty
+    // open-addressing table, without a key string made for the look-up. A text of many distinct
+    // names fills the cache, so a run costs little to keep: the table holds entry numbers, the
+    // entries lie side by side, and their characters share one buffer.
+    struct Entry {
+        std::uint32_t textAt;  // where its characters start in text_
+        std::uint16_t count;
+        std::int16_t font;
         TextExtent extent;
-        std::wstring text;
     };
+    static constexpr std::uint32_t Empty = 0;  // a table place holding no entry; else number + 1
+
     bool Keepable(int font, unsigned count) const;
     static std::uint64_t Hash(int font, const wchar_t* text, unsigned count);
-    Slot* Lookup(std::uint64_t hash, int font, const wchar_t* text, unsigned count);
+    // The table place holding the run, or the empty place where it would go; null while the
+    // table is empty.
+    std::uint32_t* Lookup(std::uint64_t hash, int font, const wchar_t* text, unsigned count);
     void Grow();
     void ClearRuns();
 
     std::vector<std::wstring> fonts_;
-    std::vector<Slot> slots_;  // a power of two of them, at most half in use
-    std::size_t runs_ = 0;
+    std::vector<std::uint32_t> table_;  // a power of two of places, at most half in use
+    std::vector<Entry> entries_;
+    std::vector<wchar_t> text_;
     long long hits_ = 0;
 };

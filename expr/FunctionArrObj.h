@@ -6,8 +6,8 @@
 #include "expr/KettObj.h"
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
+#include <vector>
 
 class FunctionArrObj : public KettObj<CpxObj> {
 public:
@@ -29,14 +29,18 @@ protected:
     bool MakesNewItemsInPlace() const override { return true; }
 
 private:
-    // Label as written -> number of the last entry bearing it. A copy of the list builds its own.
+    // Hash of a label as written -> number of the last entry whose label has that hash, with the
+    // entries by number to check the label against: a list of many definitions keeps no second
+    // copy of their labels. A copy of the list builds its own.
     struct LabelIndex {
-        std::unordered_map<std::wstring, int> numbers;
+        std::unordered_map<std::uint64_t, int> numbers;
+        std::vector<const CpxObj*> entries;
         std::uint64_t version = 0;  // the structure it was built for; 0: none
         LabelIndex() = default;
         LabelIndex(const LabelIndex&) {}
         LabelIndex& operator=(const LabelIndex&) {
             numbers.clear();
+            entries.clear();
             version = 0;
             return *this;
         }

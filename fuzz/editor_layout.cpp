@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
     }
     BruchType again(line);
-    again.layoutStamp.valid = false;
+    again.layoutStamp.settings = 0;
     classifier.ClassifyIfChanged(again);
     Check(again.displayText == line.displayText.c_str() && again.width == line.width &&
           again.noLayout == line.noLayout && again.errorColumn == line.errorColumn);

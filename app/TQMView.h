@@ -16,6 +16,7 @@
 // the child frame, the main frame and the document manager alike), and the view's own table is
 // searched only there, never again by the toolkit's search that follows.
 
+#include "app/WindowBuildProgress.h"
 #include "app/WindowPlacement.h"
 #include "document/EquationsObj.h"
 #include "document/FontRec.h"
@@ -27,6 +28,7 @@
 #include <wx/weakref.h>
 
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,6 +79,7 @@ public:
     void ResetUndo() override;
     bool IsEditorModified() const override;
     bool BuildDocumentWindows(bool newDiagram) override;
+    void ReportReading(const wxString& path, std::uint64_t done, std::uint64_t size) override;
 
     // The routing rule: recording window, own dispatch with the recorder suppressed, recording,
     // Alt keys, update-UI to the active diagram, then the focused editor, a direct child of the
@@ -97,7 +100,7 @@ public:
     // ---- The document's windows and the window commands (TQMViewWindows.cpp and
     // TQMViewWindowCommands.cpp) ----
     // The function list as editor text, without undo record or macro recording; returns the text.
-    std::wstring FillFunctionEditor();
+    std::wstring FillFunctionEditor(WindowBuildProgress& progress);
     // The diagram window of the list's current entry (its place in 1/96 inch); it becomes the
     // active diagram.
     void BuildDiagramWindow(DiagDataArrObj& diagrams, bool addScrollOffset);
@@ -139,7 +142,7 @@ private:
     wxRect PlaceOnPage(const PlaceRect& stored, bool addScrollOffset) const;
     void BuildPictureWindow(PictureObj& entry);
     // The stored diagrams, pictures and equations windows; false when the user cancelled.
-    bool BuildStoredWindows(bool newDiagram);
+    bool BuildStoredWindows(bool newDiagram, WindowBuildProgress& progress);
     // The window's geometry at zoom 1.0 follows the function editor's zoom.
     void TakeEditorZoom(wxResizeableControl& window) const;
     bool StorePicture(wxPictureControl& window, PictureObj& entry) const;
@@ -227,6 +230,8 @@ public:
     // While the document's windows are built, each new window is marked active and numbered
     // once, after the last.
     bool buildingWindows_ = false;
+    // The progress of opening the document, from reading its file until its windows are built.
+    std::unique_ptr<WindowBuildProgress> openProgress_;
     TQMEdit* currentEditor = nullptr;
 
 protected:

@@ -23,9 +23,11 @@
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "editor/gui/TQMEquationsControl.h"
+#include "document/gui/ToolkitFileName.h"
 #include "platform/gui/ManyChildren.h"
 
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,14 @@
 #include <utility>
 
 namespace {
+
+// The parts of the progress bar of an open: reading the file, filling the editor, building the
+// windows after them.
+constexpr int ReadPart = 50;
+constexpr int FillPart = 60;
+// Characters of function text that take the editor about as long to lay out as the progress
+// waits before it shows.
+constexpr std::size_t LongFill = 500000;
 
 constexpr long PictureStyle = wxCLIP_SIBLINGS | wxFULL_REPAINT_ON_RESIZE;
 constexpr long EquationsStyle = wxCLIP_SIBLINGS | wxCLIP_CHILDREN | wxWANTS_CHARS;
@@ -83,8 +93,25 @@ void TQMView::OverrideResolution(const PixelDensity* density) {
     else DensityOverride().reset();
 }
 
+void TQMView::ReportReading(const wxString& path, std::uint64_t done, std::uint64_t size) {
+    if (!openProgress_) {
+        openProgress_ = std::make_unique<WindowBuildProgress>(
+            GetFrame(), wxTheApp->GetAppDisplayName(),
+            wxString::Format(_("Opening %s"), ToolkitFileName::ForDisplay(wxFileName(path).GetFullName())), 1);
+        openProgress_->Phase(static_cast<std::size_t>(size), 0, ReadPart);
+    }
+    openProgress_->Reach(static_cast<std::size_t>(done));
+}
+
 bool TQMView::BuildDocumentWindows(bool newDiagram) {
+    // The progress of reading the file, if it was long enough to show, goes on here.
+    std::unique_ptr<WindowBuildProgress> progress = std::move(openProgress_);
     if (!document || !functionEditor) return true;
+    if (!progress)
+        progress = std::make_unique<WindowBuildProgress>(
+            GetFrame(), wxTheApp->GetAppDisplayName(),
+            wxString::Format(_("Opening %s"), document->GetUserReadableName()), 1);
+    if (progress->Cancelled()) return false;
     // Reading the file replaced the document's function list since the view was made.
     functionList = document->Functions.get();
     document->Parser->SetFunctionList(functionList);
@@ -104,7 +131,13 @@ bool TQMView::BuildDocumentWindows(bool newDiagram) {
     ApplyEditorFont(editor, editorFont);
     editor.SetZoom(ZoomFactor(document->Zoom));
     editor.SetOption((flags & QMDaten::MarkLabels) != 0, MarkLabels, true);
-    RestoreEditorSelection(FillFunctionEditor());
+    // Filling the editor lays out every line, which for a long text is the longest part.
+    progress->Phase(1, ReadPart, FillPart);
+    RestoreEditorSelection(FillFunctionEditor(*progress));
+    if (!progress->Step()) {
+        editor.Enable(true);
+        return false;
+    }
 
     // Back to the top left, where the stored places are measured from.
     if ((document->ScrollPosY != 0 && editor.TopOffset() != 0) || editor.HorizontalOffset() != 0)
@@ -113,7 +146,7 @@ bool TQMView::BuildDocumentWindows(bool newDiagram) {
     // offset: their stored x is relative to the horizontally scrolled page.
     ScrollEditorTo(document->ScrollPosY == 0);
 
-    if (!BuildStoredWindows(newDiagram)) {
+    if (!BuildStoredWindows(newDiagram, *progress)) {
         editor.Enable(true);
         return false;
     }
@@ -130,12 +163,11 @@ bool TQMView::BuildDocumentWindows(bool newDiagram) {
     return true;
 }
 
-bool TQMView::BuildStoredWindows(bool newDiagram) {
+bool TQMView::BuildStoredWindows(bool newDiagram, WindowBuildProgress& progress) {
     DiagDataArrObj& diagrams = *document->Diagrams;
     const std::size_t total = static_cast<std::size_t>(diagrams.Count()) + document->Pictures->Count() +
                               document->EquationsWindows->Count();
-    WindowBuildProgress progress(GetFrame(), wxTheApp->GetAppDisplayName(),
-                                 wxString::Format(_("Opening %s"), document->GetUserReadableName()), total);
+    progress.Phase(total, FillPart, 100);
     // Each window added would otherwise have the editor measure all of them again; and while
     // the progress window is painted, the half-built page is not. Hidden, the page needs no
     // freezing, which each window would then inherit and give up again one by one at the end.
@@ -195,9 +227,12 @@ bool TQMView::BuildStoredWindows(bool newDiagram) {
     return true;
 }
 
-std::wstring TQMView::FillFunctionEditor() {
+std::wstring TQMView::FillFunctionEditor(WindowBuildProgress& progress) {
     if (!functionEditor || !document) return {};
     std::wstring text = FunctionEditorText::Build(*document->Functions);
+    // Laid out in one go, a text this long keeps the program busy longer than the progress
+    // may wait before it shows: it shows now, or nothing would be seen meanwhile.
+    if (text.size() > LongFill) progress.ShowNow();
     functionEditor->InsertText(text.c_str(), false, false, false);
     return text;
 }

@@ -23,19 +23,41 @@ WindowBuildProgress::~WindowBuildProgress() {
     delete window_;
 }
 
+void WindowBuildProgress::Phase(std::size_t total, int from, int to) {
+    total_ = std::max<std::size_t>(total, 1);
+    done_ = 0;
+    from_ = std::clamp(from, 0, Range - 1);
+    to_ = std::clamp(to, from_, Range - 1);
+}
+
 bool WindowBuildProgress::Step() {
     ++done_;
+    return Show();
+}
+
+bool WindowBuildProgress::Reach(std::size_t done) {
+    done_ = done;
+    return Show();
+}
+
+void WindowBuildProgress::ShowNow() {
+    Show(true);
+    if (window_) window_->SettleOverMainWindow();
+}
+
+bool WindowBuildProgress::Show(bool forced) {
     if (cancelled_) return false;
     const Clock::time_point now = Clock::now();
     if (!window_) {
-        if (now - started_ < TQMBerechnenDlg::ShowDelay()) return true;
+        if (!forced && now - started_ < TQMBerechnenDlg::ShowDelay()) return true;
         window_ = new FrontProgressDialog(title_, message_, Range, parent_, wxPD_CAN_ABORT | wxPD_APP_MODAL);
-    } else if (now - lastUpdate_ < UpdateInterval) {
+    } else if (!forced && now - lastUpdate_ < UpdateInterval) {
         return true;
     }
     lastUpdate_ = now;
     window_->FollowMainWindow();
-    const int value = static_cast<int>(std::min<std::size_t>(done_, total_) * (Range - 1) / total_);
+    const int value =
+        from_ + static_cast<int>(static_cast<double>(std::min(done_, total_)) * (to_ - from_) / static_cast<double>(total_));
     if (value != shown_) {
         shown_ = value;
         cancelled_ = !window_->Update(value);

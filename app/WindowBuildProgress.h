@@ -19,8 +19,16 @@ public:
     WindowBuildProgress(const WindowBuildProgress&) = delete;
     WindowBuildProgress& operator=(const WindowBuildProgress&) = delete;
 
+    // The bar runs from `from` to `to` (of 100) over the next `total` steps; a document being
+    // opened reads its file, fills its editor and builds its windows in one window.
+    void Phase(std::size_t total, int from, int to);
     // After each window: false once the user cancelled.
     bool Step();
+    // Done of the phase's total reached at once (bytes of a file): false once the user cancelled.
+    bool Reach(std::size_t done);
+    // Shows the window without waiting, before work that gives no steps.
+    void ShowNow();
+    bool Cancelled() const { return cancelled_; }
     // The dialog while it is shown, else null.
     FrontProgressDialog* Window() const { return window_; }
 
@@ -36,12 +44,16 @@ private:
     wxString message_;
     std::size_t total_;
     std::size_t done_ = 0;
+    int from_ = 0;
+    int to_ = Range - 1;
     int shown_ = -1;
     Clock::time_point started_ = Clock::now();
     Clock::time_point lastUpdate_;
     wxWeakRef<FrontProgressDialog> window_;
     bool cancelled_ = false;
 
+    // Shows the window once the delay is over (at once when forced) and lets it handle Cancel.
+    bool Show(bool forced = false);
     // Lets the dialog handle its input (the Cancel button) without redrawing anything.
     void YieldToDialog();
 };

@@ -5,6 +5,10 @@
 
 #include "document/DiagDataArrObj.h"
 
+#include <wx/string.h>
+
+#include <cstdint>
+
 class DocumentViewServices {
 public:
     virtual ~DocumentViewServices() = default;
@@ -21,4 +25,6 @@ public:
     // newDiagram a default diagram is added. Called by the document manager after an open;
     // false when the user cancelled a long build (the document is then closed again).
     virtual bool BuildDocumentWindows(bool newDiagram) = 0;
+    // While the document's file at path is read: bytes read of its size.
+    virtual void ReportReading(const wxString& path, std::uint64_t done, std::uint64_t size) = 0;
 };

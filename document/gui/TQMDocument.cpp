@@ -4,6 +4,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
+#include "document/ReadProgressBuffer.h"
 #include "document/gui/ToolkitFileName.h"
 #include "expr/CreateParser.h"
 #include "expr/WideText.h"
@@ -143,14 +144,21 @@ bool TQMDocument::ReadDocumentFile(const wxString& path) {
         wxBusyCursor busy;
         Clear();
         EmptyFile = false;
-        const int first = in.peek();
+        // The view shows how far a long read has come.
+        DocumentViewServices* view = View();
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        ReadProgressBuffer counted(*in.rdbuf(), [view, &path, size](std::uint64_t done) {
+            if (view) view->ReportReading(path, done, size);
+        });
+        std::istream input(&counted);
+        const int first = input.peek();
         if (first == std::char_traits<char>::eof()) {
-            ok = !in.bad();
+            ok = !input.bad();
             EmptyFile = ok;
         } else if (first == '<') {
-            ok = LoadDocumentXml(*this, in, foreign);
+            ok = LoadDocumentXml(*this, input, foreign);
         } else {
-            ok = ReadLegacyDocument(*this, in);
+            ok = ReadLegacyDocument(*this, input);
         }
         FunctionsFromFileNotation();
         EquationsFromFileNotation();

@@ -13,6 +13,9 @@ namespace {
 
 // Longest wait for the main window to come on the screen.
 constexpr long MainWindowWait = 3000;
+// Longest wait for the main window to take its final place, and how long it must keep it.
+constexpr long SettleWait = 300;
+constexpr long SettledAfter = 60;
 
 // A main window shown just before (at start-up) may not be on the screen yet: the toolkit puts
 // it there once the window manager has told it the size of its decorations. Shown after the
@@ -51,6 +54,21 @@ bool FrontProgressDialog::Show(bool show) {
         Centre();
     }
     return wxGenericProgressDialog::Show(show);
+}
+
+void FrontProgressDialog::SettleOverMainWindow() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop || !GetParent()) return;
+    const wxMilliClock_t end = wxGetLocalTimeMillis() + SettleWait;
+    wxMilliClock_t quietSince = wxGetLocalTimeMillis();
+    while (wxGetLocalTimeMillis() < end && wxGetLocalTimeMillis() - quietSince < SettledAfter) {
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        if (GetParent()->GetScreenRect() != followed_) {
+            Centre();
+            quietSince = wxGetLocalTimeMillis();
+        }
+        wxMilliSleep(5);
+    }
 }
 
 void FrontProgressDialog::FollowMainWindow() {

@@ -18,6 +18,9 @@ public:
     bool Show(bool show = true) override;
     // Centres the dialog over the main window again when that moved or changed its size.
     void FollowMainWindow();
+    // The same, letting the main window settle first (briefly), for a dialog that then stays
+    // as it is through work that gives it no turn.
+    void SettleOverMainWindow();
 
     // The top-level window that holds the window, past a document's tab.
     static wxWindow* MainWindowOf(wxWindow* window);

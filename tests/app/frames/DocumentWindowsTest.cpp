@@ -12,12 +12,14 @@
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"
 #include "platform/gui/EmfDC.h"
+#include "platform/gui/FrontProgressDialog.h"
 #include "platform/gui/PackedDib.h"
 #include "diagram/gui/DiagramServices.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "editor/gui/TQMEquationsControl.h"
 #include "document/DocumentXml.h"
 
+#include <wx/eventfilter.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -902,6 +904,61 @@ TEST_F(DocumentWindows, TheBuildsCancelButtonStopsItWhileTheBarStandsStill) {
     ASSERT_TRUE(clicked) << "the dialog did not show";
     EXPECT_FALSE(going) << "the build went on after Cancel";
     EXPECT_EQ(0, barAtCancel) << "the bar moved, so the test did not reach the still bar";
+}
+
+// The opening progress of a document whose text takes long to lay out shows before the editor
+// is filled: the program gives it no turn while a long line is laid out, so shown any later it
+// would leave the user without a sign of life meanwhile. A short document shows none.
+TEST_F(DocumentWindows, ALongFunctionTextShowsTheOpeningProgressBeforeTheEditorIsFilled) {
+    struct ShownProgress : wxEventFilter {
+        ShownProgress() { wxEvtHandler::AddFilter(this); }
+        ~ShownProgress() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            auto* dialog = dynamic_cast<FrontProgressDialog*>(event.GetEventObject());
+            if (event.GetEventType() == wxEVT_SHOW && dialog && static_cast<wxShowEvent&>(event).IsShown()) {
+                ++shown;
+                message = dialog->GetMessage();
+                TQMView* view = View();
+                editorLines = view && view->functionEditor ? view->functionEditor->LineCount() : -1;
+                firstLine = view && view->functionEditor ? view->functionEditor->GetLineText(0).Length() : 0;
+            }
+            return Event_Skip;
+        }
+        int shown = 0;
+        wxString message;
+        int editorLines = -1;
+        unsigned firstLine = 0;
+    };
+    const auto write = [this](const wxString& name, std::size_t length) {
+        std::string line;
+        while (line.size() + 11 < length) line += "X+SIN(X)*2-";
+        line += "X";
+        const wxString path = folder_ / name;
+        wxFFile file(path, "wb");
+        file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"
+                            "<Functions count=\"1\"><Function1>" + line + "</Function1></Functions>\n"
+                            "</Quarvelmatix_Document>\n"));
+        return path;
+    };
+    const wxString longPath = write("long.mcx", 700000);
+    const wxString shortPath = write("short.mcx", 2000);
+    {
+        ShownProgress progress;
+        Open(longPath);
+        EXPECT_EQ(1, progress.shown);
+        EXPECT_NE(wxNOT_FOUND, progress.message.Find("long.mcx")) << progress.message;
+        EXPECT_GE(progress.editorLines, 1);
+        EXPECT_EQ(0u, progress.firstLine) << "the progress showed after the text was laid out";
+        EXPECT_GT(Editor().GetLineText(0).Length(), 690000u);
+    }
+    {
+        // However slow the build, only the length of the text may bring the progress now.
+        TQMBerechnenDlg::SetShowDelay(std::chrono::seconds(60));
+        ShownProgress progress;
+        Open(shortPath);
+        TQMBerechnenDlg::SetShowDelay(TQMBerechnenDlg::DefaultShowDelay);
+        EXPECT_EQ(0, progress.shown);
+    }
 }
 
 // Any size a file holds: the editors get fonts of sizes the toolkit takes, without a complaint

@@ -50,6 +50,9 @@ public:
     }
     bool IsEditorModified() const override { return editorModified; }
     bool BuildDocumentWindows(bool) override { return true; }
+    void ReportReading(const wxString&, std::uint64_t done, std::uint64_t size) override {
+        readReports.emplace_back(done, size);
+    }
 
     DiagDataObj diagram;
     QMDaten* document = nullptr;
@@ -58,6 +61,7 @@ public:
     bool editorModified = false;
     int stored = 0;
     int undoResets = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> readReports;
 };
 
 // Messages are collected instead of shown.
@@ -253,6 +257,33 @@ TEST(TQMDocument, NumbersTravelInTheFileNotation) {
     EXPECT_STREQ(L"y*2,5", opened.Diagrams->Current().PostProcTerm);
     ASSERT_EQ(1, opened.EquationsWindows->Count());
     EXPECT_STREQ(L"a = 1,5\r\nf(1;2)", opened.EquationsWindows->Current().Equations.c_str());
+}
+
+// Reading a document tells the view how far it has come, block by block, up to the file's size;
+// what is read is the whole document.
+TEST(TQMDocument, ReadingReportsItsProgressToTheView) {
+    TempDir dir;
+    std::string functions;
+    constexpr int Count = 20000;
+    for (int k = 1; k <= Count; ++k)
+        functions += "<Function" + std::to_string(k) + ">[f" + std::to_string(k) + "] = SIN(X)*" +
+                     std::to_string(k) + "</Function" + std::to_string(k) + ">";
+    const std::string path = dir.File(
+        "many.mcx", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"
+                    "<Functions count=\"" + std::to_string(Count) + "\">" + functions +
+                        "</Functions>\n</Quarvelmatix_Document>\n");
+    const std::uint64_t size = Contents(path).size();
+
+    Attached opened;
+    ASSERT_TRUE(opened.document.OnOpenDocument(path));
+    EXPECT_EQ(Count, opened.document.Functions->Count() - 1);
+    const auto& reports = opened.view->readReports;
+    ASSERT_GE(reports.size(), size / (1 << 16));
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(size, reports[i].second);
+        if (i > 0) EXPECT_GT(reports[i].first, reports[i - 1].first);
+    }
+    EXPECT_EQ(size, reports.back().first);
 }
 
 TEST(TQMDocument, EquationsTextConvertedLineByLine) {

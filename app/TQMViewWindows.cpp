@@ -150,6 +150,8 @@ bool TQMView::BuildDocumentWindows(bool newDiagram) {
         editor.Enable(true);
         return false;
     }
+    // The progress holds the other windows disabled: it goes before the editor takes the keyboard.
+    progress.reset();
     // The windows placed with the offset move with the text.
     if (document->ScrollPosY != 0) ScrollEditorTo(true);
 

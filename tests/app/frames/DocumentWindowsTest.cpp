@@ -950,6 +950,7 @@ TEST_F(DocumentWindows, ALongFunctionTextShowsTheOpeningProgressBeforeTheEditorI
         EXPECT_GE(progress.editorLines, 1);
         EXPECT_EQ(0u, progress.firstLine) << "the progress showed after the text was laid out";
         EXPECT_GT(Editor().GetLineText(0).Length(), 690000u);
+        EXPECT_EQ(&Editor(), wxWindow::FindFocus()) << "the progress kept the keyboard from the editor";
     }
     {
         // However slow the build, only the length of the text may bring the progress now.

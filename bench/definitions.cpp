@@ -13,6 +13,7 @@
 #include "bench/event_pump.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
+#include "bench/resident_memory.h"
 #include "app/QMDocManager.h"
 #include "app/TQMView.h"
 #include "editor/gui/TQMEditSearch.h"
@@ -58,22 +59,6 @@ std::wstring Definitions(int count) {
     return text;
 }
 
-// The process's resident memory ("VmRSS:") or its peak ("VmHWM:") in bytes.
-double ResidentBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, std::strlen(field), field) == 0)
-            return std::strtod(line.c_str() + std::strlen(field), nullptr) * 1024;
-    return 0;
-}
-
-// The peak starts afresh at what the process holds now.
-void ResetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void Pump(int quietMilliseconds) { PumpUntilQuiet(quietMilliseconds, LONG_MAX, true); }
 
 int Once(char** argv, int count) {
@@ -86,7 +71,7 @@ int Once(char** argv, int count) {
         Pump(100);
         const std::wstring text = Definitions(count);
         PictureClipboard::Put(new wxTextDataObject(wxString(text)));
-        ResetPeak();
+        ResetResidentPeak();
         const double before = ResidentBytes("VmRSS:");
         const auto start = Clock::now();
 

@@ -15,6 +15,7 @@
 //   document save [runs] [case]                          (the saving cases only)
 
 #include "bench/median.h"
+#include "bench/resident_memory.h"
 #include "document/DocumentXml.h"
 #include "document/LegacyDocumentReader.h"
 #include "platform/AtomicFileStream.h"
@@ -280,21 +281,6 @@ std::string XmlWithSetDiagrams(std::size_t count) {
     return text + "</Quarvelmatix_Document>\n";
 }
 
-// The process's resident memory ("VmRSS") or its peak ("VmHWM") in bytes.
-std::size_t ResidentBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, std::strlen(field), field) == 0) return std::strtoull(line.c_str() + std::strlen(field) + 1, nullptr, 10) * 1024;
-    return 0;
-}
-
-// Starts the peak of the resident memory afresh at what the process holds now.
-void ResetResidentPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 struct SaveRun {
     double load = 0, save = 0;
     std::size_t loadedRss = 0, savePeakRss = 0;  // the process's resident bytes
@@ -330,7 +316,7 @@ SaveRun LoadAndSave(const std::string& input, const std::string& path) {
         diagrams.Current() = &diagram;
     }
     ResetResidentPeak();
-    run.loadedRss = ResidentBytes("VmRSS:");
+    run.loadedRss = static_cast<std::size_t>(ResidentBytes("VmRSS:"));
     run.heldHeap = g_current;
     g_peak = g_current;
     start = Clock::now();
@@ -339,7 +325,7 @@ SaveRun LoadAndSave(const std::string& input, const std::string& path) {
         std::exit(1);
     }
     run.save = std::chrono::duration<double>(Clock::now() - start).count();
-    run.savePeakRss = ResidentBytes("VmHWM:");
+    run.savePeakRss = static_cast<std::size_t>(ResidentBytes("VmHWM:"));
     run.savePeakHeap = g_peak - run.heldHeap;
     std::ifstream written(path, std::ios::binary | std::ios::ate);
     run.fileSize = static_cast<std::size_t>(written.tellg());

@@ -19,6 +19,7 @@
 #include "bench/event_pump.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
+#include "bench/resident_memory.h"
 #include "app/QMDocManager.h"
 #include "app/TQMView.h"
 #include "controls/MyMacroRecorder.h"
@@ -80,24 +81,6 @@ std::wstring LinesOf(std::size_t characters)
     return text;
 }
 
-// The process's resident memory ("VmRSS:") or its peak ("VmHWM:") in bytes.
-double ResidentBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, std::strlen(field), field) == 0)
-            return std::strtod(line.c_str() + std::strlen(field), nullptr) * 1024;
-    return 0;
-}
-
-// The peak starts afresh at what the process holds now.
-void ResetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void Pump(int quietMilliseconds) { PumpUntilQuiet(quietMilliseconds, LONG_MAX, true); }
 
 // One run's figures, as a child prints them: seconds, resident bytes added after the work
@@ -139,7 +122,7 @@ int PasteOnce(std::size_t characters)
                                    EditMode::FunctionEditor);
         Pump(100);
         PictureClipboard::Put(new wxTextDataObject(wxString(LinesOf(characters))));
-        ResetPeak();
+        ResetResidentPeak();
         const double before = ResidentBytes("VmRSS:");
         const auto start = Clock::now();
         editor->PasteFromClipboard();
@@ -158,7 +141,7 @@ int OpenOnce(char** argv, const std::string& path)
 {
     return RunInProgram(argv, [&](wxGUIEventLoop&) {
         Pump(100);
-        ResetPeak();
+        ResetResidentPeak();
         const double before = ResidentBytes("VmRSS:");
         const auto start = Clock::now();
         wxGetApp().DocManager->CreateDocument(path, wxDOC_SILENT);
@@ -184,7 +167,7 @@ int MacroOnce(char** argv, const std::string& path)
         auto* view = dynamic_cast<TQMView*>(wxGetApp().DocManager->GetCurrentView());
         if (!view || !view->functionEditor) return 1;
         Pump(100);
-        ResetPeak();
+        ResetResidentPeak();
         const double before = ResidentBytes("VmRSS:");
         const auto start = Clock::now();
         if (!CurrentMacroRecorder().LoadMacro(path)) {

@@ -122,7 +122,7 @@ protected:
     std::uint64_t cacheId_ = NewCacheId();
     bool programsEnabled_ = true;
     static std::uint64_t NewCacheId();
-    // Sets the entry's previous-point flag and remembers the entry for ClearComputedFlags.
+    // Sets the entry's previous-point flag and remembers the entry for ForgetPreviousPoints.
     void MarkPreviousPoint(CpxObj& entry);
     unsigned position_ = 0;
 

@@ -252,13 +252,18 @@ void TQMTextCalc::SelectCachedFont(CachedFont font)
     }
 }
 
-TextExtent TQMTextCalc::DeviceExtent(const std::wstring& text)
+TextExtent TQMTextCalc::DeviceExtent(const wchar_t* text, unsigned count)
 {
     ApplyOwnFont();
     wxCoord w = 0, h = 0;
-    measuringDC_->GetTextExtent(wxString(text), &w, &h);
+    measuringDC_->GetTextExtent(wxString(text, count), &w, &h);
     ++deviceMeasurements_;
     return {w, h};
+}
+
+TextExtent TQMTextCalc::DeviceExtent(const std::wstring& text)
+{
+    return DeviceExtent(text.c_str(), static_cast<unsigned>(text.size()));
 }
 
 bool TQMTextCalc::OwnDigitsAlike()
@@ -343,11 +348,7 @@ TextExtent TQMTextCalc::RunExtent(const wchar_t* text, unsigned count)
             return ShapeExtent();
         }
     }
-    ApplyOwnFont();
-    wxCoord w = 0, h = 0;
-    measuringDC_->GetTextExtent(wxString(text, count), &w, &h);
-    ++deviceMeasurements_;
-    const TextExtent extent{w, h};
+    const TextExtent extent = DeviceExtent(text, count);
     if (cached) extentCache_.Store(ownFontNumber_, text, count, extent);
     return extent;
 }

@@ -125,6 +125,8 @@ private:
     // the probes, which are measured once per device and font.
     bool OwnDigitsAlike();
     TextExtent ShapeExtent();
+    // Measured by the device in the own font, without the cache.
+    TextExtent DeviceExtent(const wchar_t* text, unsigned count);
     TextExtent DeviceExtent(const std::wstring& text);
     std::wstring shape_;
     unsigned keptDigits_ = 0;

@@ -9,6 +9,7 @@
 // - each child added is appended to the toolkit's lists of children by walking them.
 // These calls keep the costs to the one window concerned.
 
+class wxRegion;
 class wxWindow;
 
 // Hides the window and gives up its native window until the next Show: children added
@@ -44,5 +45,4 @@ void StyleApart(wxWindow& window);
 // cover it; a window that would only be painted over can leave its paint undone. Siblings count
 // as covering when they are shown and draw (all page windows paint every pixel of theirs).
 // Always false elsewhere than on GTK.
-class wxRegion;
 bool IsHiddenBySiblings(const wxWindow& window, const wxRegion& area);

@@ -934,6 +934,8 @@ TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsBothEnds) {
     EXPECT_TRUE(shown.Strip(wxString::trailing).EndsWith("\n" + lastRow)) << lastRow;
     EXPECT_EQ(expected.Strip(wxString::trailing).Freq('\n'), shown.Strip(wxString::trailing).Freq('\n'));
     EXPECT_GE(shown.Freq('\n'), static_cast<int>(Points) - 1);
+    // Filled piece by piece, the editor holds the text as it came, every row.
+    EXPECT_TRUE(expected.Strip(wxString::trailing) == shown.Strip(wxString::trailing));
     // Its Copy button offers the whole table as text, and no picture a bitmap could not hold.
     EXPECT_TRUE(copiedText.StartsWith(firstRow)) << firstRow;
     EXPECT_EQ(expected.Strip(wxString::trailing).Freq('\n'), copiedText.Strip(wxString::trailing).Freq('\n'));
@@ -957,6 +959,7 @@ TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsItsProgressWhoseCancelEndsI
             if (clicked || !cancel || !progress->IsShownOnScreen()) continue;
             clicked = true;
             message = progress->GetMessage();
+            qmtest::SaveScreenshot(*progress, "progress");
             wxUIActionSimulator sim;
             sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(5, 5));
             sim.MouseClick();

@@ -111,7 +111,7 @@ void TQMEdit::AddSelectionMetafile(wxDataObjectComposite* composite)
     std::unique_ptr<EmfDC> dc;
     wxSize size;
     // A picture taller or wider than a bitmap can be is not offered: no program would show it
-    // whole, and making it held the program up for long. The text still goes.
+    // whole, and making it would hold the program up. The text still goes.
     PaintSelectedLines(
         [&](const wxSize& s) -> wxDC* {
             if (!PictureClipboard::FitsBitmap(s)) return nullptr;

@@ -99,7 +99,7 @@ bool TQMBerechnenDlg::Report(int progress, const wxString& message) {
     if (!message.empty()) message_ = message;
     if (window_)
         UpdateWindow();
-    else if (Clock::now() - started_ >= showDelay_)
+    else if (Clock::now() - started_ >= ShowDelay())
         ShowWindow();
     else
         return true;

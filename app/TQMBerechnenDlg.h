@@ -12,6 +12,7 @@
 #include "app/BerechnenData.h"
 #include "document/TQMFunktionCalc.h"
 #include "document/TQMFunktionCalcData.h"
+#include "platform/gui/ProgressShowDelay.h"
 
 #include <wx/progdlg.h>
 #include <wx/weakref.h>
@@ -24,7 +25,7 @@ class wxStaticText;
 
 class TQMBerechnenDlg {
 public:
-    static constexpr std::chrono::milliseconds DefaultShowDelay{300};
+    static constexpr std::chrono::milliseconds DefaultShowDelay = ProgressShowDelay::Default;
 
     // No window yet: the parent, id and title are the window's once it appears.
     TQMBerechnenDlg(wxWindow* parent, wxWindowID id, const wxString& title, ParserObj* parser);
@@ -49,8 +50,8 @@ public:
     wxProgressDialog* Window() const { return window_; }
 
     // How long a run goes without a window: the same for every calculation of the program.
-    static std::chrono::milliseconds ShowDelay() { return showDelay_; }
-    static void SetShowDelay(std::chrono::milliseconds delay) { showDelay_ = delay; }
+    static std::chrono::milliseconds ShowDelay() { return ProgressShowDelay::Get(); }
+    static void SetShowDelay(std::chrono::milliseconds delay) { ProgressShowDelay::Set(delay); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -62,8 +63,6 @@ private:
     void FindControls();
     wxWindow* QuestionParent() const;
     wxString ParameterMessage() const;
-
-    static inline std::chrono::milliseconds showDelay_ = DefaultShowDelay;
 
     wxWindow* parent_;
     wxWindowID id_;

@@ -16,7 +16,7 @@
 // the child frame, the main frame and the document manager alike), and the view's own table is
 // searched only there, never again by the toolkit's search that follows.
 
-#include "app/WindowBuildProgress.h"
+#include "platform/gui/WindowBuildProgress.h"
 #include "app/WindowPlacement.h"
 #include "document/EquationsObj.h"
 #include "document/FontRec.h"

@@ -14,7 +14,7 @@
 #include "app/MyApp.h"
 #include "app/PictureXpm.h"
 #include "app/SelectionRestore.h"
-#include "app/WindowBuildProgress.h"
+#include "platform/gui/WindowBuildProgress.h"
 #include "controls/ResizeableEvents.h"
 #include "controls/TQMBitmapControl.h"
 #include "controls/TQMMetafileControl.h"

@@ -3,7 +3,8 @@
 // clipboard, then the value table opened (until its modal loop runs and the dialog has painted)
 // and cancelled. Each run is a freshly started program; the figures are medians of five:
 // seconds of both, their ratio (at most 4) and the resident memory the value table took at its
-// peak per character of the table text (at most 60). Needs a display:
+// peak per character of the table text (at most 60), and the resident memory it still held once
+// it had closed. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/release/bench/value_table [points]
 
 #include "bench/median.h"
@@ -103,11 +104,13 @@ int MeasureOnce(wxGUIEventLoop& loop, unsigned points) {
     start = Clock::now();
     diagram->EditValueTable(L"f", false);
     const long peak = StatusKb("VmHWM:");
+    const long after = StatusKb("VmRSS:");
     if (!shown) {
         std::fprintf(stderr, "the value table did not open\n");
         return 1;
     }
-    std::printf("%.6f %.6f %.3f\n", copy, table, (peak - before) * 1024.0 / text.Length());
+    std::printf("%.6f %.6f %.3f %.1f\n", copy, table, (peak - before) * 1024.0 / text.Length(),
+                (after - before) / 1024.0);
     std::fflush(stdout);
     std::remove(path.c_str());
     std::remove(folder.c_str());
@@ -124,25 +127,28 @@ int main(int argc, char** argv) {
         return RunInProgram(argv, [&](wxGUIEventLoop& loop) { return MeasureOnce(loop, points ? points : 1000000); });
     }
     const std::string program = argv[0];
-    std::vector<double> copies, tables, bytes;
+    std::vector<double> copies, tables, bytes, kept;
     for (int run = 0; run < 5; ++run) {
         const std::string command = "'" + program + "' once " + std::to_string(points ? points : 1000000);
         FILE* child = popen(command.c_str(), "r");
-        double c = 0, t = 0, b = 0;
-        const bool read = child && std::fscanf(child, "%lf %lf %lf", &c, &t, &b) == 3;
+        double c = 0, t = 0, b = 0, k = 0;
+        const bool read = child && std::fscanf(child, "%lf %lf %lf %lf", &c, &t, &b, &k) == 4;
         if (child) pclose(child);
         if (!read) {
             std::fprintf(stderr, "run %d failed\n", run);
             return 1;
         }
-        std::printf("  run %d: copy %.2f s, value table %.2f s, %.1f bytes per character\n", run, c, t, b);
+        std::printf("  run %d: copy %.2f s, value table %.2f s, %.1f bytes per character, %.0f MB kept after it closed\n",
+                    run, c, t, b, k);
         copies.push_back(c);
         tables.push_back(t);
         bytes.push_back(b);
+        kept.push_back(k);
     }
     const double copy = Median(copies), table = Median(tables);
     std::printf("value table of %u points: %.2f s, copy as text %.2f s, ratio %.2f (at most 4); "
-                "peak memory %.1f bytes per character of its text (at most 60)\n",
-                points ? points : 1000000, table, copy, table / copy, Median(bytes));
+                "peak memory %.1f bytes per character of its text (at most 60); resident memory kept after "
+                "it closed %.0f MB\n",
+                points ? points : 1000000, table, copy, table / copy, Median(bytes), Median(kept));
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -61,9 +62,12 @@ public:
     // stay), without copying a point: the graphs move.
     void MoveGraphsTo(GraphManagerObj& target);
 
-    // Graph text files and table texts. Exactly one of path and target/text is given.
+    // Graph text files and table texts. Exactly one of path and target/text is given. A table
+    // text reports the rows written now and then to rowsDone, whose false stops it: the result
+    // is then false.
     bool ExportText(const wchar_t* path, ZTPStr* target, bool header, bool tab,
-                    bool ownSeparator, bool engineering);
+                    bool ownSeparator, bool engineering,
+                    const std::function<bool(unsigned rows)>& rowsDone = nullptr);
     bool ImportText(const wchar_t* path, const wchar_t* text, bool sort, bool asNew, bool link,
                     bool defaultAttributes);
     // Old binary graph records of legacy documents (read only).

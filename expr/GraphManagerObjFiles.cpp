@@ -22,6 +22,8 @@ const char ProgramName[] = "Quarvelmatix";
 const char SeparatorKey[] = "Trennzeichen";
 const wchar_t MissingValueFile[] = L"WERTE-DATEI NICHT GEFUNDEN";
 constexpr unsigned TableColumnWidth = 11;
+// A table text tells its progress this often: rarely enough to cost nothing beside the rows.
+constexpr unsigned RowsPerReport = 1024;
 
 // 8-bit text up to its first NUL, as Windows-1252.
 void ToWide(const std::string& bytes, ZTPStr& out) {
@@ -97,7 +99,8 @@ void GraphManagerObj::BuildRow(ZTPStr& row, unsigned i, const ZTPStr& separator,
 }
 
 bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool header, bool tab,
-                                 bool ownSeparator, bool engineering) {
+                                 bool ownSeparator, bool engineering,
+                                 const std::function<bool(unsigned rows)>& rowsDone) {
     MakeWorking();
     ZTPStr separator(tab ? L"\t" : L"");
     if (ownSeparator) separator = ListSeparator;
@@ -116,6 +119,7 @@ bool GraphManagerObj::ExportText(const wchar_t* path, ZTPStr* target, bool heade
     *target += L"\r\n";
     ZTPStr row;
     for (unsigned i = 0; i < Working().PointCount; ++i) {
+        if (rowsDone && i % RowsPerReport == 0 && !rowsDone(i)) return false;
         BuildRow(row, i, separator, mode, true);
         *target += row;
         *target += L"\r\n";

@@ -51,6 +51,7 @@ class wxDataObject;
 class wxDataObjectComposite;
 class QMXmlNode;
 class wxMenu;
+class TQMWerteDlg;
 
 class TQMGraphControl : public TQMTabControl, public TQMGraphControlData, public PrinterDrawable {
 public:
@@ -365,6 +366,10 @@ private:
     };
 
     void ConstructDiagrams();
+    // The value table's run (EditValueTable gives back the memory it took afterwards).
+    int RunValueTable(const wchar_t* graphName, bool newGraph);
+    // The table text of the working graph into the dialog; false when cancelled or not built.
+    bool FillValueTable(TQMWerteDlg& dialog, ZTPStr& text, const wxString& title, bool newGraph);
     wxCursor* OwnCursor(std::unique_ptr<wxCursor>& cursor, const char* name);
     bool CalculatePass(Painter& dc, bool layout, bool referenceSize);
     void LayoutLegend(Painter& dc, PaintSize page);

@@ -9,21 +9,35 @@
 #include "diagram/gui/TQMWerteDlg.h"
 #include "document/GraphXml.h"
 #include "document/LabelsXml.h"
+#include "platform/gui/WindowBuildProgress.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int HelpGraphProperties = 3004;
 constexpr int HelpValueTable = 3015;
+// The value table's progress bar: turning the points into text, then laying the text out.
+constexpr int ExportPart = 50;
 
 bool SameFont(const FontRec& a, const FontRec& b) {
     return a.Size == b.Size && a.Style == b.Style && a.Color == b.Color &&
            wcscmp(a.FaceName.c_str(), b.FaceName.c_str()) == 0;
+}
+
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void ShowExclamation(const wxString& text) {
@@ -177,29 +191,44 @@ void TQMGraphControl::EditGraphProperties(bool newGraph, bool valueTable) {
     }
 }
 
+bool TQMGraphControl::FillValueTable(TQMWerteDlg& dialog, ZTPStr& text, const wxString& title, bool newGraph) {
+    // A large graph takes long to turn into text and lay out: past the progress show delay a
+    // progress dialog shows, whose Cancel ends the table before it opens.
+    wxWindow* top = GetDiagramServices().GetTopWindow();
+    WindowBuildProgress progress(top, wxTheApp->GetAppDisplayName(), title, 1);
+    wxBusyCursor busy;
+    if (!newGraph) {
+        GraphManagerObj& graphs = DiagData.Graphs;
+        progress.Phase(graphs.WorkingGraph().PointCount, 0, ExportPart);
+        if (!graphs.ExportText(nullptr, &text, false, false, false, GetDiagramServices().NumberFormat() == 0,
+                               [&](unsigned rows) { return progress.Reach(rows); }))
+            return false;
+        progress.Phase(text.Length(), ExportPart, 100);
+    }
+    return dialog.Create(top, HelpValueTable, title, [&](std::size_t characters) { return progress.Reach(characters); });
+}
+
 int TQMGraphControl::EditValueTable(const wchar_t* graphName, bool newGraph) {
+    const int result = RunValueTable(graphName, newGraph);
+    // The text and the lines of a large table were many small blocks, which the allocator keeps
+    // for later use unless told to give them back.
+    GiveBackFreedMemory();
+    return result;
+}
+
+int TQMGraphControl::RunValueTable(const wchar_t* graphName, bool newGraph) {
     GraphManagerObj& graphs = DiagData.Graphs;
     if (!graphs.HasGraphs() && !newGraph) return wxID_CANCEL;
     const int number = CurrentGraphNumber();
     graphs.LoadCurrent();
 
-    ZTPStr text;
-    if (!newGraph) {
-        wxBusyCursor busy;
-        graphs.ExportText(nullptr, &text, false, false, false,
-                          GetDiagramServices().NumberFormat() == 0);
-    }
     wxString title = _("Modify data points");
     if (graphName && graphName[0]) title += " - " + wxString(graphName);
+    ZTPStr text;
     int result = wxID_CANCEL;
     {
         TQMWerteDlg dialog(&text);
-        bool created;
-        {
-            wxBusyCursor busy;
-            created = dialog.Create(GetDiagramServices().GetTopWindow(), HelpValueTable, title);
-        }
-        if (created) result = dialog.ShowModal();
+        if (FillValueTable(dialog, text, title, newGraph)) result = dialog.ShowModal();
     }
     ReselectGraph(number);
     if (result == wxID_OK) {

@@ -25,6 +25,7 @@
 
 #include <functional>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -197,10 +198,12 @@ private:
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
-    // Lays the lines first..last out at zoom 1 and measures them: the size of their picture.
     // Lays the selection's lines (the caret line when it is empty) out at zoom 1, asks open for
     // a device of their picture's size and draws them into it; the screen layout is restored.
-    wxSize PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& open);
+    // Lines too many to make a picture no taller than maxHeight are neither laid out nor drawn:
+    // the size is then empty.
+    wxSize PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& open,
+                              long long maxHeight = std::numeric_limits<long long>::max());
 
     LineLayoutSettings LayoutSettings() const;
     LineClassifier& Classifier();

@@ -110,14 +110,18 @@ void TQMEdit::AddSelectionMetafile(wxDataObjectComposite* composite)
 {
     std::unique_ptr<EmfDC> dc;
     wxSize size;
-    PaintSelectedLines([&](const wxSize& s) -> wxDC* {
-        size = s;
-        dc = std::make_unique<EmfDC>(s);
-        return dc.get();
-    });
+    // A picture taller or wider than a bitmap can be is not offered: no program would show it
+    // whole, and making it would hold the program up. The text still goes.
+    PaintSelectedLines(
+        [&](const wxSize& s) -> wxDC* {
+            if (!PictureClipboard::FitsBitmap(s)) return nullptr;
+            size = s;
+            dc = std::make_unique<EmfDC>(s);
+            return dc.get();
+        },
+        PictureClipboard::LargestBitmapSide);
     if (!dc) return;
-    const EnhMetaFile picture = dc->Finish();
-    PictureClipboard::AddMetafileFlavours(*composite, picture, size);
+    PictureClipboard::AddMetafileFlavours(*composite, dc->Finish(), size);
 }
 
 wxSize TQMEdit::DrawSelectedLines(wxDC& dc)
@@ -125,7 +129,7 @@ wxSize TQMEdit::DrawSelectedLines(wxDC& dc)
     return PaintSelectedLines([&](const wxSize&) { return &dc; });
 }
 
-wxSize TQMEdit::PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& open)
+wxSize TQMEdit::PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& open, long long maxHeight)
 {
     selection_.Order();
     const int first = std::clamp(selection_.IsEmpty() ? selection_.end.line : selection_.orderedStart.line, 1, LineCount());
@@ -145,6 +149,12 @@ wxSize TQMEdit::PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& op
     metrics_.pointSize = saved.metrics.pointSize;
     unit_ = HalfLineUnit(metrics_.charHeight, 1.0);
     scaledCharWidth_ = metrics_.charWidth;
+    // Every line is at least two units high: a picture sure to be too tall is not laid out.
+    if (static_cast<long long>(last - first + 1) * 2 * unit_ > maxHeight) {
+        EndMeasuring();
+        RestoreScreenScale(saved);
+        return wxSize();
+    }
     ++layoutGeneration_;
     ClearExtentCache();
     LayoutLines(first, last, false);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/ClipboardState.h"
 #include "platform/gui/EmfPlayer.h"
+#include "platform/gui/LazyDataObject.h"
 #include "platform/gui/SvgTextWriter.h"
 
 #include <wx/clipbrd.h>
@@ -9,9 +10,13 @@
 #include <wx/dcsvg.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -19,7 +24,7 @@ namespace {
 // this many pixels, keeping the aspect ratio.
 constexpr double MaxBitmapPixels = 4096.0 * 4096.0;
 // Nor may either side exceed what the drawing library takes (a tall picture of many lines).
-constexpr double MaxBitmapSide = 32000.0;
+constexpr double MaxBitmapSide = PictureClipboard::LargestBitmapSide;
 
 wxSize RenderSize(const wxSize& size)
 {
@@ -79,22 +84,37 @@ bool PictureClipboard::PutMetafile(const EnhMetaFile& metafile, const wxSize& pi
     return Put(data);
 }
 
-bool PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, const EnhMetaFile& metafile,
+bool PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, EnhMetaFile metafile,
                                            const wxSize& pixelSize)
 {
     if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
         return false;
-    data.Add(new wxBitmapDataObject(MetafileAsBitmap(metafile, RenderSize(pixelSize))));
-    auto* emf = new wxCustomDataObject(EmfFormat());
-    emf->SetData(metafile.GetBits().size(), metafile.GetBits().data());
-    data.Add(emf);
-    const std::string svgText = SvgBytes(metafile, pixelSize);
-    if (!svgText.empty()) {
-        auto* svg = new wxCustomDataObject(SvgFormat());
-        svg->SetData(svgText.size(), svgText.data());
-        data.Add(svg);
-    }
+    // Most copies are pasted as text, or not at all: a flavour is played from the metafile only
+    // when a program asks for it.
+    auto picture = std::make_shared<const EnhMetaFile>(std::move(metafile));
+    data.Add(new LazyDataObject(wxDF_BITMAP, [picture, pixelSize] {
+        return PngBytes(MetafileAsBitmap(*picture, RenderSize(pixelSize)));
+    }));
+    data.Add(new LazyDataObject(EmfFormat(), [picture] {
+        return std::string(picture->GetBits().begin(), picture->GetBits().end());
+    }));
+    data.Add(new LazyDataObject(SvgFormat(), [picture, pixelSize] { return SvgBytes(*picture, pixelSize); }));
     return true;
+}
+
+bool PictureClipboard::FitsBitmap(const wxSize& pixelSize)
+{
+    return pixelSize.x <= LargestBitmapSide && pixelSize.y <= LargestBitmapSide;
+}
+
+std::string PictureClipboard::PngBytes(const wxBitmap& bitmap)
+{
+    wxMemoryOutputStream stream;
+    if (!bitmap.IsOk() || !bitmap.ConvertToImage().SaveFile(stream, wxBITMAP_TYPE_PNG))
+        return std::string();
+    std::string bytes(stream.GetLength(), '\0');
+    stream.CopyTo(&bytes[0], bytes.size());
+    return bytes;
 }
 
 wxBitmap PictureClipboard::MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize)

@@ -2,7 +2,8 @@
 
 // Puts a picture on the clipboard in the flavours other Linux programs paste: PNG always, and
 // for a metafile also its bytes ("image/x-emf") and SVG played from it ("image/svg+xml").
-// (The toolkit's own enhanced-metafile format asserts on GTK.)
+// (The toolkit's own enhanced-metafile format asserts on GTK.) A metafile's flavours are made
+// only when a program asks for them.
 
 #include "platform/gui/EnhMetaFile.h"
 
@@ -13,6 +14,9 @@
 
 class PictureClipboard {
 public:
+    // The longest side of a bitmap the drawing library makes.
+    static constexpr int LargestBitmapSide = 32000;
+
     static const wxDataFormat& EmfFormat();
     static const wxDataFormat& SvgFormat();
 
@@ -21,9 +25,12 @@ public:
     static bool PutBitmap(const wxBitmap& bitmap);
     static bool PutMetafile(const EnhMetaFile& metafile, const wxSize& pixelSize);
     // Adds the metafile's flavours (PNG, its bytes, SVG) to a composite that carries other
-    // formats too, none of them preferred. False when there was no picture to add.
-    static bool AddMetafileFlavours(wxDataObjectComposite& data, const EnhMetaFile& metafile,
+    // formats too, none of them preferred; each is made when a program first asks for it. False
+    // when there was no picture to add.
+    static bool AddMetafileFlavours(wxDataObjectComposite& data, EnhMetaFile metafile,
                                     const wxSize& pixelSize);
+    // Whether a picture of this size fits a bitmap whole.
+    static bool FitsBitmap(const wxSize& pixelSize);
     // Empties the clipboard and puts the data (owned from here on) on it; the clipboard state
     // learns what it now offers. False when the clipboard could not be opened.
     static bool Put(wxDataObject* data);
@@ -34,4 +41,6 @@ public:
     static std::string SvgBytes(const EnhMetaFile& metafile, const wxSize& pixelSize);
     // The metafile played onto a white bitmap of the given size.
     static wxBitmap MetafileAsBitmap(const EnhMetaFile& metafile, const wxSize& pixelSize);
+    // The bytes of the PNG file of a bitmap, as the clipboard carries it; empty when that fails.
+    static std::string PngBytes(const wxBitmap& bitmap);
 };

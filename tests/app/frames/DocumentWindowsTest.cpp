@@ -6,7 +6,7 @@
 #include "FramesFixture.h"
 #include "app/PictureXpm.h"
 #include "app/TQMBerechnenDlg.h"
-#include "app/WindowBuildProgress.h"
+#include "platform/gui/WindowBuildProgress.h"
 #include "controls/MacroCommandData.h"
 #include "controls/MyMacroRecorder.h"
 #include "controls/TQMBitmapControl.h"

@@ -8,6 +8,9 @@
 #include "document/PlotScales.h"
 #include "editor/gui/TQMEdit.h"
 #include "expr/QMSettings.h"
+#include "platform/gui/ClipboardState.h"
+#include "platform/gui/FrontProgressDialog.h"
+#include "platform/gui/ProgressShowDelay.h"
 #include "tests/controls/MacroTestSupport.h"
 #include "tests/controls/gui/DialogTestSupport.h"
 #include "tests/diagram/gui/DiagramWindowFixture.h"
@@ -24,6 +27,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cmath>
@@ -897,7 +902,7 @@ TEST_F(GraphDialogsTest, FourierWithTheSecondDiagramSelectedKeepsTheFirstDiagram
 namespace {
 
 // A table of many points opens with every row in the editor: the first and the last rows read
-// as the graph's text has them, and the caret reaches the end.
+// as the graph's text has them, and the caret reaches the end; the table copies as text.
 TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsBothEnds) {
     constexpr unsigned Points = 200000;
     AddGraph(MakeCurve(L"large", Points, -1, 1e-5, [](double x) { return std::sin(x) * 1e3; }, 0x0000C0));
@@ -908,7 +913,8 @@ TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsBothEnds) {
     const wxString expected(text.c_str());
     const wxString firstRow = expected.BeforeFirst('\r');
     const wxString lastRow = expected.Strip(wxString::trailing).AfterLast('\n');
-    wxString shown;
+    wxString shown, copiedText;
+    bool copiedPicture = true;
     ModalDriver driver({[&](wxDialog& d) {
         TQMEdit& editor = EditorOf(d);
         shown = editor.GetPlainText();
@@ -917,6 +923,9 @@ TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsBothEnds) {
         ui.Key(WXK_END, wxMOD_CONTROL);
         qmtest::Settle();
         qmtest::SaveScreenshot(d, "end");
+        ClickOn(ButtonOf(d, wxID_NO));
+        ClipboardState::Get().OwnText(copiedText);
+        copiedPicture = ClipboardState::Get().Offers(wxDF_BITMAP);
         ClickOn(ButtonOf(d, wxID_CANCEL));
     }});
     w.EditGraphProperties(false, true);
@@ -925,6 +934,49 @@ TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsBothEnds) {
     EXPECT_TRUE(shown.Strip(wxString::trailing).EndsWith("\n" + lastRow)) << lastRow;
     EXPECT_EQ(expected.Strip(wxString::trailing).Freq('\n'), shown.Strip(wxString::trailing).Freq('\n'));
     EXPECT_GE(shown.Freq('\n'), static_cast<int>(Points) - 1);
+    // Filled piece by piece, the editor holds the text as it came, every row.
+    EXPECT_TRUE(expected.Strip(wxString::trailing) == shown.Strip(wxString::trailing));
+    // Its Copy button offers the whole table as text, and no picture a bitmap could not hold.
+    EXPECT_TRUE(copiedText.StartsWith(firstRow)) << firstRow;
+    EXPECT_EQ(expected.Strip(wxString::trailing).Freq('\n'), copiedText.Strip(wxString::trailing).Freq('\n'));
+    EXPECT_FALSE(copiedPicture);
+}
+
+// A table that takes longer than the progress show delay shows its progress; Cancel there ends
+// it before the table opens, and the graph keeps its points.
+TEST_F(GraphDialogsTest, ValueTableOfALargeGraphShowsItsProgressWhoseCancelEndsIt) {
+    constexpr unsigned Points = 200000;
+    AddGraph(MakeCurve(L"large", Points, -1, 1e-5, [](double x) { return x * 2; }, 0x0000C0));
+    TQMGraphControl& w = Build();
+    ProgressShowDelay::Set(std::chrono::milliseconds(0));
+    bool clicked = false;
+    wxString message;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<FrontProgressDialog*>(top);
+            wxWindow* cancel = progress ? progress->FindWindow(wxID_CANCEL) : nullptr;
+            if (clicked || !cancel || !progress->IsShownOnScreen()) continue;
+            clicked = true;
+            message = progress->GetMessage();
+            qmtest::SaveScreenshot(*progress, "progress");
+            wxUIActionSimulator sim;
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + wxPoint(5, 5));
+            sim.MouseClick();
+        }
+    });
+    timer.Start(50);
+    ModalDriver driver({[&](wxDialog& d) { ClickOn(ButtonOf(d, wxID_CANCEL)); }});
+    const int result = w.EditValueTable(L"large", false);
+    timer.Stop();
+    ProgressShowDelay::Set(ProgressShowDelay::Default);
+    ASSERT_TRUE(clicked) << "no progress showed";
+    EXPECT_EQ(wxString("Modify data points - large"), message);
+    EXPECT_EQ(0, driver.shown) << "the table opened after Cancel";
+    EXPECT_EQ(wxID_CANCEL, result);
+    EXPECT_EQ(Points, GraphAt(0).PointCount);
+    qmtest::Settle();
+    for (wxWindow* top : wxTopLevelWindows) EXPECT_FALSE(dynamic_cast<FrontProgressDialog*>(top)) << "the progress stayed";
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 #include "editor/gui/EditServices.h"
 #include "platform/gui/ClipboardState.h"
 #include "platform/gui/EmfDC.h"
+#include "platform/gui/LazyDataObject.h"
 #include "platform/gui/PictureClipboard.h"
 #include "tests/gui_support/MetafileComparison.h"
 
 #include <wx/clipbrd.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,8 +53,9 @@ long StartOther(const std::vector<const char*>& args)
     return pid;
 }
 
-// Runs another program while this one keeps answering the clipboard; its standard output.
-wxString RunOther(const std::vector<const char*>& args)
+// Runs another program while this one keeps answering the clipboard; the bytes of its
+// standard output.
+std::string RunOtherBytes(const std::vector<const char*>& args)
 {
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
@@ -61,7 +66,7 @@ wxString RunOther(const std::vector<const char*>& args)
     EXPECT_NE(0, started) << args[0];
     if (started == 0) {
         delete process;
-        return wxString();
+        return std::string();
     }
     std::string out;
     auto read = [&] {
@@ -79,7 +84,33 @@ wxString RunOther(const std::vector<const char*>& args)
     }, 10000);
     read();
     delete process;
-    return wxString::FromUTF8(out);
+    return out;
+}
+
+// The same, its output read as UTF-8 text.
+wxString RunOther(const std::vector<const char*>& args) { return wxString::FromUTF8(RunOtherBytes(args)); }
+
+// What another program reads of the clipboard in a flavour (xclip's target name).
+std::string OtherReads(const char* target)
+{
+    return RunOtherBytes({"xclip", "-selection", "clipboard", "-o", "-t", target});
+}
+
+// The flavour of the data this program put on the clipboard, when it is made on request.
+LazyDataObject* OwnLazyFlavour(const wxDataFormat& format)
+{
+    auto* composite = dynamic_cast<wxDataObjectComposite*>(
+        wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom()));
+    return composite ? dynamic_cast<LazyDataObject*>(composite->GetObject(format)) : nullptr;
+}
+
+// An SVG drawing without its title, which names the temporary file it was written to.
+std::string WithoutTitle(std::string svg)
+{
+    const size_t start = svg.find("<title>");
+    const size_t end = svg.find("</title>");
+    if (start != std::string::npos && end != std::string::npos && end > start) svg.erase(start, end - start);
+    return svg;
 }
 
 struct OtherProgramText {
@@ -387,3 +418,82 @@ TEST_F(ClipboardTest, CopiedPictureOfMergedRunsEqualsTheCharacterByCharacterOne)
                                                      "ClipboardTest.merged-runs");
     EXPECT_LT(elements.first * 4, elements.second);
 }
+
+namespace {
+
+// Another program reads the picture of the copied lines in every flavour, each the same as the
+// picture drawn from the selection at once would give; a flavour is made only when asked for.
+TEST_F(ClipboardTest, EveryPictureFlavourIsMadeWhenAnotherProgramAsksAndShowsTheSelection)
+{
+    SetJoined(L"f(x) = x^2| a ~1bold~0 comment|g(x) = (x^2+1)\\(x^3-2*x+1)");
+    SelectAll();
+    wxSize size;
+    EnhMetaFile drawn;
+    {
+        wxBitmap probe(1, 1, 24);
+        wxMemoryDC measure(probe);
+        size = editor->DrawSelectedLines(measure);
+        EmfDC dc(size);
+        editor->DrawSelectedLines(dc);
+        drawn = dc.Finish();
+    }
+    ASSERT_TRUE(drawn.IsOk());
+    editor->CopyToClipboard(false);
+    const wxDataFormat png(wxDF_BITMAP);
+    const wxDataFormat* const flavours[] = {&png, &PictureClipboard::EmfFormat(), &PictureClipboard::SvgFormat()};
+    for (const wxDataFormat* format : flavours) {
+        ASSERT_TRUE(OwnLazyFlavour(*format)) << format->GetId();
+        EXPECT_FALSE(OwnLazyFlavour(*format)->Made()) << format->GetId() << " was made before anyone asked";
+    }
+    const wxString targets = RunOther({"xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"});
+    for (const char* target : {"UTF8_STRING", "image/png", "image/x-emf", "image/svg+xml"})
+        EXPECT_NE(wxNOT_FOUND, targets.Find(target)) << targets;
+    EXPECT_FALSE(OwnLazyFlavour(png)->Made()) << "listing the flavours made a picture";
+
+    const std::string emf = OtherReads("image/x-emf");
+    EXPECT_EQ(std::string(drawn.GetBits().begin(), drawn.GetBits().end()), emf);
+    EXPECT_FALSE(OwnLazyFlavour(png)->Made());
+    EXPECT_FALSE(OwnLazyFlavour(PictureClipboard::SvgFormat())->Made());
+
+    const std::string pngBytes = OtherReads("image/png");
+    wxMemoryInputStream pngStream(pngBytes.data(), pngBytes.size());
+    const wxImage image(pngStream, wxBITMAP_TYPE_PNG);
+    const wxImage expected = PictureClipboard::MetafileAsBitmap(drawn, size).ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(expected.GetSize(), image.GetSize());
+    EXPECT_EQ(0, std::memcmp(expected.GetData(), image.GetData(), 3u * image.GetWidth() * image.GetHeight()));
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
+        image.SaveFile(wxString(dir) + "/ClipboardTest.requested-picture.png", wxBITMAP_TYPE_PNG);
+    // Asked again, the flavour gives the bytes it made the first time.
+    EXPECT_EQ(pngBytes, OtherReads("image/png"));
+
+    const std::string svg = OtherReads("image/svg+xml");
+    EXPECT_NE(std::string::npos, svg.find("<svg")) << svg.substr(0, 200);
+    EXPECT_EQ(WithoutTitle(PictureClipboard::SvgBytes(drawn, size)), WithoutTitle(svg));
+}
+
+// Lines too many for a bitmap to hold their picture are copied as text alone, at once.
+TEST_F(ClipboardTest, ASelectionTallerThanTheLargestBitmapOffersItsTextOnly)
+{
+    // Each line is two half-line units of at least two pixels high.
+    const int lines = PictureClipboard::LargestBitmapSide / 4 + 1;
+    std::wstring joined, expected;
+    for (int k = 1; k <= lines; ++k) {
+        const std::wstring line = L"f" + std::to_wstring(k) + L"(x) = x*" + std::to_wstring(k);
+        joined += (k > 1 ? L"|" : L"") + line;
+        expected += (k > 1 ? L"\n" : L"") + line;
+    }
+    SetJoined(joined.c_str());
+    SelectAll();
+    const long long laidOut = editor->LinesLaidOut();
+    editor->CopyToClipboard(false);
+    EXPECT_LT(editor->LinesLaidOut() - laidOut, 10) << "the lines were laid out for a picture";
+    const wxString targets = RunOther({"xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"});
+    EXPECT_NE(wxNOT_FOUND, targets.Find("UTF8_STRING")) << targets;
+    EXPECT_NE(wxNOT_FOUND, targets.Find(TextDataFormatName)) << targets;
+    for (const char* target : {"image/png", "image/x-emf", "image/svg+xml"})
+        EXPECT_EQ(wxNOT_FOUND, targets.Find(target)) << targets;
+    EXPECT_TRUE(RunOther({"xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"}) == wxString(expected));
+}
+
+} // namespace

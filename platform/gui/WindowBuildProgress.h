@@ -1,8 +1,8 @@
 #pragma once
-// The progress of building a document's windows. A build over before anyone could read a
-// progress bar shows nothing; one that lasts longer than the calculation dialog's delay shows
-// the toolkit's progress dialog, whose Cancel button stops the build. Until the window appears
-// no event is handled, so nothing else can happen meanwhile.
+// The progress of building windows (a document's, a value table's). A build over before anyone
+// could read a progress bar shows nothing; one that lasts longer than the program's progress
+// show delay shows the toolkit's progress dialog, whose Cancel button stops the build. Until
+// the window appears no event is handled, so nothing else can happen meanwhile.
 
 #include "platform/gui/FrontProgressDialog.h"
 

@@ -1,6 +1,6 @@
-#include "app/WindowBuildProgress.h"
+#include "platform/gui/WindowBuildProgress.h"
 
-#include "app/TQMBerechnenDlg.h"
+#include "platform/gui/ProgressShowDelay.h"
 
 #include <wx/evtloop.h>
 
@@ -49,7 +49,7 @@ bool WindowBuildProgress::Show(bool forced) {
     if (cancelled_) return false;
     const Clock::time_point now = Clock::now();
     if (!window_) {
-        if (!forced && now - started_ < TQMBerechnenDlg::ShowDelay()) return true;
+        if (!forced && now - started_ < ProgressShowDelay::Get()) return true;
         window_ = new FrontProgressDialog(title_, message_, Range, parent_, wxPD_CAN_ABORT | wxPD_APP_MODAL);
     } else if (!forced && now - lastUpdate_ < UpdateInterval) {
         return true;

@@ -485,6 +485,7 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
 // An equations window cut away (not deleted through the view) takes its pane out of the
 // view's current editor: the catalogue's next insertion goes to the function editor.
 TEST_F(ToolPanels, TheCatalogueInsertsIntoTheFunctionEditorOnceTheCurrentPaneWasCut) {
+    App().Options = options_ & ~OptFunctionsLowerCase;
     TypeLines({"[f] = 1+"});
     auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(320, 120), 0,
                                               &DefaultNumListFormat, true);
@@ -497,6 +498,7 @@ TEST_F(ToolPanels, TheCatalogueInsertsIntoTheFunctionEditorOnceTheCurrentPaneWas
     View()->ProcessEvent(cut);
     qmtest::Settle();
     ASSERT_EQ(nullptr, Editor().FindWindow(3001)) << "the equations window was not cut";
+    EXPECT_EQ(nullptr, View()->currentEditor.get());
 
     auto& functions = Control<wxListBox>(panel, "ID_FUNKTIONEN");
     ClickItem(Control<wxListBox>(panel, "ID_FUKAT"), CategoryAngular);

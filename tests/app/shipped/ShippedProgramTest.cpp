@@ -673,7 +673,7 @@ TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
     UserDesktop::Settled();
     GetParam().remove(*this);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(program_.Running()) << "the removal ended the program";
+    ASSERT_TRUE(program_.Running()) << "the removal ended the program\n" << ReadFile(home_ / "errors.txt");
     const wxImage removed = UserDesktop::Settled();
     SaveScreenshot(removed, "removed");
 
@@ -684,13 +684,14 @@ TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
     Keys("ctrl+Next ctrl+Prior");
     const wxImage zoomed = UserDesktop::Settled();
     SaveScreenshot(zoomed, "zoomed");
-    ASSERT_TRUE(program_.Running()) << "the page view ended the program";
+    ASSERT_TRUE(program_.Running()) << "the page view ended the program\n" << ReadFile(home_ / "errors.txt");
     EXPECT_TRUE(PrintFromThePageView()) << "nothing printed";
-    ASSERT_TRUE(program_.Running()) << "printing ended the program";
+    ASSERT_TRUE(program_.Running()) << "printing ended the program\n" << ReadFile(home_ / "errors.txt");
 
     const std::string errors = ReadFile(home_ / "errors.txt");
-    const std::string main = MainWindow();
-    if (main.empty()) SaveScreenshot(UserDesktop::Screenshot(), "no-main");
+    std::string main;
+    // The print run's own small window goes once the file is written.
+    WaitUntil([this, &main] { return !(main = MainWindow()).empty(); }, 15s);
     ASSERT_FALSE(main.empty()) << "no main window among "
                                << UserDesktop::Run("xdotool search --onlyvisible --name . getwindowname %@ 2>&1") << errors;
     UserDesktop::Run("xdotool windowactivate --sync " + main);

@@ -5,6 +5,7 @@
 // document's view first (see TQMView.h for how routing runs once per event).
 
 #include <wx/docmdi.h>
+#include <wx/weakref.h>
 
 class TQMEdit;
 class wxPanel;
@@ -30,8 +31,8 @@ public:
 
     wxWindow* strip = nullptr;
     TQMEdit* editor = nullptr;
-    // Once the panel is destroyed this is only compared, never used.
-    wxWindow* panel = nullptr;
+    // The tool panel named last; panels close themselves, so it is held weakly.
+    wxWeakRef<wxWindow> panel;
     size_t childCount = 0;
 
 protected:

@@ -64,7 +64,8 @@ private:
     // An equations window that asked for a value may go while the panel stays.
     wxWeakRef<TQMEdit> editor_;
     QMComboData* history_ = nullptr;
-    TQMView* view_ = nullptr;
+    // The panel goes with the document's frame, after the view: held weakly.
+    wxWeakRef<TQMView> view_;
     ZahlFormatObj::NumListFormat numberFormat_;
     wxComboBox* expressionBox_ = nullptr;
     ZTPStr insertText_;

@@ -5,6 +5,7 @@
 // whose arguments are selected, ready to be overtyped.
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 
@@ -32,7 +33,8 @@ private:
     bool LowerCase() const;
 
     std::uint32_t options_;
-    TQMView* view_;
+    // The panel goes with the document's frame, after the view: held weakly.
+    wxWeakRef<TQMView> view_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,6 +4,7 @@
 // what the user typed stays.
 
 #include <wx/combobox.h>
+#include <wx/weakref.h>
 
 class TQMView;
 
@@ -20,7 +21,8 @@ private:
     void OnSetFocus(wxFocusEvent& event);
     void OnDropDown(wxCommandEvent& event);
 
-    TQMView* view_;
+    // The box may sit in a dialog that outlives the view: held weakly.
+    wxWeakRef<TQMView> view_;
 
     wxDECLARE_EVENT_TABLE();
 };

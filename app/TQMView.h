@@ -232,7 +232,9 @@ public:
     bool buildingWindows_ = false;
     // The progress of opening the document, from reading its file until its windows are built.
     std::unique_ptr<WindowBuildProgress> openProgress_;
-    TQMEdit* currentEditor = nullptr;
+    // The editor that had the focus last. Held weakly: an equations window goes by more ways
+    // than the delete command (cut, closing the document), and panels and tips use this later.
+    wxWeakRef<TQMEdit> currentEditor;
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -96,7 +96,7 @@ void TQMView::ReplaceSelectedEquations(FunctionArrObj& list, SolverObj* solver, 
         ShowSolverMessage(SolverErrorText(solver->errorCode).c_str());
         return;
     }
-    TQMEdit* editor = target ? target->editor.get() : currentEditor;
+    TQMEdit* editor = target ? target->editor.get() : currentEditor.get();
     if (!editor) return;
     unsigned start = 0;
     unsigned end = 0;

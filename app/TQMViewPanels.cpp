@@ -117,8 +117,8 @@ void TQMView::OnCalculateValue(wxCommandEvent& event) {
     }
     // The tip waits for the update: it may move the focus, and the tip goes with the editor's focus.
     UpdateGraphsAfterHover();
-    // Errors show no tip.
-    if (!valued) return;
+    // Errors show no tip; nor does an editor that went during the update.
+    if (!valued || !currentEditor) return;
     const ZTPStr text = HoverValueText(*document->Parser, wxGetApp().Numberformat, value,
                                        _("Function value (x = 0) : ").wc_str(), _("Real :").wc_str(),
                                        _(" Imag :").wc_str());

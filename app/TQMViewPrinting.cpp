@@ -6,6 +6,7 @@
 #include "app/TQMView.h"
 
 #include "app/MyApp.h"
+#include "app/PageViewFrame.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/QMPrintOut.h"
@@ -126,7 +127,12 @@ wxPrintout* TQMView::CreatePrintout(wxWindow* window) {
     const wxString title = GetDocument() ? GetDocument()->GetUserReadableName() : wxString();
     auto* editor = dynamic_cast<TQMEdit*>(window);
     if (!editor) return new QMPrintOut(window, title);
-    return new ChosenPrinterOut(window, title, [this, editor](wxDC* dc) { ApplyPageSettings(editor, false, dc); });
+    // A page view keeps its printouts while the user may remove the editor or close the document.
+    const wxWeakRef<TQMView> view(this);
+    const wxWeakRef<TQMEdit> printed(editor);
+    return new ChosenPrinterOut(window, title, [view, printed](wxDC* dc) {
+        if (view && printed) view->ApplyPageSettings(printed, false, dc);
+    });
 }
 
 void TQMView::RestoreOrientation() {
@@ -144,8 +150,7 @@ void TQMView::OnPrintPreview(wxCommandEvent&) {
     }
     if (previewFrame_) previewFrame_->Destroy();
     wxWindow* top = wxGetApp().GetTopWindow();
-    auto* frame = new wxPreviewFrame(preview, top, _("Print preview"), top->GetPosition(), top->GetSize(),
-                                     wxDEFAULT_FRAME_STYLE, "frame");
+    auto* frame = new PageViewFrame(preview, window, top, _("Print preview"), top->GetPosition(), top->GetSize());
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
     GiveFirstShowSize(*frame);
     frame->Show();

@@ -7,6 +7,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/nonownedwnd.h>
 #include <wx/utils.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxResizeableControl, wxWindow);
@@ -261,8 +262,20 @@ void wxResizeableControl::OnSetCursor(wxSetCursorEvent& event)
         m_cursor = wxCursor(kind);
     }
     // A child window (the inner window of a parent control) keeps its own cursor.
-    if (wxFindWindowAtPoint(ClientToScreen(client)) == this)
+    if (!InnerWindowAt(client))
         event.SetCursor(m_cursor);
+}
+
+// Asked of this window's own children only: a search of the screen would visit every top-level
+// window of the program at each mouse move, also one still being shown or already being torn
+// down, whose place on the screen GTK cannot tell (and complains about).
+bool wxResizeableControl::InnerWindowAt(const wxPoint& client) const
+{
+    for (const wxWindow* child : GetChildren())
+        if (child->IsShown() && !child->IsBeingDeleted() && !dynamic_cast<const wxNonOwnedWindow*>(child) &&
+            child->GetRect().Contains(client))
+            return true;
+    return false;
 }
 
 void wxResizeableControl::OnLeftDown(wxMouseEvent& event)

@@ -58,6 +58,8 @@ public:
     wxRect ComputeTrackRect(int mouseX, int mouseY, int handle, double ratio) const;
     // The stock cursor for a client point.
     wxStockCursor CursorKindAt(const wxPoint& client) const;
+    // Whether a shown child window (not a floating one) lies at the client point.
+    bool InnerWindowAt(const wxPoint& client) const;
 
     ZoomGeometry& GetZoomGeometry() { return m_zoomGeometry; }
     bool IsSelected() const { return Selected; }

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 QMPrintOut::QMPrintOut(wxWindow* window, const wxString& title)
-    : wxPrintout(title), window_(window), clock_([] { return wxDateTime::Now(); })
+    : wxPrintout(title), window_(window), hadWindow_(window != nullptr), clock_([] { return wxDateTime::Now(); })
 {
-    if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_)) shown_ = drawable->TakeSnapshot();
+    if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_.get())) shown_ = drawable->TakeSnapshot();
 }
 
 void QMPrintOut::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo)
@@ -18,7 +18,7 @@ void QMPrintOut::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
     int last = 1;
     int selectedTo = 0;
     CountPages(nullptr);
-    if (auto* editor = dynamic_cast<TQMEdit*>(window_)) {
+    if (auto* editor = dynamic_cast<TQMEdit*>(window_.get())) {
         editor->RestoreScreenLayout();
         last = selectedTo = PrintedPages();
     }
@@ -44,7 +44,7 @@ bool QMPrintOut::HasPage(int page)
 
 void QMPrintOut::OnEndPrinting()
 {
-    if (auto* editor = dynamic_cast<TQMEdit*>(window_)) editor->RestoreScreenLayout();
+    if (auto* editor = dynamic_cast<TQMEdit*>(window_.get())) editor->RestoreScreenLayout();
     wxPrintout::OnEndPrinting();
 }
 
@@ -62,7 +62,7 @@ int QMPrintOut::PhysicalPage(int n) const
 
 void QMPrintOut::CountPages(wxDC* dc)
 {
-    auto* editor = dynamic_cast<TQMEdit*>(window_);
+    auto* editor = dynamic_cast<TQMEdit*>(window_.get());
     if (!editor) {
         pageCount_ = 1;
         printed_.assign(2, false);
@@ -116,10 +116,12 @@ bool QMPrintOut::OnPrintPage(int page)
     const int width = static_cast<int>(mmX * screenX * 0.03937007874);
     const int height = static_cast<int>(mmY * screenY * 0.03937007874);
 
-    if (auto* editor = dynamic_cast<TQMEdit*>(window_)) {
+    if (auto* editor = dynamic_cast<TQMEdit*>(window_.get())) {
         if (const int physical = PhysicalPage(page)) editor->DrawPage(*dc, physical);
-    } else if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_); drawable && shown_) {
+    } else if (auto* drawable = dynamic_cast<PrinterDrawable*>(window_.get()); drawable && shown_) {
         drawable->DrawToPrinter(*dc, width, height, *shown_);
+    } else if (WindowGone()) {
+        DrawGoneNote(*dc, width, height);
     } else {
         DrawFitted(*dc, width, height);
     }
@@ -130,7 +132,7 @@ bool QMPrintOut::OnPrintPage(int page)
 
 void QMPrintOut::DrawFitted(wxDC& dc, int pageWidth, int pageHeight)
 {
-    auto* control = dynamic_cast<wxResizeableControl*>(window_);
+    auto* control = dynamic_cast<wxResizeableControl*>(window_.get());
     if (!control || pageWidth <= 0 || pageHeight <= 0) return;
     double ratio = control->GetAspectRatio();
     // A window of free shape keeps the shape it has on the page.
@@ -150,6 +152,16 @@ void QMPrintOut::DrawFitted(wxDC& dc, int pageWidth, int pageHeight)
                        static_cast<int>(pageHeight * scaleY * 0.1));
     control->DrawContent(dc, true, wxSize(static_cast<int>(width), static_cast<int>(height)));
     dc.SetDeviceOrigin(0, 0);
+}
+
+void QMPrintOut::DrawGoneNote(wxDC& dc, int pageWidth, int pageHeight)
+{
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS).FaceName("Arial")));
+    const wxString note = _("The window shown here has been removed.");
+    const wxSize extent = dc.GetTextExtent(note);
+    dc.DrawText(note, (pageWidth - extent.x) / 2, (pageHeight - extent.y) / 2);
+    dc.SetFont(wxNullFont);
 }
 
 void QMPrintOut::DrawHeader(wxDC& dc, int pageWidth, int, int page)

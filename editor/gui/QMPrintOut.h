@@ -6,11 +6,15 @@
 //
 // Page geometry is in screen pixels at zoom 1: the DC is scaled so that they land on paper at
 // their true size.
+//
+// A page view lives apart from the window it shows, which the user may remove meanwhile: the
+// printout holds the window weakly and, once it is gone, prints the header and a short note.
 
 #include "controls/PrinterDrawable.h"
 
 #include <wx/datetime.h>
 #include <wx/print.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -40,13 +44,18 @@ public:
     // The page of the window that printed page n shows (0: none).
     int PhysicalPage(int n) const;
 
+    // The window was destroyed after the printout was made.
+    bool WindowGone() const { return hadWindow_ && !window_; }
+
     // Where the header's date comes from; tests fix it.
     void SetClock(std::function<wxDateTime()> clock) { clock_ = std::move(clock); }
 
 private:
     void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
+    void DrawGoneNote(wxDC& dc, int pageWidth, int pageHeight);
 
-    wxWindow* window_;
+    wxWeakRef<wxWindow> window_;
+    bool hadWindow_;
     // A window that prints itself is printed as it stood when the printout was made.
     std::unique_ptr<PrinterDrawable::Snapshot> shown_;
     int pageCount_ = 0;

@@ -287,6 +287,8 @@ bool TQMEdit::MaybeStartDrag()
     unsigned sourceStart = 0, sourceEnd = 0;
     GetSelection(sourceStart, sourceEnd);
     const TextPos origin = selection_.orderedStart;
+    // The drag runs the event loop: posted commands (a macro's delete) may remove this editor.
+    const wxWeakRef<TQMEdit> alive(this);
     wxDragResult result;
     if (dragRunner) {
         result = dragRunner(*this, text);
@@ -297,7 +299,7 @@ bool TQMEdit::MaybeStartDrag()
         // editor expect, a plain drag moves and Ctrl copies.
         result = source.DoDragDrop(wxDrag_DefaultMove);
     }
-    if (result == wxDragMove) FinishMoveDrag(sourceStart, sourceEnd, origin);
+    if (alive && result == wxDragMove) FinishMoveDrag(sourceStart, sourceEnd, origin);
     return true;
 }
 

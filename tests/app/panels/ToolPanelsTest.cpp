@@ -482,6 +482,31 @@ TEST_F(ToolPanels, CatalogueInsertsACallTemplateWithItsArgumentsSelected) {
     EXPECT_EQ(&Editor(), View()->currentEditor);
 }
 
+// An equations window cut away (not deleted through the view) takes its pane out of the
+// view's current editor: the catalogue's next insertion goes to the function editor.
+TEST_F(ToolPanels, TheCatalogueInsertsIntoTheFunctionEditorOnceTheCurrentPaneWasCut) {
+    App().Options = options_ & ~OptFunctionsLowerCase;
+    TypeLines({"[f] = 1+"});
+    auto* equations = new TQMEquationsControl(&Editor(), 3001, wxPoint(420, 300), wxSize(320, 120), 0,
+                                              &DefaultNumListFormat, true);
+    qmtest::Settle();
+    FocusOn(*equations->Pane());
+    ASSERT_EQ(equations->Pane(), View()->currentEditor);
+    TQMFunktionsPanel& panel = Catalogue();
+    FocusOn(*equations);
+    wxCommandEvent cut(wxEVT_MENU, wxID_CUT);
+    View()->ProcessEvent(cut);
+    qmtest::Settle();
+    ASSERT_EQ(nullptr, Editor().FindWindow(3001)) << "the equations window was not cut";
+    EXPECT_EQ(nullptr, View()->currentEditor.get());
+
+    auto& functions = Control<wxListBox>(panel, "ID_FUNKTIONEN");
+    ClickItem(Control<wxListBox>(panel, "ID_FUKAT"), CategoryAngular);
+    ClickItem(functions, functions.FindString("SIN", true));
+    Click(*panel.FindWindow(wxID_YES));
+    EXPECT_EQ(L"[f] = 1+SIN(Arg1)", EditorLines().back());
+}
+
 TEST_F(ToolPanels, LowerCaseNamesAreListedAndInserted) {
     App().Options = options_ | OptFunctionsLowerCase;
     TQMFunktionsPanel& panel = Catalogue();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -52,7 +53,9 @@ void SaveScreenshot(const wxImage& image, const std::string& label) {
     if (!dir || !*dir || !image.IsOk()) return;
     wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(info->test_suite_name()) + "." + info->name() + "-" + label + ".png";
+    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "-" + label + ".png";
+    // Tests of a table are named "table/test/case".
+    std::replace(name.begin(), name.end(), '/', '.');
     if (!wxImage(image).SaveFile(wxFileName(dir, name).GetFullPath(), wxBITMAP_TYPE_PNG))
         ADD_FAILURE() << "could not write the screenshot " << name;
 }
@@ -496,5 +499,209 @@ TEST_F(Shipped, AFailedWebCommandShowsOneMessage) {
     EXPECT_EQ(2u, ProgramWindows()) << "the program's message and nothing on top of it";
     EXPECT_TRUE(UserDesktop::Windows("Error").empty());
 }
+
+
+// ---- A page view whose window is removed ----
+//
+// The page view is a window of its own beside the document; the window it shows can be
+// removed meanwhile in many ways. Whichever it was, the page view keeps working and the
+// document keeps its text. In the sanitized build the same runs use the program built there,
+// where a use of the removed window fails at once.
+
+// The page view's frame, once it shows.
+std::string PageView() {
+    const std::vector<std::string> shown = UserDesktop::Windows("^Print preview$");
+    return shown.empty() ? std::string() : shown.front();
+}
+
+// The centre of the pixels of a colour on the screen; (-1, -1) when there are none.
+wxPoint CentreOfColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b) {
+    long long x = 0, y = 0, count = 0;
+    for (int row = 0; row < image.GetHeight(); ++row)
+        for (int column = 0; column < image.GetWidth(); ++column)
+            if (image.GetRed(column, row) == r && image.GetGreen(column, row) == g && image.GetBlue(column, row) == b) {
+                x += column;
+                y += row;
+                ++count;
+            }
+    return count ? wxPoint(int(x / count), int(y / count)) : wxPoint(-1, -1);
+}
+
+// Places on the screen of a fresh program: an equations window's pane as Insert > Equations
+// window makes it, the function catalogue's category list and its close button; in the page
+// view, which covers the main window, its Print and zoom-in buttons.
+const wxPoint EquationsPane(430, 335);
+const wxPoint CatalogueCategories(40, 309);
+const wxPoint CatalogueClose(257, 204);
+const wxPoint PageViewPrint(28, 42);
+const wxPoint PageViewZoomIn(536, 42);
+
+class PageViewRemoval;
+
+struct RemovalRoute {
+    const char* name;
+    // Makes the window and gives it the focus, from a program that shows the function line.
+    std::function<void(PageViewRemoval&)> focus;
+    // Removes it, from the main window (active again, the focus where it was).
+    std::function<void(PageViewRemoval&)> remove;
+};
+
+std::ostream& operator<<(std::ostream& out, const RemovalRoute& route) { return out << route.name; }
+
+class PageViewRemoval : public Shipped, public ::testing::WithParamInterface<RemovalRoute> {
+public:
+    using Shipped::ChooseMenu;
+    using Shipped::Clipboard;
+    using Shipped::Keys;
+    using Shipped::Type;
+
+    static void Click(int x, int y, int button = 1) {
+        UserDesktop::Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+                         std::to_string(button));
+        std::this_thread::sleep_for(500ms);
+    }
+    // Answers the question before deleting a window with its default, Yes.
+    void ConfirmDelete() {
+        std::string question;
+        ASSERT_TRUE(WaitUntil([this, &question] { return !(question = ProgressWindow()).empty(); }, 10s))
+            << "no question before the delete";
+        UserDesktop::Run("xdotool windowactivate --sync " + question + " key --clearmodifiers Return");
+        ASSERT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 10s));
+        UserDesktop::Settled();
+    }
+    // A diagram that shows the function; it takes the focus.
+    void FocusDiagram() {
+        Keys("ctrl+g");
+        UserDesktop::Settled();
+        Click(720, 300);
+    }
+    // The pasted picture, a magenta square, on the screen.
+    wxPoint Picture() { return CentreOfColour(UserDesktop::Screenshot(), 255, 0, 255); }
+    wxString MacroPath() { return home_ / "delete.xml"; }
+    wxString PngPath() { return home_ / "offered.png"; }
+    // Prints from the page view through the print dialog into the file it offers; whether the
+    // file was written.
+    bool PrintFromThePageView() {
+        const wxString file = home_ / "output.pdf";
+        Click(PageViewPrint.x, PageViewPrint.y);
+        std::string dialog;
+        if (!WaitUntil([&dialog] {
+                const std::vector<std::string> shown = UserDesktop::Windows("^Print$");
+                if (!shown.empty()) dialog = shown.front();
+                return !dialog.empty();
+            }, 20s))
+            return false;
+        UserDesktop::Settled();
+        // The only printer, "Print to File", chosen and the dialog's default answer given.
+        UserDesktop::Run("xdotool windowactivate --sync " + dialog + " key --clearmodifiers --delay 300 Down Return");
+        return WaitUntil([&file] { return wxFileName::GetSize(file) > 0; }, 20s);
+    }
+    std::unique_ptr<ChildProcess> offer_;
+};
+
+const RemovalRoute RemovalRoutes[] = {
+    {"DiagramDeletedWithCtrlDel", [](PageViewRemoval& t) { t.FocusDiagram(); },
+     [](PageViewRemoval& t) {
+         PageViewRemoval::Click(720, 300);
+         PageViewRemoval::Keys("ctrl+Delete");
+         t.ConfirmDelete();
+     }},
+    {"EquationsWindowDeletedFromItsMenu",
+     [](PageViewRemoval&) {
+         // A new equations window takes the keys; its pane is printed.
+         PageViewRemoval::ChooseMenu("i", "q");
+         PageViewRemoval::Type("a = 1");
+     },
+     [](PageViewRemoval& t) {
+         PageViewRemoval::Click(EquationsPane.x, EquationsPane.y, 3);
+         // The menu's last entry: "Delete Window".
+         PageViewRemoval::Keys("Up Return");
+         t.ConfirmDelete();
+     }},
+    {"PastedPictureCut",
+     [](PageViewRemoval& t) {
+         t.offer_ = std::make_unique<ChildProcess>(std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-t",
+                                                                             "image/png", "-i", t.PngPath().ToStdString()},
+                                                    ChildProcess::Options{});
+         ASSERT_TRUE(WaitUntil([] { return PageViewRemoval::Clipboard("TARGETS").find("image/png") != std::string::npos; }, 10s));
+         PageViewRemoval::Keys("ctrl+v");
+         ASSERT_TRUE(WaitUntil([&t] { return t.Picture().x >= 0; }, 15s)) << "no picture pasted";
+         UserDesktop::Settled();
+     },
+     [](PageViewRemoval& t) {
+         const wxPoint picture = t.Picture();
+         PageViewRemoval::Click(picture.x, picture.y);
+         PageViewRemoval::Keys("ctrl+x");
+         ASSERT_TRUE(WaitUntil([&t] { return t.Picture().x < 0; }, 10s)) << "the picture stays";
+     }},
+    {"FunctionCatalogueClosed",
+     [](PageViewRemoval&) { PageViewRemoval::Click(CatalogueCategories.x, CatalogueCategories.y); },
+     [](PageViewRemoval&) { PageViewRemoval::Click(CatalogueClose.x, CatalogueClose.y); }},
+    {"DiagramDeletedByAMacro", [](PageViewRemoval& t) { t.FocusDiagram(); },
+     [](PageViewRemoval& t) {
+         PageViewRemoval::ChooseMenu("x", "p");
+         ASSERT_TRUE(WaitUntil([] { return !UserDesktop::Windows("^Select macro name").empty(); }, 10s)) << "no file dialog";
+         PageViewRemoval::Keys("ctrl+l");
+         PageViewRemoval::Type(t.MacroPath().ToStdString());
+         PageViewRemoval::Keys("Return");
+         UserDesktop::Settled();
+     }},
+};
+
+TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
+    wxImage magenta(120, 80);
+    magenta.SetRGB(wxRect(0, 0, 120, 80), 255, 0, 255);
+    ASSERT_TRUE(magenta.SaveFile(PngPath(), wxBITMAP_TYPE_PNG));
+    {
+        wxFFile macro(MacroPath(), "wb");
+        macro.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<Quarvelmatix_Macro version=\"1.0\">\n  <CMD_DELWINDOW window=\"2001\"/>\n"
+                             "</Quarvelmatix_Macro>\n"));
+    }
+    Start();
+    ClickEditor();
+    Type(FunctionLine);
+    GetParam().focus(*this);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ChooseMenu("f", "v");
+    std::string view;
+    ASSERT_TRUE(WaitUntil([&view] { return !(view = PageView()).empty(); }, 30s)) << "no page view";
+    UserDesktop::Settled();
+
+    UserDesktop::Run("xdotool windowactivate --sync " + MainWindow());
+    UserDesktop::Settled();
+    GetParam().remove(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(program_.Running()) << "the removal ended the program\n" << ReadFile(home_ / "errors.txt");
+    const wxImage removed = UserDesktop::Settled();
+    SaveScreenshot(removed, "removed");
+
+    // In the page view: zoom in, turn the pages, print.
+    UserDesktop::Run("xdotool windowactivate --sync " + view);
+    UserDesktop::Settled();
+    Click(PageViewZoomIn.x, PageViewZoomIn.y);
+    Keys("ctrl+Next ctrl+Prior");
+    const wxImage zoomed = UserDesktop::Settled();
+    SaveScreenshot(zoomed, "zoomed");
+    ASSERT_TRUE(program_.Running()) << "the page view ended the program\n" << ReadFile(home_ / "errors.txt");
+    EXPECT_TRUE(PrintFromThePageView()) << "nothing printed";
+    ASSERT_TRUE(program_.Running()) << "printing ended the program\n" << ReadFile(home_ / "errors.txt");
+
+    const std::string errors = ReadFile(home_ / "errors.txt");
+    std::string main;
+    // The print run's own small window goes once the file is written.
+    WaitUntil([this, &main] { return !(main = MainWindow()).empty(); }, 15s);
+    ASSERT_FALSE(main.empty()) << "no main window among "
+                               << UserDesktop::Run("xdotool search --onlyvisible --name . getwindowname %@ 2>&1") << errors;
+    UserDesktop::Run("xdotool windowactivate --sync " + main);
+    ClickEditor();
+    EXPECT_NE(std::string::npos, CopyAll(FunctionLine).find(FunctionLine)) << "the document lost its text\n" << errors;
+    EXPECT_EQ(std::string::npos, errors.find("AddressSanitizer")) << errors;
+    EXPECT_EQ(std::string::npos, errors.find("runtime error")) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PageViewRemoval, ::testing::ValuesIn(RemovalRoutes),
+                         [](const ::testing::TestParamInfo<RemovalRoute>& info) { return std::string(info.param.name); });
 
 }  // namespace

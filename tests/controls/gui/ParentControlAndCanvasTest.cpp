@@ -39,6 +39,25 @@ TEST_F(ParentControlTest, FocusInTheInnerWindowShowsTheHandles)
     EXPECT_TRUE(other->IsSelected());
 }
 
+// The frame around the inner window shows the control's cursor; the inner window keeps its
+// own while it shows.
+TEST_F(ParentControlTest, TheFrameSetsTheCursorAndTheInnerWindowKeepsItsOwn)
+{
+    auto* control = new GreyParent(&Page(), 200, wxRect(50, 50, 200, 100));
+    control->SetInnerWindow(new InnerPane(control));
+    qmtest::Settle();
+    const auto setsCursor = [control](const wxPoint& client) {
+        wxSetCursorEvent event(client.x, client.y);
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+        return event.HasCursor();
+    };
+    EXPECT_TRUE(setsCursor(wxPoint(3, 3)));
+    EXPECT_FALSE(setsCursor(wxPoint(50, 30)));
+    control->GetInnerWindow()->Hide();
+    EXPECT_TRUE(setsCursor(wxPoint(50, 30)));
+}
+
 // Counts how often the canvas sets its scrollable area.
 class CountingCanvas : public wxResizeableControlCanvas {
 public:

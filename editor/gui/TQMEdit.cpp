@@ -259,6 +259,24 @@ void TQMEdit::LetInChildrenInView()
     childrenHeldBack_ = anyHeldBack;
 }
 
+bool TQMEdit::SendIdleEvents(wxIdleEvent& event)
+{
+    // The toolkit wakes every window at every idle time, after each blink of the caret too: a
+    // page of thousands of windows would be walked twice a second. A held-back window is neither
+    // drawn nor able to take the keyboard, and it has its idle time again once it is let in.
+    if (!childrenHeldBack_) return wxWindow::SendIdleEvents(event);
+    bool more = false;
+    OnInternalIdle();
+    if (wxIdleEvent::GetMode() == wxIDLE_PROCESS_ALL || HasExtraStyle(wxWS_EX_PROCESS_IDLE)) {
+        event.SetEventObject(this);
+        HandleWindowEvent(event);
+        more = event.MoreRequested();
+    }
+    for (wxWindow* child : GetChildren())
+        if (!IsNativeChildHeldBack(*child) && child->SendIdleEvents(event)) more = true;
+    return more;
+}
+
 void TQMEdit::ChildExtentChanged()
 {
     if (childBatch_) extentStale_ = true;
@@ -732,7 +750,9 @@ void TQMEdit::MoveCaretTo(int x, int y)
     caretX_ = x;
     caretY_ = y;
     if (wxWindow::FindFocus() == this) {
-        if (wxCaret* caret = GetCaret()) caret->Move(x, y);
+        // A move, even to where it stands, blinks the caret out until its next blink; each
+        // paint places it again.
+        if (wxCaret* caret = GetCaret(); caret && caret->GetPosition() != wxPoint(x, y)) caret->Move(x, y);
         return;
     }
     if (!Drawing()) return;

@@ -58,6 +58,8 @@ public:
     bool SetFont(const wxFont& font) override;
     void SetScrollbar(int orient, int pos, int thumb, int range, bool refresh = true) override;
     void AddChild(wxWindowBase* child) override;
+    // Idle time goes to the page windows the toolkit shows, not to those held back out of view.
+    bool SendIdleEvents(wxIdleEvent& event) override;
     void RemoveChild(wxWindowBase* child) override;
 #ifdef __WXGTK__
 private:
@@ -105,7 +107,8 @@ public:
     // Repaints the lines from the previous caret line to the caret line.
     void RedrawCaretRange();
     void DrawInactiveCaret(int x, int y, bool erase);
-    void DrawPageGuides(wxDC& dc);
+    // The guides meeting area (window pixels).
+    void DrawPageGuides(wxDC& dc, const wxRect& area);
     void DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size);
     void DrawChildWindows(wxDC& dc, int offset, int firstLine, int lastLine, const wxRect& clip);
     bool ChildRectOnPage(wxWindow& window, int firstLine, int lastLine, int offset, int unit,
@@ -190,6 +193,12 @@ public:
     long long WalksEndedAtArea() const { return walksEndedAtArea_; }
     // Off: paints walk every line to its end, for tests to compare with.
     void EndWalksAtPaintArea(bool on) { endWalksAtPaintArea_ = on; }
+    // Off: paints measure every run on the paint's device and draw runs left of their area too,
+    // as they once did, for tests to compare with.
+    void PaintWithKeptWidths(bool on) { paintWithKeptWidths_ = on; }
+    // Runs of text a paint drew, and the pixels of the areas paints covered.
+    long long RunsDrawn() const { return runsDrawn_; }
+    long long PaintedPixels() const { return paintedPixels_; }
 
 private:
     struct SegmentState {
@@ -259,13 +268,26 @@ private:
                               SegmentState& segments);
     void DrawTallBracket(int x, int y, wchar_t bracket, int group);
     void DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent);
+    // Draws a run of text at x, y in the selected font and colours; its extent, where known,
+    // spares measuring it again.
+    void DrawRunText(const wxString& run, int x, int y, const wxSize& extent = wxDefaultSize);
     void SetSelectionColours(bool selected, bool keep);
     wxDC& Dc()
     {
         ApplyOwnFont();
         return *measuringDC_;
     }
-    wxDC& OutDc() { return outputDC_ ? *outputDC_ : Dc(); }
+    wxDC& OutDc() { return outputDC_ ? *outputDC_ : drawDC_ ? *drawDC_ : Dc(); }
+    // The same for drawing text: a paint's device takes the selected font first.
+    wxDC& TextDc() { return !outputDC_ && drawDC_ ? FontedDrawDc() : OutDc(); }
+    // Whether a paint leaves out text at x, width wide, as it lies beside the painted area.
+    bool OutsidePaintArea(int x, int width) const;
+    // Whether a paint leaves out the current line, number index, whole: all it draws lies left
+    // of the painted area, and neither the caret nor the selection is on it.
+    bool LineLeftOfPaintArea(int index);
+    // Whether it does so for every line meeting the area.
+    bool LinesLeftOfPaintArea(const wxRect& area);
+    int LineHeight(const BruchType& line) const;
     int NextBoundary(int fromColumn) const;
     // Whether the caret or a selection boundary lies on the line being drawn at or right of
     // the column.
@@ -346,6 +368,10 @@ private:
     // A paint ends its walk over a plain line at the right edge of the painted area when
     // nothing further on the line is needed: no caret or selection boundary lies beyond.
     int paintRight_ = 0;
+    int paintLeft_ = 0;
+    bool paintWithKeptWidths_ = true;
+    long long runsDrawn_ = 0;
+    long long paintedPixels_ = 0;
     bool walkMayEnd_ = false;       // a plain line in a paint
     bool lineEndsOffArea_ = false;  // the walk may end once x passes paintRight_
     bool lineWalkEnded_ = false;    // it did end there
@@ -567,6 +593,8 @@ private:
     // Redraws every visible line with the caret hidden.
     void RedrawAllLines();
     void RestartHoverTimer();
+    // The line under the mouse point, 0 below the last line.
+    int TextLineAtMouse();
     void ExtendSelectionByMouse();
     void ScrollVertical(wxScrollWinEvent& event);
     void ScrollHorizontal(wxScrollWinEvent& event);

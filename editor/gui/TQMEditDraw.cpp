@@ -9,10 +9,12 @@
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,6 +22,12 @@ namespace {
 wxColour SystemColour(wxSystemColour which)
 {
     return wxSystemSettings::GetColour(which);
+}
+
+// A device context with a graphics context behind it makes a new font for each text colour.
+void SetTextColour(wxDC& dc, const wxColour& colour)
+{
+    if (dc.GetTextForeground() != colour) dc.SetTextForeground(colour);
 }
 
 // Parentheses of a plain formula line by nesting depth.
@@ -43,17 +51,79 @@ void TQMEdit::OnPaint(wxPaintEvent&)
     if (printLayout_) return;
     LetInChildrenInView();
     ++paints_;
-    wxCaretSuspend suspend(this);
+    // The caret is drawn straight onto the window over the painted text: it is hidden while a
+    // paint covers it. Hiding and showing it reads back and writes the pixels under it.
+    std::optional<wxCaretSuspend> suspend;
+    if (const wxCaret* caret = GetCaret();
+        caret && GetUpdateRegion().Contains(wxRect(caret->GetPosition(), caret->GetSize())) != wxOutRegion)
+        suspend.emplace(this);
     inPaint_ = true;
-    wxDC* previous = UseMeasuringDC(dc);
-    SelectFormatFont(L'0', 0, true);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    fullRepaint_ = true;
     const wxRect area = GetUpdateRegion().GetBox();
+    paintedPixels_ += static_cast<long long>(area.width) * area.height;
+    paintLeft_ = area.GetLeft();
     paintRight_ = area.GetRight();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    if (paintWithKeptWidths_ && LinesLeftOfPaintArea(area)) {
+        // A strip beside the text (where the toolkit fades its scroll bars in and out) needs
+        // neither fonts nor measuring.
+        DrawPageGuides(dc, area);
+        inPaint_ = false;
+        return;
+    }
+    const bool kept = paintWithKeptWidths_ && BeginDrawingOn(dc);
+    wxDC* previous = kept ? nullptr : UseMeasuringDC(dc);
+    SelectFormatFont(L'0', 0, true);
+    fullRepaint_ = true;
     DrawLines(dc, area, false);
-    ReleaseMeasuringDC(previous);
+    if (kept)
+        EndDrawingOn();
+    else
+        ReleaseMeasuringDC(previous);
     inPaint_ = false;
+}
+
+bool TQMEdit::LineLeftOfPaintArea(int index)
+{
+    if (!endWalksAtPaintArea_ || !paintWithKeptWidths_ || !inPaint_ || outputDC_ || printLayout_) return false;
+    // The caret and the selection's boundaries are placed as their lines are walked.
+    if (index >= selection_.orderedStart.line && index <= selection_.orderedEnd.line) return false;
+    const BruchType& line = lines_.Current();
+    // Format codes change the font within the line: its measured width does not hold then.
+    if (line.text.VisibleLength() != line.text.Length() || IsPageBreakText(line.text)) return false;
+    // Runs measured apart may add up to a pixel more each than the line measured whole, the
+    // line ends in a blank, and a glyph may reach past its advance.
+    const long long right = static_cast<long long>(LeftMargin) - horizontalOffset_ + line.width + line.text.Length() +
+                            3LL * std::max(bracketHeight_, 2 * unit_);
+    return right < paintLeft_;
+}
+
+bool TQMEdit::LinesLeftOfPaintArea(const wxRect& area)
+{
+    SyncHeightIndex();
+    selection_.Order();
+    const int count = LineCount();
+    int line = topLine_;
+    int y = 0;
+    while (line <= count && y + LineUnits(line) * unit_ <= area.GetTop()) y += LineUnits(line++) * unit_;
+    for (; line <= count && area.GetBottom() >= y; ++line) {
+        lines_.Select(line);
+        if (!LineLeftOfPaintArea(line)) return false;
+        y += LineHeight(lines_.Current());
+    }
+    return true;
+}
+
+int TQMEdit::LineHeight(const BruchType& line) const
+{
+    return (line.extentAbove[1] + line.extentBelow[1] + 2) * unit_;
+}
+
+bool TQMEdit::OutsidePaintArea(int x, int width) const
+{
+    if (!endWalksAtPaintArea_ || !inPaint_) return false;
+    if (x > paintRight_) return true;
+    // A glyph may reach past its advance (italics): a line height of room on the left.
+    return drawDC_ && x + width + bracketHeight_ < paintLeft_;
 }
 
 void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
@@ -63,7 +133,8 @@ void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
     hitTest_ = false;
     selection_.drawState = SelectionRec::Before;
     selection_.Order();
-    wxDC* previous = UseMeasuringDC(dc);
+    // A paint drawing on dc measures on the device it opened.
+    wxDC* previous = drawDC_ == &dc ? measuringDC_ : UseMeasuringDC(dc);
     if (!previous) SelectFormatFont(L'0', 0, true);
     SyncHeightIndex();
 
@@ -84,7 +155,10 @@ void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
         if (line <= count) lines_.Select(line);
         for (; line <= count && areaBottom >= y; ++line) {
             lines_.Select(line);
-            DrawCurrentLine(y);
+            if (drawDC_ == &dc && LineLeftOfPaintArea(line))
+                y += LineHeight(lines_.Current());
+            else
+                DrawCurrentLine(y);
         }
     } else {
         const int first = std::max(std::min(selection_.previousCaret.line, selection_.end.line), topLine_);
@@ -97,7 +171,7 @@ void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
             DrawCurrentLine(y);
         }
     }
-    if (!printLayout_ && previous) DrawPageGuides(dc);
+    if (!printLayout_ && previous) DrawPageGuides(dc, area);
     if (!previous) {
         dc.SetFont(wxNullFont);
         measuringDC_ = nullptr;
@@ -114,7 +188,7 @@ int TQMEdit::DrawCurrentLine(int& y)
     drawLine_ = lines_.Index();
     if (Drawing()) ++linesDrawn_;
     const int u = unit_;
-    const int height = (line.extentAbove[1] + line.extentBelow[1] + 2) * u;
+    const int height = LineHeight(line);
     int x = LeftMargin - horizontalOffset_;
     int right = x;
     int column = 0;
@@ -180,7 +254,7 @@ int TQMEdit::DrawCurrentLine(int& y)
             SelectFormatFont(L'0', 0, false);
             const wxColour saved = dc.GetTextForeground();
             dc.SetTextForeground(*wxLIGHT_GREY);
-            OutDc().DrawText(_("Page break"),
+            TextDc().DrawText(_("Page break"),
                         LeftMargin - horizontalOffset_ + static_cast<int>(100 * achievedScale_), y);
             dc.SetTextForeground(saved);
         }
@@ -251,7 +325,34 @@ void TQMEdit::DrawTextRuns(const wchar_t* text, unsigned length, unsigned& pos, 
     }
     TrackDrawPosition(x, y, column);
     SetSelectionColours(selection_.drawState == SelectionRec::Inside, false);
-    if (Drawing()) OutDc().DrawText(" ", x, y);
+    if (!Drawing()) return;
+    if (!drawDC_) {
+        TextDc().DrawText(" ", x, y);
+        return;
+    }
+    const TextExtent blank = RunExtent(L" ", 1);
+    if (!OutsidePaintArea(x, blank.width)) DrawRunText(" ", x, y, wxSize(blank.width, blank.height));
+}
+
+void TQMEdit::DrawRunText(const wxString& run, int x, int y, const wxSize& extent)
+{
+    wxDC& dc = TextDc();
+    ++runsDrawn_;
+    wxGraphicsContext* gc = extent.x >= 0 && drawDC_ && !outputDC_ ? dc.GetGraphicsContext() : nullptr;
+    if (!gc || dc.GetBackgroundMode() != wxBRUSHSTYLE_SOLID || dc.GetLogicalFunction() != wxCOPY) {
+        dc.DrawText(run, x, y);
+        return;
+    }
+    // What the device context does for solid text, step by step, with the run's extent known:
+    // it would measure the run twice more, for the background and for the area it touched.
+    gc->SetBrush(wxBrush(dc.GetTextBackground()));
+    gc->SetPen(wxNullGraphicsPen);
+    wxGraphicsPath background = gc->CreatePath();
+    background.AddRectangle(x, y, extent.x, extent.y);
+    gc->FillPath(background);
+    gc->DrawText(run, x, y);
+    gc->SetBrush(dc.GetBrush());
+    gc->SetPen(dc.GetPen());
 }
 
 void TQMEdit::HitTestRun(const wchar_t* run, unsigned count, int x, int y, int column,
@@ -415,10 +516,10 @@ void TQMEdit::DrawSegmentedText(int& x, int y, const wchar_t* text, unsigned cou
         SelectCachedFont(label ? CachedFont::Label : CachedFont::Comment);
         const wxColour savedColour = dc.GetTextForeground();
         if (!greyPaper && dc.GetTextBackground() == SystemColour(wxSYS_COLOUR_WINDOW))
-            dc.SetTextForeground(ColourFromValue(label ? labelColour_ : commentColour_));
+            SetTextColour(dc, ColourFromValue(label ? labelColour_ : commentColour_));
         DrawPlainText(x, y, part.c_str(), static_cast<unsigned>(part.size()), extent);
         SelectCachedFont(CachedFont::Plain);
-        dc.SetTextForeground(savedColour);
+        SetTextColour(dc, savedColour);
         if (closed) segments.close = 0;
         i = end;
     }
@@ -436,9 +537,9 @@ void TQMEdit::DrawWithDepthColours(int& x, int y, const wchar_t* text, unsigned 
         if (j >= count || EndsWalkAt(x)) break;
         if (text[j] == L'(') ++depth;
         const wxColour saved = dc.GetTextForeground();
-        dc.SetTextForeground(DepthColour(depth));
+        SetTextColour(dc, DepthColour(depth));
         DrawPlainText(x, y, text + j, 1, extent);
-        dc.SetTextForeground(saved);
+        SetTextColour(dc, saved);
         if (text[j] == L')') --depth;
         i = j + 1;
     }
@@ -541,12 +642,18 @@ void TQMEdit::DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, 
 {
     if (count == 0 || EndsWalkAt(x)) return;
     if (!outputDC_) {
-        const wxString run(text, count);
         wxCoord w = 0, h = 0;
-        Dc().GetTextExtent(run, &w, &h);
-        // Text right of a paint's area would only be clipped away.
-        if (Drawing() && !(endWalksAtPaintArea_ && inPaint_ && x > paintRight_))
-            Dc().DrawText(run, x, bracketHeight_ > h ? y + (bracketHeight_ - h) : y);
+        if (drawDC_ && count <= LongRun) {
+            const TextExtent kept = RunExtent(text, count);
+            w = kept.width;
+            h = kept.height;
+        } else {
+            Dc().GetTextExtent(wxString(text, count), &w, &h);
+        }
+        // Text beside a paint's area would only be clipped away.
+        if (Drawing() && !OutsidePaintArea(x, w))
+            DrawRunText(wxString(text, count), x, bracketHeight_ > h ? y + (bracketHeight_ - h) : y,
+                        drawDC_ && count <= LongRun ? wxSize(w, h) : wxDefaultSize);
         x += w;
         extent = wxSize(w, h);
         return;
@@ -567,14 +674,9 @@ void TQMEdit::SetSelectionColours(bool selected, bool keep)
 {
     if (!measuringDC_) return;
     wxDC& dc = OutDc();
-    if (selected) {
-        dc.SetTextBackground(SystemColour(wxSYS_COLOUR_HIGHLIGHT));
-        dc.SetTextForeground(SystemColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
-    } else {
-        dc.SetTextBackground(SystemColour(wxSYS_COLOUR_WINDOW));
-        dc.SetTextForeground(SystemColour(wxSYS_COLOUR_WINDOWTEXT));
-    }
-    if (keep) dc.SetTextForeground(*wxRED);
+    const wxColour background = SystemColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
+    if (dc.GetTextBackground() != background) dc.SetTextBackground(background);
+    SetTextColour(dc, keep ? *wxRED : SystemColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
 }
 
 wxRect TQMEdit::LinesRect(int first, int last)
@@ -632,8 +734,10 @@ void TQMEdit::DrawInactiveCaret(int x, int y, bool erase)
     if (!erase) dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 }
 
-void TQMEdit::DrawPageGuides(wxDC& dc)
+void TQMEdit::DrawPageGuides(wxDC& dc, const wxRect& area)
 {
+    // Lines beside the area would only be clipped away.
+    const auto meets = [](int from, int to, int at) { return at >= from - 1 && at <= to + 1; };
     const wxSize client = GetClientSize();
     dc.SetPen(wxPen(*wxLIGHT_GREY, 1, wxPENSTYLE_DOT));
     // A page no larger than its margins has no printable width or height: no guides, and
@@ -646,7 +750,7 @@ void TQMEdit::DrawPageGuides(wxDC& dc)
             long long k = step * std::max<long long>(1, (horizontalOffset_ - LeftMargin) / step);
             for (; k - horizontalOffset_ + LeftMargin < client.x; k += step) {
                 const int gx = static_cast<int>(k - horizontalOffset_ + LeftMargin);
-                if (gx >= 0) dc.DrawLine(gx, 0, gx, client.y);
+                if (gx >= 0 && meets(area.GetLeft(), area.GetRight(), gx)) dc.DrawLine(gx, 0, gx, client.y);
             }
         }
     }
@@ -672,7 +776,8 @@ void TQMEdit::DrawPageGuides(wxDC& dc)
                 if (line < topLine_) continue;
                 const long long gy = (heights_.Prefix(line - 1) - base) * unit_ - 1;
                 if (gy >= client.y) break;
-                if (gy >= 0) dc.DrawLine(0, static_cast<int>(gy), client.x, static_cast<int>(gy));
+                if (gy >= 0 && meets(area.GetTop(), area.GetBottom(), static_cast<int>(gy)))
+                    dc.DrawLine(0, static_cast<int>(gy), client.x, static_cast<int>(gy));
             }
         }
     }

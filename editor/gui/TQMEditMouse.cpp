@@ -153,9 +153,7 @@ void TQMEdit::OnLeftUp(wxMouseEvent& event)
     }
     if (!tipWindow_) {
         mouse_ = event.GetPosition();
-        int top = 0;
-        FindLineAtMouse(top);
-        mouseLine_ = lines_.Index();
+        mouseLine_ = TextLineAtMouse();
         RestartHoverTimer();
         hoverLine_ = mouseLine_;
     } else {
@@ -163,6 +161,15 @@ void TQMEdit::OnLeftUp(wxMouseEvent& event)
     }
     hitTest_ = false;
     dragPending_ = false;
+}
+
+int TQMEdit::TextLineAtMouse()
+{
+    // The nearest line is found for any point; below the last line there is no text to value.
+    int top = 0;
+    FindLineAtMouse(top);
+    const int line = lines_.Index();
+    return mouse_.y < top + LineUnits(line) * unit_ ? line : 0;
 }
 
 void TQMEdit::OnCaptureLost(wxMouseCaptureLostEvent&)
@@ -189,9 +196,7 @@ void TQMEdit::OnMotion(wxMouseEvent& event)
         return;
     }
     if (event.ButtonIsDown(wxMOUSE_BTN_ANY)) return;
-    int top = 0;
-    FindLineAtMouse(top);
-    mouseLine_ = lines_.Index();
+    mouseLine_ = TextLineAtMouse();
     if (mouseLine_ != hoverLine_) {
         RestartHoverTimer();
         hoverLine_ = mouseLine_;
@@ -490,7 +495,7 @@ void TQMEdit::PostValueAtMouse()
         if (child && !child->IsTopLevel() && child->IsShown() && child->GetRect().Contains(at))
             overChild = true;
     if (mode_ == EditMode::DialogEditor || !Focused() || at.y < 0 || at.y >= client.y || at.x < 0 ||
-        at.x >= client.x || mouseLine_ != hoverLine_ || overChild)
+        at.x >= client.x || hoverLine_ < 1 || mouseLine_ != hoverLine_ || overChild)
         return;
     tipPosition_ = at;
     if (wxWindow* parent = GetParent()) {

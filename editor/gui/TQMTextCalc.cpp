@@ -108,6 +108,37 @@ void TQMTextCalc::EndMeasuring()
     commentFont_.reset();
 }
 
+bool TQMTextCalc::BeginDrawingOn(wxDC& dc)
+{
+    BeginMeasuring();
+    if (!OwnsMeasuringDC()) {
+        EndMeasuring();
+        return false;
+    }
+    drawDC_ = &dc;
+    drawAppliedId_ = -1;
+    return true;
+}
+
+void TQMTextCalc::EndDrawingOn()
+{
+    if (!drawDC_) return;
+    drawDC_->SetFont(wxNullFont);
+    drawDC_ = nullptr;
+    // A measuring pass around the paint goes on in the plain font, as after any paint.
+    if (plainFont_) WantOwnFont(PlainSlot);
+    EndMeasuring();
+}
+
+wxDC& TQMTextCalc::FontedDrawDc()
+{
+    if (drawAppliedId_ != ownWantedId_ && ownWantedId_ >= 0) {
+        drawDC_->SetFont(ownWantedFont_);
+        drawAppliedId_ = ownWantedId_;
+    }
+    return *drawDC_;
+}
+
 wxDC* TQMTextCalc::UseMeasuringDC(wxDC& dc)
 {
     wxDC* previous = measuringDC_;
@@ -311,13 +342,9 @@ TextExtent TQMTextCalc::ShapeExtent()
 
 namespace {
 
-// The toolkit shapes a run as a whole, at some 70 bytes per character: a run longer than this is
-// measured in pieces (cut after a blank or an operator where one is near), whose widths add up
-// to the run's within a pixel a piece.
-constexpr unsigned LongRun = 4096;
-
 unsigned PieceLength(const wchar_t* text, unsigned count)
 {
+    constexpr unsigned LongRun = TQMTextCalc::LongRun;
     if (count <= LongRun) return count;
     for (unsigned n = LongRun; n > LongRun / 2; --n)
         if (std::wcschr(L" +-*/=,;)", text[n - 1])) return n;

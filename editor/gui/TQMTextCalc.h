@@ -52,6 +52,11 @@ public:
     // draws it; the DC is left with the null font.
     void GetFontMetrics(FontMetricStruct& metrics, const wxFont& font, wxDC* dc = nullptr);
 
+    // The toolkit shapes a run as a whole, at some 70 bytes per character: a run longer than
+    // this is measured in pieces (cut after a blank or an operator where one is near), whose
+    // widths add up to the run's within a pixel a piece.
+    static constexpr unsigned LongRun = 4096;
+
     // The measuring interface of the editor model.
     void SelectFormatFont(wchar_t code, int size, bool force) override;
     void SelectCachedFont(CachedFont font) override;
@@ -78,6 +83,13 @@ public:
     const TextExtentCache& ExtentCache() const { return extentCache_; }
 
 protected:
+    // A paint draws on dc but measures on the own measuring device, whose kept extents hold
+    // most runs since the layout measured them. False (and nothing changed) when the measuring
+    // device open meanwhile is another.
+    bool BeginDrawingOn(wxDC& dc);
+    void EndDrawingOn();
+    // The paint's device with the selected font, which it takes only when text is drawn.
+    wxDC& FontedDrawDc();
     // Makes dc the measuring DC without owning it (the paint DC, a printer DC); the previous one
     // is returned for Release.
     wxDC* UseMeasuringDC(wxDC& dc);
@@ -94,6 +106,7 @@ protected:
     float fontScale_ = 1.0f;
     wxDC* measuringDC_ = nullptr;
     wxDC* outputDC_ = nullptr;
+    wxDC* drawDC_ = nullptr;  // the paint's device between BeginDrawingOn and EndDrawingOn
     int unit_ = 5;
     std::unique_ptr<wxFont> plainFont_;
     std::unique_ptr<wxFont> labelFont_;
@@ -139,6 +152,7 @@ private:
     int ownWantedId_ = -1;
     int ownAppliedId_ = -1;
     int ownFontNumber_ = TextExtentCache::NoFont;
+    int drawAppliedId_ = -1;  // the font the paint's device holds, numbered as ownWantedId_
     int fontsBuilt_ = 0;
     std::wstring deviceDescription_;
     long long deviceMeasurements_ = 0;

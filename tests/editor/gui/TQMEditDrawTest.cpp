@@ -2,6 +2,7 @@
 #include "editor/gui/FocusCaret.h"
 #include "tests/editor/gui/EditorFixture.h"
 
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <cstring>
@@ -410,6 +411,162 @@ TEST_F(DrawTest, APaintEndingLongLinesAtItsAreaShowsWhatTheWholeWalkShows)
                                  static_cast<std::size_t>(whole.GetWidth()) * whole.GetHeight() * 3));
     }
     qmtest::SaveScreenshot(Frame(), "long-lines-ended-at-the-area");
+}
+
+// A page of the kinds of lines a paint meets: definitions with labels, fractions, comments,
+// indexed labels, and the formula document's text line with format codes, plain and faulty
+// lines and a page break.
+std::vector<std::wstring> MixedPage(int count)
+{
+    std::vector<std::wstring> lines(FormulaDocument);
+    for (int k = 1; static_cast<int>(lines.size()) < count; ++k) {
+        const std::wstring n = std::to_wstring(k);
+        switch (k % 4) {
+        case 1: lines.push_back(L"[f" + n + L"] = SIN(X)*" + n); break;
+        case 2: lines.push_back(L"[g" + n + L"] = (X+" + n + L")\\(X-1)+1\\2"); break;
+        case 3: lines.push_back(L"\"A comment on the line " + n + L" and what follows\""); break;
+        default: lines.push_back(L"[v_" + n + L"] = 3*[a_max]+[b_" + n + L"] \"note\""); break;
+        }
+    }
+    return lines;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b, const wxRect& r)
+{
+    for (int y = r.y; y <= r.GetBottom(); ++y)
+        for (int x = r.x; x <= r.GetRight(); ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                a.GetBlue(x, y) != b.GetBlue(x, y))
+                return false;
+    return true;
+}
+
+// Paints measure runs through the widths the layout kept and draw only what their area shows:
+// every pixel is the one that measuring each run on the paint's device and drawing every run
+// gives, for whole paints and for strips, with and without the focus and a selection.
+TEST_F(DrawTest, PaintsFromKeptWidthsShowWhatMeasuringEveryRunShows)
+{
+    SetText(MixedPage(60));
+    struct Case {
+        const char* name;
+        TextPos start, end;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"caret in a fraction, no focus", {3, 2}, {3, 2}, false},
+        {"selection over labels and comments", {4, 4}, {12, 13}, false},
+        {"selection from a line end into a fraction", {20, 9}, {5, 10}, true},
+    };
+    const wxSize client = editor->GetClientSize();
+    const wxRect strips[] = {
+        wxRect(client.x - 30, 0, 30, client.y),                 // beside the text, as a fading scroll bar
+        wxRect(client.x / 3, 0, 25, client.y),                  // through the text
+        wxRect(0, client.y / 3, client.x, editor->HalfUnit()),  // half a line across
+        wxRect(TQMEdit::LeftMargin + 60, 40, 90, 120),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.focused)
+            editor->SetFocus();
+        else
+            Page().SetFocus();
+        editor->Selection().Set(c.start, c.end, false);
+        const auto capture = [&] {
+            // The toolkit's caret blinks at its own pace: hidden for the capture.
+            editor->HideCaret();
+            const wxImage image = qmtest::CaptureClient(*editor);
+            editor->ShowCaret();
+            return image;
+        };
+        const auto paint = [&](bool kept) {
+            editor->PaintWithKeptWidths(kept);
+            editor->Refresh();
+            qmtest::Settle();
+            return capture();
+        };
+        const wxImage measured = paint(false);
+        const long long runs = editor->RunsDrawn();
+        const wxImage kept = paint(true);
+        EXPECT_GT(editor->RunsDrawn(), runs);
+        ASSERT_EQ(measured.GetSize(), kept.GetSize());
+        EXPECT_TRUE(SamePixels(measured, kept, wxRect(measured.GetSize())));
+        for (const wxRect& strip : strips) {
+            SCOPED_TRACE(strip.x);
+            {
+                // Other pixels under the strip, so that only its paint can make it right.
+                wxClientDC dc(editor);
+                dc.SetBrush(*wxRED_BRUSH);
+                dc.DrawRectangle(wxRect(client));
+            }
+            editor->RefreshRect(strip);
+            editor->Update();
+            qmtest::Settle();
+            const wxImage shown = capture();
+            EXPECT_TRUE(SamePixels(measured, shown, strip.Intersect(wxRect(client))));
+        }
+        editor->Refresh();
+        qmtest::Settle();
+    }
+    qmtest::SaveScreenshot(Frame(), "kept-widths");
+}
+
+// A paint of a strip beside the text (the toolkit fades its scroll bars in and out there) walks
+// only the caret's line; one through the text draws the lines it meets.
+TEST_F(DrawTest, APaintBesideTheTextWalksOnlyTheCaretLine)
+{
+    // Lines with format codes or a page break are walked whole: none here.
+    std::vector<std::wstring> page = MixedPage(80);
+    page.erase(page.begin(), page.begin() + static_cast<long>(FormulaDocument.size()));
+    SetText(page);
+    Page().SetFocus();
+    editor->Selection().Set(TextPos{0, 1}, TextPos{0, 1}, false);
+    editor->Refresh();
+    qmtest::Settle();
+    const wxSize client = editor->GetClientSize();
+    const auto strip = [&](const wxRect& r) {
+        const long long lines = editor->LinesDrawn();
+        editor->RefreshRect(r);
+        editor->Update();
+        qmtest::Settle();
+        return editor->LinesDrawn() - lines;
+    };
+    EXPECT_LE(strip(wxRect(client.x - 20, 0, 20, client.y)), 1);
+    EXPECT_GT(strip(wxRect(TQMEdit::LeftMargin, 0, 40, client.y)), 10);
+}
+
+// The caret blinks by itself, without a paint of the editor; and the windows the editor holds
+// back out of view (as a document of many diagrams opens) get no idle time at its blinks, while
+// those in view do.
+TEST_F(DrawTest, ABlinkingCaretTouchesNeitherTheTextNorWindowsOutOfView)
+{
+    editor->HoldBackChildren(true);
+    int idles[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        auto* window = new FlatControl(editor, wxRect(300, i == 0 ? 20 : 20000, 60, 40), *wxBLUE);
+        window->Bind(wxEVT_IDLE, [&idles, i](wxIdleEvent& event) {
+            ++idles[i];
+            event.Skip();
+        });
+    }
+    editor->HoldBackChildren(false);
+    editor->LetInChildrenInView();
+    editor->SetFocus();
+    qmtest::Settle();
+    idles[0] = idles[1] = 0;
+    FlatControl* far = nullptr;
+    for (wxWindow* child : editor->GetChildren())
+        if (child->GetPosition().y > 10000) far = dynamic_cast<FlatControl*>(child);
+    ASSERT_NE(nullptr, far);
+    const long long paints = editor->Paints();
+    qmtest::Pump(1500);
+    EXPECT_EQ(paints, editor->Paints());
+    EXPECT_GT(idles[0], 0);
+    EXPECT_EQ(0, idles[1]);
+    // Once in view, the window is let in with the next paint and has its idle time again.
+    far->Move(300, 100);
+    editor->Refresh();
+    qmtest::Settle();
+    EXPECT_GT(idles[1], 0);
 }
 
 } // namespace

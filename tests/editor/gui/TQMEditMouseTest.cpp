@@ -418,4 +418,46 @@ TEST_F(HoverTest, NoValueIsAskedInADialogEditorOrOverAnEmbeddedWindow)
     EXPECT_EQ(2u, requests.size());
 }
 
+// Only a line of text has a value: the mouse resting on the empty page below the last line
+// asks for none, wherever the pointer came from.
+TEST_F(HoverTest, OnlyALineOfTextShowsAValue)
+{
+    SetJoined(L"f(x) = x^2|g(x) = 1");
+    const int x = PointOf(3, 2).x;
+    const int lastLineBottom = editor->GetLineTop(3, 0) - editor->TopOffset();
+    for (const int y : {editor->GetClientSize().y - 10, lastLineBottom + 1}) {
+        SCOPED_TRACE(y);
+        ui.MoveTo(*editor, PointOf(3, 2));  // from the last line
+        ui.MoveTo(*editor, wxPoint(x, y));
+        qmtest::Pump(1200);
+        EXPECT_TRUE(requests.empty());
+        EXPECT_EQ(nullptr, editor->TipWindow());
+    }
+    ui.MoveTo(*editor, wxPoint(x, lastLineBottom - 2));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->TipWindow() != nullptr; }, 3000));
+    EXPECT_EQ(std::vector<int>{2}, requests);
+}
+
+// A tip in a text longer than the window, scrolled down and the caret far above, repaints
+// nothing of the text: the paints of the scroll bars that the toolkit fades in and out as the
+// pointer moves draw at most the lines they cover, one or two across the window's foot.
+TEST_F(HoverTest, ATipRepaintsNoPageOfText)
+{
+    std::wstring text;
+    for (int k = 1; k <= 100; ++k) text += (k > 1 ? L"|[f" : L"[f") + std::to_wstring(k) + L"] = SIN(X)*" + std::to_wstring(k);
+    SetJoined(text.c_str());
+    editor->Selection().Set(TextPos{0, 1}, TextPos{0, 1}, false);
+    editor->ScrollToLine(60, false);
+    qmtest::Settle();
+    const wxPoint rest(60, editor->GetClientSize().y / 2);
+    ui.MoveTo(*editor, rest + wxPoint(0, 40));
+    qmtest::Pump(1500);
+    const long long lines = editor->LinesDrawn();
+    const long long paints = editor->Paints();
+    ui.MoveTo(*editor, rest);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->TipWindow() != nullptr; }, 3000));
+    qmtest::Pump(1500);
+    EXPECT_LE(editor->LinesDrawn() - lines, 2 * (editor->Paints() - paints));
+}
+
 } // namespace

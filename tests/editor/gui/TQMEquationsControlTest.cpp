@@ -126,6 +126,65 @@ TEST_F(EquationsTest, ThePaneMenuEndsWithDeleteWindow)
     EXPECT_EQ(XRCID("ICM_DELEDIT"), notes.lastId);
 }
 
+// The rows of the image that hold ink, counted as runs of such rows: one per line of text.
+int InkBands(const wxImage& image)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.GetWidth() && !ink; ++x)
+            ink = image.GetRed(x, y) < 128 || image.GetGreen(x, y) < 128;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+// A window scrolled to its last line and then dragged larger by its handles shows all its
+// lines from the first and the start of every line, on the screen and on paper.
+TEST_F(EquationsTest, AWindowMadeLargerShowsAllItsTextFromTheStart)
+{
+    SetPane({L"[U] = [R]*[I]", L"[P] = [U]*[I]", L"[R] = 100 + 200 + 300 + 400 + 500"});
+    window->SetSize(140, 70);
+    qmtest::Settle();
+    TQMChildEdit* pane = window->Pane();
+    pane->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return window->IsSelected(); }));
+    ui.MoveTo(*pane, wxPoint(20, 10));
+    for (const int key : {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_END}) ui.Key(key);
+    qmtest::Settle();
+    qmtest::SaveScreenshot(*window, "scrolled");
+    ASSERT_GT(pane->TopLine(), 1) << "the caret on the last line scrolls the first out of view";
+    ASSERT_GT(pane->HorizontalOffset(), 0) << "the caret at the end scrolls the start out of view";
+
+    // The middle handles of the bottom and the right side, dragged out.
+    ui.Drag(*window, wxPoint(70, 65), wxPoint(70, 195));
+    ui.Drag(*window, wxPoint(135, 100), wxPoint(415, 100));
+    ASSERT_EQ(wxSize(420, 200), window->GetSize());
+    EXPECT_EQ(1, pane->TopLine());
+    EXPECT_EQ(0, pane->HorizontalOffset());
+    const wxImage shown = qmtest::CaptureClient(*pane);
+    qmtest::SaveScreenshot(*window, "larger");
+    EXPECT_EQ(3, InkBands(shown));
+    // The text starts at the pane's left margin again: no ink left of it.
+    int leftOfMargin = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < TQMEdit::LeftMargin - 1; ++x) leftOfMargin += shown.GetRed(x, y) < 128;
+    EXPECT_EQ(0, leftOfMargin);
+
+    wxBitmap bitmap(420, 200, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        window->DrawContent(dc, true, wxSize(420, 200));
+    }
+    const wxImage printed = bitmap.ConvertToImage();
+    qmtest::SaveImage(printed, "printed");
+    EXPECT_EQ(3, InkBands(printed.GetSubImage(wxRect(2, 2, 416, 196))));
+}
+
 TEST_F(EquationsTest, TextJoinsTheLinesAndDrawingShiftsItInside)
 {
     FastString<wchar_t> text;

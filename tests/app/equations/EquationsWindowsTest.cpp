@@ -319,6 +319,27 @@ TEST_F(EquationsWindows, OddStoredRecordsOpenAndSaveWithoutLoss) {
     }
 }
 
+// A document saved while a window hid its first line opens with every line shown when the
+// window holds them all, and is saved so.
+TEST_F(EquationsWindows, AStoredScrollOfARoomyWindowHidesNoLine) {
+    EquationsObj e = Record(L"[U] = [R]*[I]\r\n[P] = [U]*[I]\r\n[R] = 100", {40, 200, 300, 160});
+    e.ScrollPosY = 1;
+    e.ScrollPosX = 40;
+    const wxString path = folder_ / "scrolled.mcx";
+    WriteDocument(path, {e});
+    Open(path);
+    ASSERT_EQ(1u, Windows().size());
+    const TQMChildEdit& pane = *Windows()[0]->Pane();
+    EXPECT_EQ(1, pane.TopLine());
+    EXPECT_EQ(0, pane.HorizontalOffset());
+    const wxString saved = folder_ / "scrolled-saved.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(saved));
+    auto back = ReadModel(saved);
+    ASSERT_EQ(1, back->EquationsWindows->Count());
+    EXPECT_EQ(0, (*back->EquationsWindows)[0].ScrollPosY);
+    EXPECT_EQ(0, (*back->EquationsWindows)[0].ScrollPosX);
+}
+
 TEST_F(EquationsWindows, DeletingAWindowFromItsPaneForgetsTheEditorAndNumbersTheRestAnew) {
     const std::uint32_t options = App().Options;
     App().Options &= ~OptWarnDelete;

@@ -18,13 +18,14 @@
 void TQMView::OnZoom(wxCommandEvent&) {
     if (!document || !functionEditor) return;
     document->Zoom = wxGetApp().Zoom;
-    // Moves and rescales the embedded windows too; the equations panes' text takes the same
-    // factor.
+    // The function editor moves and rescales the embedded windows too; the equations panes'
+    // text takes the same factor first, so that a pane resized with its window finds its text
+    // at the size it is shown in and keeps its scroll position.
     const float zoom = static_cast<float>(document->Zoom) * 0.01f;
-    functionEditor->SetZoom(zoom);
     for (wxWindow* child : functionEditor->GetChildren())
         if (auto* equations = dynamic_cast<TQMEquationsControl*>(child))
             if (TQMChildEdit* pane = equations->Pane()) pane->SetZoom(zoom);
+    functionEditor->SetZoom(zoom);
     functionEditor->SetFocus();
     document->Modify(true);
 }

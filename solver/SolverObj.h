@@ -119,6 +119,9 @@ public:
     void ChooseResults(std::vector<SolvedCandidate>& candidates, int firstExtra);
     // The first label in readable text that is neither in toKeep nor auxiliary, or empty.
     static ZTPStr FirstLabelToEliminate(const ZTPStr& readable, const LabelSet& toKeep);
+    // A label to eliminate that the chosen roots hold although the typed system has equations
+    // enough to eliminate it; empty when none does.
+    ZTPStr LabelLeftToEliminate(const std::vector<SolvedCandidate*>& chosen, const LabelSet& toKeep);
     // Readable text with each auxiliary label replaced by its bracketed definition.
     ZTPStr ResolveAuxLabels(const ZTPStr& readable);
     // Whether readable text, auxiliary labels resolved, normalises to 0; leaves no trace.

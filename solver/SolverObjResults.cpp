@@ -60,6 +60,37 @@ ZTPStr SolverObj::FirstLabelToEliminate(const ZTPStr& readable, const LabelSet& 
     return ZTPStr();
 }
 
+ZTPStr SolverObj::LabelLeftToEliminate(const std::vector<SolvedCandidate*>& chosen,
+                                       const LabelSet& toKeep) {
+    // n equations as typed eliminate at most n - 1 labels, one being left to solve for the
+    // searched label: of m labels to eliminate, a root holds max(0, m - n + 1) at the least.
+    // Only a root holding more still holds one that the system could eliminate.
+    std::vector<std::wstring> typedLabels;
+    for (const std::wstring& difference : typedSystem_)
+        for (const std::wstring& label : PlainLabels(difference))
+            if (!toKeep.count(ZTPStr(label.c_str())) &&
+                std::find(typedLabels.begin(), typedLabels.end(), label) == typedLabels.end())
+                typedLabels.push_back(label);
+    const long long unavoidable =
+        std::max(0LL, static_cast<long long>(typedLabels.size()) -
+                          static_cast<long long>(typedSystem_.size()) + 1);
+    const SolvedCandidate* best = nullptr;
+    std::size_t fewest = 0;
+    std::vector<std::wstring> bestLabels;
+    for (const SolvedCandidate* c : chosen) {
+        std::vector<std::wstring> held;
+        for (const std::wstring& label : PlainLabels(ResolveAuxLabels(c->right).c_str()))
+            if (!toKeep.count(ZTPStr(label.c_str()))) held.push_back(label);
+        if (!best || held.size() < fewest) {
+            best = c;
+            fewest = held.size();
+            bestLabels = held;
+        }
+    }
+    if (!best || static_cast<long long>(fewest) <= unavoidable) return ZTPStr();
+    return ZTPStr(bestLabels.front().c_str());
+}
+
 ZTPStr SolverObj::ResolveAuxLabels(const ZTPStr& readable) {
     std::wstring text(readable.c_str());
     if (!equations) return readable;
@@ -188,14 +219,16 @@ bool SolverObj::SameValue(const ZTPStr& a, const ZTPStr& b) {
 bool SolverObj::KeepDespiteConditions(const SolvedCandidate& c,
                                       const std::vector<std::wstring>& broken,
                                       std::vector<std::wstring>& lifted) {
-    // The way divided by a term that is 0 at this root, so the way says nothing about it; the
-    // equations as typed decide.
+    // On the way to this root the equations were divided by a term that is 0 there, so the
+    // way says nothing about it; the equations as typed decide.
     const bool kept = SatisfiesTypedSystem(c.right);
     if (Halted()) return false;
-    ZTPStr line(kept ? QM_TRANSLATABLE(L"Root kept, as it satisfies the equations as typed "
-                                       "although its way divided by 0 there")
-                     : QM_TRANSLATABLE(L"Root dropped, as its way divided by 0 there and the "
-                                       "equations as typed do not confirm it"));
+    // (No ": " inside the texts: the translation looks the text up in front of the first one.)
+    ZTPStr line(kept ? QM_TRANSLATABLE(L"Root kept, as it satisfies the equations as typed, "
+                                       "although they were divided by a term that is 0 there")
+                     : QM_TRANSLATABLE(L"Root dropped, as the equations were divided by a term "
+                                       "that is 0 there and the equations as typed do not "
+                                       "confirm it"));
     line.Append(L": ");
     line.Append(c.left);
     line.AppendChar(L'=');
@@ -227,12 +260,9 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     toKeep.insert(searchedLabel);
     AddLabelsFromList(toKeep, keepText.c_str());
     bool anyClean = false;
-    ZTPStr leftOver;
     for (SolvedCandidate& c : candidates) {
-        const ZTPStr label = FirstLabelToEliminate(c.right, toKeep);
-        c.clean = label.IsEmpty();
+        c.clean = FirstLabelToEliminate(c.right, toKeep).IsEmpty();
         anyClean = anyClean || c.clean;
-        if (!c.clean && leftOver.IsEmpty()) leftOver = label;
     }
     freeLabels_.clear();
     for (const SolvedCandidate& c : candidates) {
@@ -243,7 +273,9 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
                 freeLabels_.push_back(label);
     }
     // A root that still holds a label to eliminate says less than one free of it; it is kept
-    // only when the system allows no better, and the description says so.
+    // only when the system allows no better. The description names such a label only when the
+    // system has equations enough to eliminate it: the labels of one equation solved for the
+    // searched label are simply those the result is given in.
     std::vector<SolvedCandidate*> chosen;
     std::vector<std::wstring> lifted;
     for (SolvedCandidate& c : candidates) {
@@ -263,7 +295,8 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
         if (Halted()) return;
     }
     LiftConditions(lifted);
-    if (!anyClean && !chosen.empty()) {
+    const ZTPStr leftOver = anyClean ? ZTPStr() : LabelLeftToEliminate(chosen, toKeep);
+    if (!leftOver.IsEmpty()) {
         ZTPStr line(QM_TRANSLATABLE(L"Result still holds a label to eliminate"));
         line.Append(L": ");
         line.Append(leftOver);
@@ -271,8 +304,8 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
     }
     // Two equations of the system that each fix the label to one value, and to different ones,
     // leave no value that satisfies both. Only roots without function calls count (a function's
-    // inverse gives one branch only), and only from equations whose way divided by nothing that
-    // holds the label (such a division may have lost a root).
+    // inverse gives one branch only), and only from equations that were divided by nothing
+    // that holds the label (such a division may have lost a root).
     const SolvedCandidate* first = nullptr;
     const std::wstring label(searchedLabel.c_str());
     for (const SolvedCandidate* c : chosen) {

@@ -254,7 +254,7 @@ bool SolverObj::AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed) {
             if (known || Halted() || !SatisfiesTypedSystem(root)) continue;
             AppendExtraEquation(searchedLabel, root);
             listed.push_back(root);
-            ZTPStr description(QM_TRANSLATABLE(L"Root added where a term the way divided by is 0"));
+            ZTPStr description(QM_TRANSLATABLE(L"Root added where a term the equations were divided by is 0"));
             description.Append(L": ");
             description.Append(searchedLabel);
             description.AppendChar(L'=');

@@ -788,6 +788,12 @@ void TQMEdit::NotifyModified()
 void TQMEdit::OnSize(wxSizeEvent& event)
 {
     windowLines_ = GetClientSize().y / (2 * unit_);
+    // A pane made larger shows as much of its text as now fits, instead of keeping lines
+    // scrolled out of view with empty room below them; its printed picture follows.
+    if (mode_ == EditMode::EquationsPane) {
+        ComputeExtent(0, 1.0f);
+        ShowMostOfText();
+    }
     UpdateScrollbars(true, 0, true);
     event.Skip();
 }

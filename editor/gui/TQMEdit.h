@@ -434,6 +434,8 @@ public:
     void UndoRedo(bool redo);
     // Scrolls back up when the window shows less text than it could below its top line.
     void FillWindowFromEnd();
+    // The same, and scrolls back to the left as far as the widest line allows.
+    void ShowMostOfText();
     void ExtendSelection(bool fromDoubleClick);
 
     void OnKeyDown(wxKeyEvent& event);

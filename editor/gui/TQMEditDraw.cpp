@@ -14,6 +14,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -787,7 +788,15 @@ void TQMEdit::DrawPageGuides(wxDC& dc, const wxRect& area)
 void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
 {
     if (printLayout_ || !scaled) return;
-    LayoutForPrinting(dc);
+    // The picture is the screen's at zoom 1: laid out with the window's own measures, not the
+    // foreign device's, and scrolled so that every point stands where the screen shows it,
+    // divided by the zoom (the margin left of the text does not zoom on the screen). A device
+    // that measured a glyph wider or narrower would move the scroll position's cut into
+    // another glyph.
+    const int unit = LayoutForPrinting();
+    const int savedOffset = horizontalOffset_;
+    horizontalOffset_ = static_cast<int>(
+        std::lround(LeftMargin - (LeftMargin - horizontalOffset_) / achievedScale_));
     const SelectionRec savedSelection = selection_;
     const int last = std::min(GetLastVisibleLine(topLine_), LineCount());
     if (last >= 1) {
@@ -800,7 +809,7 @@ void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
     fontScale_ = achievedScale_ = 1.0f;
     GetFontMetrics(metrics_, MakeFont(L'0', 0), &dc);
     metrics_.pointSize = saved.metrics.pointSize;
-    unit_ = HalfLineUnit(metrics_.charHeight, 1.0);
+    unit_ = unit;
     scaledCharWidth_ = metrics_.charWidth;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     outputDC_ = &dc;
@@ -808,6 +817,7 @@ void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
     DrawLines(dc, wxRect(wxPoint(0, 0), size), true);
     outputDC_ = nullptr;
     selection_ = savedSelection;
+    horizontalOffset_ = savedOffset;
     RestoreScreenScale(saved);
     RestoreScreenLayout();
 }

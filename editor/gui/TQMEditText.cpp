@@ -297,3 +297,10 @@ void TQMEdit::FillWindowFromEnd()
     const int fullTop = std::max(1, LineCount() + 1 - CountPageUpLines(LineCount() + 1));
     if (topLine_ > fullTop) ScrollToLine(fullTop, false);
 }
+
+void TQMEdit::ShowMostOfText()
+{
+    FillWindowFromEnd();
+    const int mostOffset = std::max(0, extentWidth_ - (GetClientSize().x - LeftMargin));
+    if (horizontalOffset_ > mostOffset) ScrollBy(mostOffset - horizontalOffset_, 0);
+}

@@ -59,9 +59,9 @@ TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheSolversDescriptions) {
     ASSERT_TRUE(AppLanguage::Choose(programDir.Path()));
     EXPECT_EQ(wxString(L"Parallelausdruck aufgel\u00f6st (A || B -> (A+B)/(A*B))"),
               TQMSolverDlg::TranslatedDescription("Resolved Parallel expression (A || B -> (A+B)/(A*B))"));
-    EXPECT_EQ(wxString(L"L\u00f6sung hinzugef\u00fcgt, wo ein Term, durch den der L\u00f6sungsweg geteilt hat, "
+    EXPECT_EQ(wxString(L"L\u00f6sung hinzugef\u00fcgt, wo ein Term, durch den die Gleichungen geteilt wurden, "
                        L"0 ist: [x]=0"),
-              TQMSolverDlg::TranslatedDescription("Root added where a term the way divided by is 0: [x]=0"));
+              TQMSolverDlg::TranslatedDescription("Root added where a term the equations were divided by is 0: [x]=0"));
     EXPECT_EQ("Unknown words: [x]", TQMSolverDlg::TranslatedDescription("Unknown words: [x]"));
 }
 

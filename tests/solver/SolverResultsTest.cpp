@@ -60,9 +60,8 @@ TEST(SolverResults, ListsTheRootsAsked) {
         {{L"[x] = [y]^2+1", L"[y] = [a]"}, L"x", L"a",
          L"-> [x] :\r\n[x]=[a]^2+1\r\n[a]=-([x]-1)^(1\\2)\r\n", L"", L""},
         {{L"[x] = sin([y])", L"[y] = [a]"}, L"x", L"a", L"-> [x] :\r\n[x]=SIN([a])\r\n", L"", L""},
-        // Without a result free of it, the one holding the label is listed and marked.
-        {{L"[u] = 5 - 2*[v]"}, L"u", L"k", L"-> [u] :\r\n[u]=-[v]*2+5\r\n", L"",
-         L"Result still holds a label to eliminate: [v]"},
+        // Without a result free of it, the one holding the label is listed.
+        {{L"[u] = 5 - 2*[v]"}, L"u", L"k", L"-> [u] :\r\n[u]=-[v]*2+5\r\n", L"", L""},
         // A shared sum of kept labels cancels with its condition.
         {{L"[a]*[x]+[y] = [a]*[b]", L"[c]*[x]+[y] = [c]*[b]"}, L"x", L"a;b;c",
          L"-> [x] :\r\n[x]=[b]\r\n", L" Elim: ([a]-[c]) <> 0", L""},
@@ -94,6 +93,38 @@ TEST(SolverResults, ListsTheRootsAsked) {
     }
 }
 
+// The description names a label the result still holds only when the system has equations
+// enough to eliminate it: n equations eliminate n - 1 labels at the most, one equation none.
+TEST(SolverResults, ALabelLeftToEliminateIsNamedOnlyWhereTheSystemCouldEliminateIt) {
+    const struct {
+        std::vector<std::wstring> equations;
+        const wchar_t* keep;
+        const wchar_t* named;  // the label the description names, or nothing
+    } cases[] = {
+        {{L"[a]*[x]+[b]=[c]"}, L"", L""},
+        {{L"[a]*[x]+[b]=[c]"}, L"a", L""},
+        {{L"[x]^2+[y]=[a]", L"[y]=2*[x]"}, L"", L""},
+        {{L"4*[x]-([y]+[z])\\2=1", L"[y]=2*[z]+[a]", L"[z]=[b]-[x]"}, L"", L""},
+        // [y] stands inside and outside SIN: not eliminated, though a second equation could.
+        {{L"[x] = [y] + 1", L"[y] = sin([y]) + [a]"}, L"", L"[a]"},
+        {{L"[x] = [y] + 1", L"[y] = sin([y]) + [a]"}, L"a", L"[y]"},
+    };
+    for (const auto& c : cases) {
+        for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
+            const std::wstring report = RunSystem(c.equations, L"x", c.keep, options);
+            SCOPED_TRACE(Narrow(c.equations[0]) + " keep " + Narrow(c.keep) + " option word " +
+                         std::to_string(options) + "\n" + Narrow(report));
+            const std::wstring description = Section(report, L"description");
+            const std::wstring line = L"Result still holds a label to eliminate";
+            if (*c.named)
+                EXPECT_NE(std::wstring::npos, description.find(line + L": " + c.named));
+            else
+                EXPECT_EQ(std::wstring::npos, description.find(line));
+            EXPECT_EQ(L"0\n", Section(report, L"error"));
+        }
+    }
+}
+
 // A root that makes a term 0 which its way divided by is checked against the equations as
 // typed: listed, with the broken condition gone, when it solves them; dropped otherwise. The
 // roots of such a term are tried too. The description says which.
@@ -110,27 +141,30 @@ TEST(SolverResults, RootsWhereTheWayDividedByZero) {
         // [x] = 0, [y] = -2 solves both, though eliminating [y] divided by [x].
         {{L"[x]*[y] = 0", L"[x] - [y] = 2"}, L"",
          L"-> [x] :\r\n[x]=(sqrt(2^2-0)+2)\\2\r\n[x]=(-sqrt(2^2-0)+2)\\2\r\n", L" ElimDiv: 2 <> 0\r\n",
-         L"Root kept, as it satisfies the equations as typed although its way divided by 0 there: "
+         L"Root kept, as it satisfies the equations as typed, although they were divided by a term that is 0 "
+         L"there: "
          L"[x]=(-sqrt(2^2-0)+2)\\2",
          L"0\n"},
         // With a kept label the root is checked at several of its values.
         {{L"[x]*[y] = 0", L"[x]+[y] = [a]"}, L"a",
          L"-> [x] :\r\n[x]=([a]+sqrt([a]^2-0))\\2\r\n[x]=([a]-sqrt([a]^2-0))\\2\r\n",
          L" ElimDiv: 2 <> 0\r\n",
-         L"Root kept, as it satisfies the equations as typed although its way divided by 0 there: "
+         L"Root kept, as it satisfies the equations as typed, although they were divided by a term that is 0 "
+         L"there: "
          L"[x]=([a]-sqrt([a]^2-0))\\2",
          L"0\n"},
         // The searched label a common factor: [x] = 0 with [y] = 2 solves both equations.
         {{L"[x]*[y] = [x]*[a]", L"[y] = [x]+2"}, L"a", L"-> [x] :\r\n[x]=[a]-2\r\n[x]=0\r\n", L"",
-         L"Root added where a term the way divided by is 0: [x]=0", L"0\n"},
+         L"Root added where a term the equations were divided by is 0: [x]=0", L"0\n"},
         // [y] a common factor: [y] = 0 gives [x] = -2.
         {{L"[x]^2*[y] = [x]*[y]", L"[y] = [x]+2"}, L"",
          L"-> [x] :\r\n[x]=(sqrt(1^2-0)+1)\\2\r\n[y]=[x]+2\r\n[x]=(-sqrt(1^2-0)+1)\\2\r\n[x]=-2\r\n",
-         L" ElimDiv: 2 <> 0\r\n", L"Root added where a term the way divided by is 0: [x]=-2", L"0\n"},
+         L" ElimDiv: 2 <> 0\r\n", L"Root added where a term the equations were divided by is 0: [x]=-2", L"0\n"},
         // 1\[x] has no value at [x] = 0.
         {{L"[x]+1\\[x] = 1\\[x]"}, L"", L"-> [x] !\r\n[x]+1\\[x] = 1\\[x]\r\n",
          L" ElimDiv: (-1) <> 0\r\n ElimSame: [x] <> 0\r\n",
-         L"Root dropped, as its way divided by 0 there and the equations as typed do not confirm it: "
+         L"Root dropped, as the equations were divided by a term that is 0 there and the equations as typed "
+         L"do not confirm it: "
          L"[x]=0^(1\\2)",
          L"206 Couldn't solve for searched label !\n"},
     };

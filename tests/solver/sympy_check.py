@@ -209,6 +209,17 @@ def branch_points(theirs, base):
     return points
 
 
+def unavoidable_labels(block, kept, symbols):
+    """How many labels to eliminate any root must hold: those beyond what n equations, one of
+    them solved for the searched label, can eliminate."""
+    labels = set()
+    for line in block['equations']:
+        for name in re.findall(r'\[([^\]@][^\]]*)\]', line):
+            labels.add(symbol_of(name, symbols))
+    labels -= set(kept) | {symbol_of(block['label'], symbols)}
+    return max(0, len(labels) - len(block['equations']) + 1)
+
+
 def our_roots(report, block, symbols):
     equations = [parse_equation(line) for line in report.get('equations', [])]
     label = '[' + block['label'] + ']'
@@ -257,8 +268,14 @@ def check_block(report, block, rng, theirs, symbols):
     kept = set(theirs.kept)
     unclean = [o for o in ours if not o.free_symbols <= kept]
     described = ' '.join(report.get('description', []))
-    if unclean and UNCLEAN_MARK not in described:
-        return 'root %s holds a label to eliminate without the mark' % unclean
+    # n equations eliminate n - 1 labels at the most: the mark belongs to results that, at
+    # their best, hold more labels to eliminate than the system leaves no means against.
+    marked = len(unclean) == len(ours) and (
+        min(len(o.free_symbols - kept) for o in ours) > unavoidable_labels(block, kept, symbols))
+    if marked and UNCLEAN_MARK not in described:
+        return 'root %s holds a label the system could eliminate without the mark' % unclean
+    if not marked and UNCLEAN_MARK in described:
+        return 'the mark, though no equation is left to eliminate a label of %s' % ours
     if unclean and theirs.determined():
         return 'root %s holds a label to eliminate although the system fixes [%s]' % (
             unclean, block['label'])

@@ -319,6 +319,48 @@ TEST_F(EquationsWindows, OddStoredRecordsOpenAndSaveWithoutLoss) {
     }
 }
 
+// A document saved while a window hid its first line opens with every line shown when the
+// window holds them all, and is saved so.
+TEST_F(EquationsWindows, AStoredScrollOfARoomyWindowHidesNoLine) {
+    EquationsObj e = Record(L"[U] = [R]*[I]\r\n[P] = [U]*[I]\r\n[R] = 100", {40, 200, 300, 160});
+    e.ScrollPosY = 1;
+    e.ScrollPosX = 40;
+    const wxString path = folder_ / "scrolled.mcx";
+    WriteDocument(path, {e});
+    Open(path);
+    ASSERT_EQ(1u, Windows().size());
+    const TQMChildEdit& pane = *Windows()[0]->Pane();
+    EXPECT_EQ(1, pane.TopLine());
+    EXPECT_EQ(0, pane.HorizontalOffset());
+    const wxString saved = folder_ / "scrolled-saved.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(saved));
+    auto back = ReadModel(saved);
+    ASSERT_EQ(1, back->EquationsWindows->Count());
+    EXPECT_EQ(0, (*back->EquationsWindows)[0].ScrollPosY);
+    EXPECT_EQ(0, (*back->EquationsWindows)[0].ScrollPosX);
+}
+
+// A zoom makes a window larger together with its text: the pane keeps what it shows.
+TEST_F(EquationsWindows, AZoomKeepsAPanesScrollPosition) {
+    EquationsObj e = Record(L"x^2 + 3*x = 10 + 2", {40, 200, 110, 60});
+    e.ScrollPosX = 20;
+    const wxString path = folder_ / "zoomed.mcx";
+    WriteDocument(path, {e});
+    Open(path);
+    ASSERT_EQ(1u, Windows().size());
+    const TQMChildEdit& pane = *Windows()[0]->Pane();
+    const int offset = pane.HorizontalOffset();
+    ASSERT_GT(offset, 10);
+    for (int percent : {150, 100}) {
+        SCOPED_TRACE(percent);
+        App().Zoom = percent;
+        wxCommandEvent zoom(wxEVT_MENU, XRCID("ICM_ZOOM"));
+        View()->ProcessEventLocally(zoom);
+        qmtest::Settle();
+        EXPECT_NEAR(offset * percent / 100.0, pane.HorizontalOffset(), 2.0);
+    }
+}
+
 TEST_F(EquationsWindows, DeletingAWindowFromItsPaneForgetsTheEditorAndNumbersTheRestAnew) {
     const std::uint32_t options = App().Options;
     App().Options &= ~OptWarnDelete;

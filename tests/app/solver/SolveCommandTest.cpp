@@ -596,26 +596,22 @@ TEST_F(SolveCommandTest, AChainOfQuickStepsWritesTheSameProtocolAsSingleSteps) {
     } cases[] = {
         {"chained", linear, 0, L"[z]|[a]|-> [x] :|[x]=([a]+3*[b]+2)\\11||"},
         {"chained with rules", linear, SolverShowRules,
-         L"[z]|[a]|-> [x] :|[x]=([a]+3*[b]+2)\\11| Result still holds a label to eliminate: [a]| ElimDiv: 2 <> 0| "
-         L"ElimDiv: 3 <> 0||"},
+         L"[z]|[a]|-> [x] :|[x]=([a]+3*[b]+2)\\11| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0||"},
         {"step by step", linear, SolverStepProtocol | SolverShowRules,
          L"<0c>q<0c> 4*[x]-([y]+[z])\\2=1|<0c>q<0c> [y]=2*[z]+[a]|<0c>q<0c> [z]=[b]-[x]| <0c>q<0c>Elimination in "
          L"progress...| <0c>q<0c>Eliminated label [y] :|<0c>q<0c> [x]*8-[z]-2=2*[z]+[a]|<0c>q<0c> [z]=[b]-[x]| "
          L"ElimDiv: 2 <> 0| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated label [z] :|<0c>q<0c> "
          L"([x]*8-[a]-2)\\3=[b]-[x]| ElimDiv: 2 <> 0| <0c>q<0c>Elimination in progress...| <0c>q<0c>No label to "
          L"eliminate in this equation !| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0| <0c>q<0c>Elimination in progress...| "
-         L"<0c>q<0c>Solved for -> [x] :|<0c>q<0c> [x]=([a]+3*[b]+2)\\11| Result still holds a label to eliminate: "
-         L"[a]| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0||"},
+         L"<0c>q<0c>Solved for -> [x] :|<0c>q<0c> [x]=([a]+3*[b]+2)\\11| ElimDiv: 2 <> 0| ElimDiv: 3 <> 0||"},
         {"described, chained", quadratic, SolverShowRules,
-         L"[a]|-> [x] :|[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|[x]=(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label "
-         L"to eliminate: [a]| Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| "
-         L"ElimDiv: (-2) <> 0||"},
+         L"[a]|-> [x] :|[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|[x]=(sqrt(2^2-(-[a]*4))-2)\\2| Solved square expression "
+         L"(A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| ElimDiv: (-2) <> 0||"},
         {"described, step by step", quadratic, SolverStepProtocol | SolverShowRules,
          L"<0c>q<0c> [x]^2+[y]=[a]|<0c>q<0c> [y]=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>Eliminated "
          L"label [y] :|<0c>q<0c> -[x]^2+[a]=2*[x]| <0c>q<0c>Elimination in progress...| <0c>q<0c>No label to "
          L"eliminate in this equation !| <0c>q<0c>Elimination in progress...| <0c>q<0c>Solved for -> [x] :|<0c>q<0c> "
-         L"[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|<0c>q<0c> [x]=(sqrt(2^2-(-[a]*4))-2)\\2| Result still holds a label "
-         L"to eliminate: [a]| Solved square expression "
+         L"[x]=(sqrt(2^2-(-[a]*4))+2)\\(-2)|<0c>q<0c> [x]=(sqrt(2^2-(-[a]*4))-2)\\2| Solved square expression "
          L"(A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))| ElimDiv: (-2) <> 0||"},
     };
     const std::chrono::milliseconds share = TQMSolverDlg::idleShare;

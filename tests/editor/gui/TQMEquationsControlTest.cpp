@@ -4,7 +4,9 @@
 
 #include <wx/menu.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -124,6 +126,129 @@ TEST_F(EquationsTest, ThePaneMenuEndsWithDeleteWindow)
     const std::vector<wxString> expected{"Copy", "Calculate", "-", "&Delete Window"};
     EXPECT_EQ(expected, notes.labels);
     EXPECT_EQ(XRCID("ICM_DELEDIT"), notes.lastId);
+}
+
+// The rows of the image that hold ink, counted as runs of such rows: one per line of text.
+int InkBands(const wxImage& image)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.GetWidth() && !ink; ++x)
+            ink = image.GetRed(x, y) < 128 || image.GetGreen(x, y) < 128;
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+// A window scrolled to its last line and then dragged larger by its handles shows all its
+// lines from the first and the start of every line, on the screen and on paper.
+TEST_F(EquationsTest, AWindowMadeLargerShowsAllItsTextFromTheStart)
+{
+    SetPane({L"[U] = [R]*[I]", L"[P] = [U]*[I]", L"[R] = 100 + 200 + 300 + 400 + 500"});
+    window->SetSize(140, 70);
+    qmtest::Settle();
+    TQMChildEdit* pane = window->Pane();
+    pane->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return window->IsSelected(); }));
+    ui.MoveTo(*pane, wxPoint(20, 10));
+    for (const int key : {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_END}) ui.Key(key);
+    qmtest::Settle();
+    qmtest::SaveScreenshot(*window, "scrolled");
+    ASSERT_GT(pane->TopLine(), 1) << "the caret on the last line scrolls the first out of view";
+    ASSERT_GT(pane->HorizontalOffset(), 0) << "the caret at the end scrolls the start out of view";
+
+    // The middle handles of the bottom and the right side, dragged out.
+    ui.Drag(*window, wxPoint(70, 65), wxPoint(70, 195));
+    ui.Drag(*window, wxPoint(135, 100), wxPoint(415, 100));
+    ASSERT_EQ(wxSize(420, 200), window->GetSize());
+    EXPECT_EQ(1, pane->TopLine());
+    EXPECT_EQ(0, pane->HorizontalOffset());
+    const wxImage shown = qmtest::CaptureClient(*pane);
+    qmtest::SaveScreenshot(*window, "larger");
+    EXPECT_EQ(3, InkBands(shown));
+    // The text starts at the pane's left margin again: no ink left of it.
+    int leftOfMargin = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < TQMEdit::LeftMargin - 1; ++x) leftOfMargin += shown.GetRed(x, y) < 128;
+    EXPECT_EQ(0, leftOfMargin);
+
+    wxBitmap bitmap(420, 200, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        window->DrawContent(dc, true, wxSize(420, 200));
+    }
+    const wxImage printed = bitmap.ConvertToImage();
+    qmtest::SaveImage(printed, "printed");
+    EXPECT_EQ(3, InkBands(printed.GetSubImage(wxRect(2, 2, 416, 196))));
+}
+
+// The columns of the image's rectangle that hold any mark, even a pale edge of a glyph, as a
+// string ('#' marked, '.' clean): devices shade the edges differently.
+std::string InkColumns(const wxImage& image, const wxRect& area)
+{
+    std::string columns;
+    for (int x = area.x; x < area.GetRight() + 1; ++x) {
+        bool ink = false;
+        for (int y = area.y; y <= area.GetBottom() && !ink; ++y)
+            ink = std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) < 200;
+        columns += ink ? '#' : '.';
+    }
+    return columns;
+}
+
+// A horizontally scrolled pane on paper, at any zoom, shows what the screen shows: the same
+// parts of the scrolled-off term and nothing more, at the same places.
+TEST_F(EquationsTest, AScrolledPaneOnPaperShowsWhatTheScreenShows)
+{
+    SetPane({L"x^2 + 3*x = 10 Q"});
+    TQMChildEdit* pane = window->Pane();
+    for (const float zoom : {1.0f, 2.0f}) {
+        pane->SetZoom(zoom);
+        window->SetSize(static_cast<int>(120 * zoom), static_cast<int>(40 * zoom) + 40);
+        qmtest::Settle();
+        const wxSize size = window->GetSize();
+        for (const int offset : {6, 12, 18, 24, 30}) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + ", scrolled by " + std::to_string(offset));
+            pane->ScrollBy(offset - pane->HorizontalOffset(), 0);
+            pane->Refresh();
+            const wxImage screen = qmtest::CaptureClient(*pane);
+            wxBitmap bitmap(size.x, size.y, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                dc.SetUserScale(zoom, zoom);
+                window->DrawContent(dc, true, wxSize(std::lround(size.x / zoom), std::lround(size.y / zoom)));
+            }
+            const wxImage paper = bitmap.ConvertToImage();
+            // The inset scales on paper: the pane starts at the zoomed inset.
+            const int inset = std::lround(TQMEquationsControl::Inset * zoom);
+            const int rows = std::min(screen.GetHeight(), size.y - 2 * inset) - 2;
+            const wxRect shown(0, 0, screen.GetWidth() - 2, rows);
+            const std::string onScreen = InkColumns(screen, shown);
+            const std::string onPaper = InkColumns(paper, wxRect(inset, inset, shown.width, shown.height));
+            // Glyphs drawn apart may differ by a pixel at their edges, not more. Zoomed, the
+            // screen's font is one of its own size, whose glyphs add up to other widths than
+            // the paper's: the cut at the left edge is compared, where the scrolled-off term is.
+            const std::size_t compared = zoom == 1.0f ? onScreen.size() : 30;
+            int apart = 0;
+            for (std::size_t x = 0; x < compared; ++x) {
+                const auto near = [&](const std::string& columns) {
+                    for (std::size_t d = x > 0 ? x - 1 : 0; d <= std::min(x + 1, columns.size() - 1); ++d)
+                        if (columns[d] == '#') return true;
+                    return false;
+                };
+                apart += (onScreen[x] == '#' && !near(onPaper)) || (onPaper[x] == '#' && !near(onScreen));
+            }
+            EXPECT_EQ(0, apart) << "screen " << onScreen << "\npaper  " << onPaper;
+            if (offset == 18) qmtest::SaveImage(paper, "paper-zoom" + std::to_string(int(zoom)));
+        }
+    }
 }
 
 TEST_F(EquationsTest, TextJoinsTheLinesAndDrawingShiftsItInside)

@@ -491,19 +491,32 @@ TEST_F(PrintToPdf, TheReadoutsPrintInOneSizeWithCtrlPAndFromThePageView) {
     frame->Close(true);
     qmtest::Settle();
 
-    std::string texts;
-    const auto readoutSize = [&texts](const wxString& path) {
-        texts += path.utf8_string() + ":\n";
-        for (const PdfTextRun& run : ReadTextRuns(path)) {
-            texts += "  " + run.text + " (" + std::to_string(run.size) + ")\n";
-            if (run.text.rfind("Diag 1 Pos :", 0) == 0) return run.size;
-        }
-        return 0.0;
+    // The size of the first readout and the distance from its baseline to the next one's.
+    struct Readouts {
+        double size = 0, pitch = 0;
     };
-    const double shown = readoutSize(drawn);
-    ASSERT_GT(shown, 0) << "no readout in the page view's drawing:\n" << texts;
-    EXPECT_NEAR(shown, readoutSize(printed), shown * 0.05) << "Ctrl+P\n" << texts;
-    EXPECT_NEAR(shown, readoutSize(fromView), shown * 0.05) << "Print in the page view\n" << texts;
+    std::string texts;
+    const auto readouts = [&texts](const wxString& path) {
+        texts += path.utf8_string() + ":\n";
+        Readouts found;
+        double pos = 0;
+        for (const PdfTextRun& run : ReadTextRuns(path)) {
+            texts += "  " + run.text + " (" + std::to_string(run.size) + " at " + std::to_string(run.baseline) + ")\n";
+            if (run.text.rfind("Diag 1 Pos :", 0) == 0) {
+                found.size = run.size;
+                pos = run.baseline;
+            }
+            if (run.text.rfind("Diag 1 Del :", 0) == 0) found.pitch = run.baseline - pos;
+        }
+        return found;
+    };
+    const Readouts shown = readouts(drawn), byKey = readouts(printed), byView = readouts(fromView);
+    ASSERT_GT(shown.size, 0) << "no readout in the page view's drawing:\n" << texts;
+    ASSERT_GT(shown.pitch, 0) << texts;
+    EXPECT_NEAR(shown.size, byKey.size, shown.size * 0.05) << "Ctrl+P\n" << texts;
+    EXPECT_NEAR(shown.pitch, byKey.pitch, shown.pitch * 0.05) << "Ctrl+P\n" << texts;
+    EXPECT_NEAR(shown.size, byView.size, shown.size * 0.05) << "Print in the page view\n" << texts;
+    EXPECT_NEAR(shown.pitch, byView.pitch, shown.pitch * 0.05) << "Print in the page view\n" << texts;
 }
 
 // The value table opened from the legend's context menu: a click into its editor leaves no grey

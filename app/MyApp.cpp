@@ -259,8 +259,10 @@ void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request
     if (!request.documentPath.empty()) {
         if (manager.FindTemplateForPath(request.documentPath))
             manager.CreateDocument(request.documentPath, wxDOC_SILENT);
-        else
-            TQMDocument::ShowNotOpened(request.documentPath);
+        else if (wxTheApp)
+            // Once the main window stands on the screen without the splash over it, the message
+            // is centred over it.
+            wxTheApp->CallAfter([path = request.documentPath] { TQMDocument::ShowNotOpened(path); });
         return;
     }
     manager.CreateDocument(wxEmptyString, wxDOC_NEW);

@@ -73,6 +73,14 @@ void TQMView::OnActivateView(bool activate, wxView*, wxView*) {
 
 void TQMView::OnUpdate(wxView*, wxObject*) { Activate(true); }
 
+void TQMView::OnChangeFilename() {
+    if (!opening_) {
+        wxView::OnChangeFilename();
+        return;
+    }
+    if (GetFrame() && GetDocument()) GetFrame()->SetLabel(GetDocument()->GetUserReadableName());
+}
+
 // In this toolkit the view destroys its child frame when it is deleted, and the frame deletes
 // its view when it is closed by itself: the two are parted before the frame is destroyed here,
 // so that neither happens a second time.

@@ -73,6 +73,8 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
     void OnDraw(wxDC* dc) override;
+    // The frame's title: the document's name, marked while it holds changes.
+    void OnChangeFilename() override;
 
     // The document's windows (DocumentViewServices).
     void StoreViewState(DiagDataPtArrObj& diagrams) override;
@@ -230,6 +232,9 @@ public:
     // While the document's windows are built, each new window is marked active and numbered
     // once, after the last.
     bool buildingWindows_ = false;
+    // From the view's making until the modified mark is cleared after its windows are built:
+    // reading and building change the document at every step, and none of that is the user's.
+    bool opening_ = true;
     // The progress of opening the document, from reading its file until its windows are built.
     std::unique_ptr<WindowBuildProgress> openProgress_;
     // The editor that had the focus last. Held weakly: an equations window goes by more ways

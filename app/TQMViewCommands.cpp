@@ -42,6 +42,10 @@ void TQMView::OnClearModified(wxCommandEvent&) {
         functionEditor->Undo().Reset();
     }
     if (document) document->Modify(false);
+    if (opening_) {
+        opening_ = false;
+        OnChangeFilename();
+    }
 }
 
 void TQMView::OnDeleteWindow(wxCommandEvent& event) {

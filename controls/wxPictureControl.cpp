@@ -11,6 +11,7 @@ wxBEGIN_EVENT_TABLE(wxPictureControl, wxResizeableControl)
     EVT_SIZE(wxPictureControl::OnSize)
     EVT_UPDATE_UI(wxID_COPY, wxPictureControl::OnUpdateEnable)
     EVT_UPDATE_UI(wxID_CUT, wxPictureControl::OnUpdateEnable)
+    EVT_UPDATE_UI(wxID_REVERT, wxPictureControl::OnUpdateEnable)
     EVT_SYS_COLOUR_CHANGED(wxPictureControl::OnSysColourChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -65,6 +66,8 @@ void wxPictureControl::OnRightDown(wxMouseEvent& event)
     PopupMenu(menu.get(), event.GetPosition());
 }
 
+// The menu's items are always available. Unanswered, the request would go on to the document,
+// which enables the id of "Set to original size" only for a changed document with a file.
 void wxPictureControl::OnUpdateEnable(wxUpdateUIEvent& event) { event.Enable(true); }
 
 void wxPictureControl::OnSysColourChanged(wxSysColourChangedEvent&) { Refresh(true); }

@@ -112,14 +112,12 @@ wxString TQMDocument::GetUserReadableName() const {
 }
 
 void TQMDocument::ShowNotOpened(const wxString& path) {
-    const wxString shown = ToolkitFileName::ForDisplay(path);
-    std::string name;
-    struct stat info;
-    const bool file = FileSystemName::ToBytes(path.wc_str(), name) && ::stat(name.c_str(), &info) == 0 &&
-                      S_ISREG(info.st_mode);
-    const wxString text = file ? wxString::Format(_("%s is not a Quarvelmatix document; it was not opened."), shown)
-                               : _("Error opening file ") + shown;
-    wxMessageBox(text, MessageCaption(), wxOK | wxICON_EXCLAMATION, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    // The file is never looked at: its name alone keeps it out, whatever it holds.
+    const wxString text =
+        wxString::Format(_("%s was not opened: only documents whose names end in \".mcx\" are opened from the command line."),
+                         ToolkitFileName::ForDisplay(path));
+    wxMessageBox(text, MessageCaption(), wxOK | wxICON_EXCLAMATION | wxCENTRE,
+                 wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 void TQMDocument::ShowFileMessage(const wxString& text) {

@@ -53,8 +53,7 @@ public:
     std::unique_ptr<ParserObj> Parser;
     bool EmptyFile = false;  // the opened file had no content
 
-    // Tells the user that a file given to open is no document (or cannot be opened at all), as
-    // reading it would; for a file that no document is even tried with.
+    // Tells the user that a file given on the command line was not opened because of its name.
     static void ShowNotOpened(const wxString& path);
 
 protected:

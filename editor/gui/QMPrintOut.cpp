@@ -2,6 +2,7 @@
 
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
+#include "platform/gui/PrinterPageOrigin.h"
 
 #include <wx/intl.h>
 
@@ -102,6 +103,7 @@ bool QMPrintOut::OnPrintPage(int page)
 {
     wxDC* dc = GetDC();
     if (!dc) return false;
+    const PrinterPageOrigin paperCorner(*dc);
     double savedX = 1.0, savedY = 1.0;
     dc->GetUserScale(&savedX, &savedY);
     ScaleDC(*dc);

@@ -4,7 +4,6 @@
 #include "editor/gui/TQMEdit.h"
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/docmdi.h>
 
 #include <algorithm>
@@ -18,28 +17,49 @@ wxBEGIN_EVENT_TABLE(TQMEditPlainView, wxTextCtrl)
     EVT_MOTION(TQMEditPlainView::OnMotion)
 wxEND_EVENT_TABLE()
 
+#ifdef __WXGTK3__
+namespace {
+
+// The theme makes its entries taller than a line; the strip's entry has a frame of its own: a
+// border of a pixel and a padding of a pixel above and below the line.
+constexpr const char* StripStyle =
+    "entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; border-top-width: 1px; border-bottom-width: 1px; }";
+constexpr int FrameHeight = 4;
+
+}  // namespace
+#endif
+
 TQMEditPlainView::TQMEditPlainView(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                    const wxSize& size, long style)
     : wxTextCtrl(parent, id, wxEmptyString, pos, size, style, wxDefaultValidator, "text")
 {
+#ifdef __WXGTK3__
+    GTKApplyCssStyle(StripStyle);
+#endif
     SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                    "Arial"));
-#ifdef __WXGTK3__
-    // The theme's entry is taller than a line of text: the strip shows just the line.
-    GTKApplyCssStyle("entry { min-height: 0; padding-top: 0; padding-bottom: 0; }");
-#endif
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
-    wxCoord width = 0, height = 0, descent = 0, leading = 0;
-    dc.GetTextExtent("Ag", &width, &height, &descent, &leading);
-    lineHeight_ = height + leading + 1;
-    SetClientSize(GetClientSize().x, lineHeight_);
+    SetSize(GetSize().x, GetBestSize().y);
 }
 
+bool TQMEditPlainView::SetFont(const wxFont& font)
+{
+    if (!wxTextCtrl::SetFont(font)) return false;
+    InvalidateBestSize();
+    if (wxWindow* parent = GetParent()) parent->SendSizeEvent(wxSEND_EVENT_POST);
+    return true;
+}
+
+// One line as the entry lays out its font (underscores and descenders included), with the
+// entry's frame. A line measured on a device is shorter, and the entry then cuts off its foot;
+// the toolkit's own answer follows the font only once the entry has been drawn with it.
 wxSize TQMEditPlainView::DoGetBestSize() const
 {
     const wxSize best = wxTextCtrl::DoGetBestSize();
-    return lineHeight_ > 0 ? wxSize(best.x, lineHeight_) : best;
+#ifdef __WXGTK3__
+    return wxSize(best.x, GetTextExtent("Ag_|").y + FrameHeight);
+#else
+    return best;
+#endif
 }
 
 void TQMEditPlainView::OnIdle(wxIdleEvent& event)

@@ -13,6 +13,9 @@ public:
     TQMEditPlainView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                      long style);
 
+    // The frame lays the strip out again at the height the new font needs.
+    bool SetFont(const wxFont& font) override;
+
     void OnIdle(wxIdleEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
@@ -21,12 +24,11 @@ public:
     long Rewrites() const { return rewrites_; }
 
 protected:
-    // One line of the strip's font and a pixel, in every document.
+    // One line of the strip's font with the entry's frame, in every document.
     wxSize DoGetBestSize() const override;
 
 private:
     FormatStrObj lastText_;
-    int lineHeight_ = 0;
     int lastStart_ = 0;
     int lastEnd_ = 0;
     long rewrites_ = 0;

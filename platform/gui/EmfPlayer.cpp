@@ -484,6 +484,15 @@ void Playback::ApplyPen()
     case U_PS_JOIN_MITER: pen.SetJoin(wxJOIN_MITER); break;
     default: pen.SetJoin(wxJOIN_ROUND); break;
     }
+    // The SVG context writes a dotted pen as dashes shorter than a pixel with round ends, which
+    // run together into a grey line: it draws the dots that the window and the bitmap show, two
+    // pixels on and two off, with square ends.
+    if (pen.GetStyle() == wxPENSTYLE_DOT && m_dc.IsKindOf(wxCLASSINFO(wxSVGFileDC))) {
+        static wxDash dots[] = {2, 2};
+        pen.SetStyle(wxPENSTYLE_USER_DASH);
+        pen.SetDashes(2, dots);
+        pen.SetCap(wxCAP_BUTT);
+    }
     UsePen(pen);
 }
 

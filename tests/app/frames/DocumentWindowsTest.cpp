@@ -962,6 +962,48 @@ TEST_F(DocumentWindows, ALongFunctionTextShowsTheOpeningProgressBeforeTheEditorI
     }
 }
 
+// Reading a document and building its windows change it at every step, none of which is the
+// user's: its tab shows no modified mark while it opens, and shows it for the first change.
+TEST_F(DocumentWindows, AnOpeningDocumentShowsNoModifiedMark) {
+    struct TitleWhileBuilding : wxEventFilter {
+        TitleWhileBuilding() { wxEvtHandler::AddFilter(this); }
+        ~TitleWhileBuilding() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_SHOW && dynamic_cast<FrontProgressDialog*>(event.GetEventObject()) &&
+                static_cast<wxShowEvent&>(event).IsShown() && View())
+                titles.push_back(View()->GetFrame()->GetLabel());
+            return Event_Skip;
+        }
+        std::vector<wxString> titles;
+    };
+    std::string line;
+    while (line.size() < 700000) line += "X+SIN(X)*2-";
+    line += "X";
+    const wxString path = folder_ / "big.mcx";
+    {
+        wxFFile file(path, "wb");
+        file.Write(wxString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Quarvelmatix_Document version=\"5.31\">\n"
+                            "<Functions count=\"1\"><Function1>" + line + "</Function1></Functions>\n"
+                            "</Quarvelmatix_Document>\n"));
+    }
+    CloseAll();
+    TitleWhileBuilding building;
+    ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
+    // The document is open; the mark of its building is cleared once the events it queued ran.
+    EXPECT_EQ("big.mcx", ChildFrame().GetTitle());
+    qmtest::Settle();
+    EXPECT_EQ("big.mcx", ChildFrame().GetTitle());
+    EXPECT_FALSE(Document().IsModified());
+    ASSERT_FALSE(building.titles.empty()) << "no progress of the opening";
+    for (const wxString& title : building.titles) EXPECT_EQ("big.mcx", title);
+
+    wxCommandEvent newDiagram(wxEVT_MENU, XRCID("CMD_NEWDIAGRAM"));
+    View()->ProcessEventLocally(newDiagram);
+    qmtest::Settle();
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ("big.mcx*", ChildFrame().GetTitle());
+}
+
 // Any size a file holds: the editors get fonts of sizes the toolkit takes, without a complaint
 // of the toolkit (a failed assertion fails the test).
 TEST_F(DocumentWindows, ExtremeFontSizesOfAFileGiveEditorsFontsOfTheLargestSize) {

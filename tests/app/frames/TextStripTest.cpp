@@ -3,7 +3,6 @@
 #include "editor/gui/TQMEditPlainView.h"
 
 #include <wx/combobox.h>
-#include <wx/dcclient.h>
 
 
 
@@ -109,30 +108,50 @@ TEST_F(TextStrip, IsClearedWhenNoEditorOfTheDocumentHasTheFocus)
 }
 
 
-// The strip is one line of its font high (and a pixel) in every document: in one made after
-// the first as in the first, so that the page starts at the same height.
-TEST_F(TextStrip, IsOneLineHighInEveryDocument)
+// The strip is as high as the toolkit's entry needs for one line of its font, frame included:
+// underscores and the feet of the letters are shown, in a document made after the first as in
+// the first (where the page then starts at the same height), and after a font change.
+TEST_F(TextStrip, ShowsTheWholeLineInEveryDocumentAndAfterAFontChange)
 {
-    const auto lineHeight = [](wxWindow& strip) {
-        wxClientDC dc(&strip);
-        dc.SetFont(strip.GetFont());
-        wxCoord width = 0, height = 0, descent = 0, leading = 0;
-        dc.GetTextExtent("Ag", &width, &height, &descent, &leading);
-        return height + leading + 1;
+    // Dark pixels of the strip: a line of underscores and nothing else shows only its strokes.
+    const auto underscoresShown = [this](const std::string& label) {
+        SetLines({L"____________"});
+        FocusEditor();
+        qmtest::Pump(100);
+        EXPECT_EQ("____________", Strip().GetValue());
+        const wxImage shown = qmtest::CaptureClient(Strip());
+        qmtest::SaveImage(shown, label);
+        int dark = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                dark += shown.GetRed(x, y) < 100 && shown.GetGreen(x, y) < 100 && shown.GetBlue(x, y) < 100;
+        return dark;
     };
-    const wxSize first = Strip().GetSize();
-    const wxSize firstClient = Strip().GetClientSize();
+    const auto laidOut = [this] {
+        const wxSize client = ChildFrame().GetClientSize();
+        const int top = Strip().GetSize().y;
+        EXPECT_EQ(Strip().GetBestSize().y, top);
+        EXPECT_EQ(wxRect(0, 0, client.x, top), Strip().GetRect());
+        EXPECT_EQ(top, Editor().GetPosition().y);
+    };
+    laidOut();
+    EXPECT_GT(underscoresShown("first-document"), 20) << "the underscores are cut off";
+    const int firstHeight = Strip().GetSize().y;
     const int firstEditorTop = Editor().GetPosition().y;
-    const int line = lineHeight(Strip());
-    EXPECT_EQ(line, first.y);
+
     ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
     qmtest::Settle();
     ASSERT_EQ(2, OpenDocuments());
-    qmtest::SaveScreenshot(ChildFrame(), "second-document");
-    EXPECT_EQ(line, Strip().GetClientSize().y);
-    EXPECT_EQ(firstClient.y, Strip().GetClientSize().y);
-    EXPECT_EQ(first.y, Strip().GetSize().y);
+    laidOut();
+    EXPECT_EQ(firstHeight, Strip().GetSize().y);
     EXPECT_EQ(firstEditorTop, Editor().GetPosition().y) << "the page starts where it does in the first";
+    EXPECT_GT(underscoresShown("second-document"), 20) << "the underscores are cut off";
+
+    Strip().SetFont(wxFont(wxFontInfo(18).FaceName("Arial")));
+    qmtest::Settle();
+    laidOut();
+    EXPECT_GT(Strip().GetSize().y, firstHeight + 5) << "the larger font's line is higher";
+    EXPECT_GT(underscoresShown("larger-font"), 20) << "the underscores are cut off";
 }
 
 } // namespace

@@ -82,25 +82,21 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// A name no template accepts opens nothing, and says so as a file that is no document would.
-TEST_F(FirstDocument, ANameNoTemplateAcceptsOpensNothingWithTheMessageOfAFileNotOpened) {
+// A name no template accepts opens nothing and says why, whether such a file exists or not,
+// once the main loop runs (the main window is on the screen by then).
+TEST_F(FirstDocument, ANameNoTemplateAcceptsOpensNothingAndSaysOnlyMcxDocumentsAreOpened) {
     const wxString existing = wxFileName::CreateTempFileName("qm-notes");
-    const struct {
-        wxString path;
-        const char* message;
-    } cases[] = {
-        {existing, "is not a Quarvelmatix document; it was not opened."},
-        {"/nonexistent/notes.txt", "Error opening file /nonexistent/notes.txt"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.utf8_str().data());
+    for (const wxString& path : {existing, wxString("/nonexistent/notes.txt")}) {
+        SCOPED_TRACE(path.utf8_str().data());
         MessageAnswers answers;
         StartRequest request;
-        request.documentPath = c.path;
+        request.documentPath = path;
         MyApp::OpenFirstDocument(*manager_, request);
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !answers.texts.empty(); }));
         EXPECT_TRUE(manager_->GetDocumentsVector().empty());
         ASSERT_EQ(1u, answers.texts.size());
-        EXPECT_NE(wxNOT_FOUND, answers.texts[0].Find(c.message)) << answers.texts[0];
+        EXPECT_EQ(path + " was not opened: only documents whose names end in \".mcx\" are opened from the command line.",
+                  answers.texts[0]);
     }
     wxRemoveFile(existing);
 }

@@ -123,8 +123,8 @@ TEST_F(Startup, ADocumentThatCannotBeOpenedEndsTheCheckWithAFailure) {
         {"missing.mcx", "missing.mcx"},
         {"damaged.mcx", "damaged.mcx"},
         {"folder.mcx", "folder.mcx"},
-        {"notes.txt", "notes.txt is not a Quarvelmatix document"},
-        {"missing.txt", "Error opening file"},
+        {"notes.txt", "notes.txt was not opened: only documents whose names end in \".mcx\""},
+        {"missing.txt", "missing.txt was not opened: only documents whose names end in \".mcx\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);

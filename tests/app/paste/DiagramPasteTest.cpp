@@ -608,6 +608,32 @@ int ColouredPixels(const wxImage& image) {
     return count;
 }
 
+// Pixels in runs of at least 16 grey pixels across or down: a grey line drawn solid, longer
+// than the smoothed stem of a letter. (The dotted grid has runs of two.)
+int SolidGreyPixels(const wxImage& image) {
+    const auto grey = [&image](int x, int y) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        return r == g && g == b && r >= 60 && r <= 200;
+    };
+    const auto inRun = [&](int x, int y, int dx, int dy) {
+        int run = 1;
+        for (int k = 1; run < 16; ++k, ++run) {
+            const int px = x - k * dx, py = y - k * dy;
+            if (px < 0 || py < 0 || !grey(px, py)) break;
+        }
+        for (int k = 1; run < 16; ++k, ++run) {
+            const int px = x + k * dx, py = y + k * dy;
+            if (px >= image.GetWidth() || py >= image.GetHeight() || !grey(px, py)) break;
+        }
+        return run >= 16;
+    };
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            count += grey(x, y) && (inRun(x, y, 1, 0) || inRun(x, y, 0, 1));
+    return count;
+}
+
 // A copy of a window is laid out, lettered and drawn as the window shows it: texts of the
 // window's size at its places, bold graph pens, symbols, grid and frame. Also for two diagrams
 // in a client area of other proportions than their reference page (a window of one diagram
@@ -657,6 +683,10 @@ TEST_F(DiagramPaste, ACopiedDiagramLooksLikeTheWindow) {
         // ones, which moves some lines by up to 3 pixels.)
         EXPECT_LE(DarkWithoutPartner(copy, window, 3), 40);
         EXPECT_LE(DarkWithoutPartner(window, copy, 3), 40);
+        // The grid is dotted as in the window, not drawn as grey lines (the picture's edge, which
+        // the SVG's renderer smooths, left out).
+        const wxRect within = wxRect(window.GetSize()).Deflate(2);
+        EXPECT_LE(SolidGreyPixels(copy.GetSubImage(within)), SolidGreyPixels(window.GetSubImage(within)) + 50);
         // The graphs are drawn with the window's pen widths and symbols (the window's frame,
         // red while it is active, left out).
         const wxRect inside = wxRect(window.GetSize()).Deflate(2);

@@ -25,6 +25,8 @@
 #include <wx/mstream.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -286,6 +288,52 @@ TEST_F(Paste, AnotherProgramsTextAndPicturesBecomeTextOrAPictureWindow) {
             EXPECT_EQ(linesBefore, Editor().LineCount());
         }
     }
+}
+
+// A pasted picture's menu, opened with the right button, offers every item in a new document,
+// also once the picture was resized; "Set to original size" then gives it its own pixel size.
+TEST_F(Paste, APicturesMenuOffersEveryItemInANewDocument) {
+    NewDocument();
+    ClipboardOwner owner(folder_, {{"image/png", "red.png"}});
+    ASSERT_TRUE(owner.Ready());
+    PressPaste(Editor());
+    const std::vector<wxPictureControl*> pictures = Pictures();
+    ASSERT_EQ(1u, pictures.size());
+    wxPictureControl& picture = *pictures.front();
+    const wxSize original = picture.GetClientSize();
+    picture.SetSize(wxSize(90, 50));
+    qmtest::Settle();
+    ASSERT_NE(original, picture.GetClientSize());
+
+    std::vector<std::pair<wxString, bool>> items;
+    bool opened = false;
+    picture.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (wxMenu* menu = event.GetMenu(); menu && !opened) {
+            opened = true;
+            for (const wxMenuItem* item : menu->GetMenuItems())
+                items.emplace_back(item->GetItemLabelText(), item->IsEnabled());
+        }
+        event.Skip();
+    });
+    // The menu runs its own loop: it is closed from there once it is open.
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (opened) wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    closer.Start(300);
+    ui.MoveTo(picture, wxPoint(20, 20));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return opened; }, 10000)) << "no menu";
+    qmtest::Settle();
+    closer.Stop();
+    const std::vector<std::pair<wxString, bool>> expected{
+        {"Copy", true}, {"Cut", true}, {"Set to original size", true}};
+    EXPECT_EQ(expected, items);
+
+    wxCommandEvent command(wxEVT_MENU, wxID_REVERT);
+    picture.GetEventHandler()->ProcessEvent(command);
+    qmtest::Settle();
+    EXPECT_EQ(original, picture.GetClientSize());
 }
 
 TEST_F(Paste, ADiagramOfAnotherInstanceBecomesANewDiagramWindowWhenGraphicsAreChosen) {

@@ -12,6 +12,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/ffile.h>
+#include <wx/gtk/print.h>
 #include <wx/filename.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -24,6 +25,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -113,6 +115,69 @@ bool PrintToPdfFile(wxPrintout& printout, const wxPrintData& data, const wxStrin
     return pages > 0;
 }
 
+// GTK's own printing, as the print command runs it: GTK's print dialog, answered with Print
+// once it has chosen GTK's file printer, prints into the PDF file named in the print settings.
+// Only that printer is offered: a print server that never answers would hold the dialog. (The
+// program is built without GTK's headers: the few calls are taken from the loaded library.)
+// The run is the printing call that shows the dialog.
+bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::function<bool()>& run) {
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using SettingsDefault = void* (*)();
+    using ObjectSet = void (*)(void*, const char*, ...);
+    using SettingsSet = void (*)(GtkPrintSettings*, const char*, const char*);
+    using Toplevels = List* (*)();
+    using ListFree = void (*)(List*);
+    using TypeName = const char* (*)(unsigned long);
+    using SelectedPrinter = void* (*)(void*);
+    using Response = void (*)(void*, int);
+    auto settingsDefault = reinterpret_cast<SettingsDefault>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto objectSet = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    auto settingsSet = reinterpret_cast<SettingsSet>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+    auto toplevels = reinterpret_cast<Toplevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    auto listFree = reinterpret_cast<ListFree>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    auto typeName = reinterpret_cast<TypeName>(dlsym(RTLD_DEFAULT, "g_type_name"));
+    auto selectedPrinter =
+        reinterpret_cast<SelectedPrinter>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_selected_printer"));
+    auto response = reinterpret_cast<Response>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    if (!settingsDefault || !objectSet || !settingsSet || !toplevels || !listFree || !typeName || !selectedPrinter ||
+        !response)
+        return false;
+    objectSet(settingsDefault(), "gtk-print-backends", "file", nullptr);
+    const char* const fileprinter = "Print to File";
+    data.GetPrintData().SetPrinterName(fileprinter);
+    data.GetPrintData().ConvertToNative();
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetPrintData().GetNativeData());
+    if (!native || !native->GetPrintConfig()) return false;
+    settingsSet(native->GetPrintConfig(), "printer", fileprinter);
+    settingsSet(native->GetPrintConfig(), "output-uri", ("file://" + path).utf8_str());
+    settingsSet(native->GetPrintConfig(), "output-file-format", "pdf");
+
+    // The dialog runs GTK's own loop; the timer answers it there.
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        List* windows = toplevels();
+        for (List* w = windows; w; w = w->next) {
+            // A GObject starts with its class, which starts with its type.
+            const unsigned long type = **static_cast<unsigned long**>(w->data);
+            if (std::string(typeName(type)) == "GtkPrintUnixDialog" && selectedPrinter(w->data)) {
+                response(w->data, -5);  // GTK_RESPONSE_OK: Print
+                answer.Stop();
+                break;
+            }
+        }
+        listFree(windows);
+    });
+    answer.Start(200);
+    const bool printed = run();
+    answer.Stop();
+    return printed &&
+           qmtest::PumpUntil([&] { return wxFileExists(path) && wxFileName::GetSize(path) > 0; }, 20000);
+}
+
 struct PdfPage {
     double width = 0, height = 0;
 };
@@ -179,6 +244,42 @@ std::vector<PdfTextLine> ReadTextLines(const wxString& path) {
     return lines;
 }
 
+// The runs of text of one size on a PDF file's first page, as Ghostscript's text extraction
+// gives them: sizes and places in points, from the page's top left corner.
+struct PdfTextRun {
+    std::string text;
+    double size = 0, left = 0, right = 0, baseline = 0;
+};
+
+std::vector<PdfTextRun> ReadTextRuns(const wxString& path) {
+    wxArrayString output, errors;
+    const wxString command = "gs -q -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile=- \"" +
+                             path + "\"";
+    if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0) return {};
+    wxRegEx span("<span bbox=\"([-0-9.]+) ([-0-9.]+) ([-0-9.]+) [-0-9.]+\" font=\"[^\"]*\" size=\"([0-9.]+)\">");
+    wxRegEx character("<char bbox=\"[^\"]*\" c=\"(.*)\"/>");
+    std::vector<PdfTextRun> runs;
+    for (const wxString& row : output) {
+        if (span.Matches(row)) {
+            PdfTextRun run;
+            span.GetMatch(row, 1).ToCDouble(&run.left);
+            span.GetMatch(row, 2).ToCDouble(&run.baseline);
+            span.GetMatch(row, 3).ToCDouble(&run.right);
+            span.GetMatch(row, 4).ToCDouble(&run.size);
+            // A span may hold a single character: spans of one size that follow each other on
+            // one baseline make one run.
+            PdfTextRun* last = runs.empty() ? nullptr : &runs.back();
+            if (last && last->baseline == run.baseline && last->size == run.size && run.left - last->right <= 4)
+                last->right = run.right;
+            else
+                runs.push_back(run);
+        } else if (character.Matches(row) && !runs.empty()) {
+            runs.back().text += character.GetMatch(row, 1).utf8_string();
+        }
+    }
+    return runs;
+}
+
 class PrintToPdf : public AppFrames {
 protected:
     void TearDown() override {
@@ -197,6 +298,41 @@ protected:
         qmtest::Settle();
         EXPECT_TRUE(printed);
         EXPECT_TRUE(qmtest::PumpUntil([&] { return wxFileExists(path) && wxFileName::GetSize(path) > 0; }));
+    }
+    // Both diagrams of the window with a graph and their trace and reference markers set; the
+    // diagram has the focus.
+    void ShowReadouts(TQMGraphControl& diagram) {
+        diagram.DiagData.Plot[1].Conversion = 0;  // second diagram on
+        diagram.InvalidateLayout();
+        FocusOn(Editor());
+        wxUIActionSimulator().Text("[f] = SIN(X)");
+        ui.Key('G', wxMOD_CONTROL);
+        qmtest::Settle();
+        ASSERT_TRUE(diagram.DiagData.Graphs.HasGraphs());
+        for (uint8_t index : {1, 0}) {
+            diagram.SetSelectedDiagram(index, false);
+            diagram.MoveTraceCursor(QMDiagObj::StepLast);
+            diagram.SetReferenceMark(true);
+            diagram.MoveTraceCursor(QMDiagObj::StepFirst);
+        }
+        FocusOn(diagram);
+    }
+    // The print command through GTK's print dialog into the file, as Ctrl+P prints.
+    void PrintThroughGtkInto(const wxString& path) {
+        bool printed = false;
+        TQMView::PrintRun = [&](wxWindow*, wxPrintout* printout, wxPrintDialogData& data) {
+            printed = PrintThroughGtk(data, path, [&] {
+                wxPrinter printer(&data);
+                if (!printer.Print(wxTheApp->GetTopWindow(), printout, true)) return false;
+                data = printer.GetPrintDialogData();
+                return true;
+            });
+            return printed;
+        };
+        wxCommandEvent command(wxEVT_MENU, wxID_PRINT);
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        EXPECT_TRUE(printed) << "GTK printed nothing";
     }
 
     TempFolder folder_;
@@ -242,20 +378,7 @@ TEST_F(PrintToPdf, TwoPagesWithADiagramAndAPictureThenALandscapeDiagramPage) {
 TEST_F(PrintToPdf, TheReadoutsStandBelowTheDiagramsInsideThePage) {
     TQMGraphControl* diagram = View()->ActiveGraphControl();
     ASSERT_NE(nullptr, diagram);
-    diagram->DiagData.Plot[1].Conversion = 0;  // second diagram on
-    diagram->InvalidateLayout();
-    FocusOn(Editor());
-    wxUIActionSimulator().Text("[f] = SIN(X)");
-    ui.Key('G', wxMOD_CONTROL);
-    qmtest::Settle();
-    ASSERT_TRUE(diagram->DiagData.Graphs.HasGraphs());
-    for (uint8_t index : {1, 0}) {
-        diagram->SetSelectedDiagram(index, false);
-        diagram->MoveTraceCursor(QMDiagObj::StepLast);
-        diagram->SetReferenceMark(true);
-        diagram->MoveTraceCursor(QMDiagObj::StepFirst);
-    }
-    FocusOn(*diagram);
+    ASSERT_NO_FATAL_FAILURE(ShowReadouts(*diagram));
     const wxString path = folder_ / "readouts.pdf";
     PrintInto(path);
     const std::vector<PdfPage> pages = ReadPages(path);
@@ -291,6 +414,109 @@ TEST_F(PrintToPdf, TheReadoutsStandBelowTheDiagramsInsideThePage) {
     EXPECT_EQ(readouts[0]->baseline, readouts[2]->baseline);
     EXPECT_LT(std::max(readouts[0]->right, readouts[1]->right), pages[0].width / 2) << "diagram 1's at the left";
     EXPECT_GE(readouts[2]->left, pages[0].width / 2 - 2) << "diagram 2's from the middle";
+}
+
+// GTK prints each page where the page view shows it: the header's margins are a fortieth of the
+// page width on both sides, for the text on an upright and on a landscape page and for a
+// focused diagram, which prints on a landscape page.
+TEST_F(PrintToPdf, ThroughGtkTheHeaderKeepsItsMarginsOnUprightAndLandscapePages) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const struct {
+        const char* name;
+        bool landscape;
+        bool diagram;
+    } cases[] = {{"upright-text", false, false}, {"landscape-text", true, false}, {"diagram", false, true}};
+    wxRegEx date("^[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}$");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As the page setup leaves it.
+        View()->printData->SetOrientation(c.landscape ? wxLANDSCAPE : wxPORTRAIT);
+        View()->ApplyPageSettings(&Editor(), false, nullptr);
+        FocusOn(c.diagram ? static_cast<wxWindow&>(*diagram) : Editor());
+        const wxString path = folder_ / (wxString(c.name) + ".pdf");
+        PrintThroughGtkInto(path);
+        const std::vector<PdfPage> pages = ReadPages(path);
+        ASSERT_FALSE(pages.empty());
+        const double width = pages[0].width;
+        EXPECT_EQ(c.landscape || c.diagram, width > pages[0].height);
+        if (const char* shots = std::getenv("QM_TEST_SCREENSHOTS"))
+            wxExecute("gs -q -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=png16m -r72 -o \"" + wxString(shots) +
+                          "/PrintToPdf.ThroughGtk-" + c.name + ".png\" \"" + path + "\"",
+                      wxEXEC_SYNC | wxEXEC_NODISABLE);
+        // The page's width in the screen's pixels, of which the margin is a fortieth, in points.
+        const double margin = std::floor(width / 0.75 / 40) * 0.75;
+        const PdfTextLine* page = nullptr;
+        const PdfTextLine* day = nullptr;
+        const std::vector<PdfTextLine> lines = ReadTextLines(path);
+        for (const PdfTextLine& line : lines) {
+            if (line.text == "Page 1") page = &line;
+            if (date.Matches(line.text)) day = &line;
+        }
+        ASSERT_NE(nullptr, page);
+        ASSERT_NE(nullptr, day);
+        EXPECT_NEAR(margin, page->left, 2.5) << "the page number's left margin";
+        EXPECT_NEAR(width - margin, day->right, 2.5) << "the date's right margin";
+        EXPECT_LT(day->right, width);
+    }
+    View()->printData->SetOrientation(wxPORTRAIT);
+    View()->ApplyPageSettings(&Editor(), false, nullptr);
+}
+
+// The readouts of a diagram print in one font whichever way the page goes to paper: with Ctrl+P
+// as with Print from the page view, and as the page view draws them.
+TEST_F(PrintToPdf, TheReadoutsPrintInOneSizeWithCtrlPAndFromThePageView) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    ASSERT_NO_FATAL_FAILURE(ShowReadouts(*diagram));
+    const wxString drawn = folder_ / "drawn.pdf", printed = folder_ / "printed.pdf", fromView = folder_ / "view.pdf";
+    PrintInto(drawn);
+    PrintThroughGtkInto(printed);
+
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    auto* frame = dynamic_cast<wxPreviewFrame*>(View()->PreviewFrame());
+    ASSERT_NE(nullptr, frame);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+    ASSERT_TRUE(bar && bar->GetPrintPreview());
+    // The view's Print button.
+    EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), fromView, [&] {
+        wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+        bar->ProcessWindowEvent(print);
+        return true;
+    }));
+    frame->Close(true);
+    qmtest::Settle();
+
+    // The size of the first readout and the distance from its baseline to the next one's.
+    struct Readouts {
+        double size = 0, pitch = 0;
+    };
+    std::string texts;
+    const auto readouts = [&texts](const wxString& path) {
+        texts += path.utf8_string() + ":\n";
+        Readouts found;
+        double pos = 0;
+        for (const PdfTextRun& run : ReadTextRuns(path)) {
+            texts += "  " + run.text + " (" + std::to_string(run.size) + " at " + std::to_string(run.baseline) + ")\n";
+            if (run.text.rfind("Diag 1 Pos :", 0) == 0) {
+                found.size = run.size;
+                pos = run.baseline;
+            }
+            if (run.text.rfind("Diag 1 Del :", 0) == 0) found.pitch = run.baseline - pos;
+        }
+        return found;
+    };
+    const Readouts shown = readouts(drawn), byKey = readouts(printed), byView = readouts(fromView);
+    ASSERT_GT(shown.size, 0) << "no readout in the page view's drawing:\n" << texts;
+    ASSERT_GT(shown.pitch, 0) << texts;
+    EXPECT_NEAR(shown.size, byKey.size, shown.size * 0.05) << "Ctrl+P\n" << texts;
+    EXPECT_NEAR(shown.pitch, byKey.pitch, shown.pitch * 0.05) << "Ctrl+P\n" << texts;
+    EXPECT_NEAR(shown.size, byView.size, shown.size * 0.05) << "Print in the page view\n" << texts;
+    EXPECT_NEAR(shown.pitch, byView.pitch, shown.pitch * 0.05) << "Print in the page view\n" << texts;
 }
 
 // The value table opened from the legend's context menu: a click into its editor leaves no grey

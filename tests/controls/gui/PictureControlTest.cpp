@@ -241,7 +241,7 @@ TEST_F(PictureTest, ContextMenuAndEnabledCommands)
         EXPECT_EQ(texts[i], menu->FindItemByPosition(i)->GetItemLabelText());
     }
     auto* picture = new TQMBitmapControl(&Page(), 15, RedBlue(), wxPoint(0, 0), wxSize(40, 20));
-    for (int id : {wxID_COPY, wxID_CUT}) {
+    for (int id : ids) {
         wxUpdateUIEvent update(id);
         update.Enable(false);
         ASSERT_TRUE(picture->GetEventHandler()->ProcessEvent(update));

@@ -8,7 +8,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/nonownedwnd.h>
-#include <wx/utils.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxResizeableControl, wxWindow);
 

@@ -19,11 +19,13 @@
 #include "platform/desktop/ExternalProgram.h"
 #include "platform/gui/FirstShowSize.h"
 #include "platform/gui/DialogFit.h"
+#include "platform/gui/NativeShowState.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEdit.h"
 
 #include <cstdlib>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -33,7 +35,9 @@
 #include <wx/splash.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
+#include <wx/time.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -81,6 +85,30 @@ wxArrayString MyApp::Arguments() const {
     for (int i = 0; i < argc; ++i) args.Add(argv[i]);
     return CommandLine::AsFileNames(args);
 }
+
+namespace {
+
+// A top-level window shown at start-up comes on the screen only later, and the window manager
+// may still move or size it then: waits (a few seconds at most) until it is on the screen and
+// has kept its place for a moment.
+void WaitUntilSettledOnScreen(wxWindow& window) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop || !window.IsShown()) return;
+    const wxMilliClock_t end = wxGetLocalTimeMillis() + 3000;
+    wxRect seen = window.GetScreenRect();
+    wxMilliClock_t quietSince = wxGetLocalTimeMillis();
+    while (wxGetLocalTimeMillis() < end) {
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        if (window.GetScreenRect() != seen) {
+            seen = window.GetScreenRect();
+            quietSince = wxGetLocalTimeMillis();
+        }
+        if (IsNativelyMapped(window) && wxGetLocalTimeMillis() - quietSince >= 100) return;
+        wxMilliSleep(5);
+    }
+}
+
+}  // namespace
 
 bool MyApp::OnInit() {
     RunCheck::LogToStderrIfAsked();
@@ -260,9 +288,12 @@ void MyApp::OpenFirstDocument(wxDocManager& manager, const StartRequest& request
         if (manager.FindTemplateForPath(request.documentPath))
             manager.CreateDocument(request.documentPath, wxDOC_SILENT);
         else if (wxTheApp)
-            // Once the main window stands on the screen without the splash over it, the message
-            // is centred over it.
-            wxTheApp->CallAfter([path = request.documentPath] { TQMDocument::ShowNotOpened(path); });
+            // Once the main window stands where it stays, without the splash over it, the
+            // message is centred over it.
+            wxTheApp->CallAfter([path = request.documentPath] {
+                if (wxWindow* main = wxTheApp->GetTopWindow()) WaitUntilSettledOnScreen(*main);
+                TQMDocument::ShowNotOpened(path);
+            });
         return;
     }
     manager.CreateDocument(wxEmptyString, wxDOC_NEW);

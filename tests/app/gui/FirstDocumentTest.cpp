@@ -92,7 +92,7 @@ TEST_F(FirstDocument, ANameNoTemplateAcceptsOpensNothingAndSaysOnlyMcxDocumentsA
         StartRequest request;
         request.documentPath = path;
         MyApp::OpenFirstDocument(*manager_, request);
-        EXPECT_TRUE(qmtest::PumpUntil([&] { return !answers.texts.empty(); }));
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !answers.texts.empty(); }, 10000));
         EXPECT_TRUE(manager_->GetDocumentsVector().empty());
         ASSERT_EQ(1u, answers.texts.size());
         EXPECT_EQ(path + " was not opened: only documents whose names end in \".mcx\" are opened from the command line.",

@@ -305,28 +305,34 @@ TEST_F(Paste, APicturesMenuOffersEveryItemInANewDocument) {
     qmtest::Settle();
     ASSERT_NE(original, picture.GetClientSize());
 
-    std::vector<std::pair<wxString, bool>> items;
-    bool opened = false;
+    // The menu runs its own loop: once it has been open for a moment (its items brought up to
+    // date), its items are read there and it is closed.
+    std::vector<std::pair<std::string, bool>> items;
+    wxMenu* open = nullptr;
+    bool dismissed = false;
     picture.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        if (wxMenu* menu = event.GetMenu(); menu && !opened) {
-            opened = true;
-            for (const wxMenuItem* item : menu->GetMenuItems())
-                items.emplace_back(item->GetItemLabelText(), item->IsEnabled());
-        }
+        if (!open) open = event.GetMenu();
         event.Skip();
     });
-    // The menu runs its own loop: it is closed from there once it is open.
+    picture.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        dismissed = open != nullptr;
+        event.Skip();
+    });
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (opened) wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (!open || dismissed) return;
+        if (items.empty())
+            for (const wxMenuItem* item : open->GetMenuItems())
+                items.emplace_back(item->GetItemLabelText().utf8_string(), item->IsEnabled());
+        wxUIActionSimulator().Char(WXK_ESCAPE);
     });
     closer.Start(300);
     ui.MoveTo(picture, wxPoint(20, 20));
     wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(qmtest::PumpUntil([&] { return opened; }, 10000)) << "no menu";
-    qmtest::Settle();
+    EXPECT_TRUE(qmtest::PumpUntil([&] { return dismissed; }, 10000)) << "no menu";
     closer.Stop();
-    const std::vector<std::pair<wxString, bool>> expected{
+    qmtest::Settle();
+    const std::vector<std::pair<std::string, bool>> expected{
         {"Copy", true}, {"Cut", true}, {"Set to original size", true}};
     EXPECT_EQ(expected, items);
 

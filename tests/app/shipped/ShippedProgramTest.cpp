@@ -407,6 +407,26 @@ TEST_F(Shipped, TheProgressOfADocumentNamedOnTheCommandLineStandsInFrontCentredO
     EXPECT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 120s)) << "the document never opened";
 }
 
+// A real document named with another ending on the command line is refused with a message
+// that stands centred over the main window, with the splash screen gone.
+TEST_F(Shipped, ADocumentOfAnotherEndingIsRefusedWithAMessageCentredOverTheMainWindow) {
+    const wxString path = home_ / "own.xml";
+    WriteManyWindows(path, 1);
+    Start({}, {path.ToStdString()}, false);
+    std::string message;
+    ASSERT_TRUE(WaitUntil([this, &message] { return !(message = ProgressWindow()).empty(); }, 30s)) << "no message";
+    UserDesktop::Settled();
+    SaveScreenshot(UserDesktop::Screenshot(), "message");
+    EXPECT_EQ(2u, ProgramWindows()) << "the main window and the message, no splash screen";
+    const wxRect dialog = WindowGeometry(message), main = WindowGeometry(MainWindow());
+    const wxPoint offset = (dialog.GetPosition() + dialog.GetSize() / 2) - (main.GetPosition() + main.GetSize() / 2);
+    EXPECT_LE(std::abs(offset.x), 30) << "not centred over the main window";
+    EXPECT_LE(std::abs(offset.y), 30) << "not centred over the main window";
+    UserDesktop::Run("xdotool windowactivate --sync " + message + " key --clearmodifiers Return");
+    EXPECT_TRUE(WaitUntil([this] { return ProgressWindow().empty(); }, 10s));
+    EXPECT_EQ(0, CloseMainWindow()) << "the program ends normally";
+}
+
 TEST_F(Shipped, ClosingTheProgressWindowCancelsTheOpenAndTheProgramStillEnds) {
     const std::string progress = StartWithManyWindows();
     ASSERT_FALSE(progress.empty());

@@ -74,21 +74,18 @@ ZTPStr SolverObj::LabelLeftToEliminate(const std::vector<SolvedCandidate*>& chos
     const long long unavoidable =
         std::max(0LL, static_cast<long long>(typedLabels.size()) -
                           static_cast<long long>(typedSystem_.size()) + 1);
-    const SolvedCandidate* best = nullptr;
-    std::size_t fewest = 0;
-    std::vector<std::wstring> bestLabels;
+    // The root that holds the fewest says what the system achieved.
+    std::vector<std::wstring> fewest;
+    bool any = false;
     for (const SolvedCandidate* c : chosen) {
         std::vector<std::wstring> held;
         for (const std::wstring& label : PlainLabels(ResolveAuxLabels(c->right).c_str()))
             if (!toKeep.count(ZTPStr(label.c_str()))) held.push_back(label);
-        if (!best || held.size() < fewest) {
-            best = c;
-            fewest = held.size();
-            bestLabels = held;
-        }
+        if (!any || held.size() < fewest.size()) fewest = held;
+        any = true;
     }
-    if (!best || static_cast<long long>(fewest) <= unavoidable) return ZTPStr();
-    return ZTPStr(bestLabels.front().c_str());
+    if (!any || static_cast<long long>(fewest.size()) <= unavoidable) return ZTPStr();
+    return ZTPStr(fewest.front().c_str());
 }
 
 ZTPStr SolverObj::ResolveAuxLabels(const ZTPStr& readable) {

@@ -14,6 +14,7 @@
 // "run COPY-SECONDS YARDSTICK-SECONDS PEAK-BYTES CHARACTERS".
 
 #include "bench/event_pump.h"
+#include "bench/graph_document.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
 #include "bench/resident_memory.h"
@@ -100,26 +101,6 @@ int CopyDefinitions(int count) {
     wxGetApp().DocManager->CloseDocuments(true);
     Pump(20);
     return 0;
-}
-
-void WriteGraphDocument(const std::string& path, unsigned points) {
-    QMDaten data(DefaultNumListFormat);
-    data.Diagrams->AppendNew();
-    DiagDataObj& d = data.Diagrams->Current();
-    GraphDataObj g;
-    g.SetName(L"f");
-    g.SetPointCount(points);
-    for (unsigned i = 0; i < points; ++i) {
-        g.X[i] = 10.0 * i / points;
-        g.Y[i] = {std::sin(g.X[i]) * 3.0, 0.0};
-    }
-    g.Options = GraphDataObj::OptPlot1;
-    d.Graphs.AppendGraph(g, true);
-    DiagDataPtArrObj diagrams;
-    diagrams.AppendNew();
-    diagrams.Current() = &d;
-    std::ofstream out(path, std::ios::binary);
-    WriteDocumentXml(data, out, diagrams);
 }
 
 int CopyTable(unsigned points) {

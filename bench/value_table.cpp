@@ -7,6 +7,7 @@
 // it had closed. Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/release/bench/value_table [points]
 
+#include "bench/graph_document.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
 #include "app/TQMView.h"
@@ -40,26 +41,6 @@ long StatusKb(const char* key) {
 }
 
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-void WriteGraphDocument(const std::string& path, unsigned points) {
-    QMDaten data(DefaultNumListFormat);
-    data.Diagrams->AppendNew();
-    DiagDataObj& d = data.Diagrams->Current();
-    GraphDataObj g;
-    g.SetName(L"f");
-    g.SetPointCount(points);
-    for (unsigned i = 0; i < points; ++i) {
-        g.X[i] = 10.0 * i / points;
-        g.Y[i] = {std::sin(g.X[i]) * 3.0, 0.0};
-    }
-    g.Options = GraphDataObj::OptPlot1;
-    d.Graphs.AppendGraph(g, true);
-    DiagDataPtArrObj diagrams;
-    diagrams.AppendNew();
-    diagrams.Current() = &d;
-    std::ofstream out(path, std::ios::binary);
-    WriteDocumentXml(data, out, diagrams);
-}
 
 void Pump(wxEventLoopBase& loop) {
     while (loop.Pending()) loop.Dispatch();

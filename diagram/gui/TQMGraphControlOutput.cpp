@@ -5,6 +5,7 @@
 #include "diagram/RecordingPainter.h"
 #include "diagram/gui/DCPainter.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "expr/ParserObj.h"
 #include "platform/gui/EmfDC.h"
 
 #include <wx/dcmemory.h>
@@ -100,6 +101,33 @@ int WidestAtOwnSize(const FontDesc& font, const std::vector<ZTPStr>& texts) {
     return widest;
 }
 
+// The longest readouts a diagram's number format gives for ordinary values. The font size is
+// chosen from them as well, so that it does not follow the lines a printout happens to carry:
+// a focus change clears the selected diagram's readout and hides the trace markers, and the
+// lines left would otherwise be printed in a larger font than before.
+void AddLongestReadouts(const QMDiagObj& diagram, const wchar_t* name, std::vector<ZTPStr>& texts) {
+    if (!diagram.WindowParser) return;
+    const ZahlFormatObj& notation = *diagram.WindowParser;
+    ZTPStr number;
+    notation.FormatValue(number, -0.888888, diagram.NumberMode, 0);
+    ZTPStr point(name);
+    point.Append(L" Pos : X:");
+    point.Append(number);
+    point.Append(notation.ListSeparator);
+    point.Append(L" Y:");
+    point.Append(number);
+    ZTPStr delta(name);
+    delta.Append(L" Del :dX:");
+    delta.Append(number);
+    for (const wchar_t* label : {L" dY:", L" dY/dX:"}) {
+        delta.Append(notation.ListSeparator);
+        delta.Append(label);
+        delta.Append(number);
+    }
+    texts.push_back(std::move(point));
+    texts.push_back(std::move(delta));
+}
+
 }  // namespace
 
 void TQMGraphControl::PrintReadouts(DCPainter& dc, const ReadoutSnapshot& shown) {
@@ -136,7 +164,11 @@ void TQMGraphControl::PrintReadouts(DCPainter& dc, const ReadoutSnapshot& shown)
     int size = second ? 250 : 125;
     // A line wider than its half of the page is set in a smaller font, so the two columns never
     // run into each other.
-    const int widest = WidestAtOwnSize(FontDesc{L"Arial", -size}, texts);
+    std::vector<ZTPStr> longest;
+    AddLongestReadouts(Diagram1, L"Diag 1", longest);
+    if (second) AddLongestReadouts(Diagram2, L"Diag 2", longest);
+    const FontDesc own{L"Arial", -size};
+    const int widest = std::max(WidestAtOwnSize(own, texts), WidestAtOwnSize(own, longest));
     if (widest > columnWidth - gap)
         size = std::max(1, static_cast<int>(static_cast<long long>(size) * (columnWidth - gap) / widest));
     dc.SetFont(FontDesc{L"Arial", -size});

@@ -519,6 +519,60 @@ TEST_F(PrintToPdf, TheReadoutsPrintInOneSizeWithCtrlPAndFromThePageView) {
     EXPECT_NEAR(shown.pitch, byView.pitch, shown.pitch * 0.05) << "Print in the page view\n" << texts;
 }
 
+// A diagram that loses the focus, as to the page view, clears its selected diagram's readout and
+// hides the trace markers. The next printout carries fewer lines, yet prints them in the font
+// the page view printed.
+TEST_F(PrintToPdf, TheReadoutsKeepTheirSizeAfterThePageViewTookTheFocus) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    ASSERT_NO_FATAL_FAILURE(ShowReadouts(*diagram));
+    // Diagram 2's reference mark on its trace point: its delta readout has no slope, so diagram
+    // 1's is the widest line.
+    diagram->SetSelectedDiagram(1, false);
+    diagram->SetReferenceMark(true);
+    diagram->SetSelectedDiagram(0, false);
+    qmtest::Settle();
+    const wxString fromView = folder_ / "view.pdf", afterwards = folder_ / "afterwards.pdf";
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    auto* frame = dynamic_cast<wxPreviewFrame*>(View()->PreviewFrame());
+    ASSERT_NE(nullptr, frame);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+    ASSERT_TRUE(bar && bar->GetPrintPreview());
+    EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), fromView, [&] {
+        wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+        bar->ProcessWindowEvent(print);
+        return true;
+    }));
+    frame->Close(true);
+    qmtest::Settle();
+    // Where the window manager hands the focus to the page view; under the test's bare X
+    // server the focus stays, so it leaves as it does for the text.
+    FocusOn(Editor());
+    FocusOn(*diagram);
+    PrintThroughGtkInto(afterwards);
+
+    std::string texts;
+    const auto readouts = [&texts](const wxString& path) {
+        texts += path.utf8_string() + ":\n";
+        std::vector<PdfTextRun> found;
+        for (const PdfTextRun& run : ReadTextRuns(path)) {
+            if (run.text.rfind("Diag ", 0) != 0) continue;
+            texts += "  " + run.text + " (" + std::to_string(run.size) + ")\n";
+            found.push_back(run);
+        }
+        return found;
+    };
+    const std::vector<PdfTextRun> before = readouts(fromView), after = readouts(afterwards);
+    ASSERT_EQ(4u, before.size()) << texts;
+    ASSERT_FALSE(after.empty()) << texts;
+    ASSERT_LT(after.size(), before.size()) << "the focus change left every line\n" << texts;
+    EXPECT_NEAR(before[0].size, after[0].size, before[0].size * 0.05) << texts;
+}
+
 // The value table opened from the legend's context menu: a click into its editor leaves no grey
 // caret mark of the time before it had the focus, and its Print button prints the table, not
 // the diagram the menu came from.

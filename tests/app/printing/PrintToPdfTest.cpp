@@ -672,12 +672,15 @@ TEST_F(PrintToPdf, AScrolledEquationsWindowPrintsWhatItShows) {
 }
 
 
-// Nine equations windows stacked from the top of the page down over more than two pages keep
+// Nine equations windows stacked below the document's diagram over more than two pages keep
 // their places at every zoom: each is printed, below a single text line (on pages the text no
 // longer reaches) as among many. The printer's fonts measure smaller than the screen's.
 TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
     constexpr int Windows = 9;
     const auto label = [](int k) { return "qq" + std::to_string(k); };
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const int top = diagram->GetRect().GetBottom() + 20;
     std::vector<TQMEquationsControl*> windows;
     for (int k = 1; k <= Windows; ++k) {
         FocusOn(Editor());
@@ -690,7 +693,7 @@ TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
                 if (std::find(windows.begin(), windows.end(), made) == windows.end()) window = made;
         ASSERT_NE(nullptr, window) << "window " << k;
         windows.push_back(window);
-        window->SetSize(300, 40 + (k - 1) * 260, 200, 80);
+        window->SetSize(300, top + (k - 1) * 260, 200, 80);
         qmtest::Settle();
         wxUIActionSimulator().Text((label(k) + "=" + std::to_string(k)).c_str());
         qmtest::Settle();
@@ -700,7 +703,7 @@ TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
         int textLines;
         int zoom;
     };
-    const Case cases[] = {{"below", 1, 100}, {"below", 1, 150}, {"among", 150, 100}, {"among", 150, 150}};
+    const Case cases[] = {{"below", 1, 100}, {"below", 1, 150}, {"among", 180, 100}, {"among", 180, 150}};
     const int savedZoom = App().Zoom;
     for (const Case& c : cases) {
         if (Editor().LineCount() < c.textLines) {

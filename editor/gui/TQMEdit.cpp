@@ -386,11 +386,15 @@ void TQMEdit::ComputeExtent(int unit, float zoom)
             greatestRight = std::max(greatestRight, left + s.x);
         });
     }
+    // The lines, and the empty lines continuing them down to the lowest window, count in the
+    // current unit: the printer's while laid out for it, as the page walk counts them. In the
+    // screen's unit a zoom above 1 or a printer's smaller font would end the extent above the
+    // lowest windows, which then printed on no page.
     SyncHeightIndex();
-    long long sum = heights_.Total() * unit;
+    long long sum = heights_.Total() * unit_;
     extentLastLine_ = LineCount();
     while (greatestBottom / zoom > sum) {
-        sum += 2 * unit;
+        sum += 2 * unit_;
         ++extentLastLine_;
     }
     const int scaledRight = static_cast<int>(greatestRight / zoom);

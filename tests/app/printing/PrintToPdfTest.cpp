@@ -725,4 +725,75 @@ TEST_F(PrintToPdf, AScrolledEquationsWindowPrintsWhatItShows) {
     EXPECT_GT(inPane, 20) << "the shown text is printed";
 }
 
+
+// Nine equations windows stacked below the document's diagram over more than two pages keep
+// their places at every zoom: each is printed, below a single text line (on pages the text no
+// longer reaches) as among many. The printer's fonts measure smaller than the screen's.
+TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
+    constexpr int Windows = 9;
+    const auto label = [](int k) { return "qq" + std::to_string(k); };
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const int top = diagram->GetRect().GetBottom() + 20;
+    std::vector<TQMEquationsControl*> windows;
+    for (int k = 1; k <= Windows; ++k) {
+        FocusOn(Editor());
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        TQMEquationsControl* window = nullptr;
+        for (wxWindow* child : Editor().GetChildren())
+            if (auto* made = dynamic_cast<TQMEquationsControl*>(child))
+                if (std::find(windows.begin(), windows.end(), made) == windows.end()) window = made;
+        ASSERT_NE(nullptr, window) << "window " << k;
+        windows.push_back(window);
+        window->SetSize(300, top + (k - 1) * 260, 200, 80);
+        qmtest::Settle();
+        wxUIActionSimulator().Text((label(k) + "=" + std::to_string(k)).c_str());
+        qmtest::Settle();
+    }
+    struct Case {
+        const char* where;
+        int textLines;
+        int zoom;
+    };
+    const Case cases[] = {{"below", 1, 100}, {"below", 1, 150}, {"among", 180, 100}, {"among", 180, 150}};
+    const int savedZoom = App().Zoom;
+    for (const Case& c : cases) {
+        if (Editor().LineCount() < c.textLines) {
+            std::wstring text;
+            for (int n = 1; n < c.textLines; ++n) text += L"Line " + std::to_wstring(n) + L"\r\n";
+            Editor().InsertText(text.c_str(), false, false, false);
+            Editor().ScrollToLine(1, false);
+            qmtest::Settle();
+        }
+        ASSERT_EQ(c.textLines, Editor().LineCount());
+        App().Zoom = c.zoom;
+        wxCommandEvent zoom(wxEVT_MENU, XRCID("ICM_ZOOM"));
+        View()->ProcessEventLocally(zoom);
+        qmtest::Settle();
+        FocusOn(Editor());
+        const std::string name = std::string(c.where) + std::to_string(c.zoom);
+        const wxString path = folder_ / (name + ".pdf");
+        PrintInto(path);
+        wxArrayString output, errors;
+        ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- \"" + path + "\"", output,
+                               errors, wxEXEC_SYNC | wxEXEC_NODISABLE));
+        for (int k = 1; k <= Windows; ++k)
+            EXPECT_TRUE(std::any_of(output.begin(), output.end(),
+                                    [&](const wxString& row) { return row.Contains(label(k)); }))
+                << "window " << k << ", " << c.where << " the text at " << c.zoom << " %";
+        if (std::getenv("QM_TEST_SCREENSHOTS"))
+            for (size_t page = 1; page <= ReadPages(path).size(); ++page) {
+                const wxString png = folder_ / (name + "-" + std::to_string(page) + ".png");
+                wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r48 -dFirstPage=" + std::to_string(page) +
+                              " -dLastPage=" + std::to_string(page) + " -o \"" + png + "\" \"" + path + "\"",
+                          wxEXEC_SYNC | wxEXEC_NODISABLE);
+                wxImage image;
+                if (image.LoadFile(png, wxBITMAP_TYPE_PNG)) qmtest::SaveImage(image, name + "-" + std::to_string(page));
+            }
+    }
+    App().Zoom = savedZoom;
+}
+
 }  // namespace

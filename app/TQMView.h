@@ -211,6 +211,8 @@ private:
     void OnInteractiveSolver(wxCommandEvent& event);
     template <typename Panel>
     Panel* FindPanel(const char* name) const;
+    // The tool panel of that name among the frame's own children (where they are made), or null.
+    wxWindow* ToolPanelWindow(const char* name) const;
     // Loads the layout into a new panel below the frame; a panel that fails is deleted.
     bool LoadToolPanel(wxPanel* panel, const char* name);
     void UpdateGraphsAfterHover();

@@ -20,10 +20,20 @@
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
+wxWindow* TQMView::ToolPanelWindow(const char* name) const {
+    // Asked at every idle time for the tool bars' check marks: a search of the whole frame would
+    // walk every window of the page, thousands in a large document.
+    wxWindow* frame = GetFrame();
+    if (!frame) return nullptr;
+    const int id = XRCID(name);
+    for (wxWindow* child : frame->GetChildren())
+        if (child->GetId() == id) return child;
+    return nullptr;
+}
+
 template <typename Panel>
 Panel* TQMView::FindPanel(const char* name) const {
-    wxWindow* frame = GetFrame();
-    return frame ? dynamic_cast<Panel*>(frame->FindWindow(XRCID(name))) : nullptr;
+    return dynamic_cast<Panel*>(ToolPanelWindow(name));
 }
 
 TQMEinzelwertPanel* TQMView::SingleValuePanel() const { return FindPanel<TQMEinzelwertPanel>("pnlEinzelwert"); }

@@ -117,6 +117,5 @@ void TQMView::OnUpdateSingleValue(wxUpdateUIEvent& event) { CheckPanel(event, "p
 
 // A panel counts while its window exists below the child frame, shown or hidden.
 void TQMView::CheckPanel(wxUpdateUIEvent& event, const char* panel) {
-    wxWindow* frame = GetFrame();
-    event.Check(frame && frame->FindWindow(XRCID(panel)) != nullptr);
+    event.Check(ToolPanelWindow(panel) != nullptr);
 }

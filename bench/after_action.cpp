@@ -8,8 +8,8 @@
 //           indexed labels (target: at most 3 times the yardstick), beside the toolkit's plain
 //           drawing of the same lines, one DrawText per line, in a window of the same size.
 //   idle N: N diagrams one below the other, the function editor focused, the program left
-//           alone: processor ticks (1/100 s) per second (target: at most 0.5). Yardstick: the
-//           same with a diagram focused, where no caret blinks.
+//           alone: processor ticks (1/100 s) per second (target: at most 0.5). Yardsticks: the
+//           same with a diagram focused, where no caret blinks, and with one diagram.
 // Needs a display:
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/after_action [runs]
 // A single run: "after_action once tip|paint|idle [N]" prints "run FIGURE YARDSTICK".
@@ -381,9 +381,11 @@ int main(int argc, char** argv) {
                 "(target <= 3)\n",
                 figure, yardstick, figure / yardstick);
     std::fflush(stdout);
-    if (!Medians(argv[0], "idle 2000", runs, figure, yardstick)) return 1;
+    double one = 0, oneFocused = 0;
+    if (!Medians(argv[0], "idle 2000", runs, figure, yardstick) || !Medians(argv[0], "idle 1", runs, one, oneFocused))
+        return 1;
     std::printf("  idle, 2000 diagrams, editor focused: %.2f ticks per second (target <= 0.5); a diagram "
-                "focused %.2f\n",
-                figure, yardstick);
+                "focused %.2f; one diagram, editor focused %.2f\n",
+                figure, yardstick, one);
     return 0;
 }

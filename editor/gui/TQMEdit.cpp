@@ -205,6 +205,7 @@ void TQMEdit::AddChild(wxWindowBase* child)
     // yet: that check walks the whole list, so a page of N windows cost N squared to build.
     GetChildren().Append(static_cast<wxWindow*>(child));
     child->SetParent(this);
+    childrenLetInKnown_ = false;
     if (IsFrozen() && !child->IsBeingDeleted()) child->Freeze();
 #ifdef __WXGTK__
     m_dirtyTabOrder = true;
@@ -221,6 +222,7 @@ void TQMEdit::AddChild(wxWindowBase* child)
 void TQMEdit::RemoveChild(wxWindowBase* child)
 {
     wxWindow::RemoveChild(child);
+    childrenLetInKnown_ = false;
     if (!destroying_ && !IsBeingDeleted()) ChildExtentChanged();
 }
 
@@ -265,6 +267,13 @@ bool TQMEdit::SendIdleEvents(wxIdleEvent& event)
     // page of thousands of windows would be walked twice a second. A held-back window is neither
     // drawn nor able to take the keyboard, and it has its idle time again once it is let in.
     if (!childrenHeldBack_) return wxWindow::SendIdleEvents(event);
+    if (!childrenLetInKnown_ || childrenLetInAt_ != NativeChildrenPut()) {
+        childrenLetIn_.clear();
+        for (wxWindow* child : GetChildren())
+            if (!IsNativeChildHeldBack(*child)) childrenLetIn_.push_back(child);
+        childrenLetInAt_ = NativeChildrenPut();
+        childrenLetInKnown_ = true;
+    }
     bool more = false;
     OnInternalIdle();
     if (wxIdleEvent::GetMode() == wxIDLE_PROCESS_ALL || HasExtraStyle(wxWS_EX_PROCESS_IDLE)) {
@@ -272,8 +281,9 @@ bool TQMEdit::SendIdleEvents(wxIdleEvent& event)
         HandleWindowEvent(event);
         more = event.MoreRequested();
     }
-    for (wxWindow* child : GetChildren())
-        if (!IsNativeChildHeldBack(*child) && child->SendIdleEvents(event)) more = true;
+    // A child that comes or goes meanwhile ends the walk: the rest have their turn next time.
+    for (std::size_t i = 0; i < childrenLetIn_.size() && childrenLetInKnown_; ++i)
+        if (childrenLetIn_[i]->SendIdleEvents(event)) more = true;
     return more;
 }
 

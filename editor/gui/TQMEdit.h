@@ -385,6 +385,11 @@ private:
     int childBatch_ = 0;
     bool holdingBack_ = false;
     bool childrenHeldBack_ = false;
+    // The children not held back, for idle time; valid while the count of children put into
+    // native parents is the one noted and no child came or went.
+    std::vector<wxWindow*> childrenLetIn_;
+    unsigned long long childrenLetInAt_ = 0;
+    bool childrenLetInKnown_ = false;
     // A page window came or changed since the extent was last computed with it complete.
     bool extentStale_ = false;
     bool extentUpdateQueued_ = false;

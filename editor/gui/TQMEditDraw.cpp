@@ -64,6 +64,7 @@ void TQMEdit::OnPaint(wxPaintEvent&)
     paintLeft_ = area.GetLeft();
     paintRight_ = area.GetRight();
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    fullRepaint_ = true;
     if (paintWithKeptWidths_ && LinesLeftOfPaintArea(area)) {
         // A strip beside the text (where the toolkit fades its scroll bars in and out) needs
         // neither fonts nor measuring.
@@ -74,7 +75,6 @@ void TQMEdit::OnPaint(wxPaintEvent&)
     const bool kept = paintWithKeptWidths_ && BeginDrawingOn(dc);
     wxDC* previous = kept ? nullptr : UseMeasuringDC(dc);
     SelectFormatFont(L'0', 0, true);
-    fullRepaint_ = true;
     DrawLines(dc, area, false);
     if (kept)
         EndDrawingOn();
@@ -85,7 +85,8 @@ void TQMEdit::OnPaint(wxPaintEvent&)
 
 bool TQMEdit::LineLeftOfPaintArea(int index)
 {
-    if (!endWalksAtPaintArea_ || !paintWithKeptWidths_ || !inPaint_ || outputDC_ || printLayout_) return false;
+    if (!endWalksAtPaintArea_ || !paintWithKeptWidths_ || !inPaint_ || outputDC_ || printLayout_)
+        return false;
     // The caret and the selection's boundaries are placed as their lines are walked.
     if (index >= selection_.orderedStart.line && index <= selection_.orderedEnd.line) return false;
     const BruchType& line = lines_.Current();
@@ -93,8 +94,8 @@ bool TQMEdit::LineLeftOfPaintArea(int index)
     if (line.text.VisibleLength() != line.text.Length() || IsPageBreakText(line.text)) return false;
     // Runs measured apart may add up to a pixel more each than the line measured whole, the
     // line ends in a blank, and a glyph may reach past its advance.
-    const long long right = static_cast<long long>(LeftMargin) - horizontalOffset_ + line.width + line.text.Length() +
-                            3LL * std::max(bracketHeight_, 2 * unit_);
+    const long long right = static_cast<long long>(LeftMargin) - horizontalOffset_ + line.width +
+                            line.text.Length() + 3LL * std::max(bracketHeight_, 2 * unit_);
     return right < paintLeft_;
 }
 
@@ -677,7 +678,8 @@ void TQMEdit::SetSelectionColours(bool selected, bool keep)
     wxDC& dc = OutDc();
     const wxColour background = SystemColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW);
     if (dc.GetTextBackground() != background) dc.SetTextBackground(background);
-    SetTextColour(dc, keep ? *wxRED : SystemColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
+    const wxSystemColour text = selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT;
+    SetTextColour(dc, keep ? *wxRED : SystemColour(text));
 }
 
 wxRect TQMEdit::LinesRect(int first, int last)
@@ -751,7 +753,8 @@ void TQMEdit::DrawPageGuides(wxDC& dc, const wxRect& area)
             long long k = step * std::max<long long>(1, (horizontalOffset_ - LeftMargin) / step);
             for (; k - horizontalOffset_ + LeftMargin < client.x; k += step) {
                 const int gx = static_cast<int>(k - horizontalOffset_ + LeftMargin);
-                if (gx >= 0 && meets(area.GetLeft(), area.GetRight(), gx)) dc.DrawLine(gx, 0, gx, client.y);
+                if (gx >= 0 && meets(area.GetLeft(), area.GetRight(), gx))
+                    dc.DrawLine(gx, 0, gx, client.y);
             }
         }
     }

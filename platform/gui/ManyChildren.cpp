@@ -82,7 +82,14 @@ bool IsNativeChildHeldBack(const wxWindow& child) {
 #endif
 }
 
+namespace {
+unsigned long long childrenPut = 0;
+}  // namespace
+
+unsigned long long NativeChildrenPut() { return childrenPut; }
+
 void PutNativeChild(wxWindow& child) {
+    ++childrenPut;
 #ifdef __WXGTK__
     if (child.GetParent()) ToolkitAddChildNative(child.GetParent(), &child);
 #else

@@ -28,6 +28,9 @@ bool IsNativeChildHeldBack(const wxWindow& child);
 // What the toolkit does for any child added: for a held-back child, or from the parent's native
 // AddChildGTK for one not held back.
 void PutNativeChild(wxWindow& child);
+// How many children have been put so far, in any parent: a parent's list of the children it
+// holds back stays true while this stays the same and it gains or loses no child.
+unsigned long long NativeChildrenPut();
 // Puts the window, or the ancestor held back with it, into its parent: for a window that is to
 // take the keyboard.
 void BringIntoNativeParent(wxWindow& window);

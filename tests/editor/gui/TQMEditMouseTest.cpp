@@ -444,7 +444,8 @@ TEST_F(HoverTest, OnlyALineOfTextShowsAValue)
 TEST_F(HoverTest, ATipRepaintsNoPageOfText)
 {
     std::wstring text;
-    for (int k = 1; k <= 100; ++k) text += (k > 1 ? L"|[f" : L"[f") + std::to_wstring(k) + L"] = SIN(X)*" + std::to_wstring(k);
+    for (int k = 1; k <= 100; ++k)
+        text += (k > 1 ? L"|[f" : L"[f") + std::to_wstring(k) + L"] = SIN(X)*" + std::to_wstring(k);
     SetJoined(text.c_str());
     editor->Selection().Set(TextPos{0, 1}, TextPos{0, 1}, false);
     editor->ScrollToLine(60, false);

@@ -335,6 +335,27 @@ protected:
         EXPECT_TRUE(printed) << "GTK printed nothing";
     }
 
+    // File > Page view, then its Print button through GTK's print dialog into the file; the
+    // page view closes again.
+    void PrintFromThePageViewInto(const wxString& path) {
+        wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        auto* frame = dynamic_cast<wxPreviewFrame*>(View()->PreviewFrame());
+        ASSERT_NE(nullptr, frame);
+        wxPreviewControlBar* bar = nullptr;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+        ASSERT_TRUE(bar && bar->GetPrintPreview());
+        EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), path, [&] {
+            wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+            bar->ProcessWindowEvent(print);
+            return true;
+        }));
+        frame->Close(true);
+        qmtest::Settle();
+    }
+
     TempFolder folder_;
 
 private:
@@ -473,23 +494,7 @@ TEST_F(PrintToPdf, TheReadoutsPrintInOneSizeWithCtrlPAndFromThePageView) {
     PrintInto(drawn);
     PrintThroughGtkInto(printed);
 
-    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
-    Main().ProcessWindowEvent(command);
-    qmtest::Settle();
-    auto* frame = dynamic_cast<wxPreviewFrame*>(View()->PreviewFrame());
-    ASSERT_NE(nullptr, frame);
-    wxPreviewControlBar* bar = nullptr;
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
-    ASSERT_TRUE(bar && bar->GetPrintPreview());
-    // The view's Print button.
-    EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), fromView, [&] {
-        wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
-        bar->ProcessWindowEvent(print);
-        return true;
-    }));
-    frame->Close(true);
-    qmtest::Settle();
+    ASSERT_NO_FATAL_FAILURE(PrintFromThePageViewInto(fromView));
 
     // The size of the first readout and the distance from its baseline to the next one's.
     struct Readouts {
@@ -533,22 +538,7 @@ TEST_F(PrintToPdf, TheReadoutsKeepTheirSizeAfterThePageViewTookTheFocus) {
     diagram->SetSelectedDiagram(0, false);
     qmtest::Settle();
     const wxString fromView = folder_ / "view.pdf", afterwards = folder_ / "afterwards.pdf";
-    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
-    Main().ProcessWindowEvent(command);
-    qmtest::Settle();
-    auto* frame = dynamic_cast<wxPreviewFrame*>(View()->PreviewFrame());
-    ASSERT_NE(nullptr, frame);
-    wxPreviewControlBar* bar = nullptr;
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
-    ASSERT_TRUE(bar && bar->GetPrintPreview());
-    EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), fromView, [&] {
-        wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
-        bar->ProcessWindowEvent(print);
-        return true;
-    }));
-    frame->Close(true);
-    qmtest::Settle();
+    ASSERT_NO_FATAL_FAILURE(PrintFromThePageViewInto(fromView));
     // Where the window manager hands the focus to the page view; under the test's bare X
     // server the focus stays, so it leaves as it does for the text.
     FocusOn(Editor());

@@ -14,6 +14,7 @@
 //     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/after_action [runs]
 // A single run: "after_action once tip|paint|idle [N]" prints "run FIGURE YARDSTICK".
 
+#include "bench/child_run.h"
 #include "bench/event_pump.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
@@ -329,13 +330,10 @@ struct Run {
 };
 
 bool RunChild(const std::string& command, Run& run) {
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) return false;
-    char line[256];
-    bool found = false;
-    while (std::fgets(line, sizeof line, child))
-        if (std::sscanf(line, "run %lf %lf", &run.figure, &run.yardstick) == 2) found = true;
-    return pclose(child) == 0 && found;
+    std::vector<double> figures;
+    if (!RunChild(command, 2, figures)) return false;
+    run = {figures[0], figures[1]};
+    return true;
 }
 
 bool Medians(const char* self, const std::string& what, int runs, double& figure, double& yardstick) {

@@ -13,6 +13,7 @@
 // A single run: "copy once definitions N" or "copy once table P" prints
 // "run COPY-SECONDS YARDSTICK-SECONDS PEAK-BYTES CHARACTERS".
 
+#include "bench/child_run.h"
 #include "bench/event_pump.h"
 #include "bench/graph_document.h"
 #include "bench/median.h"
@@ -165,14 +166,10 @@ struct Run {
 };
 
 bool RunChild(const std::string& command, Run& run) {
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) return false;
-    char line[256];
-    bool found = false;
-    while (std::fgets(line, sizeof line, child))
-        if (std::sscanf(line, "run %lf %lf %lf %lf", &run.copy, &run.yardstick, &run.peak, &run.characters) == 4)
-            found = true;
-    return pclose(child) == 0 && found;
+    std::vector<double> figures;
+    if (!RunChild(command, 4, figures)) return false;
+    run = {figures[0], figures[1], figures[2], figures[3]};
+    return true;
 }
 
 // Medians of copy, yardstick and peak bytes per character over the runs; false when a run failed.

@@ -10,6 +10,7 @@
 // A single run: "definitions once N" prints "run SECONDS ADDED PEAK TEXTBYTES", and the steps
 // apart on the error output.
 
+#include "bench/child_run.h"
 #include "bench/event_pump.h"
 #include "bench/median.h"
 #include "bench/program_run.h"
@@ -119,14 +120,10 @@ struct Run {
 };
 
 bool RunChild(const std::string& command, Run& run) {
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) return false;
-    char line[256];
-    bool found = false;
-    while (std::fgets(line, sizeof line, child))
-        if (std::sscanf(line, "run %lf %lf %lf %lf", &run.seconds, &run.added, &run.peak, &run.bytes) == 4)
-            found = true;
-    return pclose(child) == 0 && found;
+    std::vector<double> figures;
+    if (!RunChild(command, 4, figures)) return false;
+    run = {figures[0], figures[1], figures[2], figures[3]};
+    return true;
 }
 
 }  // namespace

@@ -96,8 +96,7 @@ std::vector<std::wstring> MixedLines(int count) {
 }
 
 void CloseAll() {
-    for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-    wxGetApp().DocManager->CloseDocuments(true);
+    CloseDocumentsUnasked();
     Pump(20);
 }
 
@@ -331,7 +330,7 @@ struct Run {
 
 bool RunChild(const std::string& command, Run& run) {
     std::vector<double> figures;
-    if (!RunChild(command, 2, figures)) return false;
+    if (!ReadChildRun(command, 2, figures)) return false;
     run = {figures[0], figures[1]};
     return true;
 }

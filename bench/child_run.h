@@ -9,8 +9,8 @@
 #include <vector>
 
 // The figures of the child's last "run" line; false when the child failed or printed fewer.
-inline bool RunChild(const std::string& command, std::size_t count, std::vector<double>& figures) {
-    FILE* child = std::popen(command.c_str(), "r");
+inline bool ReadChildRun(const std::string& command, std::size_t count, std::vector<double>& figures) {
+    FILE* child = popen(command.c_str(), "r");
     if (!child) return false;
     char line[512];
     bool found = false;

@@ -98,8 +98,7 @@ int CopyDefinitions(int count) {
     Pump(20);
     const double copied = ProcessorSeconds() - start;
     Report(copied, paste, ResidentBytes("VmHWM:") - before, static_cast<double>(text.size()));
-    for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-    wxGetApp().DocManager->CloseDocuments(true);
+    CloseDocumentsUnasked();
     Pump(20);
     return 0;
 }
@@ -155,8 +154,7 @@ int CopyTable(unsigned points) {
         return 1;
     }
     Report(copied, yardstick, peak, characters);
-    for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-    wxGetApp().DocManager->CloseDocuments(true);
+    CloseDocumentsUnasked();
     Pump(20);
     return 0;
 }
@@ -167,7 +165,7 @@ struct Run {
 
 bool RunChild(const std::string& command, Run& run) {
     std::vector<double> figures;
-    if (!RunChild(command, 4, figures)) return false;
+    if (!ReadChildRun(command, 4, figures)) return false;
     run = {figures[0], figures[1], figures[2], figures[3]};
     return true;
 }

@@ -108,8 +108,7 @@ int Once(char** argv, int count) {
         std::printf("run %.6f %.0f %.0f %zu\n", seconds, ResidentBytes("VmRSS:") - before,
                     ResidentBytes("VmHWM:") - before, text.size());
         std::fflush(stdout);
-        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-        wxGetApp().DocManager->CloseDocuments(true);
+        CloseDocumentsUnasked();
         Pump(20);
         return 0;
     });
@@ -121,7 +120,7 @@ struct Run {
 
 bool RunChild(const std::string& command, Run& run) {
     std::vector<double> figures;
-    if (!RunChild(command, 4, figures)) return false;
+    if (!ReadChildRun(command, 4, figures)) return false;
     run = {figures[0], figures[1], figures[2], figures[3]};
     return true;
 }

@@ -98,8 +98,7 @@ void PrintRun(double seconds, double before)
 // Closes every document without asking to save it.
 void CloseUnsaved()
 {
-    for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-    wxGetApp().DocManager->CloseDocuments(true);
+    CloseDocumentsUnasked();
     Pump(20);
 }
 

@@ -16,6 +16,12 @@
 #include <functional>
 #include <string>
 
+// Closes every document without asking whether to save it.
+inline void CloseDocumentsUnasked() {
+    for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
+    wxGetApp().DocManager->CloseDocuments(true);
+}
+
 inline int RunInProgram(char** argv, const std::function<int(wxGUIEventLoop&)>& run) {
     std::string config = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
     if (!mkdtemp(config.data())) return 1;
@@ -34,8 +40,7 @@ inline int RunInProgram(char** argv, const std::function<int(wxGUIEventLoop&)>& 
         wxEventLoopActivator active(&loop);
         // The program opened a first document of its own; it goes without the question whether
         // to save it, which a document that has not yet seen its first idle time would ask.
-        for (wxDocument* document : wxGetApp().DocManager->GetDocumentsVector()) document->Modify(false);
-        wxGetApp().DocManager->CloseDocuments(true);
+        CloseDocumentsUnasked();
         result = run(loop);
         if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
         for (int i = 0; i < 200 && !wxTopLevelWindows.empty(); ++i) {

@@ -571,6 +571,7 @@ std::ostream& operator<<(std::ostream& out, const RemovalRoute& route) { return 
 class PageViewRemoval : public Shipped, public ::testing::WithParamInterface<RemovalRoute> {
 public:
     using Shipped::ChooseMenu;
+    using Shipped::ClickEditor;
     using Shipped::Clipboard;
     using Shipped::Keys;
     using Shipped::Type;
@@ -644,8 +645,11 @@ const RemovalRoute RemovalRoutes[] = {
                                                                              "image/png", "-i", t.PngPath().ToStdString()},
                                                     ChildProcess::Options{});
          ASSERT_TRUE(WaitUntil([] { return PageViewRemoval::Clipboard("TARGETS").find("image/png") != std::string::npos; }, 10s));
+         // A click first, as a user pastes: the keys go to the page wherever the typing left
+         // the focus. The sanitized program under load reads the clipboard slowly.
+         PageViewRemoval::ClickEditor();
          PageViewRemoval::Keys("ctrl+v");
-         ASSERT_TRUE(WaitUntil([&t] { return t.Picture().x >= 0; }, 15s)) << "no picture pasted";
+         ASSERT_TRUE(WaitUntil([&t] { return t.Picture().x >= 0; }, 40s)) << "no picture pasted";
          UserDesktop::Settled();
      },
      [](PageViewRemoval& t) {

@@ -6,6 +6,7 @@
 #include "editor/DisplayString.h"
 #include "editor/gui/HalfLineUnit.h"
 #include "editor/gui/TQMEdit.h"
+#include "platform/gui/ManyChildren.h"
 
 #include <wx/caret.h>
 #include <wx/dcclient.h>
@@ -40,6 +41,19 @@ wxColour DepthColour(int depth)
     if (depth < 1) return *wxBLACK;
     const auto& c = table[(depth - 1) % 7];
     return wxColour(c[0], c[1], c[2]);
+}
+
+// A window's drawing for a page starts, as its painting on the screen does, by filling its
+// rectangle with its background: nothing under it shows through.
+void CoverWithBackground(wxDC& dc, const wxWindow& window, const wxSize& size)
+{
+    const wxBrush brush = dc.GetBrush();
+    const wxPen pen = dc.GetPen();
+    dc.SetBrush(wxBrush(window.GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetPen(pen);
+    dc.SetBrush(brush);
 }
 
 } // namespace
@@ -848,7 +862,10 @@ bool TQMEdit::ChildRectOnPage(wxWindow& window, int firstLine, int lastLine, int
 void TQMEdit::DrawChildWindows(wxDC& dc, int offset, int firstLine, int lastLine,
                                const wxRect& clip)
 {
-    for (wxWindow* child : GetChildren()) {
+    // The page shows what the screen shows: the windows lie one over the other as there, and
+    // each covers what lies under it (the text and the windows below) with its background, as
+    // it is painted on the screen.
+    for (wxWindow* child : ChildrenBottomUp(*this)) {
         if (!child || child->IsTopLevel()) continue;
         auto* control = dynamic_cast<wxResizeableControl*>(child);
         wxRect r;
@@ -858,6 +875,7 @@ void TQMEdit::DrawChildWindows(wxDC& dc, int offset, int firstLine, int lastLine
         dc.SetClippingRegion(clip);
         dc.SetDeviceOrigin(static_cast<int>(r.x * sx), static_cast<int>(r.y * sy));
         dc.SetClippingRegion(0, 0, r.width + 1, r.height + 1);
+        CoverWithBackground(dc, *control, r.GetSize());
         control->DrawContent(dc, true, r.GetSize());
         dc.DestroyClippingRegion();
         dc.SetDeviceOrigin(0, 0);

@@ -3,6 +3,9 @@
 #include <wx/region.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
@@ -184,4 +187,41 @@ bool IsHiddenBySiblings(const wxWindow& window, const wxRegion& area) {
     (void)area;
     return false;
 #endif
+}
+
+std::vector<wxWindow*> ChildrenBottomUp(const wxWindow& parent) {
+    std::vector<wxWindow*> children(parent.GetChildren().begin(), parent.GetChildren().end());
+#ifdef __WXGTK__
+    // GLib's list cell.
+    struct Link {
+        void* data;
+        Link* next;
+        Link* prev;
+    };
+    using Children = Link* (*)(void* container);
+    using Free = void (*)(Link* list);
+    static const auto containerChildren = Gtk<Children>("gtk_container_get_children");
+    static const auto listFree = Gtk<Free>("g_list_free");
+    if (!containerChildren || !listFree) return children;
+    void* container = nullptr;
+    for (const wxWindow* child : children)
+        if (child->GetHandle() && (container = NativeParent(*child))) break;
+    if (!container) return children;
+    // The toolkit draws the children of a page in the order they were put into it, each over
+    // those before; raising a child changes which one takes the mouse, not what is drawn.
+    std::unordered_map<void*, std::size_t> drawn;
+    Link* list = containerChildren(container);
+    for (Link* link = list; link; link = link->next) drawn.emplace(link->data, drawn.size());
+    listFree(list);
+    std::vector<std::pair<std::size_t, wxWindow*>> ranked;
+    ranked.reserve(children.size());
+    for (wxWindow* child : children) {
+        const auto found = drawn.find(child->GetHandle());
+        ranked.emplace_back(found == drawn.end() ? drawn.size() : found->second, child);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < ranked.size(); ++k) children[k] = ranked[k].second;
+#endif
+    return children;
 }

@@ -9,6 +9,8 @@
 // - each child added is appended to the toolkit's lists of children by walking them.
 // These calls keep the costs to the one window concerned.
 
+#include <vector>
+
 class wxRegion;
 class wxWindow;
 
@@ -49,3 +51,9 @@ void StyleApart(wxWindow& window);
 // as covering when they are shown and draw (all page windows paint every pixel of theirs).
 // Always false elsewhere than on GTK.
 bool IsHiddenBySiblings(const wxWindow& window, const wxRegion& area);
+
+// The window's children from the bottom-most to the topmost, as the screen draws them: each
+// over those put into the window before it. Children held back come on top when they are let
+// in: they follow the others, in the order the window lists them. Elsewhere than on GTK the
+// order is the window's list.
+std::vector<wxWindow*> ChildrenBottomUp(const wxWindow& parent);

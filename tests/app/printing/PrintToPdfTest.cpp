@@ -786,4 +786,106 @@ TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
     App().Zoom = savedZoom;
 }
 
+// A larger equations window laid over a smaller one, over part of the diagram and over lines of
+// the text covers them on paper as it does on the screen: where it lies, the page shows its own
+// text and background only. The smaller window, made first, stays below also after a click
+// selected it.
+TEST_F(PrintToPdf, OverlappingWindowsPrintAsTheScreenShowsThem) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    std::wstring text;
+    for (int n = 1; n <= 10; ++n) text += L"a" + std::to_wstring(n) + L"(x)=x^2+2*x+1+x^3+x^4+x^5+x^6+x^7+x^8\r\n";
+    Editor().SetSelection(0, 0, false);
+    Editor().InsertText(text.c_str(), false, false, false);
+    diagram->SetSize(20, 140, 250, 130);
+    qmtest::Settle();
+    const auto newEquations = [&](const std::vector<std::string>& lines) -> TQMEquationsControl* {
+        FocusOn(Editor());
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        auto* window = dynamic_cast<TQMEquationsControl*>(Editor().GetChildren().back());
+        if (!window) return nullptr;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (k > 0) ui.Key(WXK_RETURN);
+            wxUIActionSimulator().Text(lines[k].c_str());
+            qmtest::Settle();
+        }
+        ui.Key(WXK_HOME, wxMOD_CONTROL);
+        qmtest::Settle();
+        return window;
+    };
+    TQMEquationsControl* small =
+        newEquations({"s+s+s+s+s=1", "s+s+s+s+s=2", "s+s+s+s+s=3", "s+s+s+s+s=4", "s+s+s+s+s=5"});
+    ASSERT_NE(nullptr, small);
+    TQMEquationsControl* large = newEquations({"L=1"});
+    ASSERT_NE(nullptr, large);
+    small->SetSize(350, 150, 200, 115);
+    large->SetSize(120, 50, 330, 165);
+    qmtest::Settle();
+    ASSERT_LT(small->GetRect().GetBottom(), Editor().GetClientSize().y) << "all on the screen";
+    ui.Click(*small->Pane(), wxPoint(150, 90));
+    qmtest::Settle();
+    FocusOn(Editor());
+    Editor().SetSelection(0, 0, false);
+    qmtest::Settle();
+    qmtest::SaveScreenshot(ChildFrame(), "screen");
+
+    const wxString path = folder_ / "overlap.pdf";
+    PrintInto(path);
+    // The page at the screen's resolution, where the printout's pixels are the screen's.
+    const wxString png = folder_ / "overlap.png";
+    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dLastPage=1 -o \"" + png + "\" \"" + path + "\"",
+                           wxEXEC_SYNC | wxEXEC_NODISABLE));
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(png, wxBITMAP_TYPE_PNG));
+    qmtest::SaveImage(page, "page");
+    const wxImage screen = qmtest::CaptureClient(Editor());
+
+    // The page place of a point of the editor's client area.
+    const PageGeometry geometry = Editor().PagePixels();
+    const wxPoint shift(Editor().HorizontalOffset() - TQMEdit::LeftMargin + geometry.left, geometry.top);
+    // Ink: anything darker than a window's pale background (text, grid lines, frames).
+    const auto inkIn = [](const wxImage& image, const wxRect& r) {
+        int n = 0;
+        for (int y = std::max(r.y, 0); y <= std::min(r.GetBottom(), image.GetHeight() - 1); ++y)
+            for (int x = std::max(r.x, 0); x <= std::min(r.GetRight(), image.GetWidth() - 1); ++x)
+                n += std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) < 200;
+        return n;
+    };
+    const wxRect largeRect = large->GetRect();
+    ASSERT_GT(inkIn(page, wxRect(largeRect.GetTopLeft() + shift + wxPoint(0, 50), wxSize(1, largeRect.height - 100))),
+              largeRect.height - 110)
+        << "the larger window's frame is not where it is expected";
+    const struct {
+        const char* what;
+        wxRect area;  // client pixels of the editor, inside the larger window
+    } covered[] = {
+        {"the smaller window", wxRect(small->GetPosition(), largeRect.GetBottomRight()).Deflate(4)},
+        {"the diagram", diagram->GetRect().Intersect(largeRect).Deflate(4)},
+        {"the text", wxRect(largeRect.x, largeRect.y + 40, largeRect.width, 80).Deflate(4)},
+    };
+    for (const auto& c : covered) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.area.width, 20);
+        ASSERT_GT(c.area.height, 20);
+        EXPECT_EQ(0, inkIn(screen, c.area)) << "the screen shows it through the larger window";
+        EXPECT_EQ(0, inkIn(page, wxRect(c.area.GetTopLeft() + shift, c.area.GetSize()))) << "printed through the larger window";
+    }
+    // What the larger window leaves free of the others shows on paper as on the screen.
+    const struct {
+        const char* what;
+        wxRect area;
+    } shown[] = {
+        {"the larger window's text", wxRect(largeRect.GetTopLeft(), wxSize(80, 35)).Deflate(4)},
+        {"the smaller window below it", wxRect(small->GetPosition().x, largeRect.GetBottom() + 2, small->GetSize().x, small->GetRect().GetBottom() - largeRect.GetBottom() - 2).Deflate(4, 0)},
+        {"the diagram left of it", wxRect(diagram->GetPosition(), wxSize(largeRect.x - diagram->GetPosition().x - 2, diagram->GetSize().y)).Deflate(4)},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(inkIn(screen, c.area), 10) << "on the screen";
+        EXPECT_GT(inkIn(page, wxRect(c.area.GetTopLeft() + shift, c.area.GetSize())), 10) << "on paper";
+    }
+}
+
 }  // namespace

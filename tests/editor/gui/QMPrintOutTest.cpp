@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,16 @@ bool Dark(const wxImage& image, int x, int y)
 bool Blue(const wxImage& image, int x, int y)
 {
     return image.GetBlue(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60;
+}
+
+wxColour At(const wxImage& image, const wxPoint& p)
+{
+    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+}
+
+std::string Text(const wxColour& colour)
+{
+    return colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
 }
 
 bool Any(const wxImage& image, const wxRect& r, const std::function<bool(int, int)>& test)
@@ -251,6 +263,60 @@ TEST_F(PrintOutTest, AWindowAloneOnAPageMakesItAPageAlsoWhenWindowsAreHidden)
         const wxPoint centre(onSheet.x + onSheet.width / 2, onSheet.y + onSheet.height / 2);
         EXPECT_EQ(!hidden, Blue(second, centre.x, centre.y)) << "hidden " << hidden;
         EXPECT_FALSE(Blue(second, onSheet.x - 4, centre.y));
+    }
+    editor->RestoreScreenLayout();
+}
+
+// Windows that overlap print one over the other as the screen draws them. A page being built
+// (a document being loaded) lets its windows onto the screen as they come into view: a window
+// made first but below the view comes on top of one made later in view once it is scrolled to.
+// Raising a window (as selecting one does) changes the order neither on the screen nor on paper.
+TEST_F(PrintOutTest, OverlappingWindowsPrintAsTheScreenDrawsThem)
+{
+    SetText(std::vector<std::wstring>(60));
+    const wxColour red(255, 0, 0), blue(0, 0, 255);
+    const int view = editor->GetClientSize().y;
+    editor->HoldBackChildren(true);
+    const wxRect below(120, view + 20, 200, 100), inView(60, view - 60, 200, 150);
+    auto* early = new FlatControl(editor, below, red);
+    auto* late = new FlatControl(editor, inView, blue);
+    editor->HoldBackChildren(false);
+    editor->LetInChildrenInView();
+    qmtest::Settle();
+    editor->ScrollBy(0, (view / 2) / (2 * editor->HalfUnit()));
+    qmtest::Settle();
+    const int scrolled = below.y - early->GetPosition().y;
+    ASSERT_GT(scrolled, 100) << "the page did not scroll";
+
+    // Where both windows lie, in the page's pixels at zoom 1.
+    const wxPoint probe(below.x + 20, below.y + 20);
+    const wxPoint shift(editor->HorizontalOffset() - TQMEdit::LeftMargin + page.left, page.top);
+    const wxPoint onSheet(int((probe.x + shift.x) * Scale), int((probe.y + shift.y) * Scale));
+    QMPrintOut out(editor, "t");
+    Prepare(out);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"scrolled to", [] {}},
+        {"the lower one raised", [&] { late->Raise(); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        editor->Refresh();
+        qmtest::Settle();
+        const wxImage screen = qmtest::CaptureClient(*editor);
+        qmtest::SaveImage(screen, std::string(s.step) + "-screen");
+        EXPECT_EQ(Text(red), Text(At(screen, probe - wxPoint(0, scrolled)))) << "on the screen";
+        int minPage, maxPage, from, to;
+        out.GetPageInfo(&minPage, &maxPage, &from, &to);
+        const wxImage sheet = PrintPage(out, 1);
+        qmtest::SaveImage(sheet, s.step);
+        EXPECT_EQ(Text(red), Text(At(sheet, onSheet))) << "on paper";
+        EXPECT_EQ(Text(blue), Text(At(sheet, wxPoint(int((inView.x + 20 + shift.x) * Scale),
+                                                     int((inView.y + 20 + shift.y) * Scale)))))
+            << "the other window on paper";
     }
     editor->RestoreScreenLayout();
 }

@@ -9,9 +9,10 @@
 // included) against one full relayout of the screen, and drawing its last page into a memory DC
 // against drawing its first; each the median of five.
 // The clipboard cases: pasting 1 MB of text with LF line ends against inserting the same text
-// with CR LF directly (target: paste <= 1.2 x insert), and copying 2,000 lines with every
+// with CR LF directly (target: paste <= 1.2 x insert), and copying 800 lines offering every
 // flavour (text, marker, metafile, PNG, SVG) against drawing them into a memory bitmap at zoom
-// 1 (target: copy <= 4 x draw); each the median of five runs.
+// 1 (target: copy <= 4 x draw), with the time the metafile takes when asked for afterwards;
+// each the median of five runs.
 // Needs a display (run under xvfb-run with GDK_BACKEND=x11).
 //
 //   editor_window [large lines] [small lines] [changes] [clipboard]   (defaults 20000 100 400;
@@ -26,6 +27,7 @@
 #include "platform/gui/PictureClipboard.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
@@ -324,7 +326,8 @@ void MeasureCopy(wxFrame& frame)
     BruchArrObj& list = editor->Lines();
     list.Reset();
     list.Select(1);
-    const int lines = 2000;
+    // As many lines as a picture of them can hold: a copy of more offers its text alone.
+    const int lines = 800;
     for (int i = 0; i < lines; ++i) {
         if (i > 0) list.AppendNew();
         list.Current().text = Kinds[i % (sizeof Kinds / sizeof *Kinds)];
@@ -341,14 +344,20 @@ void MeasureCopy(wxFrame& frame)
         wxMemoryDC dc(probe);
         size = editor->DrawSelectedLines(dc);
     }
-    std::vector<double> copy, draw, copyCpu, drawCpu;
+    if (!PictureClipboard::FitsBitmap(size)) {
+        std::printf("the picture of %d lines (%dx%d) does not fit a bitmap: the copy would offer text only\n", lines,
+                    size.x, size.y);
+        editor->Destroy();
+        Settle();
+        return;
+    }
+    std::vector<double> copy, draw, asked, copyCpu, drawCpu, askedCpu;
+    size_t metafileBytes = 0;
     for (int run = 0; run < 5; ++run) {
         auto start = Clock::now();
         double cpu = ThreadSeconds();
         {
-            // The drawing library takes bitmaps no taller than this; lines below are drawn too,
-            // clipped.
-            wxBitmap bitmap(size.x, std::min(size.y, 32000), 24);
+            wxBitmap bitmap(size.x, size.y, 24);
             wxMemoryDC dc(bitmap);
             dc.SetBackground(*wxWHITE_BRUSH);
             dc.Clear();
@@ -362,17 +371,31 @@ void MeasureCopy(wxFrame& frame)
         copy.push_back(Seconds(start));
         copyCpu.push_back(ThreadSeconds() - cpu);
         Settle();
+        // The metafile as a program asks for it: drawn then.
+        start = Clock::now();
+        cpu = ThreadSeconds();
+        {
+            wxClipboardLocker lock;
+            wxCustomDataObject metafile(PictureClipboard::EmfFormat());
+            if (!!lock && wxTheClipboard->GetData(metafile)) metafileBytes = metafile.GetSize();
+        }
+        asked.push_back(Seconds(start));
+        askedCpu.push_back(ThreadSeconds() - cpu);
+        Settle();
     }
     editor->Destroy();
     Settle();
     const double c = Median(copy), d = Median(draw);
-    std::printf("copy of %d lines with every flavour against drawing them at zoom 1 into a %dx%d "
-                "bitmap (median of 5)\n", lines, size.x, size.y);
+    std::printf("copy of %d lines offering every flavour (text, marker, metafile, PNG, SVG) against drawing them "
+                "at zoom 1 into a %dx%d bitmap (median of 5)\n", lines, size.x, size.y);
     std::printf("  copy %8.1f ms, draw %8.1f ms, ratio %.2f (target <= 4)\n", c * 1e3, d * 1e3, c / d);
     std::printf("  runs: copy %s; draw %s ms\n", Runs(copy).c_str(), Runs(draw).c_str());
     std::printf("  processor time: copy %8.1f ms, draw %8.1f ms, ratio %.2f; runs: copy %s; draw %s ms\n",
                 Median(copyCpu) * 1e3, Median(drawCpu) * 1e3, Median(copyCpu) / Median(drawCpu),
                 Runs(copyCpu).c_str(), Runs(drawCpu).c_str());
+    std::printf("  the metafile (%zu bytes) drawn when asked for through the clipboard: %8.1f ms, processor time "
+                "%8.1f ms (this thread's; runs %s ms)\n",
+                metafileBytes, Median(asked) * 1e3, Median(askedCpu) * 1e3, Runs(askedCpu).c_str());
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include <vector>
 
 class wxDataObjectComposite;
+class EnhMetaFile;
+class SelectionPicture;
 class wxResizeableControl;
 class EditTimer;
 class QMTextDropTarget;
@@ -490,6 +492,32 @@ public:
     // Draws the lines of the selection whole at zoom 1 from the top left of dc, as a picture of
     // them shows them; the picture's size.
     wxSize DrawSelectedLines(wxDC& dc);
+    // The same drawn into a metafile and its size; not OK when the picture would not fit a
+    // bitmap (the lines too many to fit are not even laid out).
+    EnhMetaFile SelectionMetafile(wxSize& size);
+    // What the picture of the selection needs, to draw it later: the selected lines' texts and
+    // how this editor draws them. Null when the picture would be taller or wider than a bitmap
+    // can be, as far as the screen's layout tells.
+    std::shared_ptr<const SelectionPicture> TakeSelectionPicture();
+
+    // What drawing lines into a picture reads of the editor besides the lines.
+    struct PictureLook {
+        EditMode mode = EditMode::FunctionEditor;
+        int options = 0;
+        ZahlFormatObj::NumListFormat format;
+        wxFont font;
+        FontMetricStruct metrics;
+        wchar_t labelStyle = L'0';
+        wchar_t commentStyle = L'0';
+        std::uint32_t labelColour = 0;
+        std::uint32_t commentColour = 0;
+        bool colourPaper = false;
+        // A page break's line runs to the window's right edge.
+        int clientWidth = 0;
+    };
+    PictureLook LookOfPicture() const;
+    // A hidden editor made to draw another's picture takes its look.
+    void TakePictureLook(const PictureLook& look);
     // Inserts dropped or pasted text (any line ends) with undo and macro record.
     void InsertOutsideText(wxString text, bool recordMacro);
     // The text a drag of the selection carries: no format codes, LF line ends.
@@ -517,6 +545,11 @@ public:
 
 private:
     QMTextDropTarget* dropTarget_ = nullptr;
+    // The size the picture of the lines would have, from their screen layout.
+    wxSize ExpectedPictureSize(int first, int last);
+    // Set in a hidden editor drawing another's picture: the width that one's window had.
+    int pictureClientWidth_ = -1;
+    bool drawsForAnother_ = false;
 
     // ---- Mouse, scrolling, focus, commands and playback (TQMEditMouse.cpp, TQMEditCommands.cpp) ----
 public:

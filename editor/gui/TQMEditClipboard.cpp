@@ -8,6 +8,7 @@
 #include "editor/gui/EditServices.h"
 #include "editor/gui/HalfLineUnit.h"
 #include "editor/gui/QMTextDropTarget.h"
+#include "editor/gui/SelectionPicture.h"
 #include "editor/gui/TQMEdit.h"
 #include "platform/gui/ClipboardState.h"
 #include "platform/gui/LenientTextDataObject.h"
@@ -19,8 +20,10 @@
 #include <wx/dataobj.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,10 +111,19 @@ bool TQMEdit::AddSelectionText(bool cut, wxDataObjectComposite* composite, bool 
 
 void TQMEdit::AddSelectionMetafile(wxDataObjectComposite* composite)
 {
+    // Most copies are pasted as text, or not at all: the picture is drawn only when a program
+    // asks for one of its flavours, from what it needs taken now.
+    std::shared_ptr<const SelectionPicture> picture = TakeSelectionPicture();
+    if (!picture) return;
+    PictureClipboard::AddMetafileFlavours(*composite, [picture](wxSize& size) { return picture->Draw(size); });
+}
+
+EnhMetaFile TQMEdit::SelectionMetafile(wxSize& size)
+{
     std::unique_ptr<EmfDC> dc;
-    wxSize size;
-    // A picture taller or wider than a bitmap can be is not offered: no program would show it
-    // whole, and making it would hold the program up. The text still goes.
+    size = wxSize();
+    // A picture taller or wider than a bitmap can be is not made: no program would show it
+    // whole, and making it would hold the program up.
     PaintSelectedLines(
         [&](const wxSize& s) -> wxDC* {
             if (!PictureClipboard::FitsBitmap(s)) return nullptr;
@@ -120,8 +132,75 @@ void TQMEdit::AddSelectionMetafile(wxDataObjectComposite* composite)
             return dc.get();
         },
         PictureClipboard::LargestBitmapSide);
-    if (!dc) return;
-    PictureClipboard::AddMetafileFlavours(*composite, dc->Finish(), size);
+    return dc ? dc->Finish() : EnhMetaFile();
+}
+
+std::shared_ptr<const SelectionPicture> TQMEdit::TakeSelectionPicture()
+{
+    selection_.Order();
+    const int first = std::clamp(selection_.IsEmpty() ? selection_.end.line : selection_.orderedStart.line, 1, LineCount());
+    const int last = std::clamp(selection_.IsEmpty() ? selection_.end.line : selection_.orderedEnd.line, first, LineCount());
+    if (!PictureClipboard::FitsBitmap(ExpectedPictureSize(first, last))) return nullptr;
+    std::vector<FormatStrObj> texts;
+    texts.reserve(static_cast<size_t>(last - first + 1));
+    for (int line = first; line <= last; ++line) {
+        lines_.Select(line);
+        texts.push_back(lines_.Current().text);
+    }
+    return std::make_shared<const SelectionPicture>(std::move(texts), LookOfPicture());
+}
+
+wxSize TQMEdit::ExpectedPictureSize(int first, int last)
+{
+    // The picture is laid out at zoom 1, where a line has as many half-line units as on the
+    // screen, and its width the screen's divided by the zoom (exactly so at zoom 1).
+    FontMetricStruct one = metrics_;
+    if (fontScale_ != 1.0f || achievedScale_ != 1.0f) {
+        const float savedScale = fontScale_;
+        fontScale_ = 1.0f;
+        GetFontMetrics(one, MakeFont(L'0', 0));
+        fontScale_ = savedScale;
+    }
+    const int unit = fontScale_ == 1.0f && achievedScale_ == 1.0f ? unit_ : HalfLineUnit(one.charHeight, 1.0);
+    SyncHeightIndex();
+    const long long height = (heights_.Prefix(last) - heights_.Prefix(first - 1)) * unit;
+    const auto clamp = [](double pixels) { return static_cast<int>(std::clamp(pixels, 1.0, double(1 << 30))); };
+    if (height > PictureClipboard::LargestBitmapSide) return wxSize(1, clamp(static_cast<double>(height)));
+    double width = 1;
+    for (int line = first; line <= last; ++line) {
+        lines_.Select(line);
+        width = std::max(width, std::ceil(lines_.Current().width / static_cast<double>(achievedScale_)) + one.charWidth);
+    }
+    return wxSize(clamp(width), clamp(static_cast<double>(height)));
+}
+
+TQMEdit::PictureLook TQMEdit::LookOfPicture() const
+{
+    PictureLook look;
+    look.mode = mode_;
+    look.options = options_;
+    look.format = format_.NumFormat();
+    look.font = GetFont();
+    look.metrics = metrics_;
+    look.labelStyle = labelStyle_;
+    look.commentStyle = commentStyle_;
+    look.labelColour = labelColour_;
+    look.commentColour = commentColour_;
+    look.colourPaper = page_.colour;
+    look.clientWidth = GetClientSize().x;
+    return look;
+}
+
+void TQMEdit::TakePictureLook(const PictureLook& look)
+{
+    options_ = look.options;
+    SetSegmentStyles(look.labelStyle, look.commentStyle, look.labelColour, look.commentColour);
+    SetFont(look.font);
+    // The font height the editor was given may differ from its window font's.
+    metrics_ = look.metrics;
+    page_.colour = look.colourPaper;
+    pictureClientWidth_ = look.clientWidth;
+    drawsForAnother_ = true;
 }
 
 wxSize TQMEdit::DrawSelectedLines(wxDC& dc)
@@ -189,6 +268,8 @@ wxSize TQMEdit::PaintSelectedLines(const std::function<wxDC*(const wxSize&)>& op
 
     selection_ = savedSelection;
     RestoreScreenScale(saved);
+    // An editor drawing another's picture is not shown: its screen layout is never needed.
+    if (drawsForAnother_) return size;
     topLine_ = savedTop;
     horizontalOffset_ = savedOffset;
     ++layoutGeneration_;

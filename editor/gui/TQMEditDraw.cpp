@@ -263,7 +263,7 @@ int TQMEdit::DrawCurrentLine(int& y)
     } else {
         if (IsPageBreakText(line.text) && !printLayout_ && Drawing()) {
             wxDC& dc = OutDc();
-            const int width = GetClientSize().x;
+            const int width = pictureClientWidth_ >= 0 ? pictureClientWidth_ : GetClientSize().x;
             dc.SetPen(wxPen(*wxLIGHT_GREY, 1, wxPENSTYLE_DOT));
             dc.DrawLine(LeftMargin - horizontalOffset_, y + u - 1, width, y + u - 1);
             dc.SetPen(wxNullPen);

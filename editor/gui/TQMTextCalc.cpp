@@ -79,8 +79,8 @@ void TQMTextCalc::ShowCaret()
 void TQMTextCalc::BeginMeasuring()
 {
     if (measuringDepth_++ > 0) return;
-    if (IsShownOnScreen()) {
-        ownedMeasuringDC_ = std::make_unique<wxClientDC>(this);
+    if (wxWindow* screen = ScreenMeasurer()) {
+        ownedMeasuringDC_ = std::make_unique<wxClientDC>(screen);
     } else {
         // A window that is not on the screen yet has no drawable: measure as a bitmap would.
         auto memory = std::make_unique<wxMemoryDC>();
@@ -92,6 +92,13 @@ void TQMTextCalc::BeginMeasuring()
     NoteDevice();
     SelectFormatFont(L'0', 0, true);
     measuringDC_->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+}
+
+wxWindow* TQMTextCalc::ScreenMeasurer()
+{
+    if (IsShownOnScreen()) return this;
+    if (measureAs_ && measureAs_->IsShownOnScreen()) return measureAs_;
+    return nullptr;
 }
 
 void TQMTextCalc::EndMeasuring()
@@ -400,8 +407,8 @@ void TQMTextCalc::GetFontMetrics(FontMetricStruct& metrics, const wxFont& font, 
     std::unique_ptr<wxDC> own;
     wxBitmap sample;
     if (!dc) {
-        if (IsShownOnScreen()) {
-            own = std::make_unique<wxClientDC>(this);
+        if (wxWindow* screen = ScreenMeasurer()) {
+            own = std::make_unique<wxClientDC>(screen);
         } else {
             auto memory = std::make_unique<wxMemoryDC>();
             sample.Create(8, 8);

@@ -10,6 +10,7 @@
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <cstdint>
@@ -45,6 +46,10 @@ public:
     void BeginMeasuring();
     void EndMeasuring();
     bool IsMeasuring() const { return measuringDC_ != nullptr; }
+    // A window never shown measures as the given window on the screen does, while that one is
+    // shown (as a memory DC otherwise): a hidden editor drawing a picture for another measures
+    // as the screen that other one showed on.
+    void MeasureAs(wxWindow* window) { measureAs_ = window; }
 
     wxFont MakeFont(wchar_t code, int size) const;
     void StepFontSize(bool larger);
@@ -157,7 +162,10 @@ private:
     std::wstring deviceDescription_;
     long long deviceMeasurements_ = 0;
 
+    // The window whose client DC measures; null: a memory DC.
+    wxWindow* ScreenMeasurer();
     std::unique_ptr<wxDC> ownedMeasuringDC_;
+    wxWeakRef<wxWindow> measureAs_;
     wxBitmap measureBitmap_;
     int measuringDepth_ = 0;
     wchar_t fontCode_ = 0;

@@ -38,6 +38,31 @@ wxSize RenderSize(const wxSize& size)
     return wxSize(std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale)));
 }
 
+// A picture drawn when first needed, and kept for the flavours asked for later.
+class DrawnOnRequest {
+public:
+    explicit DrawnOnRequest(PictureClipboard::MetafileMaker maker) : maker_(std::move(maker)) {}
+
+    const EnhMetaFile& Metafile()
+    {
+        if (maker_) {
+            // The maker goes with its use: what it holds is needed no more.
+            PictureClipboard::MetafileMaker maker = std::move(maker_);
+            maker_ = nullptr;
+            metafile_ = maker(size_);
+            if (size_.x <= 0 || size_.y <= 0) metafile_ = EnhMetaFile();
+        }
+        return metafile_;
+    }
+    // Valid once the metafile was asked for.
+    const wxSize& Size() const { return size_; }
+
+private:
+    PictureClipboard::MetafileMaker maker_;
+    EnhMetaFile metafile_;
+    wxSize size_;
+};
+
 } // namespace
 
 const wxDataFormat& PictureClipboard::EmfFormat()
@@ -89,17 +114,31 @@ bool PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, EnhMetaF
 {
     if (!metafile.IsOk() || pixelSize.x <= 0 || pixelSize.y <= 0)
         return false;
+    auto picture = std::make_shared<EnhMetaFile>(std::move(metafile));
+    AddMetafileFlavours(data, [picture, pixelSize](wxSize& size) {
+        size = pixelSize;
+        return std::move(*picture);
+    });
+    return true;
+}
+
+void PictureClipboard::AddMetafileFlavours(wxDataObjectComposite& data, MetafileMaker maker)
+{
     // Most copies are pasted as text, or not at all: a flavour is played from the metafile only
     // when a program asks for it.
-    auto picture = std::make_shared<const EnhMetaFile>(std::move(metafile));
-    data.Add(new LazyDataObject(wxDF_BITMAP, [picture, pixelSize] {
-        return PngBytes(MetafileAsBitmap(*picture, RenderSize(pixelSize)));
+    auto picture = std::make_shared<DrawnOnRequest>(std::move(maker));
+    data.Add(new LazyDataObject(wxDF_BITMAP, [picture] {
+        const EnhMetaFile& metafile = picture->Metafile();
+        return metafile.IsOk() ? PngBytes(MetafileAsBitmap(metafile, RenderSize(picture->Size()))) : std::string();
     }));
     data.Add(new LazyDataObject(EmfFormat(), [picture] {
-        return std::string(picture->GetBits().begin(), picture->GetBits().end());
+        const EnhMetaFile& metafile = picture->Metafile();
+        return std::string(metafile.GetBits().begin(), metafile.GetBits().end());
     }));
-    data.Add(new LazyDataObject(SvgFormat(), [picture, pixelSize] { return SvgBytes(*picture, pixelSize); }));
-    return true;
+    data.Add(new LazyDataObject(SvgFormat(), [picture] {
+        const EnhMetaFile& metafile = picture->Metafile();
+        return metafile.IsOk() ? SvgBytes(metafile, picture->Size()) : std::string();
+    }));
 }
 
 bool PictureClipboard::FitsBitmap(const wxSize& pixelSize)

@@ -3,13 +3,14 @@
 // Puts a picture on the clipboard in the flavours other Linux programs paste: PNG always, and
 // for a metafile also its bytes ("image/x-emf") and SVG played from it ("image/svg+xml").
 // (The toolkit's own enhanced-metafile format asserts on GTK.) A metafile's flavours are made
-// only when a program asks for them.
+// only when a program asks for them, and the metafile itself may be drawn only then.
 
 #include "platform/gui/EnhMetaFile.h"
 
 #include <wx/bitmap.h>
 #include <wx/dataobj.h>
 
+#include <functional>
 #include <string>
 
 class PictureClipboard {
@@ -29,6 +30,12 @@ public:
     // when there was no picture to add.
     static bool AddMetafileFlavours(wxDataObjectComposite& data, EnhMetaFile metafile,
                                     const wxSize& pixelSize);
+    // Draws a picture: its metafile, and its size in pixels. A metafile that is not OK: no
+    // picture.
+    using MetafileMaker = std::function<EnhMetaFile(wxSize& pixelSize)>;
+    // The same flavours of a picture that is drawn only when a program first asks for one of
+    // them, once for all three; without a picture then, each flavour is empty.
+    static void AddMetafileFlavours(wxDataObjectComposite& data, MetafileMaker maker);
     // Whether a picture of this size fits a bitmap whole.
     static bool FitsBitmap(const wxSize& pixelSize);
     // Empties the clipboard and puts the data (owned from here on) on it; the clipboard state

@@ -25,26 +25,29 @@ protected:
         qmtest::Settle();
     }
 
-    // Replaces the text; lines may hold format codes (L"\f1..." etc).
-    void SetText(const std::vector<std::wstring>& text)
+    // Replaces the text (of another editor when given); lines may hold format codes (L"\f1..."
+    // etc).
+    void SetText(const std::vector<std::wstring>& text, TQMEdit* which = nullptr)
     {
-        BruchArrObj& lines = editor->Lines();
+        TQMEdit* const target = which ? which : editor;
+        BruchArrObj& lines = target->Lines();
         lines.Reset();
         lines.Select(1);
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (i > 0) lines.AppendNew();
             lines.Current().text = text[i].c_str();
         }
-        editor->BeginMeasuring();
-        editor->LayoutLines(1, editor->LineCount(), false);
-        editor->EndMeasuring();
-        editor->RefreshAll(true);
+        target->BeginMeasuring();
+        target->LayoutLines(1, target->LineCount(), false);
+        target->EndMeasuring();
+        target->RefreshAll(true);
         qmtest::Settle();
     }
 
     // Lines joined by '|'; '~' stands for a code mark.
-    void SetJoined(const wchar_t* joined)
+    void SetJoined(const wchar_t* joined, TQMEdit* which = nullptr)
     {
+        TQMEdit* const target = which ? which : editor;
         std::vector<std::wstring> lines(1);
         for (const wchar_t* c = joined; *c; ++c) {
             if (*c == L'|')
@@ -52,9 +55,9 @@ protected:
             else
                 lines.back() += *c == L'~' ? FormatStrObj::CodeMark : *c;
         }
-        SetText(lines);
-        editor->Undo().Reset();
-        editor->SetModified(false);
+        SetText(lines, target);
+        target->Undo().Reset();
+        target->SetModified(false);
     }
     std::wstring Joined(TQMEdit* which = nullptr)
     {

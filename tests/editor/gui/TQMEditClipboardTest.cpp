@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/process.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -494,6 +495,142 @@ TEST_F(ClipboardTest, ASelectionTallerThanTheLargestBitmapOffersItsTextOnly)
     for (const char* target : {"image/png", "image/x-emf", "image/svg+xml"})
         EXPECT_EQ(wxNOT_FOUND, targets.Find(target)) << targets;
     EXPECT_TRUE(RunOther({"xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"}) == wxString(expected));
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of line the editor draws: definitions, a comment with format codes, sized text,
+// fractions, nested fractions, an empty line, tabs, indexed labels, a labelled definition with
+// a comment, a term that cannot be laid out, a page break.
+const wchar_t* const EveryKindOfLine = L"f(x)=x^2+3*x-1|"
+                                       L" a comment with ~1bold~0 and ~2italic~0 words|"
+                                       L" \fq\x18" L"Big bold\f0 then \fA\x0e" L"small\f0 text|"
+                                       L"g(x) = (x^2+1)\\(x^3-2*x+1) + sqrt(x)\\2|"
+                                       L"h(x)=1\\(1+1\\(1+x^2))|"
+                                       L"|"
+                                       L"t(x)=x\tafter a tab|"
+                                       L"y=max(x;0)^(1\\3)-[k_1]*x\\([k_2]+x)|"
+                                       L"[f3] = SIN(X)*3 \"the third\"|"
+                                       L"u(x)=(x+*|"
+                                       L"~P|"
+                                       L"p(x)=(a+b)*(c+d)\\e+x^2\\3-1 1\\2";
+
+std::string BytesOf(const EnhMetaFile& metafile)
+{
+    return std::string(metafile.GetBits().begin(), metafile.GetBits().end());
+}
+
+// A copy takes what the picture needs and draws nothing; the picture another program asks for
+// later is the one the selection drawn at once gives, byte for byte, whatever the editor's kind,
+// zoom, options, font and segment styles, and whatever is selected.
+TEST_F(ClipboardTest, APictureDrawnWhenAProgramAsksEqualsTheOneDrawnAtCopy)
+{
+    struct Case {
+        const char* name;
+        EditMode mode;
+        float zoom;
+        int optionsOff;
+        bool otherLook;  // another font, segment styles and colours, colour paper
+        TextPos anchor, caret;  // column -1: the line's end
+    };
+    const Case cases[] = {
+        {"all", EditMode::FunctionEditor, 1.0f, 0, false, {0, 1}, {-1, 12}},
+        {"zoomed", EditMode::FunctionEditor, 1.5f, 0, false, {0, 1}, {-1, 12}},
+        {"no labels marked", EditMode::FunctionEditor, 1.0f, MarkLabels, true, {0, 1}, {-1, 12}},
+        {"no fractions", EditMode::FunctionEditor, 0.75f, FractionView, false, {0, 1}, {-1, 12}},
+        {"part, backwards", EditMode::FunctionEditor, 1.0f, 0, true, {4, 9}, {3, 3}},
+        {"caret line", EditMode::FunctionEditor, 2.0f, 0, false, {2, 4}, {2, 4}},
+        {"editor dialog", EditMode::DialogEditor, 1.0f, 0, false, {0, 1}, {-1, 12}},
+        {"equations pane", EditMode::EquationsPane, 1.25f, 0, true, {0, 2}, {-1, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* source = new TQMEdit(&Page(), 1003, wxPoint(0, 0), PageSize, wxVSCROLL | wxHSCROLL | wxWANTS_CHARS,
+                                   "QM_Edit", nullptr, c.mode);
+        qmtest::Settle();
+        if (c.otherLook) {
+            source->SetFont(wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS).Italic()));
+            source->SetSegmentStyles(L'5', L'2', 0x0000FF, 0x00A000);
+            source->SetPageSettings(210, 297, 20, 20, 20, 20, false, true);
+        }
+        SetJoined(EveryKindOfLine, source);
+        source->SetZoom(c.zoom);
+        for (int option : {MarkLabels, FractionView})
+            if (c.optionsOff & option) source->SetOption(false, option, false);
+        const auto at = [&](TextPos p) {
+            source->Lines().Select(p.line);
+            if (p.column < 0) p.column = static_cast<int>(source->Lines().Current().text.VisibleLength());
+            return p;
+        };
+        source->Selection().Set(at(c.anchor), at(c.caret), false);
+        qmtest::Settle();
+
+        wxSize size;
+        const EnhMetaFile drawn = source->SelectionMetafile(size);
+        ASSERT_TRUE(drawn.IsOk());
+        const long long laidOut = source->LinesLaidOut();
+        const long long linesDrawn = source->LinesDrawn();
+        source->CopyToClipboard(false);
+        EXPECT_EQ(laidOut, source->LinesLaidOut()) << "the copy laid lines out for a picture";
+        EXPECT_EQ(linesDrawn, source->LinesDrawn()) << "the copy drew a picture";
+        ASSERT_TRUE(OwnLazyFlavour(PictureClipboard::EmfFormat()));
+        EXPECT_FALSE(OwnLazyFlavour(PictureClipboard::EmfFormat())->Made());
+
+        EXPECT_TRUE(BytesOf(drawn) == OtherReads("image/x-emf"));
+        source->Destroy();
+        qmtest::Settle();
+    }
+}
+
+// Changed or closed between the copy and the request, the editor leaves the picture as it was
+// at the copy, in every flavour; the editor that draws it is gone afterwards.
+TEST_F(ClipboardTest, ThePictureIsTheCopiedOneWhenTheEditorChangesOrClosesBeforeAProgramAsks)
+{
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "changed");
+        auto* source = new TQMEdit(&Page(), 1003, wxPoint(0, 0), PageSize, wxVSCROLL | wxHSCROLL | wxWANTS_CHARS,
+                                   "QM_Edit", nullptr, EditMode::FunctionEditor);
+        qmtest::Settle();
+        SetJoined(EveryKindOfLine, source);
+        source->Lines().Select(source->LineCount());
+        source->Selection().Set(
+            TextPos{0, 1},
+            TextPos{static_cast<int>(source->Lines().Current().text.VisibleLength()), source->LineCount()}, false);
+        wxSize size;
+        const EnhMetaFile drawn = source->SelectionMetafile(size);
+        ASSERT_TRUE(drawn.IsOk());
+        source->CopyToClipboard(false);
+        if (close) {
+            source->Destroy();
+        } else {
+            SetJoined(L"a = 1|b = 2\\3", source);
+            source->SetFont(wxFont(wxFontInfo(16).Family(wxFONTFAMILY_MODERN).Bold()));
+            source->SetSegmentStyles(L'1', L'1', 0xFF0000, 0xFF0000);
+            source->SetZoom(2.0f);
+            source->SetOption(false, FractionView, false);
+            source->SetPageSettings(210, 297, 20, 20, 20, 20, false, true);
+        }
+        qmtest::Settle();
+        const size_t windows = wxTopLevelWindows.size();
+
+        EXPECT_TRUE(BytesOf(drawn) == OtherReads("image/x-emf"));
+        const std::string pngBytes = OtherReads("image/png");
+        wxMemoryInputStream pngStream(pngBytes.data(), pngBytes.size());
+        const wxImage image(pngStream, wxBITMAP_TYPE_PNG);
+        const wxImage expected = PictureClipboard::MetafileAsBitmap(drawn, size).ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(expected.GetSize(), image.GetSize());
+        EXPECT_EQ(0, std::memcmp(expected.GetData(), image.GetData(), 3u * image.GetWidth() * image.GetHeight()));
+        if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
+            image.SaveFile(wxString(dir) + "/ClipboardTest.picture-after-" + (close ? "close" : "change") + ".png",
+                           wxBITMAP_TYPE_PNG);
+        EXPECT_EQ(WithoutTitle(PictureClipboard::SvgBytes(drawn, size)), WithoutTitle(OtherReads("image/svg+xml")));
+        EXPECT_EQ(windows, wxTopLevelWindows.size()) << "the editor that drew the picture stayed";
+        if (!close) source->Destroy();
+        qmtest::Settle();
+    }
 }
 
 } // namespace

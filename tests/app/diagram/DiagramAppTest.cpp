@@ -249,4 +249,26 @@ TEST_F(DiagramApp, ALocusDiagramDrawsTheSameCurveAtEveryUpdate) {
         EXPECT_NEAR(0.5, xScale.Max, 0.01) << "update " << update;
     }
     qmtest::SaveScreenshot(ChildFrame(), "locus-after-updates");
+
+    // Saved and opened again, the diagram still computes over the x of its graphs.
+    const wxString path = folder_ / "locus.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(path));
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
+    qmtest::Settle();
+    TQMGraphControl& reopened = Diagram();
+    EXPECT_EQ(1.0, reopened.DiagData.ComputedXMin) << "the file keeps the range computed over";
+    EXPECT_EQ(10.0, reopened.DiagData.ComputedXMax);
+    FocusOn(Editor());
+    ASSERT_FALSE(Document().IsModified());
+    ui.Key('L', wxMOD_CONTROL);
+    qmtest::Settle();
+    EXPECT_TRUE(Document().IsModified()) << "the update computed the graph again";
+    const GraphDataObj* again = reopened.FindGraphByName(L"h");
+    ASSERT_NE(nullptr, again);
+    ASSERT_EQ(shown.x.size(), again->PointCount);
+    for (size_t i = 0; i < shown.x.size(); ++i) {
+        EXPECT_NEAR(shown.x[i], again->X[i], 1e-9) << i;
+        EXPECT_NEAR(shown.y[i].real(), again->Y[i].real(), 1e-9) << i;
+    }
 }

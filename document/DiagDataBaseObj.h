@@ -30,4 +30,10 @@ struct DiagDataBaseObj : EinstData {
     int32_t LegX = 0;
     int32_t LegY = 0;
     uint32_t Colour = 0;  // background, 0x00BBGGRR
+    // The x range of the latest calculation that stepped over a range: the one the graphs were
+    // computed over. A locus diagram computes over it again (see CalcXRange). Empty (Min equal
+    // to Max) until a calculation ran or a file gave it.
+    double ComputedXMin = 0.0;
+    double ComputedXMax = 0.0;
+    int32_t ComputedXLog = 0;
 };

@@ -44,6 +44,8 @@ void DiagDataObj::SetDefaults() {
     XMode = 0;
     CXMin = 1.0;
     CXMax = 10.0;
+    ComputedXMin = ComputedXMax = 0.0;
+    ComputedXLog = 0;
     Debug = 1;
     AutoUpdate = 1;
     Points = 200;
@@ -77,6 +79,9 @@ void DiagDataObj::CopySettings(DiagDataObj& source, bool withRect, bool withLabe
     XMode = source.XMode;
     CXMin = source.CXMin;
     CXMax = source.CXMax;
+    ComputedXMin = source.ComputedXMin;
+    ComputedXMax = source.ComputedXMax;
+    ComputedXLog = source.ComputedXLog;
     Debug = source.Debug;
     Points = source.Points;
     AutoUpdate = source.AutoUpdate;

@@ -175,6 +175,7 @@ bool ReadDiagramValue(DiagDataObj& d, const QMXmlNode& child) {
         {L"Debug", &DiagDataObj::Debug},         {L"AutoUpdate", &DiagDataObj::AutoUpdate},
         {L"PostProc", &DiagDataObj::PostProc},   {L"AutoMode", &DiagDataObj::AutoMode},
         {L"XMode", &DiagDataObj::XMode},         {L"XLog", &DiagDataObj::XLog},
+        {L"ComputedXLog", &DiagDataObj::ComputedXLog},
         {L"LegendFrame", &DiagDataObj::LegendFrame}, {L"WinXPos", &DiagDataObj::WinXPos},
         {L"WinYPos", &DiagDataObj::WinYPos},     {L"WinWidth", &DiagDataObj::WinWidth},
         {L"WinHeight", &DiagDataObj::WinHeight},
@@ -205,11 +206,25 @@ bool ReadDiagramValue(DiagDataObj& d, const QMXmlNode& child) {
         d.CXMin = XmlElementNumber(child);
     else if (name == L"CXMax")
         d.CXMax = XmlElementNumber(child);
+    else if (name == L"ComputedXMin")
+        d.ComputedXMin = XmlElementNumber(child);
+    else if (name == L"ComputedXMax")
+        d.ComputedXMax = XmlElementNumber(child);
     else if (name == L"Colour")
         d.Colour = XmlElementUnsigned(child);
     else
         return false;
     return true;
+}
+
+// The range the graphs were computed over, only once a calculation gave one: a diagram that
+// computed nothing is written as before. Files without it read as such a diagram.
+void WriteComputedXRange(const SettingsWriter& w, QMXmlNode& parent, const DiagDataBaseObj& s,
+                         const DiagDataBaseObj& r) {
+    if (!Differ(s.ComputedXMin, s.ComputedXMax)) return;
+    w.Number(parent, L"ComputedXMin", s.ComputedXMin, r.ComputedXMin);
+    w.Number(parent, L"ComputedXMax", s.ComputedXMax, r.ComputedXMax);
+    w.Int(parent, L"ComputedXLog", s.ComputedXLog, r.ComputedXLog);
 }
 
 }  // namespace
@@ -231,6 +246,7 @@ void WriteDiagramSettingsXml(const DiagDataBaseObj& s, QMXmlNode& parent,
     w.Number(parent, L"CXMax", s.CXMax, r.CXMax);
     w.Int(parent, L"XMode", s.XMode, r.XMode);
     w.Int(parent, L"XLog", s.XLog, r.XLog);
+    WriteComputedXRange(w, parent, s, r);
     w.Font(parent, L"FontAxis", s.FontAxis, r.FontAxis);
     w.Font(parent, L"FontAxisLabels", s.FontAxisLabels, r.FontAxisLabels);
     w.Font(parent, L"FontTitle", s.FontTitle, r.FontTitle);

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct PlotRec {
+    // The conversion that draws the imaginary part over the real part (the locus diagram).
+    static constexpr uint8_t XYPlane = 7;
+
     AxisRec XAxis;
     AxisRec YAxis;
     uint8_t Conversion = 0;

@@ -1,5 +1,6 @@
 #include "document/TQMFunktionCalc.h"
 
+#include "document/CalcXRange.h"
 #include "document/DiagDataObj.h"
 #include "platform/CheckedMath.h"
 #include "platform/FpGuard.h"
@@ -75,6 +76,8 @@ TQMFunktionCalc::TQMFunktionCalc(ParserObj* evaluator, TQMFunktionCalcData* data
     helperValue_ = hi_.FirstValue();
     if (hi_.Mode == HiParamRec::FourierCounter && !PrepareFourier()) return;
     result_.SetPointCount(n_);
+    // The graph is computed over this range now; a probe computes none.
+    if (!probing_ && !data->TargetGraph) RememberCalcXRange(diagram, {xMin_, xMax_, logarithmic_});
 }
 
 bool TQMFunktionCalc::Refuse(int code) {
@@ -89,15 +92,10 @@ bool TQMFunktionCalc::PrepareXRange(DiagDataObj& diagram) {
         plot.XAxis.Current = 0;
     else if (target->XAxisIndex[0] < AxisRec::ScaleCount)
         plot.XAxis.Current = target->XAxisIndex[0];
-    const SkalRec& scale = plot.XAxis.CurrentScale();
-    xMin_ = scale.Min;
-    xMax_ = scale.Max;
-    logarithmic_ = scale.IsLogarithmic();
-    if (diagram.XMode == 1) {
-        xMin_ = diagram.CXMin;
-        xMax_ = diagram.CXMax;
-        logarithmic_ = diagram.XLog != 0;
-    }
+    const CalcXRange range = ChooseCalcXRange(diagram);
+    xMin_ = range.Min;
+    xMax_ = range.Max;
+    logarithmic_ = range.Logarithmic;
     n_ = diagram.Points > 0 ? static_cast<unsigned>(diagram.Points) : 0;
     // A target graph supplies the x values; the range is then of no concern.
     if (target) return true;

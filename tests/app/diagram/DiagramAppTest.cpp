@@ -4,13 +4,18 @@
 
 #include "FramesFixture.h"
 
+#include "tests/controls/gui/DialogTestSupport.h"
+#include "tests/diagram/gui/ModalDriver.h"
+
 #include "controls/MyMacroRecorder.h"
 #include "controls/ResizeGeometry.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "document/PlotScales.h"
 
+#include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/toolbar.h>
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
@@ -188,4 +193,82 @@ TEST_F(DiagramApp, DeleteDiagramWindowIsOfferedOnlyWithADiagramToDelete) {
     EXPECT_EQ(3u, dialogs.Messages().size());
     EXPECT_TRUE(dialogs.AllUsed());
     App().Options = options;
+}
+
+// The x axis of a locus diagram shows real parts, not x: the tool that fits it to the graphs
+// changes what is shown, and the updates after it compute the same arc over the same x.
+TEST_F(DiagramApp, ALocusDiagramDrawsTheSameCurveAtEveryUpdate) {
+    TQMGraphControl& diagram = Diagram();
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[h] = 1\\(1+j*X)");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    const GraphDataObj* h = diagram.FindGraphByName(L"h");
+    ASSERT_NE(nullptr, h);
+    ASSERT_GT(h->PointCount, 2u);
+    EXPECT_DOUBLE_EQ(1.0, h->X.front());
+    EXPECT_NEAR(10.0, h->X[h->PointCount - 1], 1e-9);
+
+    FocusOn(diagram);
+    ModalDriver properties({[](wxDialog& dialog) {
+        XRCCTRL(dialog, "ID_CONVERSION", wxChoice)->SetSelection(6);  // "Ortskurve"
+        ClickOn(*dialog.FindWindow(wxID_OK));
+    }});
+    wxMenuBar* bar = ChildFrame().GetMenuBar();
+    ASSERT_NE(nullptr, bar);
+    bar->GetMenu(bar->FindMenu(_("Dia&gram")))->SendEvent(XRCID("ICM_DIAGRAMOPTIONS"));
+    qmtest::Settle();
+    ASSERT_TRUE(properties.Done());
+    ASSERT_EQ(7, diagram.DiagData.Plot[0].Conversion);
+    App().DiagToolBar->OnLeftClick(XRCID("CMD_AUTOX"), true);
+    qmtest::Settle();
+    const SkalRec& xScale = diagram.DiagData.Plot[0].XAxis.Skal[0];
+    EXPECT_NEAR(0.0099, xScale.Min, 0.001) << "the x axis fits the real parts";
+    EXPECT_NEAR(0.5, xScale.Max, 0.01);
+
+    struct Points {
+        std::vector<double> x;
+        std::vector<std::complex<double>> y;
+        bool operator==(const Points& other) const { return x == other.x && y == other.y; }
+    };
+    const auto points = [&] {
+        const GraphDataObj* graph = diagram.FindGraphByName(L"h");
+        EXPECT_NE(nullptr, graph);
+        if (!graph) return Points{};
+        return Points{{graph->X.begin(), graph->X.begin() + graph->PointCount},
+                      {graph->Y.begin(), graph->Y.begin() + graph->PointCount}};
+    };
+    const Points shown = points();
+    qmtest::SaveScreenshot(ChildFrame(), "locus-after-tool");
+    FocusOn(Editor());
+    for (int update = 1; update <= 2; ++update) {
+        ui.Key('L', wxMOD_CONTROL);
+        qmtest::Settle();
+        EXPECT_TRUE(shown == points()) << "update " << update << " computed another curve";
+        EXPECT_NEAR(0.0099, xScale.Min, 0.001) << "update " << update;
+        EXPECT_NEAR(0.5, xScale.Max, 0.01) << "update " << update;
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "locus-after-updates");
+
+    // Saved and opened again, the diagram still computes over the x of its graphs.
+    const wxString path = folder_ / "locus.mcx";
+    ASSERT_TRUE(Document().OnSaveDocument(path));
+    CloseAll();
+    ASSERT_TRUE(Manager().CreateDocument(path, wxDOC_SILENT));
+    qmtest::Settle();
+    TQMGraphControl& reopened = Diagram();
+    EXPECT_EQ(1.0, reopened.DiagData.ComputedXMin) << "the file keeps the range computed over";
+    EXPECT_EQ(10.0, reopened.DiagData.ComputedXMax);
+    FocusOn(Editor());
+    ASSERT_FALSE(Document().IsModified());
+    ui.Key('L', wxMOD_CONTROL);
+    qmtest::Settle();
+    EXPECT_TRUE(Document().IsModified()) << "the update computed the graph again";
+    const GraphDataObj* again = reopened.FindGraphByName(L"h");
+    ASSERT_NE(nullptr, again);
+    ASSERT_EQ(shown.x.size(), again->PointCount);
+    for (size_t i = 0; i < shown.x.size(); ++i) {
+        EXPECT_NEAR(shown.x[i], again->X[i], 1e-9) << i;
+        EXPECT_NEAR(shown.y[i].real(), again->Y[i].real(), 1e-9) << i;
+    }
 }

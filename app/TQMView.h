@@ -216,6 +216,9 @@ private:
     // Loads the layout into a new panel below the frame; a panel that fails is deleted.
     bool LoadToolPanel(wxPanel* panel, const char* name);
     void UpdateGraphsAfterHover();
+    // Whether a diagram of the function editor updates itself and holds a graph the update could
+    // recompute (it never makes one).
+    bool AnyDiagramUpdatesItsGraphs() const;
     // Evaluates entry line of list at x = 0 with the document's parser.
     bool HoverValue(FunctionArrObj& list, int line, std::complex<double>& value);
 

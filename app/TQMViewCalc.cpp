@@ -148,6 +148,15 @@ void TQMView::UpdateGraphs(bool activeOnly) {
     DestroyCalcDialog();
 }
 
+bool TQMView::AnyDiagramUpdatesItsGraphs() const {
+    if (!functionEditor) return false;
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (auto* diagram = dynamic_cast<TQMGraphControl*>(child);
+            diagram && diagram->DiagData.AutoUpdate && diagram->DiagData.Graphs.HasGraphs())
+            return true;
+    return false;
+}
+
 void TQMView::ReportCalcError(const ParserObj::FehlerRec& error, bool offerPosition, TQMEdit* editor) {
     if (!document) return;
     TQMEdit* target = editor ? editor : functionEditor;

@@ -137,9 +137,10 @@ void TQMView::OnCalculateValue(wxCommandEvent& event) {
 
 // A changed definition shows at once in the diagrams that update themselves. The update makes
 // the remembered diagram active again, which would take the focus from the editor the user is
-// typing in.
+// typing in. Where no diagram would change, the update (a new collection of every definition
+// and a visit of each) is not run at all.
 void TQMView::UpdateGraphsAfterHover() {
-    if (currentEditor != functionEditor || !functionEditor->IsModified()) return;
+    if (currentEditor != functionEditor || !functionEditor->IsModified() || !AnyDiagramUpdatesItsGraphs()) return;
     wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     UpdateGraphs(false);
     if (focus && wxWindow::FindFocus() != focus) focus->SetFocus();

@@ -618,3 +618,62 @@ TEST_F(ToolPanels, HoverOverAChangedDefinitionUpdatesTheDiagramsThatUpdateThemse
     EXPECT_DOUBLE_EQ(1.0, point(4));
     EXPECT_EQ(&editor, wxWindow::FindFocus()) << "the update leaves the focus in the editor";
 }
+
+// Where no diagram would change, the value tip of a changed definition runs no update of the
+// diagrams: the editor keeps the keyboard all along (an update makes the remembered diagram
+// active again, taking the focus away for a moment), and no graph changes.
+TEST_F(ToolPanels, HoverWhereNoDiagramUpdatesKeepsTheFocusInTheEditor) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    TQMEdit& editor = Editor();
+    const auto point = [&](double divisor) {
+        GraphDataObj* graph = diagram->FindGraphByName(L"f");
+        return graph ? graph->Y[3].real() * divisor / graph->X[3] : 0.0;
+    };
+    const struct {
+        const char* what;
+        bool withGraph;
+        int autoUpdate;
+    } cases[] = {
+        {"a diagram that updates itself but holds no graph", false, 1},
+        {"a diagram whose graph waits for an update by hand", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypeLines({"[f] = X/2"});
+        diagram->DiagData.AutoUpdate = c.autoUpdate;
+        if (c.withGraph) {
+            ui.Key('G', wxMOD_CONTROL);
+            qmtest::Settle();
+            ASSERT_DOUBLE_EQ(1.0, point(2));
+        }
+        ASSERT_EQ(c.withGraph, diagram->DiagData.Graphs.HasGraphs());
+        FocusOn(editor);
+        ui.Key(WXK_BACK);
+        Type("4");
+        ASSERT_TRUE(editor.IsModified());
+        ui.MoveTo(editor, wxPoint(300, 500));
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return editor.TipWindow() == nullptr; }, 8000));
+        int focusLost = 0;
+        const auto lost = [&](wxFocusEvent& event) {
+            ++focusLost;
+            event.Skip();
+        };
+        editor.Bind(wxEVT_KILL_FOCUS, lost);
+        ui.MoveTo(editor, wxPoint(60, 8));
+        const bool shown = qmtest::PumpUntil([&] { return editor.TipWindow() != nullptr; }, 5000);
+        editor.Unbind(wxEVT_KILL_FOCUS, lost);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ("Function value (x = 0) : 0", editor.TipWindow()->GetText());
+        EXPECT_EQ(0, focusLost);
+        EXPECT_EQ(&editor, wxWindow::FindFocus());
+        EXPECT_EQ(c.withGraph, diagram->DiagData.Graphs.HasGraphs());
+        if (c.withGraph) EXPECT_DOUBLE_EQ(1.0, point(2));
+        // The next case starts from an empty editor and diagram.
+        FocusOn(editor);
+        ui.Key('A', wxMOD_CONTROL);
+        ui.Key(WXK_DELETE);
+        qmtest::Settle();
+        diagram->DiagData.Graphs.DeleteAll();
+    }
+}

@@ -2,9 +2,13 @@
 
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
+#include "editor/gui/EditServices.h"
 #include "platform/gui/PrinterPageOrigin.h"
+#include "platform/gui/PrinterPageRanges.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -35,7 +39,31 @@ void QMPrintOut::OnBeginPrinting()
     if (wxDC* dc = GetDC()) {
         ScaleDC(*dc);
         CountPages(dc);
+        if (!IsPreview()) KeepChosenPages(*dc);
     }
+}
+
+void QMPrintOut::KeepChosenPages(wxDC& dc)
+{
+    const std::vector<PageRange> chosen = PrinterPageRanges::Chosen(dc);
+    if (chosen.empty()) return;
+    const int pages = dynamic_cast<TQMEdit*>(window_.get()) ? PrintedPages() : 1;
+    if (std::none_of(chosen.begin(), chosen.end(), [pages](const PageRange& r) { return r.from <= pages; })) {
+        PrinterPageRanges::Cancel(dc);
+        ReportNothingPrinted(
+            wxString::Format(_("Nothing was printed: the chosen pages lie after the last page, page %i."), pages));
+        return;
+    }
+    PrinterPageRanges::Keep(dc, chosen, pages);
+}
+
+void QMPrintOut::ReportNothingPrinted(const wxString& why)
+{
+    // Told once the print run is over, not from inside the printer's callbacks.
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter([why] {
+        wxMessageBox(why, "Quarvelmatix", wxOK | wxICON_EXCLAMATION, EditServices::Current().TopWindow());
+    });
 }
 
 bool QMPrintOut::HasPage(int page)

@@ -51,6 +51,10 @@ public:
     void SetClock(std::function<wxDateTime()> clock) { clock_ = std::move(clock); }
 
 private:
+    // Hands GTK the pages the user chose in the print dialog; when none of them exists, nothing
+    // is printed and the user is told why.
+    void KeepChosenPages(wxDC& dc);
+    static void ReportNothingPrinted(const wxString& why);
     void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
     void DrawGoneNote(wxDC& dc, int pageWidth, int pageHeight);
 

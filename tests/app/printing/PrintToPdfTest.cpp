@@ -119,8 +119,10 @@ bool PrintToPdfFile(wxPrintout& printout, const wxPrintData& data, const wxStrin
 // once it has chosen GTK's file printer, prints into the PDF file named in the print settings.
 // Only that printer is offered: a print server that never answers would hold the dialog. (The
 // program is built without GTK's headers: the few calls are taken from the loaded library.)
-// The run is the printing call that shows the dialog.
-bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::function<bool()>& run) {
+// The run is the printing call that shows the dialog. Pages, when given, is what the user
+// chooses under Range > Pages in the dialog: ranges of page numbers from 1, as "2" or "1-2,4".
+bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::function<bool()>& run,
+                     const wxString& pages = wxString()) {
     struct List {
         void* data;
         List* next;
@@ -134,6 +136,27 @@ bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::f
     using TypeName = const char* (*)(unsigned long);
     using SelectedPrinter = void* (*)(void*);
     using Response = void (*)(void*, int);
+    using DialogSettings = void* (*)(void*);
+    using SetDialogSettings = void (*)(void*, void*);
+    using SetPrintPages = void (*)(void*, int);
+    struct PageRange {
+        int start, end;  // GtkPageRange: from 0
+    };
+    using SetPageRanges = void (*)(void*, PageRange*, int);
+    using Unref = void (*)(void*);
+    auto dialogSettings = reinterpret_cast<DialogSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_settings"));
+    auto setDialogSettings =
+        reinterpret_cast<SetDialogSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_set_settings"));
+    auto setPrintPages = reinterpret_cast<SetPrintPages>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_print_pages"));
+    auto setPageRanges = reinterpret_cast<SetPageRanges>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_page_ranges"));
+    auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!dialogSettings || !setDialogSettings || !setPrintPages || !setPageRanges || !unref) return false;
+    std::vector<PageRange> ranges;
+    for (const wxString& part : wxSplit(pages, ',')) {
+        long from = 0, to = 0;
+        if (!part.BeforeFirst('-').ToLong(&from) || !part.AfterFirst('-').ToLong(&to)) to = from;
+        ranges.push_back({int(from) - 1, int(to) - 1});
+    }
     auto settingsDefault = reinterpret_cast<SettingsDefault>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
     auto objectSet = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
     auto settingsSet = reinterpret_cast<SettingsSet>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
@@ -164,6 +187,13 @@ bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::f
             // A GObject starts with its class, which starts with its type.
             const unsigned long type = **static_cast<unsigned long**>(w->data);
             if (std::string(typeName(type)) == "GtkPrintUnixDialog" && selectedPrinter(w->data)) {
+                if (!ranges.empty()) {
+                    void* chosen = dialogSettings(w->data);
+                    setPrintPages(chosen, 2);  // GTK_PRINT_PAGES_RANGES
+                    setPageRanges(chosen, ranges.data(), int(ranges.size()));
+                    setDialogSettings(w->data, chosen);
+                    unref(chosen);
+                }
                 response(w->data, -5);  // GTK_RESPONSE_OK: Print
                 answer.Stop();
                 break;
@@ -318,26 +348,31 @@ protected:
         FocusOn(diagram);
     }
     // The print command through GTK's print dialog into the file, as Ctrl+P prints.
-    void PrintThroughGtkInto(const wxString& path) {
+    // Pages: as PrintThroughGtk takes them. Returns whether a file was printed.
+    bool PrintThroughGtkInto(const wxString& path, const wxString& pages = wxString(), bool expectPrint = true) {
         bool printed = false;
         TQMView::PrintRun = [&](wxWindow*, wxPrintout* printout, wxPrintDialogData& data) {
-            printed = PrintThroughGtk(data, path, [&] {
-                wxPrinter printer(&data);
-                if (!printer.Print(wxTheApp->GetTopWindow(), printout, true)) return false;
-                data = printer.GetPrintDialogData();
-                return true;
-            });
+            printed = PrintThroughGtk(
+                data, path,
+                [&] {
+                    wxPrinter printer(&data);
+                    if (!printer.Print(wxTheApp->GetTopWindow(), printout, true)) return false;
+                    data = printer.GetPrintDialogData();
+                    return true;
+                },
+                pages);
             return printed;
         };
         wxCommandEvent command(wxEVT_MENU, wxID_PRINT);
         Main().ProcessWindowEvent(command);
         qmtest::Settle();
-        EXPECT_TRUE(printed) << "GTK printed nothing";
+        if (expectPrint) EXPECT_TRUE(printed) << "GTK printed nothing";
+        return printed;
     }
 
     // File > Page view, then its Print button through GTK's print dialog into the file; the
     // page view closes again.
-    void PrintFromThePageViewInto(const wxString& path) {
+    void PrintFromThePageViewInto(const wxString& path, const wxString& pages = wxString()) {
         wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
         Main().ProcessWindowEvent(command);
         qmtest::Settle();
@@ -347,11 +382,14 @@ protected:
         for (wxWindow* child : frame->GetChildren())
             if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
         ASSERT_TRUE(bar && bar->GetPrintPreview());
-        EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), path, [&] {
-            wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
-            bar->ProcessWindowEvent(print);
-            return true;
-        }));
+        EXPECT_TRUE(PrintThroughGtk(
+            bar->GetPrintPreview()->GetPrintDialogData(), path,
+            [&] {
+                wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+                bar->ProcessWindowEvent(print);
+                return true;
+            },
+            pages));
         frame->Close(true);
         qmtest::Settle();
     }
@@ -393,6 +431,57 @@ TEST_F(PrintToPdf, TwoPagesWithADiagramAndAPictureThenALandscapeDiagramPage) {
     ASSERT_EQ(1u, chartPages.size());
     EXPECT_GT(chartPages[0].width, chartPages[0].height) << "landscape";
     EXPECT_EQ(wxPORTRAIT, View()->printData->GetOrientation());
+}
+
+// A range chosen under Pages in GTK's print dialog prints the pages it names: a later page alone
+// too, numbered in its header as in the page view, with Ctrl+P as from the page view. A range
+// beyond the last page prints nothing and says why.
+TEST_F(PrintToPdf, APageRangeChosenInThePrintDialogPrintsThosePages) {
+    Editor().InsertText(L"f(x)=x^2\r\n", false, false, false);
+    Editor().InsertPageBreak();
+    Editor().InsertText(L"g(x)=2*x", false, false, false);
+    qmtest::Settle();
+    FocusOn(Editor());
+    const struct {
+        const char* pages;
+        bool fromPageView;
+        size_t count;
+        const char* text;    // on the file's first page
+        const char* header;  // likewise
+        const char* absent;
+    } cases[] = {{"2", false, 1, "g(x)", "Page 2", "f(x)"},
+                 {"2", true, 1, "g(x)", "Page 2", "f(x)"},
+                 {"1-2", false, 2, "f(x)", "Page 1", "g(x)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pages) + (c.fromPageView ? " from the page view" : " with Ctrl+P"));
+        const wxString path = folder_ / wxString::Format("pages-%s-%d.pdf", c.pages, int(c.fromPageView));
+        if (c.fromPageView) {
+            ASSERT_NO_FATAL_FAILURE(PrintFromThePageViewInto(path, c.pages));
+            FocusOn(Editor());
+        } else if (!PrintThroughGtkInto(path, c.pages)) {
+            continue;
+        }
+        EXPECT_EQ(c.count, ReadPages(path).size());
+        std::string text;
+        for (const PdfTextLine& line : ReadTextLines(path)) text += line.text + "\n";
+        EXPECT_NE(std::string::npos, text.find(c.text)) << text;
+        EXPECT_NE(std::string::npos, text.find(c.header)) << text;
+        EXPECT_EQ(std::string::npos, text.find(c.absent)) << text;
+    }
+
+    std::vector<wxString> messages;
+    ModalAnswer answer([&](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return int(wxID_NONE);  // the print dialog shows
+        messages.push_back(box->GetMessage());
+        return int(wxID_OK);
+    });
+    const wxString beyond = folder_ / "pages-3.pdf";
+    EXPECT_FALSE(PrintThroughGtkInto(beyond, "3", false));
+    qmtest::Settle();
+    ASSERT_EQ(1u, messages.size()) << "no word why nothing was printed";
+    EXPECT_TRUE(messages[0].Contains("2")) << messages[0] << ": the last page";
+    EXPECT_FALSE(wxFileExists(beyond) && wxFileName::GetSize(beyond) > 0);
 }
 
 // The trace readouts of both diagrams stand below the printed diagrams, inside the page.

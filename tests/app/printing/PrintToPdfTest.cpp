@@ -15,6 +15,7 @@
 #include <wx/gtk/print.h>
 #include <wx/filename.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/print.h>
 #include <wx/regex.h>
@@ -308,6 +309,67 @@ std::vector<PdfTextRun> ReadTextRuns(const wxString& path) {
         }
     }
     return runs;
+}
+
+// Page n of a printout as the page view draws it: into a bitmap of the page at the screen's
+// resolution, where the printout's pixels are the screen's.
+wxImage RenderPage(wxPrintout& printout, int page) {
+    const wxSize size(794, 1123);  // A4 at 96 pixels per inch
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(96, 96);
+        printout.SetPageSizePixels(size.x, size.y);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetDC(&dc);
+        printout.OnPreparePrinting();
+        int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &fromPage, &toPage);
+        printout.OnBeginPrinting();
+        if (printout.HasPage(page)) printout.OnPrintPage(page);
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Page n of a PDF file at the screen's resolution.
+wxImage PdfPageImage(const wxString& path, int page) {
+    const wxString png = path + wxString::Format("-%d.png", page);
+    wxImage image;
+    if (wxExecute(wxString::Format("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dFirstPage=%d -dLastPage=%d -o \"",
+                                   page, page) +
+                      png + "\" \"" + path + "\"",
+                  wxEXEC_SYNC | wxEXEC_NODISABLE) == 0)
+        image.LoadFile(png, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// The top and bottom edges of window frames on a page: the first rows of each band of rows that
+// hold a dark line about as long as a window is wide, with the number of such lines in the row.
+std::vector<std::pair<int, int>> FrameEdges(const wxImage& page, int width) {
+    std::vector<std::pair<int, int>> edges;
+    int lastRow = -2;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        int lines = 0;
+        for (int x = 0, run = 0; x <= page.GetWidth(); ++x) {
+            const bool dark = x < page.GetWidth() && page.GetRed(x, y) < 128 && page.GetGreen(x, y) < 128 &&
+                              page.GetBlue(x, y) < 128;
+            if (dark) {
+                ++run;
+                continue;
+            }
+            lines += std::abs(run - width) <= 3;
+            run = 0;
+        }
+        if (lines == 0) continue;
+        if (lastRow != y - 1) edges.push_back({y, lines});
+        lastRow = y;
+    }
+    return edges;
 }
 
 class PrintToPdf : public AppFrames {
@@ -873,6 +935,79 @@ TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
             }
     }
     App().Zoom = savedZoom;
+}
+
+// Two equations windows whose top edges lie a few pixels under a page-break line print where
+// the page view shows them: on the page the break ends and, cut by its top margin, on the next.
+TEST_F(PrintToPdf, WindowsJustUnderAPageBreakPrintOnThePagesOfThePageView) {
+    std::wstring text;
+    for (int n = 1; n <= 8; ++n) text += L"Line " + std::to_wstring(n) + L"\r\n";
+    Editor().InsertText(text.c_str(), false, false, false);
+    Editor().InsertPageBreak();
+    Editor().InsertText(L"after the break", false, false, false);
+    Editor().ScrollToLine(1, false);
+    qmtest::Settle();
+    // The document's diagram small and aside, its lines shorter than the windows' frames.
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->SetSize(500, 10, 150, 100);
+    const int breakLine = 9;
+    // The screen draws the page-break line in the middle of its line.
+    const int breakY = (Editor().GetLineTop(breakLine) + Editor().GetLineTop(breakLine + 1)) / 2 - 1 - Editor().TopOffset();
+    constexpr int Width = 200;
+    for (int k = 0; k < 2; ++k) {
+        FocusOn(Editor());
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        TQMEquationsControl* window = nullptr;
+        for (wxWindow* child : Editor().GetChildren())
+            if (auto* made = dynamic_cast<TQMEquationsControl*>(child); made && made->GetPosition().x != 20 + 240 * (1 - k))
+                window = made;
+        ASSERT_NE(nullptr, window);
+        window->SetSize(20 + 240 * k, breakY + 3, Width, 60);
+        qmtest::Settle();
+        wxUIActionSimulator().Text(k == 0 ? "a=1" : "b=2");
+        qmtest::Settle();
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "screen");
+    FocusOn(Editor());
+
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+    ASSERT_TRUE(frame);
+    wxPrintPreviewBase* shown = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown = bar->GetPrintPreview();
+    ASSERT_TRUE(shown && shown->GetPrintout());
+    const wxImage viewed[] = {RenderPage(*shown->GetPrintout(), 1), RenderPage(*shown->GetPrintout(), 2)};
+    frame->Close(true);
+    qmtest::Settle();
+
+    FocusOn(Editor());
+    const wxString path = folder_ / "break.pdf";
+    PrintThroughGtkInto(path);
+    ASSERT_EQ(2u, ReadPages(path).size());
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const wxImage printed = PdfPageImage(path, page);
+        ASSERT_TRUE(printed.IsOk());
+        qmtest::SaveImage(viewed[page - 1], "viewed-" + std::to_string(page));
+        qmtest::SaveImage(printed, "printed-" + std::to_string(page));
+        const auto inView = FrameEdges(viewed[page - 1], Width), onPaper = FrameEdges(printed, Width);
+        std::string edges = "page view:";
+        for (const auto& e : inView) edges += " " + std::to_string(e.second) + " at " + std::to_string(e.first);
+        edges += "; printed:";
+        for (const auto& e : onPaper) edges += " " + std::to_string(e.second) + " at " + std::to_string(e.first);
+        EXPECT_FALSE(inView.empty()) << "both windows reach onto each page\n" << edges;
+        ASSERT_EQ(inView.size(), onPaper.size()) << edges;
+        for (size_t k = 0; k < inView.size(); ++k) {
+            EXPECT_EQ(inView[k].second, onPaper[k].second) << edges;
+            EXPECT_NEAR(inView[k].first, onPaper[k].first, 3) << edges;
+        }
+    }
 }
 
 }  // namespace

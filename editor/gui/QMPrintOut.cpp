@@ -25,7 +25,7 @@ void QMPrintOut::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
     CountPages(nullptr);
     if (auto* editor = dynamic_cast<TQMEdit*>(window_.get())) {
         editor->RestoreScreenLayout();
-        last = selectedTo = PrintedPages();
+        last = selectedTo = ShownPages();
     }
     *minPage = 1;
     *maxPage = last;
@@ -45,9 +45,14 @@ void QMPrintOut::OnBeginPrinting()
 
 void QMPrintOut::KeepChosenPages(wxDC& dc)
 {
+    if (dynamic_cast<TQMEdit*>(window_.get()) && PrintedPages() == 0) {
+        PrinterPageRanges::Cancel(dc);
+        ReportNothingPrinted(_("Nothing was printed: the text has no page with content."));
+        return;
+    }
     const std::vector<PageRange> chosen = PrinterPageRanges::Chosen(dc);
     if (chosen.empty()) return;
-    const int pages = dynamic_cast<TQMEdit*>(window_.get()) ? PrintedPages() : 1;
+    const int pages = ShownPages();
     if (std::none_of(chosen.begin(), chosen.end(), [pages](const PageRange& r) { return r.from <= pages; })) {
         PrinterPageRanges::Cancel(dc);
         ReportNothingPrinted(
@@ -68,7 +73,7 @@ void QMPrintOut::ReportNothingPrinted(const wxString& why)
 
 bool QMPrintOut::HasPage(int page)
 {
-    return page >= 1 && page <= PrintedPages();
+    return page >= 1 && page <= ShownPages();
 }
 
 void QMPrintOut::OnEndPrinting()
@@ -80,6 +85,11 @@ void QMPrintOut::OnEndPrinting()
 int QMPrintOut::PrintedPages() const
 {
     return static_cast<int>(std::count(printed_.begin(), printed_.end(), true));
+}
+
+int QMPrintOut::ShownPages() const
+{
+    return std::max(PrintedPages(), 1);
 }
 
 int QMPrintOut::PhysicalPage(int n) const

@@ -1010,4 +1010,36 @@ TEST_F(PrintToPdf, WindowsJustUnderAPageBreakPrintOnThePagesOfThePageView) {
     }
 }
 
+// A text without any page with content (no text, no window) shows one page with its header in
+// the page view, and printing it writes nothing and says why.
+TEST_F(PrintToPdf, NothingToPrintIsSaidAndThePageViewShowsAnEmptyPage) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->Destroy();
+    qmtest::Settle();
+    FocusOn(Editor());
+    std::vector<wxString> messages;
+    ModalAnswer answer([&](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return int(wxID_NONE);  // the print dialog shows
+        messages.push_back(box->GetMessage());
+        return int(wxID_OK);
+    });
+    const wxString path = folder_ / "empty.pdf";
+    EXPECT_FALSE(PrintThroughGtkInto(path, wxString(), false));
+    qmtest::Settle();
+    ASSERT_EQ(1u, messages.size()) << "no word why nothing was printed";
+    EXPECT_TRUE(messages[0].Contains("content")) << messages[0];
+    EXPECT_FALSE(wxFileExists(path) && wxFileName::GetSize(path) > 0);
+
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+    ASSERT_TRUE(frame);
+    qmtest::SaveScreenshot(*frame.get(), "page-view");
+    frame->Close(true);
+    qmtest::Settle();
+}
+
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
+#include "editor/gui/EditServices.h"
 #include "platform/gui/PrinterPageOrigin.h"
+#include "platform/gui/PrinterPageRanges.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -21,7 +25,7 @@ void QMPrintOut::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
     CountPages(nullptr);
     if (auto* editor = dynamic_cast<TQMEdit*>(window_.get())) {
         editor->RestoreScreenLayout();
-        last = selectedTo = PrintedPages();
+        last = selectedTo = ShownPages();
     }
     *minPage = 1;
     *maxPage = last;
@@ -35,12 +39,41 @@ void QMPrintOut::OnBeginPrinting()
     if (wxDC* dc = GetDC()) {
         ScaleDC(*dc);
         CountPages(dc);
+        if (!IsPreview()) KeepChosenPages(*dc);
     }
+}
+
+void QMPrintOut::KeepChosenPages(wxDC& dc)
+{
+    if (dynamic_cast<TQMEdit*>(window_.get()) && PrintedPages() == 0) {
+        PrinterPageRanges::Cancel(dc);
+        ReportNothingPrinted(_("Nothing was printed: the text has no page with content."));
+        return;
+    }
+    const std::vector<PageRange> chosen = PrinterPageRanges::Chosen(dc);
+    if (chosen.empty()) return;
+    const int pages = ShownPages();
+    if (std::none_of(chosen.begin(), chosen.end(), [pages](const PageRange& r) { return r.from <= pages; })) {
+        PrinterPageRanges::Cancel(dc);
+        ReportNothingPrinted(
+            wxString::Format(_("Nothing was printed: the chosen pages lie after the last page, page %i."), pages));
+        return;
+    }
+    PrinterPageRanges::Keep(dc, chosen, pages);
+}
+
+void QMPrintOut::ReportNothingPrinted(const wxString& why)
+{
+    // Told once the print run is over, not from inside the printer's callbacks.
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter([why] {
+        wxMessageBox(why, "Quarvelmatix", wxOK | wxICON_EXCLAMATION, EditServices::Current().TopWindow());
+    });
 }
 
 bool QMPrintOut::HasPage(int page)
 {
-    return page >= 1 && page <= PrintedPages();
+    return page >= 1 && page <= ShownPages();
 }
 
 void QMPrintOut::OnEndPrinting()
@@ -52,6 +85,11 @@ void QMPrintOut::OnEndPrinting()
 int QMPrintOut::PrintedPages() const
 {
     return static_cast<int>(std::count(printed_.begin(), printed_.end(), true));
+}
+
+int QMPrintOut::ShownPages() const
+{
+    return std::max(PrintedPages(), 1);
 }
 
 int QMPrintOut::PhysicalPage(int n) const

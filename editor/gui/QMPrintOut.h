@@ -41,6 +41,9 @@ public:
     int PageCount() const { return pageCount_; }
     // The printed pages: those with content.
     int PrintedPages() const;
+    // The pages of the page range: those with content, or one page with nothing but its
+    // header when nothing has content (which prints nothing and says so).
+    int ShownPages() const;
     // The page of the window that printed page n shows (0: none).
     int PhysicalPage(int n) const;
 
@@ -51,6 +54,10 @@ public:
     void SetClock(std::function<wxDateTime()> clock) { clock_ = std::move(clock); }
 
 private:
+    // Hands GTK the pages the user chose in the print dialog. When none of them exists, or the
+    // text has no page with content, nothing is printed and the user is told why.
+    void KeepChosenPages(wxDC& dc);
+    static void ReportNothingPrinted(const wxString& why);
     void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
     void DrawGoneNote(wxDC& dc, int pageWidth, int pageHeight);
 

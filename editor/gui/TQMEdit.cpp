@@ -397,9 +397,9 @@ void TQMEdit::ComputeExtent(int unit, float zoom)
         });
     }
     // The lines, and the empty lines continuing them down to the lowest window, count in the
-    // current unit: the printer's while laid out for it, as the page walk counts them. In the
-    // screen's unit a zoom above 1 or a printer's smaller font would end the extent above the
-    // lowest windows, which then printed on no page.
+    // current unit: the print unit while laid out for printing, as the page walk counts them.
+    // In the zoomed screen unit a zoom above 1 would end the extent above the lowest windows,
+    // which then printed on no page.
     SyncHeightIndex();
     long long sum = heights_.Total() * unit_;
     extentLastLine_ = LineCount();

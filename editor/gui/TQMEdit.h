@@ -237,6 +237,11 @@ private:
     PageWalk MakePageWalk(const EditorPageLines& lines, int unit) const;
     // The counter at the start of page number page; 0 when the text has fewer pages.
     long long PageStart(int page, int unit);
+    // The half-line unit of printed pages: the window font's at zoom 1, whichever device
+    // prints. Devices measure the font a little differently (a printer's unhinted glyphs come
+    // out smaller than the screen's); in one unit the page view, the printout and the page
+    // guides put the same lines and windows on each page. Read while the window's own font
+    // measures are in place.
     int PrintUnit() const;
     // The screen's zoom and font measures, kept while a pass lays out or draws at print size.
     struct ScreenScale {

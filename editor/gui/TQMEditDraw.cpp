@@ -905,12 +905,12 @@ void TQMEdit::RestoreScreenScale(const ScreenScale& saved)
 int TQMEdit::LayoutForPrinting(wxDC& dc)
 {
     const ScreenScale saved = SaveScreenScale();
+    const int printUnit = PrintUnit();
     fontScale_ = achievedScale_ = 1.0f;
     wxDC* previous = UseMeasuringDC(dc);
     SelectFormatFont(L'0', 0, true);
     GetFontMetrics(metrics_, *plainFont_, &dc);
     metrics_.pointSize = saved.metrics.pointSize;
-    const int printUnit = PrintUnit();
     unit_ = printUnit;
     scaledCharWidth_ = metrics_.charWidth;
     SelectFormatFont(L'0', 0, true);

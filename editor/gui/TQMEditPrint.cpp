@@ -156,15 +156,16 @@ void TQMEdit::DrawPage(wxDC& dc, int page)
     const bool savedHitTest = hitTest_;
     hitTest_ = false;
     const ScreenScale saved = SaveScreenScale();
+    const int printUnit = PrintUnit();
     fontScale_ = achievedScale_ = 1.0f;
 
-    // Fonts and unit at zoom 1 for this device.
+    // Fonts at zoom 1 for this device; the lines keep the pages' unit.
     wxDC* previous = UseMeasuringDC(dc);
     SelectFormatFont(L'0', 0, true);
     GetFontMetrics(metrics_, *plainFont_, &dc);
     metrics_.pointSize = saved.metrics.pointSize;
     measuringDC_ = previous;
-    unit_ = PrintUnit();
+    unit_ = printUnit;
     scaledCharWidth_ = metrics_.charWidth;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 

@@ -15,6 +15,7 @@
 #include <wx/gtk/print.h>
 #include <wx/filename.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/print.h>
 #include <wx/regex.h>
@@ -119,8 +120,10 @@ bool PrintToPdfFile(wxPrintout& printout, const wxPrintData& data, const wxStrin
 // once it has chosen GTK's file printer, prints into the PDF file named in the print settings.
 // Only that printer is offered: a print server that never answers would hold the dialog. (The
 // program is built without GTK's headers: the few calls are taken from the loaded library.)
-// The run is the printing call that shows the dialog.
-bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::function<bool()>& run) {
+// The run is the printing call that shows the dialog. Pages, when given, is what the user
+// chooses under Range > Pages in the dialog: ranges of page numbers from 1, as "2" or "1-2,4".
+bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::function<bool()>& run,
+                     const wxString& pages = wxString()) {
     struct List {
         void* data;
         List* next;
@@ -134,6 +137,27 @@ bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::f
     using TypeName = const char* (*)(unsigned long);
     using SelectedPrinter = void* (*)(void*);
     using Response = void (*)(void*, int);
+    using DialogSettings = void* (*)(void*);
+    using SetDialogSettings = void (*)(void*, void*);
+    using SetPrintPages = void (*)(void*, int);
+    struct PageRange {
+        int start, end;  // GtkPageRange: from 0
+    };
+    using SetPageRanges = void (*)(void*, PageRange*, int);
+    using Unref = void (*)(void*);
+    auto dialogSettings = reinterpret_cast<DialogSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_get_settings"));
+    auto setDialogSettings =
+        reinterpret_cast<SetDialogSettings>(dlsym(RTLD_DEFAULT, "gtk_print_unix_dialog_set_settings"));
+    auto setPrintPages = reinterpret_cast<SetPrintPages>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_print_pages"));
+    auto setPageRanges = reinterpret_cast<SetPageRanges>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set_page_ranges"));
+    auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (!dialogSettings || !setDialogSettings || !setPrintPages || !setPageRanges || !unref) return false;
+    std::vector<PageRange> ranges;
+    for (const wxString& part : wxSplit(pages, ',')) {
+        long from = 0, to = 0;
+        if (!part.BeforeFirst('-').ToLong(&from) || !part.AfterFirst('-').ToLong(&to)) to = from;
+        ranges.push_back({int(from) - 1, int(to) - 1});
+    }
     auto settingsDefault = reinterpret_cast<SettingsDefault>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
     auto objectSet = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
     auto settingsSet = reinterpret_cast<SettingsSet>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
@@ -164,6 +188,13 @@ bool PrintThroughGtk(wxPrintDialogData& data, const wxString& path, const std::f
             // A GObject starts with its class, which starts with its type.
             const unsigned long type = **static_cast<unsigned long**>(w->data);
             if (std::string(typeName(type)) == "GtkPrintUnixDialog" && selectedPrinter(w->data)) {
+                if (!ranges.empty()) {
+                    void* chosen = dialogSettings(w->data);
+                    setPrintPages(chosen, 2);  // GTK_PRINT_PAGES_RANGES
+                    setPageRanges(chosen, ranges.data(), int(ranges.size()));
+                    setDialogSettings(w->data, chosen);
+                    unref(chosen);
+                }
                 response(w->data, -5);  // GTK_RESPONSE_OK: Print
                 answer.Stop();
                 break;
@@ -280,6 +311,67 @@ std::vector<PdfTextRun> ReadTextRuns(const wxString& path) {
     return runs;
 }
 
+// Page n of a printout as the page view draws it: into a bitmap of the page at the screen's
+// resolution, where the printout's pixels are the screen's.
+wxImage RenderPage(wxPrintout& printout, int page) {
+    const wxSize size(794, 1123);  // A4 at 96 pixels per inch
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(96, 96);
+        printout.SetPageSizePixels(size.x, size.y);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetDC(&dc);
+        printout.OnPreparePrinting();
+        int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &fromPage, &toPage);
+        printout.OnBeginPrinting();
+        if (printout.HasPage(page)) printout.OnPrintPage(page);
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Page n of a PDF file at the screen's resolution.
+wxImage PdfPageImage(const wxString& path, int page) {
+    const wxString png = path + wxString::Format("-%d.png", page);
+    wxImage image;
+    if (wxExecute(wxString::Format("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dFirstPage=%d -dLastPage=%d -o \"",
+                                   page, page) +
+                      png + "\" \"" + path + "\"",
+                  wxEXEC_SYNC | wxEXEC_NODISABLE) == 0)
+        image.LoadFile(png, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// The top and bottom edges of window frames on a page: the first rows of each band of rows that
+// hold a dark line about as long as a window is wide, with the number of such lines in the row.
+std::vector<std::pair<int, int>> FrameEdges(const wxImage& page, int width) {
+    std::vector<std::pair<int, int>> edges;
+    int lastRow = -2;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        int lines = 0;
+        for (int x = 0, run = 0; x <= page.GetWidth(); ++x) {
+            const bool dark = x < page.GetWidth() && page.GetRed(x, y) < 128 && page.GetGreen(x, y) < 128 &&
+                              page.GetBlue(x, y) < 128;
+            if (dark) {
+                ++run;
+                continue;
+            }
+            lines += std::abs(run - width) <= 3;
+            run = 0;
+        }
+        if (lines == 0) continue;
+        if (lastRow != y - 1) edges.push_back({y, lines});
+        lastRow = y;
+    }
+    return edges;
+}
+
 class PrintToPdf : public AppFrames {
 protected:
     void TearDown() override {
@@ -318,26 +410,31 @@ protected:
         FocusOn(diagram);
     }
     // The print command through GTK's print dialog into the file, as Ctrl+P prints.
-    void PrintThroughGtkInto(const wxString& path) {
+    // Pages: as PrintThroughGtk takes them. Returns whether a file was printed.
+    bool PrintThroughGtkInto(const wxString& path, const wxString& pages = wxString(), bool expectPrint = true) {
         bool printed = false;
         TQMView::PrintRun = [&](wxWindow*, wxPrintout* printout, wxPrintDialogData& data) {
-            printed = PrintThroughGtk(data, path, [&] {
-                wxPrinter printer(&data);
-                if (!printer.Print(wxTheApp->GetTopWindow(), printout, true)) return false;
-                data = printer.GetPrintDialogData();
-                return true;
-            });
+            printed = PrintThroughGtk(
+                data, path,
+                [&] {
+                    wxPrinter printer(&data);
+                    if (!printer.Print(wxTheApp->GetTopWindow(), printout, true)) return false;
+                    data = printer.GetPrintDialogData();
+                    return true;
+                },
+                pages);
             return printed;
         };
         wxCommandEvent command(wxEVT_MENU, wxID_PRINT);
         Main().ProcessWindowEvent(command);
         qmtest::Settle();
-        EXPECT_TRUE(printed) << "GTK printed nothing";
+        if (expectPrint) EXPECT_TRUE(printed) << "GTK printed nothing";
+        return printed;
     }
 
     // File > Page view, then its Print button through GTK's print dialog into the file; the
     // page view closes again.
-    void PrintFromThePageViewInto(const wxString& path) {
+    void PrintFromThePageViewInto(const wxString& path, const wxString& pages = wxString()) {
         wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
         Main().ProcessWindowEvent(command);
         qmtest::Settle();
@@ -347,11 +444,14 @@ protected:
         for (wxWindow* child : frame->GetChildren())
             if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
         ASSERT_TRUE(bar && bar->GetPrintPreview());
-        EXPECT_TRUE(PrintThroughGtk(bar->GetPrintPreview()->GetPrintDialogData(), path, [&] {
-            wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
-            bar->ProcessWindowEvent(print);
-            return true;
-        }));
+        EXPECT_TRUE(PrintThroughGtk(
+            bar->GetPrintPreview()->GetPrintDialogData(), path,
+            [&] {
+                wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+                bar->ProcessWindowEvent(print);
+                return true;
+            },
+            pages));
         frame->Close(true);
         qmtest::Settle();
     }
@@ -393,6 +493,57 @@ TEST_F(PrintToPdf, TwoPagesWithADiagramAndAPictureThenALandscapeDiagramPage) {
     ASSERT_EQ(1u, chartPages.size());
     EXPECT_GT(chartPages[0].width, chartPages[0].height) << "landscape";
     EXPECT_EQ(wxPORTRAIT, View()->printData->GetOrientation());
+}
+
+// A range chosen under Pages in GTK's print dialog prints the pages it names: a later page alone
+// too, numbered in its header as in the page view, with Ctrl+P as from the page view. A range
+// beyond the last page prints nothing and says why.
+TEST_F(PrintToPdf, APageRangeChosenInThePrintDialogPrintsThosePages) {
+    Editor().InsertText(L"f(x)=x^2\r\n", false, false, false);
+    Editor().InsertPageBreak();
+    Editor().InsertText(L"g(x)=2*x", false, false, false);
+    qmtest::Settle();
+    FocusOn(Editor());
+    const struct {
+        const char* pages;
+        bool fromPageView;
+        size_t count;
+        const char* text;    // on the file's first page
+        const char* header;  // likewise
+        const char* absent;
+    } cases[] = {{"2", false, 1, "g(x)", "Page 2", "f(x)"},
+                 {"2", true, 1, "g(x)", "Page 2", "f(x)"},
+                 {"1-2", false, 2, "f(x)", "Page 1", "g(x)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pages) + (c.fromPageView ? " from the page view" : " with Ctrl+P"));
+        const wxString path = folder_ / wxString::Format("pages-%s-%d.pdf", c.pages, int(c.fromPageView));
+        if (c.fromPageView) {
+            ASSERT_NO_FATAL_FAILURE(PrintFromThePageViewInto(path, c.pages));
+            FocusOn(Editor());
+        } else if (!PrintThroughGtkInto(path, c.pages)) {
+            continue;
+        }
+        EXPECT_EQ(c.count, ReadPages(path).size());
+        std::string text;
+        for (const PdfTextLine& line : ReadTextLines(path)) text += line.text + "\n";
+        EXPECT_NE(std::string::npos, text.find(c.text)) << text;
+        EXPECT_NE(std::string::npos, text.find(c.header)) << text;
+        EXPECT_EQ(std::string::npos, text.find(c.absent)) << text;
+    }
+
+    std::vector<wxString> messages;
+    ModalAnswer answer([&](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return int(wxID_NONE);  // the print dialog shows
+        messages.push_back(box->GetMessage());
+        return int(wxID_OK);
+    });
+    const wxString beyond = folder_ / "pages-3.pdf";
+    EXPECT_FALSE(PrintThroughGtkInto(beyond, "3", false));
+    qmtest::Settle();
+    ASSERT_EQ(1u, messages.size()) << "no word why nothing was printed";
+    EXPECT_TRUE(messages[0].Contains("2")) << messages[0] << ": the last page";
+    EXPECT_FALSE(wxFileExists(beyond) && wxFileName::GetSize(beyond) > 0);
 }
 
 // The trace readouts of both diagrams stand below the printed diagrams, inside the page.
@@ -886,6 +1037,111 @@ TEST_F(PrintToPdf, OverlappingWindowsPrintAsTheScreenShowsThem) {
         EXPECT_GT(inkIn(screen, c.area), 10) << "on the screen";
         EXPECT_GT(inkIn(page, wxRect(c.area.GetTopLeft() + shift, c.area.GetSize())), 10) << "on paper";
     }
+}
+
+// Two equations windows whose top edges lie a few pixels under a page-break line print where
+// the page view shows them: on the page the break ends and, cut by its top margin, on the next.
+TEST_F(PrintToPdf, WindowsJustUnderAPageBreakPrintOnThePagesOfThePageView) {
+    std::wstring text;
+    for (int n = 1; n <= 8; ++n) text += L"Line " + std::to_wstring(n) + L"\r\n";
+    Editor().InsertText(text.c_str(), false, false, false);
+    Editor().InsertPageBreak();
+    Editor().InsertText(L"after the break", false, false, false);
+    Editor().ScrollToLine(1, false);
+    qmtest::Settle();
+    // The document's diagram small and aside, its lines shorter than the windows' frames.
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->SetSize(500, 10, 150, 100);
+    const int breakLine = 9;
+    // The screen draws the page-break line in the middle of its line.
+    const int breakY = (Editor().GetLineTop(breakLine) + Editor().GetLineTop(breakLine + 1)) / 2 - 1 - Editor().TopOffset();
+    constexpr int Width = 200;
+    for (int k = 0; k < 2; ++k) {
+        FocusOn(Editor());
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        TQMEquationsControl* window = nullptr;
+        for (wxWindow* child : Editor().GetChildren())
+            if (auto* made = dynamic_cast<TQMEquationsControl*>(child); made && made->GetPosition().x != 20 + 240 * (1 - k))
+                window = made;
+        ASSERT_NE(nullptr, window);
+        window->SetSize(20 + 240 * k, breakY + 3, Width, 60);
+        qmtest::Settle();
+        wxUIActionSimulator().Text(k == 0 ? "a=1" : "b=2");
+        qmtest::Settle();
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "screen");
+    FocusOn(Editor());
+
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+    ASSERT_TRUE(frame);
+    wxPrintPreviewBase* shown = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown = bar->GetPrintPreview();
+    ASSERT_TRUE(shown && shown->GetPrintout());
+    const wxImage viewed[] = {RenderPage(*shown->GetPrintout(), 1), RenderPage(*shown->GetPrintout(), 2)};
+    frame->Close(true);
+    qmtest::Settle();
+
+    FocusOn(Editor());
+    const wxString path = folder_ / "break.pdf";
+    PrintThroughGtkInto(path);
+    ASSERT_EQ(2u, ReadPages(path).size());
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const wxImage printed = PdfPageImage(path, page);
+        ASSERT_TRUE(printed.IsOk());
+        qmtest::SaveImage(viewed[page - 1], "viewed-" + std::to_string(page));
+        qmtest::SaveImage(printed, "printed-" + std::to_string(page));
+        const auto inView = FrameEdges(viewed[page - 1], Width), onPaper = FrameEdges(printed, Width);
+        std::string edges = "page view:";
+        for (const auto& e : inView) edges += " " + std::to_string(e.second) + " at " + std::to_string(e.first);
+        edges += "; printed:";
+        for (const auto& e : onPaper) edges += " " + std::to_string(e.second) + " at " + std::to_string(e.first);
+        EXPECT_FALSE(inView.empty()) << "both windows reach onto each page\n" << edges;
+        ASSERT_EQ(inView.size(), onPaper.size()) << edges;
+        for (size_t k = 0; k < inView.size(); ++k) {
+            EXPECT_EQ(inView[k].second, onPaper[k].second) << edges;
+            EXPECT_NEAR(inView[k].first, onPaper[k].first, 3) << edges;
+        }
+    }
+}
+
+// A text without any page with content (no text, no window) shows one page with its header in
+// the page view, and printing it writes nothing and says why.
+TEST_F(PrintToPdf, NothingToPrintIsSaidAndThePageViewShowsAnEmptyPage) {
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->Destroy();
+    qmtest::Settle();
+    FocusOn(Editor());
+    std::vector<wxString> messages;
+    ModalAnswer answer([&](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return int(wxID_NONE);  // the print dialog shows
+        messages.push_back(box->GetMessage());
+        return int(wxID_OK);
+    });
+    const wxString path = folder_ / "empty.pdf";
+    EXPECT_FALSE(PrintThroughGtkInto(path, wxString(), false));
+    qmtest::Settle();
+    ASSERT_EQ(1u, messages.size()) << "no word why nothing was printed";
+    EXPECT_TRUE(messages[0].Contains("content")) << messages[0];
+    EXPECT_FALSE(wxFileExists(path) && wxFileName::GetSize(path) > 0);
+
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+    ASSERT_TRUE(frame);
+    qmtest::SaveScreenshot(*frame.get(), "page-view");
+    frame->Close(true);
+    qmtest::Settle();
 }
 
 }  // namespace

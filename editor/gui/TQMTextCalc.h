@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class TQMTextCalc : public wxWindow, public TextMeasurer {
 public:
@@ -35,7 +36,8 @@ public:
                 const wxString& name = "TQMTextCalc");
     ~TQMTextCalc() override;
     // The editor paints its whole area itself, in the window colour unless another is set
-    // (PaperAttributes).
+    // (PaperAttributes). Every device made for the window (each paint, each measuring) asks
+    // for them, and asking the theme is dear: they are kept until the system colours change.
     wxVisualAttributes GetDefaultAttributes() const override;
 
     void HideCaret();
@@ -157,6 +159,7 @@ private:
     std::wstring deviceDescription_;
     long long deviceMeasurements_ = 0;
 
+    mutable std::optional<wxVisualAttributes> defaultAttributes_;
     std::unique_ptr<wxDC> ownedMeasuringDC_;
     wxBitmap measureBitmap_;
     int measuringDepth_ = 0;

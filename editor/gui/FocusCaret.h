@@ -8,11 +8,12 @@
 // its window has the focus (an editor without the focus draws its own grey mark) and blinks at
 // the system's rate; a move or a show starts it on at once.
 
+#include "platform/gui/QuietTimer.h"
+
 #include <wx/window.h>
 #include <wx/caret.h>
 #include <wx/dc.h>
 #include <wx/region.h>
-#include <wx/timer.h>
 
 class FocusCaret : public wxCaret {
 public:
@@ -34,15 +35,6 @@ protected:
     void DoSize() override;
 
 private:
-    class BlinkTimer : public wxTimer {
-    public:
-        explicit BlinkTimer(FocusCaret& caret) : caret_(caret) {}
-        void Notify() override { caret_.Blink(); }
-
-    private:
-        FocusCaret& caret_;
-    };
-
     // Where the caret should show now; empty while it is hidden or blinked out.
     wxRect Wanted() const;
     // The part of r that no child window of the caret's window covers. A page may hold
@@ -61,7 +53,8 @@ private:
     void Sync();
     void Blink();
 
-    BlinkTimer timer_{*this};
+    // Blinks change nothing that menus or tool bars show: they leave the idle work asleep.
+    QuietTimer timer_{[this] { Blink(); }};
     bool focused_ = false;
     bool on_ = true;
     bool syncQueued_ = false;

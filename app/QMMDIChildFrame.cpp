@@ -38,6 +38,16 @@ QMMDIChildFrame::QMMDIChildFrame(wxDocument* document, wxView* view, wxMDIParent
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                          wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame") {}
 
+wxVisualAttributes QMMDIChildFrame::GetDefaultAttributes() const {
+    if (!defaultAttributes_) defaultAttributes_ = wxDocMDIChildFrame::GetDefaultAttributes();
+    return *defaultAttributes_;
+}
+
+void QMMDIChildFrame::OnSysColourChanged(wxSysColourChangedEvent& event) {
+    defaultAttributes_.reset();
+    event.Skip();
+}
+
 // The file history keeps a pointer to each File menu it fills.
 QMMDIChildFrame::~QMMDIChildFrame() {
     wxMenuBar* bar = GetMenuBar();
@@ -111,5 +121,6 @@ void QMMDIChildFrame::OnIdle(wxIdleEvent& event) {
 wxBEGIN_EVENT_TABLE(QMMDIChildFrame, wxDocMDIChildFrame)
     EVT_SIZE(QMMDIChildFrame::OnSize)
     EVT_IDLE(QMMDIChildFrame::OnIdle)
+    EVT_SYS_COLOUR_CHANGED(QMMDIChildFrame::OnSysColourChanged)
 wxEND_EVENT_TABLE()
 // clang-format on

@@ -7,6 +7,8 @@
 #include <wx/docmdi.h>
 #include <wx/weakref.h>
 
+#include <optional>
+
 class TQMEdit;
 class wxPanel;
 
@@ -35,12 +37,20 @@ public:
     wxWeakRef<wxWindow> panel;
     size_t childCount = 0;
 
+    // The toolkit erases the frame's background at every paint of the editor, even one of the
+    // caret's few pixels, and asks for the frame's font and colours each time; asking the
+    // theme is dear, so they are kept until the system colours change.
+    wxVisualAttributes GetDefaultAttributes() const override;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
     void OnSize(wxSizeEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+
+    mutable std::optional<wxVisualAttributes> defaultAttributes_;
 
     wxDECLARE_EVENT_TABLE();
 };

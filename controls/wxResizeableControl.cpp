@@ -60,6 +60,12 @@ wxVisualAttributes wxResizeableControl::GetDefaultAttributes() const
     return PaperAttributes(wxWindow::GetDefaultAttributes());
 }
 
+void wxResizeableControl::UpdateWindowUI(long flags)
+{
+    if (flags & wxUPDATE_UI_FROMIDLE) return;
+    wxWindow::UpdateWindowUI(flags);
+}
+
 void wxResizeableControl::Init()
 {
     // The window paints every pixel itself (content, then the inverted shapes).

@@ -27,6 +27,10 @@ public:
     void SetFocus() override;
     // The window colour, as for all paper on the page (PaperAttributes).
     wxVisualAttributes GetDefaultAttributes() const override;
+    // A page window has no update-UI rule of its own (the rules are the commands' of menus and
+    // tool bars), yet at every idle time the toolkit would send one for it up through the
+    // document's routing, for each window in view: only an explicit update is sent.
+    void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
 
     // The value of CursorId when no stock cursor is set.
     static constexpr int NoStockCursor = -1;

@@ -208,6 +208,7 @@ private:
     };
 
     void OnPaint(wxPaintEvent& event);
+    void PaintCaret(wxDC& dc);
     void OnSize(wxSizeEvent& event);
     // Lays the selection's lines (the caret line when it is empty) out at zoom 1, asks open for
     // a device of their picture's size and draws them into it; the screen layout is restored.

@@ -4,11 +4,11 @@
 
 #include "controls/wxResizeableControl.h"
 #include "editor/DisplayString.h"
+#include "editor/gui/FocusCaret.h"
 #include "editor/gui/HalfLineUnit.h"
 #include "editor/gui/TQMEdit.h"
 #include "platform/gui/ManyChildren.h"
 
-#include <wx/caret.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 
 namespace {
@@ -64,16 +63,13 @@ void TQMEdit::OnPaint(wxPaintEvent&)
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     if (printLayout_) return;
-    LetInChildrenInView();
-    ++paints_;
-    // The caret is drawn straight onto the window over the painted text: it is hidden while a
-    // paint covers it. Hiding and showing it reads back and writes the pixels under it.
-    std::optional<wxCaretSuspend> suspend;
-    if (const wxCaret* caret = GetCaret();
-        caret && GetUpdateRegion().Contains(wxRect(caret->GetPosition(), caret->GetSize())) != wxOutRegion)
-        suspend.emplace(this);
-    inPaint_ = true;
     const wxRect area = GetUpdateRegion().GetBox();
+    // A blink of the caret shows no new part of the page: the windows out of view stay out.
+    if (const wxCaret* caret = GetCaret();
+        !caret || !wxRect(caret->GetPosition(), caret->GetSize()).Contains(area))
+        LetInChildrenInView();
+    ++paints_;
+    inPaint_ = true;
     paintedPixels_ += static_cast<long long>(area.width) * area.height;
     paintLeft_ = area.GetLeft();
     paintRight_ = area.GetRight();
@@ -83,6 +79,7 @@ void TQMEdit::OnPaint(wxPaintEvent&)
         // A strip beside the text (where the toolkit fades its scroll bars in and out) needs
         // neither fonts nor measuring.
         DrawPageGuides(dc, area);
+        PaintCaret(dc);
         inPaint_ = false;
         return;
     }
@@ -94,7 +91,14 @@ void TQMEdit::OnPaint(wxPaintEvent&)
         EndDrawingOn();
     else
         ReleaseMeasuringDC(previous);
+    PaintCaret(dc);
     inPaint_ = false;
+}
+
+void TQMEdit::PaintCaret(wxDC& dc)
+{
+    // Last, over the text; the toolkit paints the page windows over it afterwards.
+    if (auto* caret = dynamic_cast<FocusCaret*>(GetCaret())) caret->Paint(dc, GetUpdateRegion());
 }
 
 bool TQMEdit::LineLeftOfPaintArea(int index)

@@ -50,11 +50,16 @@ void TQMTextCalc::Init()
         if (ppi.y > 0) ppiY_ = ppi.y;
     }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        defaultAttributes_.reset();
+        event.Skip();
+    });
 }
 
 wxVisualAttributes TQMTextCalc::GetDefaultAttributes() const
 {
-    return PaperAttributes(wxWindow::GetDefaultAttributes());
+    if (!defaultAttributes_) defaultAttributes_ = PaperAttributes(wxWindow::GetDefaultAttributes());
+    return *defaultAttributes_;
 }
 
 TQMTextCalc::~TQMTextCalc()

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class TQMTextCalc : public wxWindow, public TextMeasurer {
 public:
@@ -36,7 +37,8 @@ public:
                 const wxString& name = "TQMTextCalc");
     ~TQMTextCalc() override;
     // The editor paints its whole area itself, in the window colour unless another is set
-    // (PaperAttributes).
+    // (PaperAttributes). Every device made for the window (each paint, each measuring) asks
+    // for them, and asking the theme is dear: they are kept until the system colours change.
     wxVisualAttributes GetDefaultAttributes() const override;
 
     void HideCaret();
@@ -164,6 +166,7 @@ private:
 
     // The window whose client DC measures; null: a memory DC.
     wxWindow* ScreenMeasurer();
+    mutable std::optional<wxVisualAttributes> defaultAttributes_;
     std::unique_ptr<wxDC> ownedMeasuringDC_;
     wxWeakRef<wxWindow> measureAs_;
     wxBitmap measureBitmap_;

@@ -4,6 +4,7 @@
 #include "editor/gui/TQMEdit.h"
 #include "tests/gui_support/GuiTest.h"
 
+#include <wx/caret.h>
 #include <wx/dcmemory.h>
 #include <wx/xrc/xmlres.h>
 
@@ -11,11 +12,15 @@
 #include <vector>
 
 // A shown editor filling the test page, with the text set line by line (the editing commands
-// come later) and the parent counting the editor's modified notifications.
+// come later) and the parent counting the editor's modified notifications. The caret does not
+// blink unless a test asks for the system's rate: each blink is a small paint of the editor,
+// which would upset the tests that count paints.
 class EditorTest : public qmtest::GuiTest {
 protected:
     void SetUp() override
     {
+        systemBlinkTime = wxCaret::GetBlinkTime();
+        wxCaret::SetBlinkTime(0);
         qmtest::GuiTest::SetUp();
         Page().Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++modifiedNotes; },
                     XRCID("ICM_SETMODIFIED"));
@@ -24,6 +29,13 @@ protected:
                              EditMode::FunctionEditor);
         qmtest::Settle();
     }
+
+    void TearDown() override
+    {
+        qmtest::GuiTest::TearDown();
+        wxCaret::SetBlinkTime(systemBlinkTime);
+    }
+    void BlinkAtTheSystemsRate() { wxCaret::SetBlinkTime(systemBlinkTime); }
 
     // Replaces the text (of another editor when given); lines may hold format codes (L"\f1..."
     // etc).
@@ -108,6 +120,7 @@ protected:
 
     TQMEdit* editor = nullptr;
     int modifiedNotes = 0;
+    int systemBlinkTime = 0;
 };
 
 // A page window of one flat colour.

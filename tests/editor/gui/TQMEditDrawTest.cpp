@@ -125,7 +125,7 @@ TEST_F(DrawTest, ShowsTheCaretOfAnEditorWithoutFocus)
         << caret.x << "," << caret.y;
 }
 
-TEST_F(DrawTest, TheToolkitCaretIsDrawnOnceTheEditorGainsTheFocus)
+TEST_F(DrawTest, TheCaretIsDrawnOnceTheEditorGainsTheFocus)
 {
     // A new editor, kept hidden while its text is set, as a document's windows are built.
     Page().SetFocus();
@@ -168,6 +168,38 @@ TEST_F(DrawTest, TheToolkitCaretIsDrawnOnceTheEditorGainsTheFocus)
     EXPECT_TRUE(caret->IsDrawn());
     EXPECT_EQ(editor->CaretPixel(), caret->GetPosition());
     wxCaret::SetBlinkTime(blink);
+}
+
+// The focused editor's caret blinks where the keys put it, and only there.
+TEST_F(DrawTest, TheCaretBlinksWhereTheKeysPutIt)
+{
+    BlinkAtTheSystemsRate();
+    SetText({L"a = 1", L"b = 22"});
+    editor->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    ui.MoveTo(*editor, wxPoint(300, 300));
+    ui.Key(WXK_END);
+    qmtest::Settle();
+    const wxPoint left = editor->CaretPixel();
+    ui.Key(WXK_DOWN);
+    ui.Key(WXK_END);
+    qmtest::Settle();
+    const wxPoint at = editor->CaretPixel();
+    EXPECT_EQ((TextPos{6, 2}), editor->Selection().end);
+    EXPECT_GT(at.y, left.y);
+    EXPECT_EQ(at, editor->GetCaret()->GetPosition());
+    ASSERT_GT(wxCaret::GetBlinkTime(), 0);
+    int on = 0, off = 0, behind = 0;
+    for (wxStopWatch clock; clock.Time() < 3 * wxCaret::GetBlinkTime();) {
+        const wxImage shown = qmtest::CaptureClient(*editor);
+        const bool drawn = Near(shown, at.x, at.y + 3, *wxBLACK);
+        if (drawn && on++ == 0) qmtest::SaveImage(shown, "on");
+        off += !drawn;
+        behind += Near(shown, left.x, left.y + 3, *wxBLACK);
+    }
+    EXPECT_GT(on, 0);
+    EXPECT_GT(off, 0);
+    EXPECT_EQ(0, behind);
 }
 
 TEST_F(DrawTest, BracketsOfALaidOutLineAreDrawnTall)
@@ -214,6 +246,8 @@ TEST_F(DrawTest, DeletingKeysRepaintTheirLineOnce)
         editor->Selection().Set(TextPos{3, 3}, TextPos{3, 3}, false);
         editor->SetFocus();
         ui.MoveTo(*editor, wxPoint(editor->GetClientSize().x - 20, Top(3) + 2));
+        // The caret drawn where the selection puts it, as a user meets it.
+        editor->Refresh();
         qmtest::Settle();
         const long long paints = editor->Paints();
         const long long drawn = editor->LinesDrawn();
@@ -534,10 +568,10 @@ TEST_F(DrawTest, APaintBesideTheTextWalksOnlyTheCaretLine)
     EXPECT_GT(strip(wxRect(TQMEdit::LeftMargin, 0, 40, client.y)), 10);
 }
 
-// The caret blinks by itself, without a paint of the editor; and the windows the editor holds
-// back out of view (as a document of many diagrams opens) get no idle time at its blinks, while
-// those in view do.
-TEST_F(DrawTest, ABlinkingCaretTouchesNeitherTheTextNorWindowsOutOfView)
+// A blink of the caret repaints the caret's rectangle and nothing else: the caret line alone is
+// walked; and the windows the editor holds back out of view (as a document of many diagrams
+// opens) get no idle time at its blinks, while those in view do.
+TEST_F(DrawTest, ABlinkingCaretRepaintsOnlyItselfAndTouchesNoWindowOutOfView)
 {
     editor->HoldBackChildren(true);
     int idles[2] = {0, 0};
@@ -550,6 +584,7 @@ TEST_F(DrawTest, ABlinkingCaretTouchesNeitherTheTextNorWindowsOutOfView)
     }
     editor->HoldBackChildren(false);
     editor->LetInChildrenInView();
+    BlinkAtTheSystemsRate();
     editor->SetFocus();
     qmtest::Settle();
     idles[0] = idles[1] = 0;
@@ -558,8 +593,15 @@ TEST_F(DrawTest, ABlinkingCaretTouchesNeitherTheTextNorWindowsOutOfView)
         if (child->GetPosition().y > 10000) far = dynamic_cast<FlatControl*>(child);
     ASSERT_NE(nullptr, far);
     const long long paints = editor->Paints();
-    qmtest::Pump(1500);
-    EXPECT_EQ(paints, editor->Paints());
+    const long long pixels = editor->PaintedPixels();
+    const long long lines = editor->LinesDrawn();
+    ASSERT_GT(wxCaret::GetBlinkTime(), 0);
+    qmtest::Pump(3 * wxCaret::GetBlinkTime());
+    const long long blinks = editor->Paints() - paints;
+    EXPECT_GE(blinks, 2);
+    const wxSize caret = editor->GetCaret()->GetSize();
+    EXPECT_LE(editor->PaintedPixels() - pixels, blinks * caret.x * caret.y);
+    EXPECT_LE(editor->LinesDrawn() - lines, blinks);
     EXPECT_GT(idles[0], 0);
     EXPECT_EQ(0, idles[1]);
     // Once in view, the window is let in with the next paint and has its idle time again.

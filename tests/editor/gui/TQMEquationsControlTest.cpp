@@ -2,8 +2,12 @@
 #include "editor/gui/EditServices.h"
 #include "editor/gui/TQMEquationsControl.h"
 
+#include <wx/caret.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -290,6 +294,65 @@ TEST_F(EquationsTest, TextJoinsTheLinesAndDrawingShiftsItInside)
     EXPECT_EQ(0, margin);
     if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
         image.SaveFile(wxString(dir) + "/EquationsTest.DrawContent.png", wxBITMAP_TYPE_PNG);
+}
+
+// What the screen shows in the window's rectangle.
+wxImage GrabScreen(const wxRect& screenRect)
+{
+    wxBitmap shot(screenRect.GetSize(), 24);
+    {
+        wxScreenDC from;
+        wxMemoryDC to(shot);
+        to.Blit(0, 0, screenRect.width, screenRect.height, &from, screenRect.x, screenRect.y);
+    }
+    return shot.ConvertToImage();
+}
+
+// The editor's caret at the end of a line that an enlarged window covers blinks on and off
+// beneath the window: nothing of it shows through, at any time.
+TEST_F(EquationsTest, TheEditorsCaretDoesNotShowThroughACoveringWindow)
+{
+    BlinkAtTheSystemsRate();
+    SetText({L"a = 1", L"b = 2", L"f(x) = x^2 + 3*x - 7 + 11*x^3 - 5*x^4", L"c = 3", L"d = 4"});
+    SetPane({L"[U] = [R]*[I]", L"[P] = [U]*[I]"});
+    // Selected, its right middle handle dragged out over the ends of the editor's lines.
+    window->Pane()->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return window->IsSelected(); }));
+    ui.Drag(*window, wxPoint(195, 50), wxPoint(495, 50));
+    ASSERT_EQ(wxSize(500, 100), window->GetSize());
+    const int u = editor->HalfUnit();
+    const int row = editor->GetLineTop(3, 0) - editor->TopOffset() + u;
+    ASSERT_TRUE(window->GetRect().Contains(wxPoint(300, row)));
+    // Right of the window on line 3's row (the first click gives the editor the focus): the
+    // caret goes to the line's end, under the window.
+    const wxPoint beside(window->GetRect().GetRight() + 40, row);
+    ui.Click(*editor, beside);
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    ui.Click(*editor, beside);
+    EXPECT_EQ(3, editor->Selection().end.line);
+    const wxCaret* caret = editor->GetCaret();
+    ASSERT_NE(nullptr, caret);
+    ASSERT_TRUE(caret->IsVisible());
+    const wxRect caretRect(caret->GetPosition(), caret->GetSize());
+    ASSERT_TRUE(window->GetRect().Contains(caretRect)) << caretRect.x << "," << caretRect.y;
+    ASSERT_GT(wxCaret::GetBlinkTime(), 0);
+
+    // The pane's text ends left of the caret: whatever is dark there, in any grab over several
+    // blink periods, is the editor's caret showing through.
+    const wxRect underWindow(caretRect.GetPosition() - window->GetPosition(), caretRect.GetSize());
+    const wxRect onScreen = window->GetScreenRect();
+    int grabsWithCaret = 0;
+    for (wxStopWatch clock; clock.Time() < 4 * wxCaret::GetBlinkTime();) {
+        qmtest::Pump(40);
+        const wxImage grab = GrabScreen(onScreen);
+        bool dark = false;
+        for (int y = underWindow.y; y <= underWindow.GetBottom(); ++y)
+            for (int x = underWindow.x; x <= underWindow.GetRight(); ++x)
+                dark = dark ||
+                       std::min({grab.GetRed(x, y), grab.GetGreen(x, y), grab.GetBlue(x, y)}) < 160;
+        if (dark && !grabsWithCaret++) qmtest::SaveImage(grab, "caret-through");
+    }
+    EXPECT_EQ(0, grabsWithCaret);
 }
 
 } // namespace

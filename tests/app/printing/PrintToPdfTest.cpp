@@ -836,11 +836,8 @@ TEST_F(PrintToPdf, AScrolledEquationsWindowPrintsWhatItShows) {
     const wxString path = folder_ / "equations.pdf";
     PrintInto(path);
     // The page at the screen's resolution, where the printout's pixels are the screen's.
-    const wxString png = folder_ / "equations.png";
-    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dLastPage=1 -o \"" + png + "\" \"" + path + "\"",
-                           wxEXEC_SYNC | wxEXEC_NODISABLE));
-    wxImage page;
-    ASSERT_TRUE(page.LoadFile(png, wxBITMAP_TYPE_PNG));
+    const wxImage page = PdfPageImage(path, 1);
+    ASSERT_TRUE(page.IsOk());
     qmtest::SaveImage(page, "page");
     const auto dark = [&](int x, int y) {
         return page.GetRed(x, y) < 128 && page.GetGreen(x, y) < 128 && page.GetBlue(x, y) < 128;
@@ -985,11 +982,8 @@ TEST_F(PrintToPdf, OverlappingWindowsPrintAsTheScreenShowsThem) {
     const wxString path = folder_ / "overlap.pdf";
     PrintInto(path);
     // The page at the screen's resolution, where the printout's pixels are the screen's.
-    const wxString png = folder_ / "overlap.png";
-    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r96 -dLastPage=1 -o \"" + png + "\" \"" + path + "\"",
-                           wxEXEC_SYNC | wxEXEC_NODISABLE));
-    wxImage page;
-    ASSERT_TRUE(page.LoadFile(png, wxBITMAP_TYPE_PNG));
+    const wxImage page = PdfPageImage(path, 1);
+    ASSERT_TRUE(page.IsOk());
     qmtest::SaveImage(page, "page");
     const wxImage screen = qmtest::CaptureClient(Editor());
 

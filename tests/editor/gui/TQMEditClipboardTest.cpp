@@ -114,6 +114,22 @@ std::string WithoutTitle(std::string svg)
     return svg;
 }
 
+// The PNG flavour another program reads, which must hold the pixels of the metafile drawn at
+// Copy; its bytes go to *bytes.
+void ExpectPngFlavourOf(const EnhMetaFile& drawn, wxSize size, const wxString& screenshot, std::string* bytes)
+{
+    const std::string pngBytes = OtherReads("image/png");
+    if (bytes) *bytes = pngBytes;
+    wxMemoryInputStream pngStream(pngBytes.data(), pngBytes.size());
+    const wxImage image(pngStream, wxBITMAP_TYPE_PNG);
+    const wxImage expected = PictureClipboard::MetafileAsBitmap(drawn, size).ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(expected.GetSize(), image.GetSize());
+    EXPECT_EQ(0, std::memcmp(expected.GetData(), image.GetData(), 3u * image.GetWidth() * image.GetHeight()));
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
+        image.SaveFile(wxString(dir) + "/ClipboardTest." + screenshot + ".png", wxBITMAP_TYPE_PNG);
+}
+
 struct OtherProgramText {
     std::string bytes;
     std::wstring pasted;
@@ -456,15 +472,8 @@ TEST_F(ClipboardTest, EveryPictureFlavourIsMadeWhenAnotherProgramAsksAndShowsThe
     EXPECT_FALSE(OwnLazyFlavour(png)->Made());
     EXPECT_FALSE(OwnLazyFlavour(PictureClipboard::SvgFormat())->Made());
 
-    const std::string pngBytes = OtherReads("image/png");
-    wxMemoryInputStream pngStream(pngBytes.data(), pngBytes.size());
-    const wxImage image(pngStream, wxBITMAP_TYPE_PNG);
-    const wxImage expected = PictureClipboard::MetafileAsBitmap(drawn, size).ConvertToImage();
-    ASSERT_TRUE(image.IsOk());
-    ASSERT_EQ(expected.GetSize(), image.GetSize());
-    EXPECT_EQ(0, std::memcmp(expected.GetData(), image.GetData(), 3u * image.GetWidth() * image.GetHeight()));
-    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
-        image.SaveFile(wxString(dir) + "/ClipboardTest.requested-picture.png", wxBITMAP_TYPE_PNG);
+    std::string pngBytes;
+    ExpectPngFlavourOf(drawn, size, "requested-picture", &pngBytes);
     // Asked again, the flavour gives the bytes it made the first time.
     EXPECT_EQ(pngBytes, OtherReads("image/png"));
 
@@ -616,16 +625,7 @@ TEST_F(ClipboardTest, ThePictureIsTheCopiedOneWhenTheEditorChangesOrClosesBefore
         const size_t windows = wxTopLevelWindows.size();
 
         EXPECT_TRUE(BytesOf(drawn) == OtherReads("image/x-emf"));
-        const std::string pngBytes = OtherReads("image/png");
-        wxMemoryInputStream pngStream(pngBytes.data(), pngBytes.size());
-        const wxImage image(pngStream, wxBITMAP_TYPE_PNG);
-        const wxImage expected = PictureClipboard::MetafileAsBitmap(drawn, size).ConvertToImage();
-        ASSERT_TRUE(image.IsOk());
-        ASSERT_EQ(expected.GetSize(), image.GetSize());
-        EXPECT_EQ(0, std::memcmp(expected.GetData(), image.GetData(), 3u * image.GetWidth() * image.GetHeight()));
-        if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
-            image.SaveFile(wxString(dir) + "/ClipboardTest.picture-after-" + (close ? "close" : "change") + ".png",
-                           wxBITMAP_TYPE_PNG);
+        ExpectPngFlavourOf(drawn, size, wxString("picture-after-") + (close ? "close" : "change"), nullptr);
         EXPECT_EQ(WithoutTitle(PictureClipboard::SvgBytes(drawn, size)), WithoutTitle(OtherReads("image/svg+xml")));
         EXPECT_EQ(windows, wxTopLevelWindows.size()) << "the editor that drew the picture stayed";
         if (!close) source->Destroy();

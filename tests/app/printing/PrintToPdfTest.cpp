@@ -495,6 +495,16 @@ TEST_F(PrintToPdf, TwoPagesWithADiagramAndAPictureThenALandscapeDiagramPage) {
     EXPECT_EQ(wxPORTRAIT, View()->printData->GetOrientation());
 }
 
+// Answers every message box with OK and keeps its text; other dialogs (the print dialog) show.
+ModalAnswer AnswerMessagesInto(std::vector<wxString>& messages) {
+    return ModalAnswer([&messages](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return int(wxID_NONE);
+        messages.push_back(box->GetMessage());
+        return int(wxID_OK);
+    });
+}
+
 // A range chosen under Pages in GTK's print dialog prints the pages it names: a later page alone
 // too, numbered in its header as in the page view, with Ctrl+P as from the page view. A range
 // beyond the last page prints nothing and says why.
@@ -532,12 +542,7 @@ TEST_F(PrintToPdf, APageRangeChosenInThePrintDialogPrintsThosePages) {
     }
 
     std::vector<wxString> messages;
-    ModalAnswer answer([&](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return int(wxID_NONE);  // the print dialog shows
-        messages.push_back(box->GetMessage());
-        return int(wxID_OK);
-    });
+    ModalAnswer answer = AnswerMessagesInto(messages);
     const wxString beyond = folder_ / "pages-3.pdf";
     EXPECT_FALSE(PrintThroughGtkInto(beyond, "3", false));
     qmtest::Settle();
@@ -1115,12 +1120,7 @@ TEST_F(PrintToPdf, NothingToPrintIsSaidAndThePageViewShowsAnEmptyPage) {
     qmtest::Settle();
     FocusOn(Editor());
     std::vector<wxString> messages;
-    ModalAnswer answer([&](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return int(wxID_NONE);  // the print dialog shows
-        messages.push_back(box->GetMessage());
-        return int(wxID_OK);
-    });
+    ModalAnswer answer = AnswerMessagesInto(messages);
     const wxString path = folder_ / "empty.pdf";
     EXPECT_FALSE(PrintThroughGtkInto(path, wxString(), false));
     qmtest::Settle();

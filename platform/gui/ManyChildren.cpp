@@ -23,12 +23,43 @@ Function Gtk(const char* name) {
 
 }  // namespace
 
+#ifdef __WXGTK__
+namespace {
+
+// Turns a GTK scrolled window's overlay scroll bars on or off; whether the widget is a scrolled
+// window that had them on.
+bool SetOverlayScrolling(void* widget, bool on) {
+    using Type = unsigned long (*)();
+    using IsA = int (*)(void* instance, unsigned long type);
+    using Get = int (*)(void* scrolled);
+    using Set = void (*)(void* scrolled, int on);
+    static const auto type = Gtk<Type>("gtk_scrolled_window_get_type");
+    static const auto isA = Gtk<IsA>("g_type_check_instance_is_a");
+    static const auto get = Gtk<Get>("gtk_scrolled_window_get_overlay_scrolling");
+    static const auto set = Gtk<Set>("gtk_scrolled_window_set_overlay_scrolling");
+    if (!type || !isA || !get || !set || !isA(widget, type())) return false;
+    const bool was = get(widget) != 0;
+    set(widget, on);
+    return was;
+}
+
+}  // namespace
+#endif
+
 void HideAndRelease(wxWindow& window) {
     window.Hide();
 #ifdef __WXGTK__
     using Unrealize = void (*)(void* widget);
     static const auto unrealize = Gtk<Unrealize>("gtk_widget_unrealize");
-    if (unrealize && window.GetHandle()) unrealize(window.GetHandle());
+    void* widget = window.GetHandle();
+    if (!unrealize || !widget) return;
+    // A scrolled window that gives up its native window forgets its overlay scroll bars but
+    // leaves them listening to its scroll positions, so that a position set before it shows
+    // again reaches bars that are gone (GTK criticals). Turned off first, the bars are taken
+    // down whole; turned on again, they come back with the native window.
+    const bool overlay = SetOverlayScrolling(widget, false);
+    unrealize(widget);
+    if (overlay) SetOverlayScrolling(widget, true);
 #endif
 }
 

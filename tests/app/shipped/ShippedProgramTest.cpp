@@ -693,7 +693,7 @@ TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
     ASSERT_TRUE(WaitUntil([&view] { return !(view = PageView()).empty(); }, 30s)) << "no page view";
     UserDesktop::Settled();
 
-    UserDesktop::Run("xdotool windowactivate --sync " + MainWindow());
+    ASSERT_TRUE(UserDesktop::Activate(MainWindow())) << UserDesktop::Describe();
     UserDesktop::Settled();
     GetParam().remove(*this);
     ASSERT_FALSE(HasFatalFailure());
@@ -702,7 +702,7 @@ TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
     SaveScreenshot(removed, "removed");
 
     // In the page view: zoom in, turn the pages, print.
-    UserDesktop::Run("xdotool windowactivate --sync " + view);
+    ASSERT_TRUE(UserDesktop::Activate(view)) << UserDesktop::Describe();
     UserDesktop::Settled();
     Click(PageViewZoomIn.x, PageViewZoomIn.y);
     Keys("ctrl+Next ctrl+Prior");
@@ -718,9 +718,15 @@ TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
     WaitUntil([this, &main] { return !(main = MainWindow()).empty(); }, 15s);
     ASSERT_FALSE(main.empty()) << "no main window among "
                                << UserDesktop::Run("xdotool search --onlyvisible --name . getwindowname %@ 2>&1") << errors;
-    UserDesktop::Run("xdotool windowactivate --sync " + main);
+    ASSERT_TRUE(UserDesktop::Activate(main)) << UserDesktop::Describe();
+    UserDesktop::Settled();
     ClickEditor();
-    EXPECT_NE(std::string::npos, CopyAll(FunctionLine).find(FunctionLine)) << "the document lost its text\n" << errors;
+    const std::string text = CopyAll(FunctionLine);
+    if (text.find(FunctionLine) == std::string::npos) {
+        SaveScreenshot(UserDesktop::Screenshot(), "lost");
+        ADD_FAILURE() << "the document lost its text; the clipboard holds \"" << text << "\" of "
+                      << Clipboard("TARGETS") << UserDesktop::Describe() << errors;
+    }
     EXPECT_EQ(std::string::npos, errors.find("AddressSanitizer")) << errors;
     EXPECT_EQ(std::string::npos, errors.find("runtime error")) << errors;
 }

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -195,6 +196,22 @@ std::vector<std::string> UserDesktop::Windows(const std::string& nameExpression)
 bool UserDesktop::IsDialog(const std::string& window) {
     return Run("xprop -id " + window + " _NET_WM_WINDOW_TYPE 2>/dev/null").find("_NET_WM_WINDOW_TYPE_DIALOG") !=
            std::string::npos;
+}
+
+bool UserDesktop::Activate(const std::string& window) {
+    // A busy program may map, raise or focus another of its windows meanwhile: ask until the
+    // window manager reports this one active.
+    return WaitUntil([&window] {
+        Run("timeout 5 xdotool windowactivate --sync " + window + " 2>/dev/null");
+        std::string active = Run("xdotool getactivewindow 2>/dev/null");
+        while (!active.empty() && std::isspace(static_cast<unsigned char>(active.back()))) active.pop_back();
+        return active == window;
+    }, std::chrono::seconds(20));
+}
+
+std::string UserDesktop::Describe() {
+    return "active: " + Run("xdotool getactivewindow getwindowname 2>&1") + "shown:\n" +
+           Run("xdotool search --onlyvisible --name . getwindowname %@ 2>&1");
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {

@@ -60,6 +60,11 @@ public:
     // Whether the window manager is told the window is a dialog (a progress or message window)
     // rather than a frame.
     static bool IsDialog(const std::string& window);
+    // Makes the window the active one, as a click on its title would, asking again while the
+    // window manager has not done it; whether it is active.
+    static bool Activate(const std::string& window);
+    // What the desktop shows, for a failure's message: the active window and every visible one.
+    static std::string Describe();
 
 private:
     ChildProcess server_;

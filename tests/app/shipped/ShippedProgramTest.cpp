@@ -716,8 +716,7 @@ TEST_P(PageViewRemoval, ThePageViewOutlivesItsWindowAndTheDocumentItsText) {
     std::string main;
     // The print run's own small window goes once the file is written.
     WaitUntil([this, &main] { return !(main = MainWindow()).empty(); }, 15s);
-    ASSERT_FALSE(main.empty()) << "no main window among "
-                               << UserDesktop::Run("xdotool search --onlyvisible --name . getwindowname %@ 2>&1") << errors;
+    ASSERT_FALSE(main.empty()) << "no main window; " << UserDesktop::Describe() << errors;
     ASSERT_TRUE(UserDesktop::Activate(main)) << UserDesktop::Describe();
     UserDesktop::Settled();
     ClickEditor();

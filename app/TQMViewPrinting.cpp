@@ -168,6 +168,7 @@ void TQMView::OnPrintPreview(wxCommandEvent&) {
     if (previewFrame_) previewFrame_->Destroy();
     wxWindow* top = wxGetApp().GetTopWindow();
     auto* frame = new PageViewFrame(preview, window, top, _("Print preview"), top->GetPosition(), top->GetSize());
+    if (auto* printing = dynamic_cast<QMPrintOut*>(preview->GetPrintoutForPrinting())) printing->SetMessageParent(frame);
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
     GiveFirstShowSize(*frame);
     frame->Show();

@@ -1256,3 +1256,43 @@ TEST_F(PrintToPdf, APrintThatChangesNothingLeavesTheDocumentAsItWas) {
     EXPECT_FALSE(Editor().IsModified());
     EXPECT_EQ(guide, MarginGuideX(Editor()));
 }
+
+// The page view's Print with pages beyond the last says why nothing was printed over the page
+// view, which stays in front.
+TEST_F(PrintToPdf, ThePageViewStaysInFrontAfterSayingNothingWasPrinted) {
+    Editor().InsertText(L"f(x)=x^2", false, false, false);
+    qmtest::Settle();
+    FocusOn(Editor());
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+    ASSERT_TRUE(frame);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+    ASSERT_TRUE(bar && bar->GetPrintPreview());
+
+    std::vector<wxWindow*> parents;
+    ModalAnswer answer([&parents](wxDialog* dialog) {
+        if (!dynamic_cast<wxMessageDialog*>(dialog)) return int(wxID_NONE);
+        parents.push_back(dialog->GetParent());
+        return int(wxID_OK);
+    });
+    const wxString path = folder_ / "beyond.pdf";
+    PrintThroughGtk(
+        bar->GetPrintPreview()->GetPrintDialogData(), path,
+        [&] {
+            wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+            bar->ProcessWindowEvent(print);
+            return true;
+        },
+        "3");
+    qmtest::Settle();
+    ASSERT_EQ(1u, parents.size()) << "no word why nothing was printed";
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame.get(), parents[0]) << "the message stands over the page view";
+    qmtest::SaveScreenshot(*frame.get(), "page-view-after-nothing-printed");
+    frame->Close(true);
+    qmtest::Settle();
+}

@@ -19,6 +19,7 @@
 #include <wx/print.h>
 #include <wx/printdlg.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -43,6 +44,20 @@ wxSize PaperMillimetres(const wxPrintData& data, bool landscape) {
     return mm;
 }
 
+// The paper of a printer device in whole millimetres; empty when the device tells none. A
+// device measures its paper in its own pixels, so A4's 210 mm can come back as 209.97: paper
+// within a millimetre of the page the editor is set for is that page, and the print changes
+// nothing; other paper, chosen in the print dialog, is rounded.
+wxSize DevicePaperMillimetres(const wxDC& dc, const wxSize& current) {
+    const wxSize pixels = dc.GetSize();
+    const wxSize ppi = dc.GetPPI();
+    if (ppi.x <= 0 || ppi.y <= 0) return wxSize();
+    const double width = pixels.x * 25.4 / ppi.x;
+    const double height = pixels.y * 25.4 / ppi.y;
+    if (std::abs(width - current.x) < 1.0 && std::abs(height - current.y) < 1.0) return current;
+    return wxSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
 // The printout that gives an editor the paper of the printer the user chose, once the print
 // dialog has made its device and before the pages are counted.
 class ChosenPrinterOut : public QMPrintOut {
@@ -65,21 +80,23 @@ void TQMView::ApplyPageSettings(TQMEdit* editor, bool fromDocument, wxDC* dc) {
     if (!editor || !document || !printData || !pageSetupData) return;
     if (fromDocument) printData->SetOrientation(document->PageLandscape ? wxLANDSCAPE : wxPORTRAIT);
     const bool isFunctionEditor = editor == functionEditor;
-    const bool printLandscape = printData->GetOrientation() == wxLANDSCAPE;
+
+    wxSize paper;
+    if (dc && dc->IsOk()) {
+        int width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+        bool landscape = false, colour = false;
+        editor->GetPageSettings(width, height, left, top, right, bottom, landscape, colour);
+        paper = DevicePaperMillimetres(*dc, wxSize(width, height));
+    }
+    bool printLandscape = printData->GetOrientation() == wxLANDSCAPE;
+    // The printer's paper lies as the print dialog turned it.
+    if (paper.x > 0 && paper.y > 0 && paper.x != paper.y) printLandscape = paper.x > paper.y;
     if (!fromDocument && isFunctionEditor) document->PageLandscape = printLandscape ? 1 : 0;
     if (fromDocument) {
         pageSetupData->SetMarginTopLeft(wxPoint(DefaultMargin, DefaultMargin));
         pageSetupData->SetMarginBottomRight(wxPoint(DefaultMargin, DefaultMargin));
     }
     const bool landscape = isFunctionEditor ? printLandscape : true;
-
-    wxSize paper;
-    if (dc && dc->IsOk()) {
-        const wxSize pixels = dc->GetSize();
-        const wxSize ppi = dc->GetPPI();
-        if (ppi.x > 0 && ppi.y > 0)
-            paper = wxSize(static_cast<int>(pixels.x * 25.4 / ppi.x), static_cast<int>(pixels.y * 25.4 / ppi.y));
-    }
     if (paper.x <= 0 || paper.y <= 0) paper = PaperMillimetres(*printData, landscape);
 
     wxPoint topLeft(DefaultMargin, DefaultMargin);
@@ -151,6 +168,7 @@ void TQMView::OnPrintPreview(wxCommandEvent&) {
     if (previewFrame_) previewFrame_->Destroy();
     wxWindow* top = wxGetApp().GetTopWindow();
     auto* frame = new PageViewFrame(preview, window, top, _("Print preview"), top->GetPosition(), top->GetSize());
+    if (auto* printing = dynamic_cast<QMPrintOut*>(preview->GetPrintoutForPrinting())) printing->SetMessageParent(frame);
     frame->InitializeWithModality(wxPreviewFrame_NonModal);
     GiveFirstShowSize(*frame);
     frame->Show();

@@ -64,10 +64,13 @@ void QMPrintOut::KeepChosenPages(wxDC& dc)
 
 void QMPrintOut::ReportNothingPrinted(const wxString& why)
 {
-    // Told once the print run is over, not from inside the printer's callbacks.
+    // Told once the print run is over, not from inside the printer's callbacks. Over the window
+    // that printed: a message over another would bring that one to the front when it closes.
     if (!wxTheApp) return;
-    wxTheApp->CallAfter([why] {
-        wxMessageBox(why, "Quarvelmatix", wxOK | wxICON_EXCLAMATION, EditServices::Current().TopWindow());
+    const wxWeakRef<wxWindow> parent(messageParent_);
+    wxTheApp->CallAfter([why, parent] {
+        wxWindow* over = parent ? parent.get() : EditServices::Current().TopWindow();
+        wxMessageBox(why, "Quarvelmatix", wxOK | wxICON_EXCLAMATION, over);
     });
 }
 

@@ -50,6 +50,10 @@ public:
     // The window was destroyed after the printout was made.
     bool WindowGone() const { return hadWindow_ && !window_; }
 
+    // The window whose print run this is, over which a message that nothing was printed stands
+    // (the page view's own printout); by default the application's top window.
+    void SetMessageParent(wxWindow* parent) { messageParent_ = parent; }
+
     // Where the header's date comes from; tests fix it.
     void SetClock(std::function<wxDateTime()> clock) { clock_ = std::move(clock); }
 
@@ -57,12 +61,13 @@ private:
     // Hands GTK the pages the user chose in the print dialog. When none of them exists, or the
     // text has no page with content, nothing is printed and the user is told why.
     void KeepChosenPages(wxDC& dc);
-    static void ReportNothingPrinted(const wxString& why);
+    void ReportNothingPrinted(const wxString& why);
     void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
     void DrawGoneNote(wxDC& dc, int pageWidth, int pageHeight);
 
     wxWeakRef<wxWindow> window_;
     bool hadWindow_;
+    wxWeakRef<wxWindow> messageParent_;
     // A window that prints itself is printed as it stood when the printout was made.
     std::unique_ptr<PrinterDrawable::Snapshot> shown_;
     int pageCount_ = 0;

@@ -135,7 +135,8 @@ public:
     void SetFullRepaint(bool full) { fullRepaint_ = full; }
 
     // Printing (TQMEditPrint.cpp). Pages are found with a page counter = page column x L +
-    // line, L being ExtentLastLine(); the first page has counter 1.
+    // line, L being ExtentLastLine(); the first page has counter 1. The lines are laid out for
+    // the DC; the page columns are counted in the widths of the window's own layout at zoom 1.
     int LayoutForPrinting(wxDC& dc);
     // The same for the window's own screen device, whose measured runs are kept: as a client
     // DC of the window would, only faster.
@@ -244,6 +245,14 @@ private:
     // guides put the same lines and windows on each page. Read while the window's own font
     // measures are in place.
     int PrintUnit() const;
+    // Lays the lines out for the DC at zoom 1 and sets the print layout.
+    int LayOutAtPrintSize(wxDC& dc);
+    // Keeps the widths of the print layout just made with the window's own device: the page
+    // walk counts page columns in them on every device, as it counts rows in the print unit.
+    // A device that measures the fonts a little wider or narrower would otherwise move a line
+    // or a window near the right margin into another page column than the page view shows.
+    void KeepPageWidths();
+    int PageExtentWidth() const;
     // The screen's zoom and font measures, kept while a pass lays out or draws at print size.
     struct ScreenScale {
         FontMetricStruct metrics;
@@ -346,6 +355,9 @@ private:
     int extentWidth_ = 0;
     int extentLastLine_ = 1;
     PageSettings page_;
+    // The lines' widths and the extent width of the window's own print layout (KeepPageWidths).
+    std::vector<int> pageWidths_;
+    int pageExtentWidth_ = 0;
     // Counters at the starts of the pages found so far, for the layout stamped below.
     std::vector<long long> pageStarts_;
     bool pageStartsComplete_ = false;

@@ -906,7 +906,7 @@ void TQMEdit::RestoreScreenScale(const ScreenScale& saved)
     scaledCharWidth_ = saved.charWidth;
 }
 
-int TQMEdit::LayoutForPrinting(wxDC& dc)
+int TQMEdit::LayOutAtPrintSize(wxDC& dc)
 {
     const ScreenScale saved = SaveScreenScale();
     const int printUnit = PrintUnit();
@@ -932,6 +932,7 @@ int TQMEdit::LayoutForPrinting(wxDC& dc)
 void TQMEdit::RestoreScreenLayout()
 {
     printLayout_ = false;
+    pageWidths_.clear();
     ++layoutGeneration_;
     BeginMeasuring();
     LayoutLines(1, LineCount(), false);

@@ -1,5 +1,5 @@
 // Printing of an editor: its page settings, the walk over its pages and the drawing of one page.
-// The print layout itself (LayoutForPrinting, RestoreScreenLayout) lives in TQMEditDraw.cpp.
+// The print layout itself (LayOutAtPrintSize, RestoreScreenLayout) lives in TQMEditDraw.cpp.
 
 #include "controls/wxResizeableControl.h"
 #include "editor/gui/TQMEdit.h"
@@ -20,6 +20,9 @@ public:
     bool IsPageBreak(int line) const override { return editor_.heights_.IsPageBreak(line); }
     int Width(int line) const override
     {
+        if (editor_.printLayout_ && line >= 0 &&
+            static_cast<std::size_t>(line) < editor_.pageWidths_.size())
+            return editor_.pageWidths_[line];
         editor_.lines_.Select(line);
         return editor_.lines_.Current().width;
     }
@@ -30,20 +33,46 @@ private:
 
 int TQMEdit::LayoutForPrinting()
 {
+    int unit = 0;
     if (IsMeasuring()) {
         // Inside a measuring pass the own device's font state belongs to that pass.
         if (IsShownOnScreen()) {
             wxClientDC dc(this);
-            return LayoutForPrinting(dc);
+            unit = LayOutAtPrintSize(dc);
+        } else {
+            wxBitmap scratch(8, 8);
+            wxMemoryDC dc(scratch);
+            unit = LayOutAtPrintSize(dc);
         }
-        wxBitmap scratch(8, 8);
-        wxMemoryDC dc(scratch);
-        return LayoutForPrinting(dc);
+    } else {
+        BeginMeasuring();
+        unit = LayOutAtPrintSize(*measuringDC_);
+        EndMeasuring();
     }
-    BeginMeasuring();
-    const int unit = LayoutForPrinting(*measuringDC_);
-    EndMeasuring();
+    KeepPageWidths();
     return unit;
+}
+
+int TQMEdit::LayoutForPrinting(wxDC& dc)
+{
+    LayoutForPrinting();
+    return LayOutAtPrintSize(dc);
+}
+
+void TQMEdit::KeepPageWidths()
+{
+    const int count = LineCount();
+    pageWidths_.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, 0);
+    for (int line = 1; line <= count; ++line) {
+        lines_.Select(line);
+        pageWidths_[line] = lines_.Current().width;
+    }
+    pageExtentWidth_ = extentWidth_;
+}
+
+int TQMEdit::PageExtentWidth() const
+{
+    return printLayout_ && !pageWidths_.empty() ? pageExtentWidth_ : extentWidth_;
 }
 
 bool TQMEdit::GetPageSettings(int& width, int& height, int& left, int& top, int& right,
@@ -67,13 +96,13 @@ PageGeometry TQMEdit::PagePixels() const
 
 PageWalk TQMEdit::MakePageWalk(const EditorPageLines& lines, int unit) const
 {
-    return PageWalk(lines, PagePixels(), unit, extentLastLine_, extentWidth_);
+    return PageWalk(lines, PagePixels(), unit, extentLastLine_, PageExtentWidth());
 }
 
 TQMEdit::PageStamp TQMEdit::CurrentPageStamp(int unit) const
 {
     return PageStamp{layoutGeneration_, lines_.StructureVersion(), unit,
-                     extentLastLine_,   extentWidth_,               PagePixels()};
+                     extentLastLine_,   PageExtentWidth(),          PagePixels()};
 }
 
 int TQMEdit::NextPageStart(int unit, long long& counter, bool* reaches)

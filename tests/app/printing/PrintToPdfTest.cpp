@@ -1139,3 +1139,160 @@ TEST_F(PrintToPdf, NothingToPrintIsSaidAndThePageViewShowsAnEmptyPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages the page view counts for the printout of the window with the focus.
+int PageViewPages(TQMView& view, wxWindow& main) {
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    main.ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = view.PreviewFrame();
+    if (!frame) return 0;
+    int pages = 0;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) pages = bar->GetPrintPreview()->GetMaxPage();
+    frame->Close(true);
+    qmtest::Settle();
+    return pages;
+}
+
+// The x of the screen's right margin guide in the editor's capture: the column with the most
+// light grey pixels, dotted from top to bottom.
+int MarginGuideX(TQMEdit& editor) {
+    qmtest::Settle();
+    const wxImage shot = qmtest::CaptureClient(editor);
+    int best = -1, most = shot.GetHeight() / 3;
+    for (int x = 0; x < shot.GetWidth(); ++x) {
+        int grey = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            grey += shot.GetRed(x, y) == shot.GetGreen(x, y) && shot.GetGreen(x, y) == shot.GetBlue(x, y) &&
+                    shot.GetRed(x, y) >= 150 && shot.GetRed(x, y) <= 230;
+        if (grey > most) {
+            most = grey;
+            best = x;
+        }
+    }
+    return best;
+}
+
+// The main window wide enough to show a page's right margin guide, for the time of a test.
+class WideMainWindow {
+public:
+    explicit WideMainWindow(wxFrame& main) : main_(main), size_(main.GetSize()) {
+        main_.SetSize(wxSize(1200, 900));
+        qmtest::Settle();
+    }
+    ~WideMainWindow() { main_.SetSize(size_); }
+
+private:
+    wxFrame& main_;
+    wxSize size_;
+};
+
+}  // namespace
+
+// A diagram whose right edge stands a few pixels inside the right margin guide prints whole on
+// one page, as the page view shows it, whatever the printer's own measure of the paper.
+TEST_F(PrintToPdf, AWindowJustInsideTheRightMarginPrintsWholeOnThePageOfThePageView) {
+    const WideMainWindow wide(Main());
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    Editor().InsertText(L"f(x)=x^2", false, false, false);
+    qmtest::Settle();
+    const int guide = MarginGuideX(Editor());
+    ASSERT_GT(guide, 300);
+    constexpr int Width = 300, Height = 200;
+    diagram->SetSize(guide - 3 - Width, 40, Width, Height);
+    qmtest::Settle();
+    qmtest::SaveScreenshot(ChildFrame(), "right-margin-screen");
+    FocusOn(Editor());
+    const int viewed = PageViewPages(*View(), Main());
+    EXPECT_EQ(1, viewed);
+
+    FocusOn(Editor());
+    const wxString path = folder_ / "right-margin.pdf";
+    ASSERT_TRUE(PrintThroughGtkInto(path));
+    EXPECT_EQ(size_t(viewed), ReadPages(path).size());
+    const wxImage printed = PdfPageImage(path, 1);
+    ASSERT_TRUE(printed.IsOk());
+    qmtest::SaveImage(printed, "right-margin-printed");
+    // The diagram's frame stands whole on the page: its right edge as long as its left.
+    std::vector<int> columns;
+    for (int x = 0; x < printed.GetWidth(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < printed.GetHeight(); ++y) {
+            const bool dark = printed.GetRed(x, y) < 128 && printed.GetGreen(x, y) < 128 && printed.GetBlue(x, y) < 128;
+            run = dark ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (std::abs(longest - Height) <= 4) columns.push_back(x);
+    }
+    ASSERT_FALSE(columns.empty()) << "no frame of the diagram's height";
+    EXPECT_NEAR(Width, columns.back() - columns.front() + 1, 4) << "both sides of the frame";
+}
+
+// Printing on the paper the page is set for leaves the document as it was: not modified, the
+// same page settings, the right margin guide where it stood.
+TEST_F(PrintToPdf, APrintThatChangesNothingLeavesTheDocumentAsItWas) {
+    const WideMainWindow wide(Main());
+    Editor().InsertText(L"f(x)=x^2", false, false, false);
+    qmtest::Settle();
+    Document().Modify(false);
+    Editor().SetModified(false);
+    qmtest::Settle();
+    int before[6] = {}, after[6] = {};
+    bool landscape = false, colour = false;
+    Editor().GetPageSettings(before[0], before[1], before[2], before[3], before[4], before[5], landscape, colour);
+    const int guide = MarginGuideX(Editor());
+
+    FocusOn(Editor());
+    ASSERT_TRUE(PrintThroughGtkInto(folder_ / "unchanged.pdf"));
+    qmtest::Settle();
+    Editor().GetPageSettings(after[0], after[1], after[2], after[3], after[4], after[5], landscape, colour);
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)))
+        << "paper " << before[0] << " x " << before[1] << " mm became " << after[0] << " x " << after[1];
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_FALSE(Editor().IsModified());
+    EXPECT_EQ(guide, MarginGuideX(Editor()));
+}
+
+// The page view's Print with pages beyond the last says why nothing was printed over the page
+// view, which stays in front.
+TEST_F(PrintToPdf, ThePageViewStaysInFrontAfterSayingNothingWasPrinted) {
+    Editor().InsertText(L"f(x)=x^2", false, false, false);
+    qmtest::Settle();
+    FocusOn(Editor());
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    wxWeakRef<wxFrame> frame = View()->PreviewFrame();
+    ASSERT_TRUE(frame);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+    ASSERT_TRUE(bar && bar->GetPrintPreview());
+
+    std::vector<wxWindow*> parents;
+    ModalAnswer answer([&parents](wxDialog* dialog) {
+        if (!dynamic_cast<wxMessageDialog*>(dialog)) return int(wxID_NONE);
+        parents.push_back(dialog->GetParent());
+        return int(wxID_OK);
+    });
+    const wxString path = folder_ / "beyond.pdf";
+    PrintThroughGtk(
+        bar->GetPrintPreview()->GetPrintDialogData(), path,
+        [&] {
+            wxCommandEvent print(wxEVT_BUTTON, wxID_PREVIEW_PRINT);
+            bar->ProcessWindowEvent(print);
+            return true;
+        },
+        "3");
+    qmtest::Settle();
+    ASSERT_EQ(1u, parents.size()) << "no word why nothing was printed";
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame.get(), parents[0]) << "the message stands over the page view";
+    qmtest::SaveScreenshot(*frame.get(), "page-view-after-nothing-printed");
+    frame->Close(true);
+    qmtest::Settle();
+}

@@ -419,3 +419,38 @@ TEST_F(EditorTest, PageSettingsAreKeptAndOnlyAChangeMarksTheEditor)
 }
 
 } // namespace
+
+// A device that measures the fonts differently (here one whose scale hints the glyphs at
+// another size) finds the page columns that the window's own measures find: a line just
+// wider than the page, by the window's measure, ends on a second page column on every device.
+TEST_F(PrintOutTest, EveryDeviceFindsThePageColumnsOfTheWindowsOwnMeasure)
+{
+    const int printable = page.printableWidth;
+    std::wstring text;
+    for (int n = 0; n < 400; ++n) {
+        text += L"m";
+        SetText({text});
+        editor->LayoutForPrinting();
+        const int extent = editor->ExtentWidth();
+        editor->RestoreScreenLayout();
+        if (extent > printable) break;
+    }
+    QMPrintOut out(editor, "Title");
+    Prepare(out);
+    out.CountPages(nullptr);
+    editor->RestoreScreenLayout();
+    ASSERT_EQ(2, out.PageCount());
+
+    bool measuresOtherwise = false;
+    for (double scale : {0.3, 0.33, 0.37, 0.41, 0.45, 0.5, 0.55, 0.6, 0.7}) {
+        SCOPED_TRACE(scale);
+        wxBitmap bitmap(Sheet, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetUserScale(scale, scale);
+        out.CountPages(&dc);
+        measuresOtherwise |= editor->ExtentWidth() <= printable;
+        EXPECT_EQ(2, out.PageCount());
+        out.OnEndPrinting();
+    }
+    EXPECT_TRUE(measuresOtherwise) << "no device measured the line within the page";
+}

@@ -264,6 +264,7 @@ private:
     void OnRenumberChildren(wxCommandEvent& event);
     void OnClearModified(wxCommandEvent& event);
     void OnDeleteWindow(wxCommandEvent& event);
+    wxString DeleteQuestion(wxWindow& window) const;
     void OnUpdateSave(wxUpdateUIEvent& event);
     // Mail and web pages (TQMViewMail.cpp).
     void OnSendDocument(wxCommandEvent& event);
@@ -304,6 +305,7 @@ private:
     void OnUpdateGraph(wxCommandEvent& event);
     void OnNewGraph(wxCommandEvent& event);
     void DestroyCalcDialog();
+    wxString NoDiagramText() const;
 
     // ---- The approximation command (TQMViewApproximation.cpp) ----
 public:

@@ -6,6 +6,7 @@
 #include "controls/TQMBitmapControl.h"
 #include "diagram/gui/TQMGraphControl.h"
 #include "editor/gui/TQMEquationsControl.h"
+#include "expr/GraphDataObj.h"
 
 #include <wx/bitmap.h>
 #include <wx/weakref.h>
@@ -21,10 +22,15 @@ protected:
         AppFrames::SetUp();
         options_ = App().Options;
         App().Options |= OptWarnDelete;
+        // Room for two diagrams one below the other.
+        frameSize_ = Main().GetSize();
+        Main().SetSize(wxSize(1000, 900));
+        qmtest::Settle();
     }
     void TearDown() override {
         App().Options = options_;
         AppFrames::TearDown();
+        Main().SetSize(frameSize_);
     }
 
     TQMEquationsControl& AddEquations(const wxPoint& at) {
@@ -34,6 +40,7 @@ protected:
     }
 
     std::uint32_t options_ = 0;
+    wxSize frameSize_;
 };
 
 }  // namespace
@@ -107,4 +114,42 @@ TEST_F(WindowRemoval, KeysTypedAfterAWindowWentReachTheText) {
         qmtest::Settle();
     }
     qmtest::SaveScreenshot(ChildFrame(), "typed-after-removals");
+}
+
+// Ctrl+Del deletes the active diagram even from an equations window: the question says that a
+// diagram goes, and which, before the user answers for the window in front of them.
+TEST_F(WindowRemoval, TheCtrlDelQuestionNamesTheDiagramItDeletes) {
+    TQMGraphControl& first = *View()->ActiveGraphControl();
+    View()->AddDefaultDiagram();
+    qmtest::Settle();
+    TQMGraphControl& second = *View()->ActiveGraphControl();
+    ASSERT_NE(&first, &second);
+    second.Move(first.GetPosition() + wxPoint(0, first.GetSize().y + 10));
+    for (const wchar_t* name : {L"f", L"g"}) {
+        GraphDataObj graph;
+        graph.Name = name;
+        second.DiagData.Graphs.AppendGraph(graph, false);
+    }
+    TQMEquationsControl& equations = AddEquations(wxPoint(10, 60));
+    wxWeakRef<wxWindow> kept(&equations);
+    wxWeakRef<wxWindow> deleted(&second);
+    View()->SetActiveDiagram(&second);
+    qmtest::Settle();
+
+    TQMEdit& pane = *equations.Pane();
+    ui.Click(pane, wxPoint(20, 10));
+    qmtest::Settle();
+    ASSERT_EQ(&pane, wxWindow::FindFocus());
+    ScriptedDialogs dialogs;
+    dialogs.Answer(wxID_YES);
+    ui.Key(WXK_DELETE, wxMOD_CONTROL);
+    qmtest::Settle();
+    ASSERT_EQ(1u, dialogs.Messages().size());
+    EXPECT_EQ("Delete diagram window 2 of 2, counted from the top of the page ?\nIts graphs: f, g\n\n"
+              "This command cannot be undone !",
+              dialogs.Messages()[0]);
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(&pane, wxWindow::FindFocus()) << "the window the user works in keeps the keyboard";
+    qmtest::SaveScreenshot(ChildFrame(), "second-diagram-deleted");
 }

@@ -92,14 +92,19 @@ void TQMInteractiveSolverPanel::FinishStep() {
     data_.Solver = nullptr;
 }
 
+// Every button works on equations windows; with none left it says so and changes nothing.
+bool TQMInteractiveSolverPanel::HasEquationsWindow() const {
+    return data_.View && data_.View->CheckEquationsWindow();
+}
+
 void TQMInteractiveSolverPanel::OnOperation(wxCommandEvent& event) {
-    if (StepRunning()) return;
+    if (StepRunning() || !HasEquationsWindow()) return;
     data_.Operator = OperatorOf(event.GetId());
     StartInteractiveStep(true);
 }
 
 void TQMInteractiveSolverPanel::OnOptimize(wxCommandEvent&) {
-    if (StepRunning()) return;
+    if (StepRunning() || !HasEquationsWindow()) return;
     data_.Operand.Assign(L"0", 1);
     data_.Operator = L'+';
     StartInteractiveStep(false);
@@ -113,7 +118,7 @@ TQMEdit* TQMInteractiveSolverPanel::SourceEditor() const {
 
 void TQMInteractiveSolverPanel::OnSetCurrent(wxCommandEvent&) {
     TQMEdit* editor = SourceEditor();
-    if (!editor || StepRunning()) return;
+    if (!editor || StepRunning() || !HasEquationsWindow()) return;
     data_.View->CollectFunctions(&equations_, false, editor);
     if (equations_.Count() < 2 || !equations_.Select(1)) return;
     const CpxObj& first = equations_.Current();
@@ -127,7 +132,7 @@ void TQMInteractiveSolverPanel::OnSetCurrent(wxCommandEvent&) {
 
 void TQMInteractiveSolverPanel::OnInsert(wxCommandEvent&) {
     TQMEdit* editor = SourceEditor();
-    if (!editor || StepRunning()) return;
+    if (!editor || StepRunning() || !HasEquationsWindow()) return;
     data_.View->CollectFunctions(&equations_, false, editor);
     data_.Equations = &equations_;
     if (substitutionLabel_.Length() > 0 && substitutionTerm_.Length() > 0) {

@@ -64,6 +64,7 @@ private:
     void FinishStep();
     void UpdateControls(bool running);
     TQMEdit* SourceEditor() const;
+    bool HasEquationsWindow() const;
 
     InteractiveSolverData data_;
     FunctionArrObj equations_;

@@ -194,11 +194,14 @@ public:
     // editor and remembers them as the step's target; false when the step must not run (with
     // the solver's error set when the function editor is current).
     bool PrepareInteractiveStep();
+    // The interactive solver works on equations windows: false, after saying so, when the
+    // document has none left.
+    bool CheckEquationsWindow() const;
     // The body of the interactive worker: the record's operation on its solver. Reads no
     // window, no editor and not the view, so it is safe on the worker thread.
     static bool RunInteractiveStep(InteractiveSolverData& record);
-    // Writes the equations of list in place of the target's lines (null: the current editor's
-    // selected lines) and selects them; a solver error is shown instead, and changed target
+    // Writes the equations of list in place of the target's lines (null: the selected lines of
+    // the current editor, or of the function editor when there is none) and selects them; a solver error is shown instead, and changed target
     // lines are left alone.
     void ReplaceSelectedEquations(FunctionArrObj& list, SolverObj* solver, const EquationTarget* target);
 
@@ -264,6 +267,7 @@ private:
     void OnRenumberChildren(wxCommandEvent& event);
     void OnClearModified(wxCommandEvent& event);
     void OnDeleteWindow(wxCommandEvent& event);
+    wxString DeleteQuestion(wxWindow& window) const;
     void OnUpdateSave(wxUpdateUIEvent& event);
     // Mail and web pages (TQMViewMail.cpp).
     void OnSendDocument(wxCommandEvent& event);
@@ -304,6 +308,7 @@ private:
     void OnUpdateGraph(wxCommandEvent& event);
     void OnNewGraph(wxCommandEvent& event);
     void DestroyCalcDialog();
+    wxString NoDiagramText() const;
 
     // ---- The approximation command (TQMViewApproximation.cpp) ----
 public:

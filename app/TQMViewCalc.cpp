@@ -204,9 +204,24 @@ void TQMView::OnUpdateGraph(wxCommandEvent&) {
     DestroyCalcDialog();
 }
 
+// Why a new graph has nowhere to go, and what the user can do about it.
+wxString TQMView::NoDiagramText() const {
+    if (DiagramWindowCount() == 0)
+        return _("A graph is drawn in a diagram, and this document has none.\n"
+                 "Insert one with Insert > New diagram window, then calculate the graph again.");
+    return _("No diagram is chosen for the graph.\n"
+             "Click the diagram it should go to, then calculate the graph again in the function window.");
+}
+
 void TQMView::OnNewGraph(wxCommandEvent&) {
     if (!functionEditor || wxWindow::FindFocus() != functionEditor) {
         wxMessageBox(_("Can only calculate graphs in function window !"), _("Error"), wxOK | wxICON_EXCLAMATION,
+                     wxGetApp().GetTopWindow());
+        return;
+    }
+    // Said before the name is asked for: a name typed for nothing would change the text.
+    if (!ActiveGraphControl()) {
+        wxMessageBox(NoDiagramText(), "Quarvelmatix", wxOK | wxICON_INFORMATION | wxCENTRE,
                      wxGetApp().GetTopWindow());
         return;
     }
@@ -214,8 +229,9 @@ void TQMView::OnNewGraph(wxCommandEvent&) {
     if (functionList && functionList->Count() > 0 && functionList->Current().Label.Length() == 0) {
         wxTextEntryDialog ask(functionEditor, _("Enter name of function"), _("Function without name"),
                               wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
-        wxString name;
-        if (ask.ShowModal() == wxID_OK) name = ask.GetValue();
+        // Cancel ends the command: the user chose not to calculate.
+        if (ask.ShowModal() != wxID_OK) return;
+        wxString name = ask.GetValue();
         if (!name.empty()) {
             const unsigned start = functionEditor->GetLineStart(functionList->Index() - 1);
             functionEditor->SetSelection(start, start, false);

@@ -3,10 +3,12 @@
 
 #include "app/TQMView.h"
 
+#include "app/DiagramDeletionQuestion.h"
 #include "app/InternalCommands.h"
 #include "app/MyApp.h"
 #include "controls/DeleteWindowRequest.h"
 #include "controls/MyMacroRecorder.h"
+#include "diagram/gui/TQMGraphControl.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 
@@ -48,6 +50,24 @@ void TQMView::OnClearModified(wxCommandEvent&) {
     }
 }
 
+// A diagram may be deleted from another window (Ctrl+Del deletes the active diagram wherever
+// the user is): its question names it.
+wxString TQMView::DeleteQuestion(wxWindow& window) const {
+    auto* diagram = dynamic_cast<TQMGraphControl*>(&window);
+    if (!diagram || !functionEditor) return _("Delete active window ?\n\nThis command cannot be undone !");
+    std::vector<wxPoint> places;
+    size_t index = 0;
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (dynamic_cast<TQMGraphControl*>(child)) {
+            if (child == diagram) index = places.size();
+            places.push_back(child->GetPosition());
+        }
+    std::vector<std::wstring> graphs;
+    for (const GraphDataObj& graph : diagram->DiagData.Graphs.Graphs()) graphs.emplace_back(graph.Name);
+    return DiagramDeletionQuestion::Text(DiagramDeletionQuestion::PlaceFromTop(places, index),
+                                         static_cast<int>(places.size()), graphs);
+}
+
 void TQMView::OnDeleteWindow(wxCommandEvent& event) {
     // A posted request may arrive after its window is gone: only a live child counts. A page
     // window's Delete key names itself by its id.
@@ -57,9 +77,8 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
     if (!window) return;
     MyApp& app = wxGetApp();
     if ((app.Options & OptWarnDelete) && !CurrentMacroRecorder().Playing()) {
-        const int answer = wxMessageBox(_("Delete active window ?\n\nThis command cannot be undone !"),
-                                        "Quarvelmatix", wxYES_NO | wxICON_QUESTION | wxCENTRE,
-                                        app.GetTopWindow());
+        const int answer = wxMessageBox(DeleteQuestion(*window), "Quarvelmatix",
+                                        wxYES_NO | wxICON_QUESTION | wxCENTRE, app.GetTopWindow());
         if (answer != wxYES) return;
     }
     // Asked before the window goes: an equations window takes its editor with it.

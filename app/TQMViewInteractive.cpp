@@ -12,6 +12,7 @@
 #include "app/TQMLabelComboBox.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
+#include "editor/gui/TQMEquationsControl.h"
 #include "solver/SolverErrorText.h"
 #include "solver/SolverObj.h"
 
@@ -74,11 +75,11 @@ bool TQMView::PrepareInteractiveStep() {
     if (!panel) return false;
     EquationTarget& target = panel->Target();
     target = EquationTarget();
-    if (currentEditor && currentEditor == functionEditor) {
+    // Without a current editor the function editor is meant, as for "Set" and "Insert".
+    if (!currentEditor || currentEditor == functionEditor) {
         if (SolverObj* solver = panel->Record().Solver) solver->SetError(SolverNotInFunctionEditor);
         return false;
     }
-    if (!currentEditor) return false;
     target.editor = currentEditor;
     SelectedLineRange(*currentEditor, target.start, target.end);
     target.text = TextBetween(*currentEditor, target.start, target.end);
@@ -91,12 +92,21 @@ bool TQMView::PrepareInteractiveStep() {
     return true;
 }
 
+bool TQMView::CheckEquationsWindow() const {
+    if (functionEditor)
+        for (wxWindow* child : functionEditor->GetChildren())
+            if (dynamic_cast<TQMEquationsControl*>(child) && !child->IsBeingDeleted()) return true;
+    ShowSolverMessage(_("The interactive solver works on the equations of an equations window, and this "
+                        "document has none.\nInsert one with Insert > New equations window."));
+    return false;
+}
+
 void TQMView::ReplaceSelectedEquations(FunctionArrObj& list, SolverObj* solver, const EquationTarget* target) {
     if (solver && solver->errorCode != 0) {
         ShowSolverMessage(SolverErrorText(solver->errorCode).c_str());
         return;
     }
-    TQMEdit* editor = target ? target->editor.get() : currentEditor.get();
+    TQMEdit* editor = target ? target->editor.get() : currentEditor ? currentEditor.get() : functionEditor;
     if (!editor) return;
     unsigned start = 0;
     unsigned end = 0;

@@ -97,6 +97,12 @@ double wxResizeableControl::GetAspectRatio()
 
 bool wxResizeableControl::Destroy()
 {
+    // The keyboard must not go with the window: the page it lay on takes it. Right after a
+    // question was answered the focus may not be back yet, which counts as the window's.
+    wxWindow* parent = GetParent();
+    wxWindow* focus = FindFocus();
+    if (parent && !parent->IsBeingDeleted() && (!focus || focus == this || IsDescendant(focus)))
+        parent->SetFocus();
     PostToParent(wxEVT_RESIZEABLE_DESTROYED);
     return wxWindow::Destroy();
 }

@@ -380,7 +380,8 @@ TEST_F(EquationsWindows, DeletingAWindowFromItsPaneForgetsTheEditorAndNumbersThe
     EXPECT_EQ("y = 2", TextOf(*left[0]));
     EXPECT_EQ(3001, left[0]->GetId());
     EXPECT_EQ(1001, left[0]->Pane()->GetId());
-    EXPECT_EQ(nullptr, View()->currentEditor);
+    // The deleted pane is forgotten; the function editor, which takes the keyboard, is current.
+    EXPECT_EQ(&Editor(), View()->currentEditor);
     EXPECT_TRUE(Document().IsModified());
     App().Options = options;
 }

@@ -485,6 +485,42 @@ TEST_F(CalculationCommands, AnUnnamedLineIsNamedBeforeItsGraphIsDrawn) {
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 
+TEST_F(CalculationCommands, CancellingTheNamePromptEndsTheCommandQuietly) {
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"X*X/20"});
+    dialogs_.Answer(wxID_CANCEL);
+    NewGraph();
+    qmtest::Settle();
+    EXPECT_EQ(1u, dialogs_.questions.size());
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().utf8_str().data();
+    EXPECT_EQ(std::vector<std::wstring>{L"X*X/20"}, EditorLines());
+    EXPECT_TRUE(GraphNames(diagram).empty());
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+// Without a diagram the command says so at once, before it would ask for a name.
+TEST_F(CalculationCommands, TheNewGraphKeyWithoutADiagramSaysOneIsNeeded) {
+    for (const char* line : {"[f] = SIN(X)", "SIN(X)"}) {
+        SCOPED_TRACE(line);
+        TypeLines({line});
+        const std::vector<std::wstring> before = EditorLines();
+        dialogs_.Answer(wxID_OK);
+        NewGraph();
+        qmtest::Settle();
+        EXPECT_TRUE(dialogs_.questions.empty()) << "no name is asked for";
+        ASSERT_EQ(1u, dialogs_.messages.size());
+        EXPECT_EQ("A graph is drawn in a diagram, and this document has none.\n"
+                  "Insert one with Insert > New diagram window, then calculate the graph again.",
+                  dialogs_.messages[0]);
+        EXPECT_EQ(before, EditorLines());
+        dialogs_.messages.clear();
+        Editor().SetSelection(0, Editor().GetTextLength(), false);
+        ui.Key(WXK_DELETE);
+        qmtest::Settle();
+    }
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
 TEST_F(CalculationCommands, AShortCalculationStoresItsGraphWithoutShowingTheDialog) {
     TQMGraphControl& diagram = AddDiagram();
     TypeLines({"[f] = SIN(X)"});

@@ -146,6 +146,46 @@ TEST_F(InteractiveSolver, AnOperationRewritesTheSelectedEquationsAndTheFunctionE
     EXPECT_EQ(functions, std::wstring(Editor().GetPlainText()));
 }
 
+// Once its equations window is deleted, every button of the panel says what is missing and
+// changes nothing.
+TEST_F(InteractiveSolver, WithItsEquationsWindowDeletedEveryButtonSaysOneIsNeeded) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    TQMEdit& pane = EquationsWith({"[a] = [b]", "[c] = [a]+1"});
+    SelectLines(pane, 0, 0);
+    Click(panel, "ID_SETCURRENT");
+    auto& taken = *XRCCTRL(panel, "ID_CUREQUATION", wxTextCtrl);
+    ASSERT_EQ("[a] = [b]", taken.GetValue());
+    dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")))->SetValue("2");
+    wxWeakRef<wxWindow> equations(pane.GetParent());
+    // The pane's "Delete Window", asked without a question.
+    const std::uint32_t options = App().Options;
+    App().Options &= ~OptWarnDelete;
+    wxCommandEvent deleteWindow(wxEVT_MENU, XRCID("ICM_DELEDIT"));
+    pane.GetEventHandler()->ProcessEvent(deleteWindow);
+    qmtest::Settle();
+    App().Options = options;
+    ASSERT_FALSE(equations);
+    ui.Key('f');
+    qmtest::Settle();
+    const std::wstring functions = Editor().GetPlainText();
+
+    for (const char* button : {"ID_ADD", "ID_SUBTRACT", "ID_MULTIPLY", "ID_DIVIDE", "ID_SOLVE", "ID_OPTIMIZE",
+                               "ID_SETCURRENT", "ID_INSERT"}) {
+        SCOPED_TRACE(button);
+        const size_t shown = dialogs.Messages().size();
+        dialogs.Answer(wxID_OK);
+        Click(panel, button);
+        EXPECT_FALSE(panel.StepRunning());
+        ASSERT_EQ(shown + 1, dialogs.Messages().size());
+        EXPECT_EQ("The interactive solver works on the equations of an equations window, and this document has "
+                  "none.\nInsert one with Insert > New equations window.",
+                  dialogs.Messages().back());
+        EXPECT_EQ(functions, std::wstring(Editor().GetPlainText()));
+        EXPECT_EQ("[a] = [b]", taken.GetValue());
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "equations-window-deleted");
+}
+
 TEST_F(InteractiveSolver, BreakAndClosingTheDocumentEndALongStep) {
     TQMInteractiveSolverPanel& panel = Panel();
     TQMEdit& pane = EquationsPane();

@@ -16,7 +16,7 @@ std::wstring Unbracketed(const ZTPStr& label) {
 }
 
 // The entries of one diagram; returns whether anything was computed in it.
-bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagram, bool activeOnly,
+bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagram, bool inFull,
                    std::vector<bool>& allUsed) {
     const int count = list.Count();
     std::vector<bool> handled(static_cast<size_t>(count), false);
@@ -40,7 +40,7 @@ bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagra
         if (graph.Length() > 0 && diagram.HasGraph(graph.c_str())) {
             list.Select(last);
             const bool passed = diagram.Probe(used);
-            if (passed || activeOnly) {
+            if (passed || inFull) {
                 if (!calculated) diagram.PushUndo();
                 list.Select(last);
                 goOn = diagram.Calculate();
@@ -62,12 +62,12 @@ bool UpdateDiagram(FunctionArrObj& list, ParserObj& parser, BatchDiagram& diagra
 }  // namespace
 
 bool UpdateGraphs(FunctionArrObj& list, ParserObj& parser, const std::vector<BatchDiagram*>& diagrams,
-                  bool activeOnly, BruchArrObj& editorLines) {
+                  bool firstInFull, BruchArrObj& editorLines) {
     const int current = list.Index();
     std::vector<bool> allUsed(static_cast<size_t>(list.Count()), false);
     bool changed = false;
-    for (BatchDiagram* diagram : diagrams)
-        if (UpdateDiagram(list, parser, *diagram, activeOnly, allUsed)) changed = true;
+    for (size_t d = 0; d < diagrams.size(); ++d)
+        if (UpdateDiagram(list, parser, *diagrams[d], firstInFull && d == 0, allUsed)) changed = true;
     if (changed) editorLines.SetChangedMarks(0, allUsed);
     list.Select(current);
     return changed;

@@ -28,9 +28,11 @@ public:
 };
 
 // Runs the batch over diagrams in order. list must hold all lines of the function editor and be
-// attached to parser. With activeOnly, diagrams holds the active diagram alone and a function
-// whose test evaluation fails is still computed. Afterwards the list's current entry is the one
-// before, and the changed marks of the lines that any diagram used are cleared in editorLines.
-// Returns whether anything was computed (then the document is modified).
+// attached to parser. A diagram computes the functions whose test evaluation passes; with
+// firstInFull the first one (the active diagram) computes every function it holds a graph of.
+// The changed marks stay until every diagram was visited, so each of them sees the same
+// changes. Afterwards the list's current entry is the one before, and the changed marks of the
+// lines that any diagram used are cleared in editorLines. Returns whether anything was computed
+// (then the document is modified).
 bool UpdateGraphs(FunctionArrObj& list, ParserObj& parser, const std::vector<BatchDiagram*>& diagrams,
-                  bool activeOnly, BruchArrObj& editorLines);
+                  bool firstInFull, BruchArrObj& editorLines);

@@ -1,9 +1,11 @@
 #include "app/TQMNaeherungDlg.h"
 
+#include "app/ApproximationPoints.h"
 #include "app/MyApp.h"
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
@@ -28,6 +30,7 @@ constexpr size_t MaxCoordinateLength = 80;
 // clang-format off
 wxBEGIN_EVENT_TABLE(TQMNaeherungDlg, TQMHilfeDlg)
     EVT_TEXT_ENTER(XRCID("ID_NEWLINE"), TQMNaeherungDlg::OnAddPoint)
+    EVT_TEXT(XRCID("ID_NEWLINE"), TQMNaeherungDlg::OnNewPointChanged)
     EVT_LISTBOX(XRCID("ID_PARAMETER"), TQMNaeherungDlg::OnPointSelected)
     EVT_CHECKBOX(XRCID("ID_CURGRAPH"), TQMNaeherungDlg::OnCurrentGraph)
     EVT_TEXT(XRCID("ID_X1"), TQMNaeherungDlg::OnXChanged)
@@ -61,19 +64,7 @@ bool TQMNaeherungDlg::Create(wxWindow* parent, wxWindowID id, const wxString& ti
     XRCCTRL(*this, "ID_CURGRAPH", wxCheckBox)->SetValue(data_->CurGraph);
     SetText("ID_ERGEBNIS", data_->ErgStr.c_str());
 
-    // Blanks separate the entries; runs of them make no empty entries.
-    const wxString all(data_->ParamStr.c_str());
-    size_t pos = 0;
-    while (pos < all.length()) {
-        if (all[pos] == ' ') {
-            ++pos;
-            continue;
-        }
-        size_t end = all.find(' ', pos);
-        if (end == wxString::npos) end = all.length();
-        points_->Append(all.Mid(pos, end - pos));
-        pos = end;
-    }
+    for (const std::wstring& entry : Points().Entries(data_->ParamStr.c_str())) points_->Append(entry);
     for (int n = 0; n < 3; ++n) {
         SetText(XNames[n], data_->XStr[n].c_str());
         SetText(YNames[n], data_->YStr[n].c_str());
@@ -117,15 +108,43 @@ void TQMNaeherungDlg::UpdateX3() {
     SetText("ID_X3", x3.c_str());
 }
 
+ApproximationPoints TQMNaeherungDlg::Points() {
+    return ApproximationPoints(GetNumListFormat());
+}
+
+bool TQMNaeherungDlg::FromGraph() const {
+    return XRCCTRL(*this, "ID_CURGRAPH", wxCheckBox)->GetValue();
+}
+
 void TQMNaeherungDlg::UpdateGraphControls() {
-    const bool fromGraph = XRCCTRL(*this, "ID_CURGRAPH", wxCheckBox)->GetValue();
+    const bool fromGraph = FromGraph();
     data_->CurGraph = fromGraph;
     XRCCTRL(*this, "ID_X3", wxTextCtrl)->Enable(false);
     points_->Enable(!fromGraph);
     XRCCTRL(*this, "ID_NEWLINE", wxTextCtrl)->Enable(!fromGraph);
-    for (const int id : {static_cast<int>(wxID_YES), static_cast<int>(wxID_NO), XRCID("IDIGNORE")}) FindWindow(id)->Enable(!fromGraph);
+    for (const int id : {static_cast<int>(wxID_NO), XRCID("IDIGNORE")}) FindWindow(id)->Enable(!fromGraph);
+    UpdateAddButton();
     XRCCTRL(*this, "ID_NUMPTSTEXT", wxWindow)->Enable(fromGraph);
     XRCCTRL(*this, "ID_NUMPTS", wxSpinCtrl)->Enable(fromGraph);
+}
+
+// Add has nothing to add while the field is empty.
+void TQMNaeherungDlg::UpdateAddButton() {
+    FindWindow(wxID_YES)->Enable(!FromGraph() && !Text("ID_NEWLINE").empty());
+}
+
+void TQMNaeherungDlg::OnNewPointChanged(wxCommandEvent&) {
+    UpdateAddButton();
+}
+
+void TQMNaeherungDlg::ShowNoPoint(const wxString& text) {
+    wxMessageBox(wxString::Format(_("\"%s\" is not one point: type its x and y value with a blank or \"%s\" "
+                                    "between them."),
+                                  text, wxString(GetNumListFormat().ListSeparator.c_str())),
+                 "Quarvelmatix", wxOK | wxICON_EXCLAMATION | wxCENTRE, this);
+    auto* field = XRCCTRL(*this, "ID_NEWLINE", wxTextCtrl);
+    field->SetFocus();
+    field->SelectAll();
 }
 
 void TQMNaeherungDlg::OnXChanged(wxCommandEvent&) {
@@ -146,18 +165,40 @@ void TQMNaeherungDlg::OnKindSelected(wxCommandEvent&) {
 }
 
 void TQMNaeherungDlg::OnAddPoint(wxCommandEvent&) {
-    const wxString point = Text("ID_NEWLINE");
-    if (point.empty() || points_->FindString(point, true) != wxNOT_FOUND) {
+    const wxString typed = Text("ID_NEWLINE");
+    std::wstring entry;
+    if (typed.empty()) {
         wxBell();
         return;
     }
-    points_->Append(point);
+    if (!Points().ReadEntry(typed.ToStdWstring(), entry)) {
+        ShowNoPoint(typed);
+        return;
+    }
+    if (points_->FindString(entry, true) != wxNOT_FOUND) {
+        wxBell();
+        return;
+    }
+    points_->Append(entry);
     SetText("ID_NEWLINE", wxEmptyString);
+    UpdateAddButton();
 }
 
 void TQMNaeherungDlg::OnPointSelected(wxCommandEvent&) {
     const int selected = points_->GetSelection();
     if (selected != wxNOT_FOUND) SetText("ID_NEWLINE", points_->GetString(selected));
+    UpdateAddButton();
+}
+
+// Selecting a point copies it into the field; a point deleted from the list must not come back
+// from there at Insert.
+void TQMNaeherungDlg::ForgetTypedPoint(const wxArrayString& removed) {
+    const wxString typed = Text("ID_NEWLINE");
+    std::wstring entry;
+    if (!Points().ReadEntry(typed.ToStdWstring(), entry)) entry = typed.ToStdWstring();
+    if (removed.Index(entry, true) == wxNOT_FOUND) return;
+    SetText("ID_NEWLINE", wxEmptyString);
+    UpdateAddButton();
 }
 
 void TQMNaeherungDlg::OnDeletePoint(wxCommandEvent&) {
@@ -166,22 +207,42 @@ void TQMNaeherungDlg::OnDeletePoint(wxCommandEvent&) {
         wxBell();
         return;
     }
+    wxArrayString removed;
+    removed.Add(points_->GetString(selected));
     points_->Delete(selected);
+    ForgetTypedPoint(removed);
 }
 
 void TQMNaeherungDlg::OnDeleteAllPoints(wxCommandEvent&) {
+    const wxArrayString removed = points_->GetStrings();
     points_->Clear();
+    ForgetTypedPoint(removed);
+}
+
+// The listed points are what Insert fits: neither taken from the graph nor the second page.
+bool TQMNaeherungDlg::ListInUse() const {
+    return !FromGraph() && XRCCTRL(*this, "ID_PARAMBK", wxNotebook)->GetSelection() == 0;
 }
 
 void TQMNaeherungDlg::OnOKButton(wxCommandEvent&) {
-    data_->ErgStr = Text("ID_ERGEBNIS").wc_str();
     wxString all;
     for (unsigned n = 0; n < points_->GetCount(); ++n) {
         if (n > 0) all += ' ';
         all += points_->GetString(n);
     }
+    // A point typed but not added counts too, once.
     const wxString typed = Text("ID_NEWLINE");
-    if (!typed.empty()) all += " " + typed;
+    std::wstring entry;
+    if (!typed.empty() && Points().ReadEntry(typed.ToStdWstring(), entry)) {
+        if (points_->FindString(entry, true) == wxNOT_FOUND) {
+            if (!all.empty()) all += ' ';
+            all += entry;
+        }
+    } else if (!typed.empty() && ListInUse()) {
+        ShowNoPoint(typed);
+        return;
+    }
+    data_->ErgStr = Text("ID_ERGEBNIS").wc_str();
     data_->ParamStr = all.wc_str();
     for (int n = 0; n < 3; ++n) {
         data_->XStr[n] = Text(XNames[n]).Left(MaxCoordinateLength).wc_str();

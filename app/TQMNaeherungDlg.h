@@ -6,6 +6,8 @@
 #include "controls/TQMHilfeDlg.h"
 #include "document/NaeherungDataType.h"
 
+class ApproximationPoints;
+class wxArrayString;
 class wxListBox;
 
 class TQMNaeherungDlg : public TQMHilfeDlg {
@@ -31,9 +33,18 @@ private:
     void OnDeletePoint(wxCommandEvent& event);
     void OnDeleteAllPoints(wxCommandEvent& event);
     void OnKindSelected(wxCommandEvent& event);
+    void OnNewPointChanged(wxCommandEvent& event);
 
     void UpdateX3();
     void UpdateGraphControls();
+    void UpdateAddButton();
+    bool FromGraph() const;
+    bool ListInUse() const;
+    static ApproximationPoints Points();
+    // Says that the text is no x and y pair and puts the focus on it.
+    void ShowNoPoint(const wxString& text);
+    // Empties the new-point field when it holds one of the removed points.
+    void ForgetTypedPoint(const wxArrayString& removed);
     wxString Text(const char* name) const;
     void SetText(const char* name, const wxString& text);
 

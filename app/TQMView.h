@@ -297,8 +297,9 @@ public:
     // Computes the current entry into diagram (null: the active one) through the progress
     // dialog; false after an error or a cancel.
     bool CalculateFunction(bool replace, bool inBatch, TQMGraphControl* diagram);
-    // Recomputes the graphs of the active diagram, or of every diagram that updates itself.
-    void UpdateGraphs(bool activeOnly);
+    // Recomputes the changed graphs of every diagram that updates itself; with activeInFull
+    // first every graph of the active diagram (none without one).
+    void UpdateGraphs(bool activeInFull);
     // Tells the user about a failed calculation and offers to show where it failed in editor
     // (null: the function editor).
     void ReportCalcError(const ParserObj::FehlerRec& error, bool offerPosition, TQMEdit* editor);

@@ -4,6 +4,7 @@
 
 #include "app/TQMView.h"
 
+#include "app/ApproximationPoints.h"
 #include "app/ApproximationText.h"
 #include "app/MyApp.h"
 #include "app/TQMNaeherungDlg.h"
@@ -38,9 +39,14 @@ void TQMView::OnApproximationFunction(wxCommandEvent&) {
         function = ThreePointExponential(notation, data, wxGetApp().Numberformat != 0);
     } else {
         FuGenObj generator(notation);
+        // Typed points are read whole or not at all: a fit over the points before an unreadable
+        // one would look like the fit asked for.
+        bool readable = true;
         if (data.CurGraph && diagram && diagram->DiagData.Graphs.HasGraphs())
             data.ParamStr = GraphPointsText(diagram->DiagData.Graphs.WorkingGraph(), data.NumPts, notation);
-        if (!generator.ReadPoints(data.ParamStr.c_str())) {
+        else
+            readable = ApproximationPoints(notation.NumFormat()).AllPoints(data.ParamStr.c_str());
+        if (!readable || !generator.ReadPoints(data.ParamStr.c_str())) {
             ShowApproximationMessage(_("Couldn't read points !"));
             return;
         }

@@ -123,24 +123,24 @@ bool TQMView::CalculateFunction(bool replace, bool inBatch, TQMGraphControl* dia
     return result != wxID_CANCEL && request.Status.Code == 0;
 }
 
-void TQMView::UpdateGraphs(bool activeOnly) {
+void TQMView::UpdateGraphs(bool activeInFull) {
     TQMGraphControl* active = ActiveGraphControl();
-    if ((activeOnly && !active) || !functionList || !document || !functionEditor) return;
+    if ((activeInFull && !active) || !functionList || !document || !functionEditor) return;
     wxWindow* remembered = activeDiagram;
     const int current = functionList->Index();
     CollectFunctions(nullptr, true, nullptr);
 
+    // One batch for all of them: the first diagram's calculations must not clear the changed
+    // marks that tell the others what to compute.
     std::vector<std::unique_ptr<GraphControlBatch>> visits;
-    if (activeOnly) {
-        visits.push_back(std::make_unique<GraphControlBatch>(*this, *active, *document->Parser));
-    } else {
-        for (wxWindow* child : functionEditor->GetChildren())
-            if (auto* diagram = dynamic_cast<TQMGraphControl*>(child); diagram && diagram->DiagData.AutoUpdate)
-                visits.push_back(std::make_unique<GraphControlBatch>(*this, *diagram, *document->Parser));
-    }
+    if (activeInFull) visits.push_back(std::make_unique<GraphControlBatch>(*this, *active, *document->Parser));
+    for (wxWindow* child : functionEditor->GetChildren())
+        if (auto* diagram = dynamic_cast<TQMGraphControl*>(child);
+            diagram && diagram->DiagData.AutoUpdate && !(activeInFull && diagram == active))
+            visits.push_back(std::make_unique<GraphControlBatch>(*this, *diagram, *document->Parser));
     std::vector<BatchDiagram*> diagrams;
     for (auto& visit : visits) diagrams.push_back(visit.get());
-    if (::UpdateGraphs(*functionList, *document->Parser, diagrams, activeOnly, functionEditor->Lines()))
+    if (::UpdateGraphs(*functionList, *document->Parser, diagrams, activeInFull, functionEditor->Lines()))
         document->Modify(true);
 
     functionList->Select(current);

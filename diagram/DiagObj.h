@@ -20,6 +20,10 @@
 // subdivisions of a step. False for a range that has no step.
 bool LinearTickStep(double min, double max, int digits, double& step, int& subdivisions);
 
+// The value an end of a linear axis is labelled with: a range zoomed out and in again ends a
+// rounding error away from 0 (-2.2E-16 for 0), which is 0 at any step the axis can show.
+double LinearEndValue(double value, double step);
+
 struct OuterRectRec {
     int Left = 0;
     int Right = 0;
@@ -103,7 +107,8 @@ private:
     struct AxisPass;
     void MeasureTexts(Painter& dc, const FontDesc& titleFont, const FontDesc& axisFont);
     void DrawTexts(Painter& dc, const FontDesc& titleFont, const FontDesc& axisFont);
-    void DrawEndValues(const SkalRec& rec, AxisPass& a);
+    // step: that of a linear axis, 0 for a logarithmic one.
+    void DrawEndValues(const SkalRec& rec, AxisPass& a, double step);
     void DrawTick(AxisPass& a, bool labelled, int pixel, bool heavy);
     bool NearEnd(const AxisPass& a, int pixel) const;
     void DrawAxisLine(const AxisPass& a);

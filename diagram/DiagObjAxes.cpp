@@ -55,6 +55,12 @@ bool LinearTickStep(double min, double max, int digits, double& step, int& subdi
     return std::isfinite(step) && step > 0;
 }
 
+double LinearEndValue(double value, double step) {
+    // Far below what a label of any digit count shows at this step, far above rounding.
+    constexpr double RoundingOfZero = 1e-9;
+    return std::fabs(value) < step * RoundingOfZero ? 0.0 : value;
+}
+
 struct DiagObj::AxisPass {
     Painter& dc;
     const SkalRec& rec;
@@ -104,9 +110,10 @@ bool DiagObj::NearEnd(const AxisPass& a, int pixel) const {
     return pixel - room < Left || pixel + room > Right;
 }
 
-void DiagObj::DrawEndValues(const SkalRec& rec, AxisPass& a) {
+void DiagObj::DrawEndValues(const SkalRec& rec, AxisPass& a, double step) {
     if (!(Mode & PlotEndValues)) return;
-    const double values[2] = {rec.Min, rec.Max};
+    const double values[2] = {step > 0 ? LinearEndValue(rec.Min, step) : rec.Min,
+                              step > 0 ? LinearEndValue(rec.Max, step) : rec.Max};
     const int ends[2] = {a.yAxis ? Bottom : Left, a.yAxis ? Top : Right};
     for (int e = 0; e < 2; ++e) {
         FormatTickValue(values[e], a.text, a.yAxis, 4, a.rightSide);
@@ -150,7 +157,7 @@ bool DiagObj::DrawLinearAxis(SkalRec& rec, bool yAxis, Painter& dc, bool draw, i
     const long long n = a.LabelInterval(rec.Factor * step);
     long long counter = n;
     if (draw && i < 0) counter = n - static_cast<long long>(std::fabs(i + 1)) % n;
-    DrawEndValues(rec, a);
+    DrawEndValues(rec, a, step);
 
     int j = 0;
     while (j < subdivisions && i * step + j * step / subdivisions < rec.Min) ++j;
@@ -186,7 +193,7 @@ bool DiagObj::DrawLogAxis(SkalRec& rec, bool yAxis, Painter& dc, bool draw, int 
         return false;
     AxisPass a(dc, rec, yAxis, draw, offset, (Mode & PlotXValuesVert) != 0);
     const long long n = a.LabelInterval(std::log(10.0) * rec.Factor);
-    DrawEndValues(rec, a);
+    DrawEndValues(rec, a, 0);
 
     const bool allLines = (Mode & (yAxis ? PlotAllLinesY : PlotAllLinesX)) != 0;
     const bool thinOut = rec.Max > 100000 * rec.Min;

@@ -285,3 +285,32 @@ TEST_F(AxisFixture, EndLabelsMoveInwardInsteadOfBeingCut) {
     EXPECT_EQ(L"0.00", at(100 - 16));
     EXPECT_LE(columns.rbegin()->first + 8, 610);
 }
+
+// A range zoomed out and in again ends a rounding error away from 0: its end is labelled 0, as
+// the tick there would be. Values that are really there keep their labels.
+TEST_F(AxisFixture, EndValuesWithinRoundingOfZeroAreLabelledZero) {
+    d.Mode = DiagObj::PlotEndValues;
+    const struct {
+        double min, max;
+        const wchar_t* bottom;
+        const wchar_t* top;
+    } cases[] = {
+        {-2.220446049250313e-16, 3, L"0.00", L"3.00"},  // 0..3 decreased, then increased
+        {-3, 4.440892098500626e-16, L"-3.00", L"0.00"},
+        {-0.01, 3, L"-10.0m", L"3.00"},
+        {1e-12, 3e-12, L"1.00p", L"3.00p"},  // small, but at a step as small
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.min);
+        SetRange(Y(), c.min, c.max);
+        t.Attach(d, 100, 600, 0, 200);
+        t.plot.YAxis.Current = 0;
+        Y().LabelHeight = 16;
+        RecordingPainter q{8, 16};
+        ASSERT_TRUE(d.DrawLinearAxis(Y(), true, q, true, 0));
+        const auto labels = Labels(q, true);
+        ASSERT_TRUE(labels.count(200 + 8 - 16) && labels.count(0 + 8 - 16));
+        EXPECT_EQ(c.bottom, Trim(labels.at(200 + 8 - 16)));
+        EXPECT_EQ(c.top, Trim(labels.at(0 + 8 - 16)));
+    }
+}

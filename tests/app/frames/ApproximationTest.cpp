@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -137,6 +138,88 @@ TEST_F(Approximation, TypedPointsGiveTheInsertedSelectedLine) {
     EXPECT_EQ(L"\r\n" + lines[lines.size() - 2] + L"\r\n", Selected());
     EXPECT_TRUE(Document().IsModified());
     qmtest::SaveScreenshot(Editor(), "inserted");
+}
+
+// A point typed with a blank between its x and y stays one point: in the list, in the record and
+// after reopening; a point selected (which copies it into the field) and deleted stays deleted.
+TEST_F(Approximation, PointsTypedWithABlankStayPointsAfterReopening) {
+    {
+        ApproximationDialogs typing([this](TQMNaeherungDlg& dialog) {
+            TypeInto(Control<wxTextCtrl>(dialog, "ID_ERGEBNIS"), "p");
+            Click(Control<wxRadioButton>(dialog, "ID_SW12"));
+            wxTextCtrl& point = Control<wxTextCtrl>(dialog, "ID_NEWLINE");
+            for (const char* text : {"0 1", "1 3", "2 5", "4 20"}) {
+                TypeInto(point, text);
+                ui.Key(WXK_RETURN);
+            }
+            ClickInsert(dialog);
+        });
+        RunCommand();
+        EXPECT_TRUE(typing.messages.empty());
+    }
+    EXPECT_NEAR(-1.2, ValueOfLastDefinition(0), 1e-4);  // 4.82857*x-1.2
+    EXPECT_NEAR(47.0857, ValueOfLastDefinition(10), 1e-3);
+
+    std::vector<wxString> reopened;
+    ApproximationDialogs deleting([&](TQMNaeherungDlg& dialog) {
+        wxListBox& list = Control<wxListBox>(dialog, "ID_PARAMETER");
+        for (unsigned n = 0; n < list.GetCount(); ++n) reopened.push_back(list.GetString(n));
+        qmtest::SaveScreenshot(dialog, "reopened");
+        ui.Click(list, wxPoint(20, 8));
+        qmtest::Settle();
+        EXPECT_EQ(list.GetString(0), Control<wxTextCtrl>(dialog, "ID_NEWLINE").GetValue()) << "selecting copies it";
+        Click(*dialog.FindWindow(wxID_NO));
+        qmtest::SaveScreenshot(dialog, "deleted");
+        ClickInsert(dialog);
+    });
+    RunCommand();
+    EXPECT_TRUE(deleting.messages.empty());
+    EXPECT_EQ((std::vector<wxString>{"0,1", "1,3", "2,5", "4,20"}), reopened);
+    EXPECT_STREQ(L"1,3 2,5 4,20", Document().Approximation.ParamStr.c_str());
+    EXPECT_NEAR(-4.5, ValueOfLastDefinition(0), 1e-4);  // 5.92857*x-4.5
+    EXPECT_NEAR(54.7857, ValueOfLastDefinition(10), 1e-3);
+}
+
+// Add and Insert refuse a text that is not one x and y pair with a message that names it, and
+// leave the list and the document as they were; Add waits for something to add.
+TEST_F(Approximation, TextsThatAreNotOnePointAreRefusedWithAMessage) {
+    NaeherungDataType& record = Document().Approximation;
+    record.Mode = 2;
+    record.ParamStr = L"0,1 1,3";
+    const std::vector<const char*> refused = {"5", "1 2 3", "abc", "x 1"};
+    bool addWhileEmpty = true;
+    bool openAfterInsert = false;
+    unsigned listed = 0;
+    ApproximationDialogs dialogs([&](TQMNaeherungDlg& dialog) {
+        wxTextCtrl& point = Control<wxTextCtrl>(dialog, "ID_NEWLINE");
+        wxWindow& add = *dialog.FindWindow(wxID_YES);
+        addWhileEmpty = add.IsEnabled();
+        for (const char* text : refused) {
+            Click(point);
+            ui.Key('A', wxMOD_CONTROL);
+            wxUIActionSimulator().Text(text);
+            qmtest::Settle();
+            Click(add);
+        }
+        listed = Control<wxListBox>(dialog, "ID_PARAMETER").GetCount();
+        ClickInsert(dialog);  // "x 1" is still in the field
+        openAfterInsert = dialog.IsModal();
+        qmtest::SaveScreenshot(dialog, "refused");
+        Click(*dialog.FindWindow(wxID_CANCEL));
+    });
+    Document().Modify(false);
+    const size_t lines = EditorLines().size();
+    RunCommand();
+    EXPECT_FALSE(addWhileEmpty);
+    EXPECT_EQ(2u, listed);
+    EXPECT_TRUE(openAfterInsert);
+    ASSERT_EQ(refused.size() + 1, dialogs.messages.size());
+    for (size_t n = 0; n < dialogs.messages.size(); ++n)
+        EXPECT_TRUE(dialogs.messages[n].Contains(wxString("\"") + refused[std::min(n, refused.size() - 1)] + "\""))
+            << dialogs.messages[n];
+    EXPECT_STREQ(L"0,1 1,3", record.ParamStr.c_str());
+    EXPECT_EQ(lines, EditorLines().size());
+    EXPECT_FALSE(Document().IsModified());
 }
 
 TEST_F(Approximation, PointsFromTheCurrentGraphAreSpreadOverItAndKept) {

@@ -446,6 +446,38 @@ TEST_F(CalculationCommands, UpdatingAllGraphsAfterAChangeRedrawsTheCurveInItsPla
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 
+// Update all graphs computes the active diagram's graphs and those of every other diagram that
+// updates itself, which see the same changed definitions.
+TEST_F(CalculationCommands, UpdatingAllGraphsAlsoUpdatesTheOtherDiagramsThatUpdateThemselves) {
+    TQMGraphControl& first = AddDiagram();
+    TQMGraphControl& second = AddDiagram();
+    second.Move(wxPoint(540, 70));
+    View()->SetActiveDiagram(&first);
+    TypeLines({"[p] = 1", "[f] = [p]*X/10"});
+    NewGraph();
+    View()->SetActiveDiagram(&second);
+    FocusOn(Editor());
+    NewGraph();
+    ASSERT_NE(nullptr, first.FindGraphByName(L"f"));
+    ASSERT_NE(nullptr, second.FindGraphByName(L"f"));
+
+    ui.Key(WXK_UP);
+    RetypeLine("[p] = 2");
+    UpdateAllGraphs();
+    EXPECT_EQ(&second, View()->activeDiagram);
+    for (TQMGraphControl* diagram : {&first, &second}) {
+        SCOPED_TRACE(diagram == &first ? "the other diagram" : "the active diagram");
+        const GraphDataObj* f = diagram->FindGraphByName(L"f");
+        ASSERT_NE(nullptr, f);
+        EXPECT_NEAR(f->X[10] / 5, f->Y[10].real(), 1e-12);
+    }
+    // The other diagram, wholly in view, draws the new curve.
+    const wxImage image = Shot(first);
+    EXPECT_GE(PointsDrawn(first, image, first.FindGraphByName(L"f")->Color, [](double x) { return x / 5; }, 20), 19);
+    qmtest::SaveScreenshot(Main(), "both-updated");
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
 TEST_F(CalculationCommands, TheProgressDialogRunsNothingBeforeItIsStartedAndReplacesTheFirstOfTwoNamesakes) {
     TQMGraphControl& diagram = AddDiagram();
     TQMBerechnenDlg idle(&Main(), 3007, "Calculate", Document().Parser.get());

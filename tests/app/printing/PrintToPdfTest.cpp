@@ -1262,4 +1262,53 @@ TEST_F(PrintToPdf, ThePageViewShowsAnEquationsWindowsTextAsTheScreenDoes) {
     Main().SetSize(mainRect);
 }
 
+// The page view draws a diagram as it stands on the screen and on paper: its frame black, its
+// minor grid lines dotted, not as grey lines.
+TEST_F(PrintToPdf, ThePageViewShowsADiagramsDottedGridAndBlackFrame) {
+    const wxRect mainRect = Main().GetRect();
+    Main().SetSize(wxSize(1200, 1000));
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const wxSize size(400, 283);
+    diagram->SetSize(wxRect(wxPoint(20, 30), size));
+    qmtest::Settle();
+    FocusOn(Editor());
+    qmtest::Settle();
+    const wxImage screen = qmtest::CaptureClient(Editor()).GetSubImage(diagram->GetRect());
+    qmtest::SaveImage(screen, "screen");
+    const std::unique_ptr<ShownPageView> shown = OpenPageView(*View(), Main());
+    ASSERT_TRUE(shown->canvas.IsOk());
+    qmtest::SaveImage(shown->canvas, "page-view");
+    const wxPoint frame = FindFrame(shown->canvas, size);
+    ASSERT_NE(-1, frame.x) << "no black frame of the diagram's size in the page view";
+    const wxImage viewed = shown->canvas.GetSubImage(wxRect(frame, size));
+
+    // Dots: short runs of ink with short gaps between them along a row; grey lines: long runs
+    // of pale grey.
+    const auto count = [](const wxImage& image) {
+        std::pair<int, int> dotsAndGrey(0, 0);
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            std::vector<std::pair<bool, int>> runs;  // ink or not, length
+            for (int x = 0, greyRun = 0; x < image.GetWidth(); ++x) {
+                const int red = image.GetRed(x, y);
+                const bool ink = red < 170;
+                if (runs.empty() || runs.back().first != ink) runs.push_back({ink, 0});
+                ++runs.back().second;
+                greyRun = red >= 100 && red < 235 ? greyRun + 1 : 0;
+                dotsAndGrey.second += greyRun == 8;
+            }
+            for (size_t k = 2; k < runs.size(); ++k)
+                dotsAndGrey.first += runs[k].first && runs[k].second <= 3 && runs[k - 1].second <= 3 &&
+                                     runs[k - 2].second <= 3;
+        }
+        return dotsAndGrey;
+    };
+    const auto onScreen = count(screen);
+    const auto inView = count(viewed);
+    EXPECT_GT(onScreen.first, 200) << "the screen's dots";
+    EXPECT_GT(inView.first, onScreen.first / 2) << "the page view's dots";
+    EXPECT_LT(inView.second, 5) << "grey lines in the page view";
+    Main().SetSize(mainRect);
+}
+
 }  // namespace

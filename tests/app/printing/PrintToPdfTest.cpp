@@ -1311,4 +1311,45 @@ TEST_F(PrintToPdf, ThePageViewShowsADiagramsDottedGridAndBlackFrame) {
     Main().SetSize(mainRect);
 }
 
+// With the keyboard in the function catalogue's Category list, outside every window of the page,
+// the page view and the print show the document's pages, not an empty page with its header.
+TEST_F(PrintToPdf, TheFocusOutsideThePagePrintsTheDocument) {
+    Editor().InsertText(L"first(x)=x^2\r\n", false, false, false);
+    Editor().InsertPageBreak();
+    Editor().InsertText(L"second(x)=2*x", false, false, false);
+    qmtest::Settle();
+    wxCommandEvent select(wxEVT_MENU, XRCID("ICM_SELECTFUNCTION"));
+    ChildFrame().GetEventHandler()->ProcessEvent(select);
+    qmtest::Settle();
+    wxWindow* panel = ChildFrame().FindWindow(XRCID("pnlFunktionen"));
+    ASSERT_NE(nullptr, panel);
+    auto* categories = dynamic_cast<wxListBox*>(panel->FindWindow(XRCID("ID_FUKAT")));
+    ASSERT_NE(nullptr, categories);
+    for (int y = 1; y < categories->GetClientSize().y; y += 2)
+        if (categories->HitTest(wxPoint(10, y)) == categories->FindString("Constants")) {
+            ui.Click(*categories, wxPoint(10, y + 3));
+            break;
+        }
+    qmtest::Settle();
+    ASSERT_EQ(categories, wxWindow::FindFocus());
+    ASSERT_EQ("Constants", categories->GetStringSelection());
+
+    {
+        const std::unique_ptr<ShownPageView> shown = OpenPageView(*View(), Main());
+        ASSERT_TRUE(shown->preview);
+        qmtest::SaveScreenshot(*shown->frame.get(), "page-view");
+        EXPECT_EQ(2, shown->preview->GetMaxPage()) << "the document's pages";
+    }
+    FocusOn(*categories);
+    const wxString path = folder_ / "catalogue.pdf";
+    ASSERT_TRUE(PrintThroughGtkInto(path));
+    EXPECT_EQ(2u, ReadPages(path).size());
+    wxArrayString output, errors;
+    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- \"" + path + "\"", output,
+                           errors, wxEXEC_SYNC | wxEXEC_NODISABLE));
+    for (const char* text : {"first", "second"})
+        EXPECT_TRUE(std::any_of(output.begin(), output.end(), [&](const wxString& row) { return row.Contains(text); }))
+            << text << " is not printed";
+}
+
 }  // namespace

@@ -343,7 +343,8 @@ public:
     // since the toolkit's print dialog cannot be answered from a test.
     static std::function<bool(wxWindow* parent, wxPrintout* printout, wxPrintDialogData& data)> PrintRun;
     // What the print commands print: the focus window (an equations window's editor for the
-    // window); a diagram sets the orientation its layout asks for.
+    // window), or the function editor while the focus is on no window of the page; a diagram
+    // sets the orientation its layout asks for.
     wxWindow* ChoosePrintWindow();
     // The open preview frame, if any.
     wxFrame* PreviewFrame() const { return previewFrame_; }

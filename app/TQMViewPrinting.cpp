@@ -129,9 +129,24 @@ void TQMView::OnPageSetup(wxCommandEvent&) {
     ApplyPageSettings(functionEditor, false, nullptr);
 }
 
+namespace {
+
+// Whether the window is an editor (of the page, of an equations window, of a dialog) or lies on
+// the page: what the print commands print when it has the focus.
+bool PrintsItself(wxWindow* window, const wxWindow* page) {
+    if (dynamic_cast<TQMEdit*>(window)) return true;
+    for (; window; window = window->GetParent())
+        if (window->GetParent() == page) return true;
+    return false;
+}
+
+}  // namespace
+
 wxWindow* TQMView::ChoosePrintWindow() {
     wxWindow* focus = wxWindow::FindFocus();
-    if (!focus) focus = functionEditor;
+    // The focus outside the page (a panel, its list, a tool bar) prints the page, as the focus
+    // in its text does.
+    if (!PrintsItself(focus, functionEditor)) focus = functionEditor;
     if (focus && focus == activeDiagram) {
         auto* diagram = dynamic_cast<TQMGraphControl*>(focus);
         const bool landscape = diagram && !diagram->SecondDiagramOn();

@@ -2,6 +2,7 @@
 
 #include "diagram/gui/ScreenPaintCache.h"
 
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/math.h>
 
@@ -56,7 +57,37 @@ void DCPainter::DrawLine(int x1, int y1, int x2, int y2) {
         return;
     }
     if (LayDottedLine(x1, y1, x2, y2)) return;
+    if (DrawsInPixels()) {
+        const wxPoint from(dc_.LogicalToDeviceX(x1), dc_.LogicalToDeviceY(y1));
+        const wxPoint to(dc_.LogicalToDeviceX(x2), dc_.LogicalToDeviceY(y2));
+        InPixels([&] { dc_.DrawLine(from, to); });
+        return;
+    }
     dc_.DrawLine(x1, y1, x2, y2);
+}
+
+bool DCPainter::DrawsInPixels() const {
+    return !UnitScale() && dynamic_cast<wxMemoryDC*>(&dc_) != nullptr;
+}
+
+void DCPainter::InPixels(const std::function<void()>& draw) {
+    double scaleX = 1.0, scaleY = 1.0;
+    dc_.GetUserScale(&scaleX, &scaleY);
+    const wxPoint deviceOrigin = dc_.GetDeviceOrigin();
+    const wxPoint logicalOrigin = dc_.GetLogicalOrigin();
+    const wxPen pen = dc_.GetPen();
+    wxPen pixels(pen);
+    if (pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT)
+        pixels.SetWidth(std::max(1, static_cast<int>(std::lround(pen.GetWidth() * std::min(scaleX, scaleY)))));
+    dc_.SetUserScale(1.0, 1.0);
+    dc_.SetDeviceOrigin(0, 0);
+    dc_.SetLogicalOrigin(0, 0);
+    dc_.SetPen(pixels);
+    draw();
+    dc_.SetPen(pen);
+    dc_.SetLogicalOrigin(logicalOrigin.x, logicalOrigin.y);
+    dc_.SetDeviceOrigin(deviceOrigin.x, deviceOrigin.y);
+    dc_.SetUserScale(scaleX, scaleY);
 }
 
 // Grid lines are dotted, horizontal or vertical, and of a few lengths per layout.
@@ -129,6 +160,12 @@ void DCPainter::DrawSpline(const std::vector<PaintPoint>& points) {
 }
 
 void DCPainter::DrawRectangle(int x, int y, int width, int height) {
+    if (DrawsInPixels()) {
+        const wxPoint from(dc_.LogicalToDeviceX(x), dc_.LogicalToDeviceY(y));
+        const wxPoint to(dc_.LogicalToDeviceX(x + width), dc_.LogicalToDeviceY(y + height));
+        InPixels([&] { dc_.DrawRectangle(wxRect(from, wxSize(to.x - from.x, to.y - from.y))); });
+        return;
+    }
     dc_.DrawRectangle(x, y, width, height);
 }
 

@@ -74,6 +74,12 @@ private:
     const std::vector<wxPoint>& ToPoints(const std::vector<PaintPoint>& points);
     const std::vector<wxPoint>& StraightenedPoints(const std::vector<PaintPoint>& points);
     bool UnitScale() const { return GetUserScaleX() == 1.0 && GetUserScaleY() == 1.0; }
+    // Whether lines are drawn in whole pixels of the device: on a bitmap at a scale other than
+    // 1 (the page view, a picture copy), where thin and dotted lines would blur into grey.
+    bool DrawsInPixels() const;
+    // Runs draw with the DC at its device's pixels (scale 1, origins 0) and the pen as wide as
+    // it is there, at least a pixel; the DC's scale, origins and pen come back afterwards.
+    void InPixels(const std::function<void()>& draw);
     PaintSize ScreenTextExtent(const wxString& text);
     bool LayDottedLine(int x1, int y1, int x2, int y2);
     bool LayText(const wchar_t* text, int x, int y, bool vertical);

@@ -285,6 +285,9 @@ private:
                               SegmentState& segments);
     void DrawTallBracket(int x, int y, wchar_t bracket, int group);
     void DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent);
+    // Draws the run into the output DC character by character, each where the screen's run
+    // puts it.
+    void DrawCharactersAsOnScreen(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent);
     // Draws a run of text at x, y in the selected font and colours; its extent, where known,
     // spares measuring it again.
     void DrawRunText(const wxString& run, int x, int y, const wxSize& extent = wxDefaultSize);
@@ -568,6 +571,9 @@ private:
     // Set in a hidden editor drawing another's picture: the width that one's window had.
     int pictureClientWidth_ = -1;
     bool drawsForAnother_ = false;
+    // Set while the visible text is drawn into a foreign DC: measuring stays on the editor's
+    // own device, so that the picture places the text as the screen does.
+    bool placesAsOnScreen_ = false;
 
     // ---- Mouse, scrolling, focus, commands and playback (TQMEditMouse.cpp, TQMEditCommands.cpp) ----
 public:

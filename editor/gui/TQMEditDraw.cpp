@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,8 +154,10 @@ void TQMEdit::DrawLines(wxDC& dc, const wxRect& area, bool noMargin)
     hitTest_ = false;
     selection_.drawState = SelectionRec::Before;
     selection_.Order();
-    // A paint drawing on dc measures on the device it opened.
-    wxDC* previous = drawDC_ == &dc ? measuringDC_ : UseMeasuringDC(dc);
+    // A paint drawing on dc measures on the device it opened; a picture placed as on the screen
+    // goes on measuring on the editor's own.
+    const bool keepsMeasuring = drawDC_ == &dc || (placesAsOnScreen_ && outputDC_ == &dc);
+    wxDC* previous = keepsMeasuring ? measuringDC_ : UseMeasuringDC(dc);
     if (!previous) SelectFormatFont(L'0', 0, true);
     SyncHeightIndex();
 
@@ -678,6 +681,10 @@ void TQMEdit::DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, 
         extent = wxSize(w, h);
         return;
     }
+    if (placesAsOnScreen_) {
+        DrawCharactersAsOnScreen(x, y, text, count, extent);
+        return;
+    }
     int width = 0;
     for (unsigned i = 0; i < count; ++i) {
         const wxString one = text[i] == L'\t' ? wxString("   ") : wxString(text[i]);
@@ -688,6 +695,25 @@ void TQMEdit::DrawPlainText(int& x, int y, const wchar_t* text, unsigned count, 
         width += w;
     }
     extent = wxSize(width, bracketHeight_);
+}
+
+void TQMEdit::DrawCharactersAsOnScreen(int& x, int y, const wchar_t* text, unsigned count, wxSize& extent)
+{
+    // The screen's widths of the characters, spread over the screen's width of the run: no
+    // device's rounding of single characters adds up along the line, and the text is cut
+    // where the screen cuts it.
+    const TextExtent run = RunExtent(text, count);
+    std::vector<int> widths(count);
+    long long sum = 0;
+    for (unsigned i = 0; i < count; ++i) sum += widths[i] = RunExtent(text + i, 1).width;
+    long long before = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const int at = x + (sum > 0 ? static_cast<int>(before * run.width / sum) : 0);
+        if (Drawing()) OutDc().DrawText(text[i] == L'\t' ? wxString("   ") : wxString(text[i]), at, y);
+        before += widths[i];
+    }
+    x += run.width;
+    extent = wxSize(run.width, bracketHeight_);
 }
 
 void TQMEdit::SetSelectionColours(bool selected, bool keep)
@@ -828,15 +854,21 @@ void TQMEdit::DrawVisibleText(wxDC& dc, bool scaled, const wxSize& size)
     }
     const ScreenScale saved = SaveScreenScale();
     fontScale_ = achievedScale_ = 1.0f;
-    GetFontMetrics(metrics_, MakeFont(L'0', 0), &dc);
+    GetFontMetrics(metrics_, MakeFont(L'0', 0));
     metrics_.pointSize = saved.metrics.pointSize;
     unit_ = unit;
     scaledCharWidth_ = metrics_.charWidth;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    BeginMeasuring();
     outputDC_ = &dc;
+    placesAsOnScreen_ = true;
+    SelectFormatFont(L'0', 0, true);
     fullRepaint_ = true;
     DrawLines(dc, wxRect(wxPoint(0, 0), size), true);
+    placesAsOnScreen_ = false;
     outputDC_ = nullptr;
+    dc.SetFont(wxNullFont);
+    EndMeasuring();
     selection_ = savedSelection;
     horizontalOffset_ = savedOffset;
     RestoreScreenScale(saved);

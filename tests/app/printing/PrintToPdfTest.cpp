@@ -21,6 +21,8 @@
 #include <wx/regex.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/listbox.h>
 #include <wx/xrc/xmlres.h>
 
 #include <dlfcn.h>
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1136,6 +1139,217 @@ TEST_F(PrintToPdf, NothingToPrintIsSaidAndThePageViewShowsAnEmptyPage) {
     qmtest::SaveScreenshot(*frame.get(), "page-view");
     frame->Close(true);
     qmtest::Settle();
+}
+
+
+// The page view as the user sees it at 100 %: File > Page view in a frame as large as the main
+// window, its canvas captured. The frame stays open until the returned guard goes.
+struct ShownPageView {
+    wxWeakRef<wxFrame> frame;
+    wxPrintPreviewBase* preview = nullptr;
+    wxImage canvas;
+    ~ShownPageView() {
+        if (frame) frame->Close(true);
+        qmtest::Settle();
+    }
+};
+
+std::unique_ptr<ShownPageView> OpenPageView(TQMView& view, wxFrame& main) {
+    auto shown = std::make_unique<ShownPageView>();
+    wxCommandEvent command(wxEVT_MENU, wxID_PREVIEW);
+    main.ProcessWindowEvent(command);
+    qmtest::Settle();
+    shown->frame = view.PreviewFrame();
+    if (!shown->frame) return shown;
+    for (wxWindow* child : shown->frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown->preview = bar->GetPrintPreview();
+    if (!shown->preview) return shown;
+    shown->preview->SetZoom(100);
+    qmtest::Settle();
+    shown->canvas = qmtest::CaptureClient(*shown->preview->GetCanvas());
+    return shown;
+}
+
+bool Dark(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128;
+}
+
+// The top left corner of the first black frame of the given size (give or take a pixel) on the
+// image, or (-1, -1): a dark row as wide as the frame whose left column is dark as far down.
+wxPoint FindFrame(const wxImage& image, const wxSize& size) {
+    for (int y = 0; y + size.y <= image.GetHeight(); ++y)
+        for (int x = 0, run = 0; x <= image.GetWidth(); ++x) {
+            if (x < image.GetWidth() && Dark(image, x, y)) {
+                ++run;
+                continue;
+            }
+            const int left = x - run;
+            const bool wide = std::abs(run - size.x) <= 1;
+            run = 0;
+            if (!wide) continue;
+            int down = 0;
+            while (down <= size.y && y + down < image.GetHeight() && Dark(image, left, y + down)) ++down;
+            if (std::abs(down - size.y) <= 1) return wxPoint(left, y);
+        }
+    return wxPoint(-1, -1);
+}
+
+// The leftmost and rightmost columns of text in the area, or (-1, -1): pixels darker than the
+// grey caret an editor without the focus shows.
+std::pair<int, int> InkColumns(const wxImage& image, const wxRect& area) {
+    std::pair<int, int> columns(-1, -1);
+    for (int x = area.x; x <= area.GetRight(); ++x)
+        for (int y = area.y; y <= area.GetBottom(); ++y)
+            if (std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) < 100) {
+                if (columns.first < 0) columns.first = x - area.x;
+                columns.second = x - area.x;
+                break;
+            }
+    return columns;
+}
+
+// An equations window shows its text in the page view as wide as on the screen and cut where
+// the screen cuts it: unscrolled, and scrolled sideways to the end of a long line.
+TEST_F(PrintToPdf, ThePageViewShowsAnEquationsWindowsTextAsTheScreenDoes) {
+    const wxRect mainRect = Main().GetRect();
+    Main().SetSize(wxSize(1200, 1000));
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    diagram->SetSize(500, 10, 150, 100);
+    FocusOn(Editor());
+    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+    Main().ProcessWindowEvent(command);
+    qmtest::Settle();
+    TQMEquationsControl* window = nullptr;
+    for (wxWindow* child : Editor().GetChildren())
+        if (auto* w = dynamic_cast<TQMEquationsControl*>(child)) window = w;
+    ASSERT_NE(nullptr, window);
+    const wxSize size(260, 60);
+    window->SetSize(wxRect(wxPoint(20, 30), size));
+    qmtest::Settle();
+    const struct {
+        const char* name;
+        const char* typed;
+    } cases[] = {
+        {"plain", "FIRST LINE e1 = 11"},
+        {"scrolled", " xyz xyz xyz xyz xyz xyz xyz END [w] = 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Click(*window->Pane(), wxPoint(window->Pane()->GetClientSize().x - 5, 10));
+        ui.Key(WXK_END);
+        wxUIActionSimulator().Text(c.typed);
+        qmtest::Settle();
+        FocusOn(Editor());
+        qmtest::Settle();
+        const wxImage screen = qmtest::CaptureClient(Editor());
+        qmtest::SaveImage(screen, std::string(c.name) + "-screen");
+        const wxRect text(window->GetPosition() + wxPoint(TQMEquationsControl::Inset, TQMEquationsControl::Inset),
+                          window->Pane()->GetClientSize());
+        const std::pair<int, int> onScreen = InkColumns(screen, text);
+        ASSERT_GT(onScreen.second - onScreen.first, 80) << "no text on the screen";
+
+        const std::unique_ptr<ShownPageView> shown = OpenPageView(*View(), Main());
+        ASSERT_TRUE(shown->canvas.IsOk());
+        qmtest::SaveImage(shown->canvas, std::string(c.name) + "-page-view");
+        const wxPoint frame = FindFrame(shown->canvas, size);
+        ASSERT_NE(-1, frame.x) << "no equations window in the page view";
+        const std::pair<int, int> inView = InkColumns(
+            shown->canvas, wxRect(frame + wxPoint(TQMEquationsControl::Inset, TQMEquationsControl::Inset), text.GetSize()));
+        EXPECT_NEAR(onScreen.first, inView.first, 2) << "where the text starts";
+        EXPECT_NEAR(onScreen.second, inView.second, 2) << "where the text ends";
+    }
+    Main().SetSize(mainRect);
+}
+
+// The page view draws a diagram as it stands on the screen and on paper: its frame black, its
+// minor grid lines dotted, not as grey lines.
+TEST_F(PrintToPdf, ThePageViewShowsADiagramsDottedGridAndBlackFrame) {
+    const wxRect mainRect = Main().GetRect();
+    Main().SetSize(wxSize(1200, 1000));
+    TQMGraphControl* diagram = View()->ActiveGraphControl();
+    ASSERT_NE(nullptr, diagram);
+    const wxSize size(400, 283);
+    diagram->SetSize(wxRect(wxPoint(20, 30), size));
+    qmtest::Settle();
+    FocusOn(Editor());
+    qmtest::Settle();
+    const wxImage screen = qmtest::CaptureClient(Editor()).GetSubImage(diagram->GetRect());
+    qmtest::SaveImage(screen, "screen");
+    const std::unique_ptr<ShownPageView> shown = OpenPageView(*View(), Main());
+    ASSERT_TRUE(shown->canvas.IsOk());
+    qmtest::SaveImage(shown->canvas, "page-view");
+    const wxPoint frame = FindFrame(shown->canvas, size);
+    ASSERT_NE(-1, frame.x) << "no black frame of the diagram's size in the page view";
+    const wxImage viewed = shown->canvas.GetSubImage(wxRect(frame, size));
+
+    // Dots: short runs of ink with short gaps between them along a row; grey lines: long runs
+    // of pale grey.
+    const auto count = [](const wxImage& image) {
+        std::pair<int, int> dotsAndGrey(0, 0);
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            std::vector<std::pair<bool, int>> runs;  // ink or not, length
+            for (int x = 0, greyRun = 0; x < image.GetWidth(); ++x) {
+                const int red = image.GetRed(x, y);
+                const bool ink = red < 170;
+                if (runs.empty() || runs.back().first != ink) runs.push_back({ink, 0});
+                ++runs.back().second;
+                greyRun = red >= 100 && red < 235 ? greyRun + 1 : 0;
+                dotsAndGrey.second += greyRun == 8;
+            }
+            for (size_t k = 2; k < runs.size(); ++k)
+                dotsAndGrey.first += runs[k].first && runs[k].second <= 3 && runs[k - 1].second <= 3 &&
+                                     runs[k - 2].second <= 3;
+        }
+        return dotsAndGrey;
+    };
+    const auto onScreen = count(screen);
+    const auto inView = count(viewed);
+    EXPECT_GT(onScreen.first, 200) << "the screen's dots";
+    EXPECT_GT(inView.first, onScreen.first / 2) << "the page view's dots";
+    EXPECT_LT(inView.second, 5) << "grey lines in the page view";
+    Main().SetSize(mainRect);
+}
+
+// With the keyboard in the function catalogue's Category list, outside every window of the page,
+// the page view and the print show the document's pages, not an empty page with its header.
+TEST_F(PrintToPdf, TheFocusOutsideThePagePrintsTheDocument) {
+    Editor().InsertText(L"first(x)=x^2\r\n", false, false, false);
+    Editor().InsertPageBreak();
+    Editor().InsertText(L"second(x)=2*x", false, false, false);
+    qmtest::Settle();
+    wxCommandEvent select(wxEVT_MENU, XRCID("ICM_SELECTFUNCTION"));
+    ChildFrame().GetEventHandler()->ProcessEvent(select);
+    qmtest::Settle();
+    wxWindow* panel = ChildFrame().FindWindow(XRCID("pnlFunktionen"));
+    ASSERT_NE(nullptr, panel);
+    auto* categories = dynamic_cast<wxListBox*>(panel->FindWindow(XRCID("ID_FUKAT")));
+    ASSERT_NE(nullptr, categories);
+    for (int y = 1; y < categories->GetClientSize().y; y += 2)
+        if (categories->HitTest(wxPoint(10, y)) == categories->FindString("Constants")) {
+            ui.Click(*categories, wxPoint(10, y + 3));
+            break;
+        }
+    qmtest::Settle();
+    ASSERT_EQ(categories, wxWindow::FindFocus());
+    ASSERT_EQ("Constants", categories->GetStringSelection());
+
+    {
+        const std::unique_ptr<ShownPageView> shown = OpenPageView(*View(), Main());
+        ASSERT_TRUE(shown->preview);
+        qmtest::SaveScreenshot(*shown->frame.get(), "page-view");
+        EXPECT_EQ(2, shown->preview->GetMaxPage()) << "the document's pages";
+    }
+    FocusOn(*categories);
+    const wxString path = folder_ / "catalogue.pdf";
+    ASSERT_TRUE(PrintThroughGtkInto(path));
+    EXPECT_EQ(2u, ReadPages(path).size());
+    wxArrayString output, errors;
+    ASSERT_EQ(0, wxExecute("gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- \"" + path + "\"", output,
+                           errors, wxEXEC_SYNC | wxEXEC_NODISABLE));
+    for (const char* text : {"first", "second"})
+        EXPECT_TRUE(std::any_of(output.begin(), output.end(), [&](const wxString& row) { return row.Contains(text); }))
+            << text << " is not printed";
 }
 
 }  // namespace

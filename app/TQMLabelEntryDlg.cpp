@@ -16,10 +16,14 @@ bool TQMLabelEntryDlg::Create(wxWindow* parent, wxWindowID id, const wxString& t
     return true;
 }
 
-// Runs on losing the activation too: the list is fresh whenever the user comes back.
+// Runs on losing the activation too: the list is fresh whenever the user comes back. Coming
+// back finds the last label selected, so that typing replaces it; a click still puts the caret
+// where it lands, since it follows the activation.
 void TQMLabelEntryDlg::OnActivate(wxActivateEvent& event) {
-    if (auto* label = XRCCTRL(*this, "ID_LABEL", wxComboBox); label && view_)
+    if (auto* label = XRCCTRL(*this, "ID_LABEL", wxComboBox); label && view_) {
         TQMLabelComboBox::FillLabels(*label, view_, false);
+        if (event.GetActive()) label->SelectAll();
+    }
     event.Skip();
 }
 

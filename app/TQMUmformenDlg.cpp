@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
@@ -96,7 +97,18 @@ void TQMUmformenDlg::OnDeleteTemplate(wxCommandEvent&) {
 
 void TQMUmformenDlg::OnOKButton(wxCommandEvent&) { OnOK(); }
 
+// A solve without a label to solve for could only fail, naming nothing: ask for it first.
+bool TQMUmformenDlg::HasResultLabel() {
+    wxString label = result_->GetValue();
+    if (!label.Trim(true).Trim(false).empty()) return true;
+    wxMessageBox(_("Please enter the label to solve for under \"Solve for\"."), "Quarvelmatix",
+                 wxOK | wxICON_EXCLAMATION | wxCENTRE, this);
+    result_->SetFocus();
+    return false;
+}
+
 void TQMUmformenDlg::OnOK() {
+    if (!HasResultLabel()) return;
     AuflVorlageStruct& settings = data_->Settings;
     settings.ErgStr = result_->GetValue().wc_str();
     settings.KeepStr = keep_->GetValue().wc_str();

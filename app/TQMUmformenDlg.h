@@ -2,7 +2,8 @@
 // The transform options dialog: what to solve for, what to keep, extra definitions, the function
 // selection and the options of a solve, and the document's solve templates, which keep such
 // settings under a name. It only moves values between the record, the templates and its
-// controls; the solve command and the solver judge them.
+// controls; the solve command and the solver judge them, except for the label to solve for,
+// without which OK does not close.
 
 #include "controls/TQMHilfeDlg.h"
 
@@ -28,6 +29,7 @@ private:
     void OnTemplateSelected(wxCommandEvent& event);
     void OnDeleteTemplate(wxCommandEvent& event);
     void StoreHistories();
+    bool HasResultLabel();
 
     UmformenData* data_;
     wxComboBox* result_ = nullptr;

@@ -81,13 +81,13 @@ void LineClassifier::Classify(BruchType& line) {
 
     const bool plain = line.textLine || line.noLayout;
     int extraLevels = 0;
-    if (!settings_.fractionView || plain) {
-        if (!codes) {
-            line.width = Measure(text, length, segments);
-        } else {
-            extraLevels = StripTextLine(text, length);
-            line.width = Measure(visibleText_.data(), visibleLength_, segments);
-        }
+    if (line.textLine) {
+        // A text line is drawn as written: each run in the font of the code before it, labels
+        // and comments not set apart. Its width is the drawn one, so that nothing drawn lies
+        // past it (a picture of the line holds it whole).
+        line.width = codes ? MeasureFormatted(text, length, extraLevels) : Measure(text, length, false);
+    } else if (!settings_.fractionView || line.noLayout) {
+        line.width = Measure(text, length, segments);
     }
     if (plain) {
         line.displayText.Clear();
@@ -132,20 +132,21 @@ int LineClassifier::Measure(const wchar_t* text, unsigned count, bool segments) 
     return measurer_.MeasureSegmentedText(text, count, segments && HoldsSegment(text, count)).width;
 }
 
-int LineClassifier::StripTextLine(const wchar_t* text, unsigned length) {
-    if (visibleText_.size() < length) visibleText_.resize(length);
-    wchar_t* visible = visibleText_.data();
-    unsigned count = 0;
-    int extraLevels = 0;
+int LineClassifier::MeasureFormatted(const wchar_t* text, unsigned length, int& extraLevels) {
+    int width = 0;
+    extraLevels = 0;
     for (unsigned i = 0; i < length;) {
-        if (text[i] != FormatStrObj::CodeMark) {
-            visible[count++] = text[i++];
-            continue;
-        }
-        const unsigned code = FormatStrObj::CodeLengthAt(text, length, i);
-        if (code == 3) extraLevels = std::max(extraLevels, SizeExtraLevels(text[i + 2], settings_.baseFontSize));
-        i += code;
+        unsigned end = i;
+        while (end < length && text[end] != FormatStrObj::CodeMark) ++end;
+        if (end > i) width += measurer_.MeasureText(text + i, end - i).width;
+        if (end >= length) break;
+        const unsigned code = FormatStrObj::CodeLengthAt(text, length, end);
+        const wchar_t flag = code >= 2 ? text[end + 1] : 0;
+        const wchar_t size = code == 3 ? text[end + 2] : 0;
+        if (size) extraLevels = std::max(extraLevels, SizeExtraLevels(size, settings_.baseFontSize));
+        if (flag && flag != FormatStrObj::PageBreakFlag) measurer_.SelectFormatFont(flag, size, false);
+        i = end + code;
     }
-    visibleLength_ = count;
-    return extraLevels;
+    measurer_.SelectFormatFont(L'0', 0, false);
+    return width;
 }

@@ -55,15 +55,13 @@ private:
     // Width of count characters, with label and comment segments in their fonts when segments
     // is set.
     int Measure(const wchar_t* text, unsigned count, bool segments);
-    // Copies a text line's characters without its format codes into visibleText_; returns the
-    // half-line units its sized codes need above its row.
-    int StripTextLine(const wchar_t* text, unsigned length);
+    // Width of a text line with format codes as drawn, each run in its code's font;
+    // extraLevels gets the half-line units its sized codes need above its row.
+    int MeasureFormatted(const wchar_t* text, unsigned length, int& extraLevels);
 
     TextMeasurer& measurer_;
     LineLayoutSettings settings_;
     ZahlFormatObj format_;
     BruchCalcObj::Scratch scratch_;  // kept from line to line
-    std::vector<wchar_t> visibleText_;  // a line's text without its format codes, to measure
-    unsigned visibleLength_ = 0;
     long long layouts_ = 0;
 };

@@ -173,7 +173,7 @@ bool SolverTools::TokeniseOperand(ZTPStr& side, unsigned& pos, int& depth) {
             pos = start + 1;
             return false;
         case ParserObj::TokenParallelChain:
-            Describe(QM_TRANSLATABLE(L"Resolved Parallel expression (A || B -> (A+B)/(A*B))"));
+            Describe(QM_TRANSLATABLE(L"Resolved Parallel expression (A || B -> (A*B)/(A+B))"));
             continue;
         case ParserObj::TokenDistributedPower:
             Describe(

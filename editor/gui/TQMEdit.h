@@ -660,6 +660,9 @@ private:
     // The line under the mouse point, 0 below the last line.
     int TextLineAtMouse();
     void ExtendSelectionByMouse();
+    // Moves the ends of a selection made with the mouse off the hidden brackets of the labels
+    // they would cut; an empty selection (a caret) stays.
+    void KeepLabelsWhole(TextPos& start, TextPos& end);
     void ScrollVertical(wxScrollWinEvent& event);
     void ScrollHorizontal(wxScrollWinEvent& event);
     void ShowThumbTip(int position);

@@ -5,6 +5,7 @@
 #include "controls/DeleteWindowRequest.h"
 #include "controls/MyMacroRecorder.h"
 #include "controls/ResizeableEvents.h"
+#include "editor/LabelBrackets.h"
 #include "editor/gui/EditServices.h"
 #include "editor/gui/EditTimer.h"
 #include "editor/gui/TQMEdit.h"
@@ -119,6 +120,7 @@ void TQMEdit::OnLeftDown(wxMouseEvent& event)
     } else {
         caret.column = 0;
     }
+    KeepLabelsWhole(anchor, caret);
     selection_.Set(anchor, caret, false);
     lines_.Select(caret.line);
     RedrawAllLines();
@@ -220,6 +222,7 @@ void TQMEdit::ExtendSelectionByMouse()
         else
             start.column = 0;
     }
+    KeepLabelsWhole(start, end);
     selection_.Set(start, end, false);
     const bool scrolled = AutoScrollToPoint(mouse_.x, mouse_.y);
     if (selection_.end != selection_.previousCaret || horizontalOffset_ != oldOffset ||
@@ -235,6 +238,18 @@ void TQMEdit::ExtendSelectionByMouse()
     }
     if (scrolled)
         while (AutoScrollClock().Time() < AutoScrollStepMs) wxMilliSleep(1);
+}
+
+void TQMEdit::KeepLabelsWhole(TextPos& start, TextPos& end)
+{
+    if (start == end) return;
+    for (TextPos* p : {&start, &end}) {
+        if (p->line < 1 || p->line > LineCount()) continue;
+        lines_.Select(p->line);
+        const BruchType& line = lines_.Current();
+        if (SegmentsShown(line))
+            p->column = LabelBrackets::SelectionColumn(line.text.c_str(), line.text.Length(), p->column);
+    }
 }
 
 unsigned TQMEdit::PositionAtPoint(int x, int y, bool restore)

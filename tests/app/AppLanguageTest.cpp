@@ -57,8 +57,8 @@ TEST_F(AppLanguageTest, TheGermanCatalogueTranslatesTheSolversDescriptions) {
     ASSERT_TRUE(wxMkdir(german));
     ASSERT_TRUE(wxCopyFile(QM_DE_CATALOGUE, german + "/qm5de.mo"));
     ASSERT_TRUE(AppLanguage::Choose(programDir.Path()));
-    EXPECT_EQ(wxString(L"Parallelausdruck aufgel\u00f6st (A || B -> (A+B)/(A*B))"),
-              TQMSolverDlg::TranslatedDescription("Resolved Parallel expression (A || B -> (A+B)/(A*B))"));
+    EXPECT_EQ(wxString(L"Parallelausdruck aufgel\u00f6st (A || B -> (A*B)/(A+B))"),
+              TQMSolverDlg::TranslatedDescription("Resolved Parallel expression (A || B -> (A*B)/(A+B))"));
     EXPECT_EQ(wxString(L"L\u00f6sung hinzugef\u00fcgt, wo ein Term, durch den die Gleichungen geteilt wurden, "
                        L"0 ist: [x]=0"),
               TQMSolverDlg::TranslatedDescription("Root added where a term the equations were divided by is 0: [x]=0"));

@@ -95,7 +95,6 @@ TEST(LineClassifier, PlainLinesAreOneRowHighBesideTheirSizeAllowance) {
     EXPECT_EQ(sized.textLine, 1);
     EXPECT_EQ(sized.extentAbove[1], 2);  // 4 units high
     EXPECT_EQ(sized.extentBelow[1], 0);
-    EXPECT_EQ(sized.width, 6 * CharWidth);  // the visible text, measured plain
 
     const BruchType broken = LayOut(L"a*/b", Pane());
     EXPECT_EQ(broken.extentAbove[1], 0);
@@ -105,7 +104,7 @@ TEST(LineClassifier, PlainLinesAreOneRowHighBesideTheirSizeAllowance) {
 }
 
 TEST(LineClassifier, FractionViewOffKeepsHeightsAndMeasuresPlain) {
-    for (const wchar_t* text : {L"f(x)=(a+b)\\c^2", L"y=x^(1\\2)", L" comment", L"\fq\x18" L"big"}) {
+    for (const wchar_t* text : {L"f(x)=(a+b)\\c^2", L"y=x^(1\\2)", L" comment"}) {
         LineLayoutSettings on;
         LineLayoutSettings off;
         off.fractionView = false;
@@ -114,6 +113,36 @@ TEST(LineClassifier, FractionViewOffKeepsHeightsAndMeasuresPlain) {
         EXPECT_EQ(a.extentAbove[1], b.extentAbove[1]);
         EXPECT_EQ(a.extentBelow[1], b.extentBelow[1]);
         EXPECT_EQ(b.width, static_cast<int>(b.text.VisibleLength()) * CharWidth);
+    }
+}
+
+// A text line with format codes is as wide as drawn: each run in the font its code selects
+// (bold 20 points: 14 wide; bold 24: 17; plain 18: 12; bold 12: 9), labels not set apart, in
+// either view. Codes at the line's edges and one cut off by its end measure nothing.
+TEST(LineClassifier, FormattedTextLinesMeasureEachRunInItsFont) {
+    struct Case {
+        const wchar_t* text;
+        int width;
+        int above;
+    } cases[] = {
+        {L"\fq\x14" L"Exercise sheet 3: kinematics", 28 * 14, 2},
+        {L"\fq\x18" L"big\fp\x12" L"mid", 3 * 17 + 3 * 12, 2},
+        {L" a\f1bold\f0 b", 2 * 8 + 4 * 9 + 2 * 8, 0},
+        {L"\f3[F] = [m]\f0", 9 * 9, 0},
+        {L"\fP", 0, 0},
+        {L"x\f", 8, 0},
+    };
+    for (const bool fractionView : {true, false}) {
+        LineLayoutSettings settings;
+        settings.markLabels = true;
+        settings.fractionView = fractionView;
+        for (const Case& c : cases) {
+            const BruchType line = LayOut(c.text, settings);
+            SCOPED_TRACE(std::string(c.text, c.text + wcslen(c.text)) + (fractionView ? "" : " (plain view)"));
+            EXPECT_EQ(line.textLine, 1);
+            EXPECT_EQ(line.width, c.width);
+            EXPECT_EQ(line.extentAbove[1], c.above);
+        }
     }
 }
 
@@ -137,15 +166,16 @@ TEST_F(LabelFont, LabelsInTheNamePartAreMeasuredInTheLabelFont) {
     EXPECT_EQ(line.xPositions[1], 8 + 4 * 9 + 8);  // the term starts behind the name part
 }
 
-TEST_F(LabelFont, TextLinesMeasureTheirVisibleLabelsInTheLabelFont) {
+// Text lines draw their labels as plain text, and measure them so.
+TEST_F(LabelFont, TextLinesMeasureTheirLabelsAsPlainText) {
     struct Case {
         const wchar_t* text;
         int width;
     } cases[] = {
-        {L"\f1[ab]\f0 x", 4 * 9 + 2 * 8},  // measured without its codes
-        {L" [ab] x", 4 * 9 + 3 * 8},
+        {L"\f1[ab]\f0 x", 4 * 9 + 2 * 8},  // bold, then plain
+        {L" [ab] x", 7 * 8},
         {L" ab x", 5 * 8},
-        {L"\fq\x18[a\fP", 9 + 9},  // an open label reaches to the end of the visible text
+        {L"\fq\x18[a\fP", 2 * 17},  // bold 24 points
     };
     for (const Case& c : cases) {
         BruchType line;

@@ -83,8 +83,9 @@ TEST_F(SolverTest, RejectsBadSidesWithSyntaxOrParenthesisErrors) {
 TEST_F(SolverTest, DescribesTheRewrittenChains) {
     ZTPStr log;
     tools_.descriptionLog = &log;
-    RoundTrip(L"[a]|[b]");
-    EXPECT_EQ(L"Resolved Parallel expression (A || B -> (A+B)/(A*B))\r\n", std::wstring(log.c_str()));
+    // The description states the rewrite that was made: the product over the sum.
+    EXPECT_EQ(L"([a]*[b])\\([a]+[b])", RoundTrip(L"[a]|[b]"));
+    EXPECT_EQ(L"Resolved Parallel expression (A || B -> (A*B)/(A+B))\r\n", std::wstring(log.c_str()));
     log.Clear();
     RoundTrip(L"([a]*[b])^2");
     EXPECT_EQ(L"Exponents multiplied (Base^Exp1^Exp2 -> Base^(Exp1*Exp2))\r\n", std::wstring(log.c_str()));

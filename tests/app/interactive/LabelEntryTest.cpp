@@ -144,6 +144,43 @@ TEST_F(LabelEntry, OneDialogPerViewInsertsTheBracketedLabelOnceAndRefillsOnActiv
     EXPECT_EQ(0, LabelEntries());
 }
 
+// Coming back to the dialog, through the command or after working in the editor, finds the last
+// label selected: what the user types replaces it instead of joining it.
+TEST_F(LabelEntry, TypingReplacesTheRememberedLabel) {
+    TypeLines({"[F] = [m]*[g]"});
+    TQMLabelEntryDlg& dialog = Dialog();
+    wxComboBox& box = LabelBox(dialog);
+    const auto reopen = [&](bool cancelFirst) {
+        if (cancelFirst) ui.Click(*dialog.FindWindow(wxID_CANCEL), wxPoint(5, 5));
+        FocusOn(Editor());
+        ui.Key(WXK_END);
+        Command("ICM_LABELENTRY");
+        ui.MoveTo(dialog, wxPoint(dialog.GetClientSize().x / 2, 4));
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return box.IsDescendant(wxWindow::FindFocus()) ||
+                                                   wxWindow::FindFocus() == &box; }));
+        qmtest::Settle();
+    };
+    struct Case {
+        bool cancelFirst;
+        const char* typed;
+        const wchar_t* inserted;
+    };
+    for (const Case& c : {Case{false, "m", L"[m]"}, Case{false, "g", L"[g]"}, Case{true, "v_0", L"[v_0]"},
+                          Case{false, "p", L"[p]"}}) {
+        reopen(c.cancelFirst);
+        if (c.cancelFirst) qmtest::SaveScreenshot(dialog, "label-entry-reopened");
+        const std::wstring before = Text();
+        const unsigned at = Caret();
+        Type(c.typed);
+        ui.Key(WXK_RETURN);
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return Text() != before; })) << c.typed;
+        qmtest::Settle();
+        std::wstring expected = before;
+        expected.insert(at, c.inserted);
+        EXPECT_EQ(expected, Text()) << c.typed;
+    }
+}
+
 TEST_F(LabelEntry, TheLabelComboBoxOffersBracketedLabelsAndKeepsTheTypedText) {
     TypeLines({"[y] = [m]*X+[n] \"[skip]\"", "[m] = 2", "[n] = [open"});
     auto* box = new TQMLabelComboBox(&ChildFrame(), XRCID("ID_EXPRESSION"), View());

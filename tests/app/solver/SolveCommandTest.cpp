@@ -313,6 +313,36 @@ TEST_F(SolveCommandTest, AnErrorLeavesOnlyCancelAndWritesNothing) {
     EXPECT_TRUE(Document().IsModified()) << "a solve that reached the solver marks the document";
 }
 
+// Without a label to solve for the solve could only fail: OK asks for the label and keeps the
+// options open; a typed label then solves.
+TEST_F(SolveCommandTest, AnEmptySolveForAsksForTheLabelFirst) {
+    TypeEquations({"[x]+[y] = 3", "[x]-[y] = 1"});
+    std::vector<bool> stayed;
+    script.umformen = [&](TQMUmformenDlg& dialog) {
+        wxWindow& field = *dialog.FindWindow(XRCID("ID_ERGEBNIS"));
+        for (const char* typed : {"", "  "}) {
+            Enter(dialog, "ID_ERGEBNIS", typed);
+            if (!*typed) ui.Key(WXK_DELETE);
+            script.answers.push_back(wxID_OK);
+            Click(dialog, wxID_OK);
+            stayed.push_back(dialog.IsModal() && wxWindow::FindFocus() == &field);
+        }
+        Enter(dialog, "ID_ERGEBNIS", "x");
+        Click(dialog, wxID_OK);
+    };
+    script.solver = [&](TQMSolverDlg& dialog) {
+        ASSERT_TRUE(WaitForStep(dialog));
+        Click(dialog, wxID_OK);
+    };
+    Solve();
+    EXPECT_EQ((std::vector<bool>{true, true}), stayed) << "the options stay open, the field focused";
+    ASSERT_EQ(2u, script.messages.size());
+    EXPECT_EQ("Please enter the label to solve for under \"Solve for\".", script.messages[0]);
+    EXPECT_EQ(1, script.solverShown) << "the solve runs once the label is there";
+    EXPECT_EQ(wxID_OK, script.solverResult);
+    EXPECT_NE(std::wstring::npos, EditorText().find(L"[x] = 2")) << EditorText();
+}
+
 TEST_F(SolveCommandTest, CancelDuringALongStepReturnsAtOnce) {
     std::string product = "[x] = ";
     std::string keep;

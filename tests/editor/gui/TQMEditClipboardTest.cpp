@@ -192,6 +192,51 @@ TEST_F(ClipboardTest, CopyOffersPictureTextAndMarkerAndAnotherEditorPastesTheTex
     EXPECT_EQ(L"f(x) = x^2| a bold comment", Joined(other));
 }
 
+// The rightmost column holding ink between the rows top and bottom, or -1.
+int InkRight(const wxImage& image, int top, int bottom)
+{
+    for (int x = image.GetWidth() - 1; x >= 0; --x)
+        for (int y = std::max(top, 0); y < std::min(bottom, image.GetHeight()); ++y)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 384) return x;
+    return -1;
+}
+
+// A title line in large bold type, selected with a click into the margin and copied: the
+// picture another program reads, as PNG and as SVG, holds the whole line as the screen shows
+// it, with room to spare at its right.
+TEST_F(ClipboardTest, ThePictureOfAFormattedLineHoldsTheWholeLineAsDrawn)
+{
+    SetJoined(L"~q\x14" L"Exercise sheet 3: kinematics|~0 Newton's second law|[F] = [m]*[g]");
+    const int height = Units(1) * editor->HalfUnit();
+    // A click into an editor without the focus only gives it the focus.
+    ui.MoveTo(*editor, wxPoint(200, 200));
+    editor->SetFocus();
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == editor; }));
+    ui.Click(*editor, wxPoint(3, height / 2));
+    qmtest::Settle();
+    unsigned start = 0, end = 0;
+    editor->GetSelection(start, end);
+    ASSERT_EQ(28u, end - start) << "the margin click selects the title line";
+    const int screenRight = InkRight(qmtest::CaptureClient(*editor), 0, height);
+    ASSERT_GT(screenRight, 300) << "the title is drawn large";
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    editor->GetEventHandler()->ProcessEvent(copy);
+
+    const std::string png = OtherReads("image/png");
+    wxMemoryInputStream stream(png.data(), png.size());
+    const wxImage image(stream, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    if (const char* dir = std::getenv("QM_TEST_SCREENSHOTS"))
+        image.SaveFile(wxString(dir) + "/ClipboardTest.title-picture.png", wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(height, image.GetHeight());
+    // The picture draws the text from its left edge, the screen behind the margin.
+    const int pictureRight = InkRight(image, 0, image.GetHeight());
+    EXPECT_NEAR(screenRight - TQMEdit::LeftMargin, pictureRight, 3);
+    EXPECT_GT(image.GetWidth() - 1, pictureRight + 4) << "blank room right of the line";
+    const std::string svg = OtherReads("image/svg+xml");
+    EXPECT_NE(std::string::npos, svg.find("width=\"" + std::to_string(image.GetWidth()))) << svg.substr(0, 400);
+}
+
 TEST_F(ClipboardTest, BracketsAndEmptySelections)
 {
     struct Case {

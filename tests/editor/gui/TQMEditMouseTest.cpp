@@ -229,6 +229,40 @@ TEST_F(MouseTest, ARealDragMovesTheTextAndOneUndoTakesItBack)
     EXPECT_EQ(L"abc def ghi", Joined());
 }
 
+// Marked labels show their names without brackets, each bracket a narrow blank. A selection
+// dragged from or to a point at a label's edge takes or leaves the label's brackets together
+// with its name, never one alone.
+TEST_F(MouseTest, ADraggedSelectionKeepsEachLabelWithItsBrackets)
+{
+    SetJoined(L"[F] = [m]*[g]");
+    const int y = PointOf(0, 1).y;
+    // x of the boundary in front of column c, moved by dx, and a point behind the line's end.
+    const auto at = [&](int column, int dx) { return wxPoint(PointOf(column, 1).x + dx, y); };
+    const wxPoint end(at(13, 0).x + 30, y);
+    struct Case {
+        wxPoint from, to;
+        const wchar_t* selected;
+    };
+    std::vector<Case> cases;
+    // From the hidden '[' in front of F, and from just left of it, to the end.
+    for (int dx = at(0, 0).x - at(1, 0).x - 2; dx <= 0; ++dx) cases.push_back({at(1, dx), end, L"[F] = [m]*[g]"});
+    // From the end back to the hidden '[' in front of m.
+    for (int dx = at(6, 0).x - at(7, 0).x; dx <= 0; ++dx) cases.push_back({end, at(7, dx), L"[m]*[g]"});
+    // Into m, whose hidden ']' goes with it; and from right of F, whose ']' stays behind.
+    cases.push_back({at(0, -1), at(7, 1), L"[F] = [m]"});
+    cases.push_back({at(2, 1), end, L" = [m]*[g]"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from x " + std::to_string(c.from.x) + " to x " + std::to_string(c.to.x));
+        editor->Selection().Set(TextPos{0, 1}, TextPos{0, 1}, false);
+        ui.Drag(*editor, c.from, c.to);
+        qmtest::Settle();
+        ZTPStr text;
+        editor->ExtractSelection(text, false, false);
+        EXPECT_EQ(std::wstring(c.selected), std::wstring(text.c_str()));
+    }
+    qmtest::SaveScreenshot(*editor, "label-kept-whole");
+}
+
 TEST_F(MouseTest, WheelNotchesAddUpAndASidewaysWheelScrollsNoLines)
 {
     std::vector<std::wstring> text;

@@ -19,6 +19,39 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+// What acts with no document open: the main window's own commands and those of the document
+// manager (new, open, the recent files, exit).
+bool ActsWithoutDocument(int id) {
+    static const int own[] = {wxID_NEW, wxID_OPEN, wxID_EXIT, wxID_ABOUT, wxID_HELP_CONTENTS, wxID_MDI_WINDOW_NEXT};
+    return std::find(std::begin(own), std::end(own), id) != std::end(own) || id == XRCID("CMD_OPTIONEN") ||
+           (id >= wxID_FILE1 && id <= wxID_FILE9);
+}
+
+// The tool or menu item an update request asks about; a window asking for itself is none.
+struct RequestedItem {
+    bool found = false;
+    bool tool = false;
+    bool checkable = false;
+};
+
+RequestedItem ItemOf(const wxUpdateUIEvent& event) {
+    wxObject* source = event.GetEventObject();
+    if (auto* menu = dynamic_cast<wxMenu*>(source)) {
+        const wxMenuItem* item = menu->FindItem(event.GetId());
+        return {item != nullptr, false, item && item->IsCheckable()};
+    }
+    if (auto* bar = dynamic_cast<wxToolBar*>(source)) {
+        const wxToolBarToolBase* tool = bar->FindById(event.GetId());
+        return {tool != nullptr, true, tool && tool->CanBeToggled()};
+    }
+    return {};
+}
+
+}  // namespace
 
 MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                  const wxPoint& pos, const wxSize& size, long style)
@@ -96,6 +129,42 @@ void MyFrame::OnWindowNext(wxCommandEvent&) {
             return;
         }
     }
+}
+
+bool MyFrame::HasDocument() {
+    wxDocManager* manager = GetDocumentManager();
+    return manager && !manager->GetDocuments().IsEmpty();
+}
+
+bool MyFrame::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_UPDATE_UI) GiveBackHeldTool(static_cast<wxUpdateUIEvent&>(event));
+    return wxDocMDIParentFrame::TryBefore(event);
+}
+
+bool MyFrame::TryAfter(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_UPDATE_UI && AnswerUnclaimed(static_cast<wxUpdateUIEvent&>(event)))
+        return true;
+    return wxDocMDIParentFrame::TryAfter(event);
+}
+
+// Enabled as at the start, whatever the document's windows then rule on top (some rule only
+// the check mark of their tool).
+void MyFrame::GiveBackHeldTool(wxUpdateUIEvent& event) {
+    if (toolsHeldBack_.empty() || !ItemOf(event).tool || !HasDocument()) return;
+    if (toolsHeldBack_.erase(event.GetId()) > 0) event.Enable(true);
+}
+
+bool MyFrame::AnswerUnclaimed(wxUpdateUIEvent& event) {
+    const RequestedItem item = ItemOf(event);
+    if (!item.found) return false;
+    // With a document, only a tool given back is answered: nobody else had a word to say.
+    if (HasDocument()) return item.tool && event.GetSetEnabled();
+    const int id = event.GetId();
+    const bool acts = ActsWithoutDocument(id);
+    event.Enable(acts);
+    if (item.checkable) event.Check(false);
+    if (item.tool && !acts) toolsHeldBack_.insert(id);
+    return true;
 }
 
 void MyFrame::OnCloseWindow(wxCloseEvent& event) {

@@ -8,7 +8,9 @@
 #include "app/QMStatusBar.h"
 #include "app/TQMAboutDlg.h"
 #include "document/gui/ToolkitFileName.h"
+#include "platform/gui/ClipboardState.h"
 
+#include <wx/accel.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -49,6 +52,13 @@ RequestedItem ItemOf(const wxUpdateUIEvent& event) {
         return {tool != nullptr, true, tool && tool->CanBeToggled()};
     }
     return {};
+}
+
+bool IsAcceleratorKey(const wxMenuItem& item, const wxKeyEvent& key) {
+    const std::unique_ptr<wxAcceleratorEntry> accel(item.GetAccel());
+    constexpr int Modifiers = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+    return accel && accel->GetKeyCode() == key.GetKeyCode() &&
+           (accel->GetFlags() & Modifiers) == (key.GetModifiers() & Modifiers);
 }
 
 }  // namespace
@@ -167,6 +177,21 @@ bool MyFrame::AnswerUnclaimed(wxUpdateUIEvent& event) {
     return true;
 }
 
+// Another program's copy reaches the menus' idea of the clipboard only at a later idle time,
+// and the accelerator of a disabled Paste does nothing: a paste key asks the clipboard first
+// and brings the Paste item up to date, before the focused window passes the key on to the
+// accelerators.
+void MyFrame::OnCharHook(wxKeyEvent& event) {
+    event.Skip();
+    wxMDIChildFrame* child = GetActiveChild();
+    wxMenuBar* bar = child ? child->GetMenuBar() : GetMenuBar();
+    wxMenu* menu = nullptr;
+    const wxMenuItem* paste = bar ? bar->FindItem(wxID_PASTE, &menu) : nullptr;
+    if (!paste || !menu || !IsAcceleratorKey(*paste, event)) return;
+    ClipboardState::Get().AskNowUnlessOwn();
+    menu->UpdateUI();
+}
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event) {
     MyApp& app = wxGetApp();
     const bool maximized = IsMaximized();
@@ -189,6 +214,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_CLOSE(MyFrame::OnCloseWindow)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnWindowNext)
+    EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 

@@ -31,6 +31,8 @@ private:
     bool HasDocument();
     void GiveBackHeldTool(wxUpdateUIEvent& event);
     bool AnswerUnclaimed(wxUpdateUIEvent& event);
+    // The paste key asks the clipboard when what the menus know of it may be out of date.
+    void OnCharHook(wxKeyEvent& event);
     void DetachMenuBarAboutToBeAttached();
     void OnSize(wxSizeEvent& event);
     void OnZoom(wxCommandEvent& event);

@@ -10,6 +10,12 @@ void AppDiagramServices::SetStatusText(const wxString& text, int field) {
     if (bar && field >= 0 && field < bar->GetFieldsCount()) bar->SetStatusText(text, field);
 }
 
+void AppDiagramServices::ClearStatusText(int field, const wxString& shown) {
+    wxStatusBar* bar = app_.StatusBar;
+    if (bar && field >= 0 && field < bar->GetFieldsCount() && bar->GetStatusText(field) == shown)
+        bar->SetStatusText(wxEmptyString, field);
+}
+
 int AppDiagramServices::NumberFormat() { return app_.Numberformat; }
 
 bool AppDiagramServices::IsZoomInToolChecked() { return app_.IsZoomInToolChecked(); }

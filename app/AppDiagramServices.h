@@ -12,6 +12,7 @@ public:
     explicit AppDiagramServices(MyApp& app) : app_(app) {}
 
     void SetStatusText(const wxString& text, int field) override;
+    void ClearStatusText(int field, const wxString& shown) override;
     int NumberFormat() override;
     bool IsZoomInToolChecked() override;
     wxMenu* LoadDiagramMenu(bool withEditItems) override;

@@ -8,7 +8,9 @@
 #include "app/QMStatusBar.h"
 #include "app/TQMAboutDlg.h"
 #include "document/gui/ToolkitFileName.h"
+#include "platform/gui/ClipboardState.h"
 
+#include <wx/accel.h>
 #include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -19,6 +21,47 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// What acts with no document open: the main window's own commands and those of the document
+// manager (new, open, the recent files, exit).
+bool ActsWithoutDocument(int id) {
+    static const int own[] = {wxID_NEW, wxID_OPEN, wxID_EXIT, wxID_ABOUT, wxID_HELP_CONTENTS, wxID_MDI_WINDOW_NEXT};
+    return std::find(std::begin(own), std::end(own), id) != std::end(own) || id == XRCID("CMD_OPTIONEN") ||
+           (id >= wxID_FILE1 && id <= wxID_FILE9);
+}
+
+// The tool or menu item an update request asks about; a window asking for itself is none.
+struct RequestedItem {
+    bool found = false;
+    bool tool = false;
+    bool checkable = false;
+};
+
+RequestedItem ItemOf(const wxUpdateUIEvent& event) {
+    wxObject* source = event.GetEventObject();
+    if (auto* menu = dynamic_cast<wxMenu*>(source)) {
+        const wxMenuItem* item = menu->FindItem(event.GetId());
+        return {item != nullptr, false, item && item->IsCheckable()};
+    }
+    if (auto* bar = dynamic_cast<wxToolBar*>(source)) {
+        const wxToolBarToolBase* tool = bar->FindById(event.GetId());
+        return {tool != nullptr, true, tool && tool->CanBeToggled()};
+    }
+    return {};
+}
+
+bool IsAcceleratorKey(const wxMenuItem& item, const wxKeyEvent& key) {
+    const std::unique_ptr<wxAcceleratorEntry> accel(item.GetAccel());
+    constexpr int Modifiers = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+    return accel && accel->GetKeyCode() == key.GetKeyCode() &&
+           (accel->GetFlags() & Modifiers) == (key.GetModifiers() & Modifiers);
+}
+
+}  // namespace
 
 MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                  const wxPoint& pos, const wxSize& size, long style)
@@ -98,6 +141,57 @@ void MyFrame::OnWindowNext(wxCommandEvent&) {
     }
 }
 
+bool MyFrame::HasDocument() {
+    wxDocManager* manager = GetDocumentManager();
+    return manager && !manager->GetDocuments().IsEmpty();
+}
+
+bool MyFrame::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_UPDATE_UI) GiveBackHeldTool(static_cast<wxUpdateUIEvent&>(event));
+    return wxDocMDIParentFrame::TryBefore(event);
+}
+
+bool MyFrame::TryAfter(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_UPDATE_UI && AnswerUnclaimed(static_cast<wxUpdateUIEvent&>(event)))
+        return true;
+    return wxDocMDIParentFrame::TryAfter(event);
+}
+
+// Enabled as at the start, whatever the document's windows then rule on top (some rule only
+// the check mark of their tool).
+void MyFrame::GiveBackHeldTool(wxUpdateUIEvent& event) {
+    if (toolsHeldBack_.empty() || !ItemOf(event).tool || !HasDocument()) return;
+    if (toolsHeldBack_.erase(event.GetId()) > 0) event.Enable(true);
+}
+
+bool MyFrame::AnswerUnclaimed(wxUpdateUIEvent& event) {
+    const RequestedItem item = ItemOf(event);
+    if (!item.found) return false;
+    // With a document, only a tool given back is answered: nobody else had a word to say.
+    if (HasDocument()) return item.tool && event.GetSetEnabled();
+    const int id = event.GetId();
+    const bool acts = ActsWithoutDocument(id);
+    event.Enable(acts);
+    if (item.checkable) event.Check(false);
+    if (item.tool && !acts) toolsHeldBack_.insert(id);
+    return true;
+}
+
+// Another program's copy reaches the menus' idea of the clipboard only at a later idle time,
+// and the accelerator of a disabled Paste does nothing: a paste key asks the clipboard first
+// and brings the Paste item up to date, before the focused window passes the key on to the
+// accelerators.
+void MyFrame::OnCharHook(wxKeyEvent& event) {
+    event.Skip();
+    wxMDIChildFrame* child = GetActiveChild();
+    wxMenuBar* bar = child ? child->GetMenuBar() : GetMenuBar();
+    wxMenu* menu = nullptr;
+    const wxMenuItem* paste = bar ? bar->FindItem(wxID_PASTE, &menu) : nullptr;
+    if (!paste || !menu || !IsAcceleratorKey(*paste, event)) return;
+    ClipboardState::Get().AskNowUnlessOwn();
+    menu->UpdateUI();
+}
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event) {
     MyApp& app = wxGetApp();
     const bool maximized = IsMaximized();
@@ -120,6 +214,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_CLOSE(MyFrame::OnCloseWindow)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnWindowNext)
+    EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on
 

@@ -6,6 +6,8 @@
 #include <wx/dnd.h>
 #include <wx/docmdi.h>
 
+#include <set>
+
 class MyFrame : public wxDocMDIParentFrame {
 public:
     MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
@@ -19,7 +21,18 @@ public:
     void OnInternalIdle() override;
     wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
 
+protected:
+    // Tools and menu items that no window claimed: with no document open, what cannot act is
+    // disabled and its tool released; the next document gives the tools back.
+    bool TryBefore(wxEvent& event) override;
+    bool TryAfter(wxEvent& event) override;
+
 private:
+    bool HasDocument();
+    void GiveBackHeldTool(wxUpdateUIEvent& event);
+    bool AnswerUnclaimed(wxUpdateUIEvent& event);
+    // The paste key asks the clipboard when what the menus know of it may be out of date.
+    void OnCharHook(wxKeyEvent& event);
     void DetachMenuBarAboutToBeAttached();
     void OnSize(wxSizeEvent& event);
     void OnZoom(wxCommandEvent& event);
@@ -28,6 +41,9 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnWindowNext(wxCommandEvent& event);
+
+    // Tools disabled for want of a document; the next document gives them back.
+    std::set<int> toolsHeldBack_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -11,9 +11,23 @@
 #include <wx/cmndata.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+
+namespace {
+
+// The caret position and the diagram readouts there belong to the document's windows; they go
+// with them. (An editor on its way out leaves its position standing.)
+void ClearStatusBar() {
+    wxStatusBar* bar = wxGetApp().StatusBar;
+    if (!bar) return;
+    for (int field = 0; field < bar->GetFieldsCount(); ++field)
+        if (!bar->GetStatusText(field).empty()) bar->SetStatusText(wxEmptyString, field);
+}
+
+}  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMView, wxView);
 
@@ -101,6 +115,7 @@ bool TQMView::OnClose(bool deleteWindow) {
         if (wxDocChildFrameAnyBase* frame = GetDocChildFrame()) {
             frame->SetView(nullptr);
             SetDocChildFrame(nullptr);
+            ClearStatusBar();
             frame->GetWindow()->Destroy();
         }
     }

@@ -14,6 +14,8 @@ DiagramServices* installed = nullptr;
 
 void DiagramServices::SetStatusText(const wxString&, int) {}
 
+void DiagramServices::ClearStatusText(int, const wxString&) {}
+
 int DiagramServices::ShowMessage(const wxString& text, const wxString& caption, long style) {
     return wxMessageBox(text, caption, style, GetTopWindow());
 }

@@ -18,6 +18,8 @@ public:
 
     // Field 0, 1 or 2 of the main frame's status bar.
     virtual void SetStatusText(const wxString& text, int field);
+    // Empties the field while it still shows this text (another window may have written since).
+    virtual void ClearStatusText(int field, const wxString& shown);
     // A message box over the top window; returns the toolkit's answer (wxOK, wxYES, ...).
     virtual int ShowMessage(const wxString& text, const wxString& caption, long style);
     virtual wxWindow* GetTopWindow();

@@ -15,6 +15,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TQMGraphControl, TQMTabControl);
@@ -185,7 +186,10 @@ TQMGraphControl::TQMGraphControl(wxWindow* parent, wxWindowID id, DiagDataObj& s
     });
 }
 
-TQMGraphControl::~TQMGraphControl() = default;
+TQMGraphControl::~TQMGraphControl() {
+    for (int field = 0; field < static_cast<int>(std::size(statusShown_)); ++field)
+        if (!statusShown_[field].empty()) GetDiagramServices().ClearStatusText(field, statusShown_[field]);
+}
 
 wxCursor* TQMGraphControl::CrossCursor() { return OwnCursor(crossCursor_, "IDC_FADENKREUZ"); }
 wxCursor* TQMGraphControl::HandCursor() { return OwnCursor(handCursor_, "IDC_QMHAND"); }

@@ -481,6 +481,10 @@ private:
     // A position fault of a label was reported and no conversion has succeeded since.
     bool labelFaultLatched_ = false;
     bool HasFocusNow() const;
+    // Status fields 0 to 2 as this window last wrote them: a window that goes takes its
+    // readouts with it.
+    void ShowStatus(const wxString& text, int field);
+    wxString statusShown_[3];
     void PopupAndDelete(wxMenu* menu, const wxPoint& at);
     std::unique_ptr<wxCursor> crossCursor_;
     std::unique_ptr<wxCursor> handCursor_;

@@ -341,7 +341,7 @@ void TQMGraphControl::ShowMouseReadout(const wxPoint& p) {
         Parser.FormatValue(y, d->PixelToY(p.y), mode, 0);
         text = wxString(L" X:") + x.c_str() + Parser.ListSeparator.c_str() + L" Y:" + y.c_str();
     }
-    GetDiagramServices().SetStatusText(text, MouseReadoutField);
+    ShowStatus(text, MouseReadoutField);
 }
 
 wxCustomDataObject* TQMGraphControl::MakeGraphDataObject() {

@@ -18,7 +18,12 @@ void TQMGraphControl::ShowTraceReadout() {
         const bool delta = !d.DeltaText.IsEmpty() && d.TraceMarker.IsVisible();
         text = wxString(delta ? d.DeltaText.c_str() : d.PointText.c_str());
     }
-    GetDiagramServices().SetStatusText(text, ReadoutField);
+    ShowStatus(text, ReadoutField);
+}
+
+void TQMGraphControl::ShowStatus(const wxString& text, int field) {
+    statusShown_[field] = text;
+    GetDiagramServices().SetStatusText(text, field);
 }
 
 void TQMGraphControl::SetSelectedDiagram(uint8_t index, bool record) {

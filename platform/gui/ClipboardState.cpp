@@ -81,12 +81,34 @@ void ClipboardState::NoteFound(const std::vector<wxDataFormat>& formats) { Keep(
 
 void ClipboardState::Invalidate() { known_ = false; }
 
+void ClipboardState::AskNowUnlessOwn()
+{
+    if (!wxTheClipboard || (known_ && HoldsOwnData())) return;
+    wxTheClipboard->UsePrimarySelection(false);
+    if (!wxTheClipboard->Open()) return;
+    std::vector<wxDataFormat> formats;
+    for (const wxDataFormat& f : watched_)
+        if (wxTheClipboard->IsSupported(f)) formats.push_back(f);
+    wxTheClipboard->Close();
+    Keep(std::move(formats));
+}
+
+bool ClipboardState::HoldsOwnData() const
+{
+#ifdef __WXGTK__
+    // The toolkit keeps the data object while the program owns the clipboard and drops it
+    // when another program takes the clipboard over.
+    return wxTheClipboard && !wxTheClipboard->IsUsingPrimarySelection() &&
+           wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom()) != nullptr;
+#else
+    return false;
+#endif
+}
+
 bool ClipboardState::OwnText(wxString& text) const
 {
 #ifdef __WXGTK__
-    if (!shortcut_ || !wxTheClipboard || wxTheClipboard->IsUsingPrimarySelection()) return false;
-    // The toolkit keeps the data object while the program owns the clipboard and drops it
-    // when another program takes the clipboard over.
+    if (!shortcut_ || !HoldsOwnData()) return false;
     wxDataObject* data = wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom());
     if (!data) return false;
     const wxDataFormat format(wxDF_UNICODETEXT);

@@ -33,6 +33,10 @@ public:
     void NoteFound(const std::vector<wxDataFormat>& formats);
     // The next reading asks the clipboard again.
     void Invalidate();
+    // A key that pastes may ask the clipboard itself, outside idle time and menu updates. Unless
+    // the program holds the clipboard and knows what it put there, another program may have
+    // copied since the last answer: the clipboard is asked now, and the answer waited for.
+    void AskNowUnlessOwn();
     // Makes a background answer report this format too (text and bitmaps are watched from
     // the start; a paste of the program's own formats adds them).
     void Watch(const wxDataFormat& format);
@@ -51,6 +55,7 @@ public:
 private:
     ClipboardState();
     void RefreshIfStale();
+    bool HoldsOwnData() const;
     void OnChanged(wxClipboardEvent& event);
     void Keep(std::vector<wxDataFormat> formats);
 

@@ -13,6 +13,7 @@
 #include "document/PlotScales.h"
 
 #include <wx/choice.h>
+#include <wx/statusbr.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
@@ -191,6 +192,45 @@ TEST_F(DiagramApp, DeleteDiagramWindowIsOfferedOnlyWithADiagramToDelete) {
     EXPECT_FALSE(second);
     EXPECT_FALSE(offered());
     EXPECT_EQ(3u, dialogs.Messages().size());
+    EXPECT_TRUE(dialogs.AllUsed());
+    App().Options = options;
+}
+
+// A diagram deleted while the mouse drags over it takes its coordinate and trace readouts out
+// of the status bar.
+TEST_F(DiagramApp, ADiagramDeletedInADragLeavesNoneOfItsReadouts) {
+    const std::uint32_t options = App().Options;
+    App().Options |= OptWarnDelete;
+    ScriptedDialogs dialogs;
+    TQMGraphControl& diagram = Diagram();
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = X*X");
+    ui.Key('G', wxMOD_CONTROL);
+    ASSERT_NE(nullptr, diagram.FindGraphByName(L"f"));
+    FocusOn(diagram);
+    const wxRect plot(wxPoint(diagram.Diagram1.Left, diagram.Diagram1.Top),
+                      wxPoint(diagram.Diagram1.Right, diagram.Diagram1.Bottom));
+    ui.MoveTo(diagram, plot.GetPosition() + plot.GetSize() / 3);
+    ui.Press();
+    ui.MoveTo(diagram, plot.GetPosition() + plot.GetSize() / 2);
+    qmtest::Settle();
+    wxStatusBar& status = *App().StatusBar;
+    const std::string mouse = status.GetStatusText(1).utf8_string();
+    const std::string trace = status.GetStatusText(2).utf8_string();
+    ASSERT_NE(std::string::npos, mouse.find("X:")) << mouse;
+    ASSERT_FALSE(trace.empty());
+    qmtest::SaveScreenshot(status, "status-bar-before");
+
+    wxWeakRef<wxWindow> shown(&diagram);
+    dialogs.Answer(wxID_YES);
+    ui.Key(WXK_DELETE, wxMOD_CONTROL);
+    qmtest::Settle();
+    ui.Release();
+    qmtest::Settle();
+    ASSERT_FALSE(shown);
+    qmtest::SaveScreenshot(status, "status-bar-after");
+    EXPECT_EQ(std::string::npos, status.GetStatusText(1).utf8_string().find("X:")) << "the coordinates stay";
+    EXPECT_EQ("", status.GetStatusText(2).utf8_string()) << "the trace readout stays";
     EXPECT_TRUE(dialogs.AllUsed());
     App().Options = options;
 }

@@ -432,6 +432,46 @@ TEST_F(Paste, PasteIsEnabledByWhatTheClipboardOffers) {
     }
 }
 
+// The user copies in another program and presses Ctrl+V at once, before any idle time could
+// have told the menus that the clipboard offers text now.
+TEST_F(Paste, CtrlVRightAfterAnotherProgramsCopyPastes) {
+    Write("copied.txt", "copied=1");
+    FocusOn(Editor());
+    // The clipboard was the program's own, without text: Paste is disabled.
+    PictureClipboard::Put(new wxCustomDataObject(wxDataFormat("application/x-qm-unknown")));
+    qmtest::Settle();
+    ASSERT_FALSE(PasteEnabled());
+
+    // xclip takes the clipboard; it says so once it holds it. Waited for without an event of
+    // this program's being handled.
+    const wxString said = File("xclip.txt");
+    const wxString args[] = {"sh", "-c", "exec xclip -verbose -selection clipboard -i \"$0\" > \"$1\" 2>&1",
+                             File("copied.txt"), said};
+    std::vector<const wchar_t*> argv;
+    for (const wxString& arg : args) argv.push_back(arg.wc_str());
+    argv.push_back(nullptr);
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    wxString output;
+    for (int i = 0; i < 200 && !output.Contains("Waiting for selection requests"); ++i) {
+        wxMilliSleep(25);
+        if (wxFileExists(said)) wxFFile(said, "r").ReadAll(&output);
+    }
+    ASSERT_TRUE(output.Contains("Waiting for selection requests")) << output;
+    // (The message comes just after the request to own the clipboard went to the server.)
+    wxMilliSleep(100);
+    ui.Key('V', wxMOD_CONTROL);
+    qmtest::Settle();
+    const std::vector<std::wstring> lines = EditorLines();
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), L"copied=1"));
+
+    // Taking the clipboard back ends xclip.
+    PictureClipboard::Put(new wxCustomDataObject(wxDataFormat("application/x-qm-nothing")));
+    if (!qmtest::PumpUntil([pid] { return !wxProcess::Exists(pid); }, 3000)) wxProcess::Kill(pid, wxSIGTERM);
+    qmtest::PumpUntil([pid] { return !wxProcess::Exists(pid); }, 3000);
+    ClipboardState::Get().Invalidate();
+}
+
 TEST_F(Paste, CopyGoesOnlyToAFocusedEditorOrPageWindow) {
     Editor().InsertText(L"g(x)=1", false, false, false);
     FocusOn(Editor());

@@ -343,7 +343,8 @@ TEST(LineEditor, RandomEditsUndoExactly)
     auto styles = [&](int line) {
         std::vector<int> all;
         const FormatStrObj& text = editor.Text(line);
-        for (unsigned c = 0; c < text.VisibleLength(); ++c) all.push_back(LineEditor::StyleAt(text, c));
+        for (unsigned c = 0; c < text.VisibleLength(); ++c)
+            all.push_back(LineEditor::CodeBefore(text, text.RawCharIndex(c)));
         return all;
     };
     int checked = 0;

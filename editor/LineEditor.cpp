@@ -59,7 +59,81 @@ void DropCutCode(FormatStrObj& piece)
     }
 }
 
+// The codes standing at raw index i: how many raw characters they take.
+unsigned CodesLengthAt(const FormatStrObj& text, unsigned i)
+{
+    unsigned n = 0;
+    while (unsigned code = text.CodeLengthAt(i + n)) n += code;
+    return n;
+}
+
+// Inserts the code of a style (LineEditor::StyleBefore's value) at raw index i.
+void InsertStyleCode(FormatStrObj& text, unsigned i, int style)
+{
+    const wchar_t flag = static_cast<wchar_t>(style & 0xFF);
+    const wchar_t code[4] = {FormatStrObj::CodeMark, flag,
+                             FormatStrObj::FlagHasSize(flag) ? wchar_t((style >> 8) & 0xFF) : wchar_t(0), 0};
+    text.Insert(i, code);
+}
+
+// After text was put in at a place (ending at raw index end), the characters behind it keep
+// the style they had (after): codes that stood at the place and now only repeat the style the
+// new text ends in go, and where none stood but the new text ends in another style, the old
+// one is put back.
+void KeepStyleBehind(FormatStrObj& text, unsigned end, int after)
+{
+    const int inserted = LineEditor::StyleBefore(text, end);
+    const unsigned codes = CodesLengthAt(text, end);
+    if (codes) {
+        if (LineEditor::StyleBefore(text, end + codes) == inserted) text.Remove(end, codes);
+    } else if (end < text.Length() && inserted != after) {
+        InsertStyleCode(text, end, after);
+    }
+}
+
 } // namespace
+
+int LineEditor::StyleBefore(const FormatStrObj& text, unsigned rawEnd)
+{
+    const int code = CodeBefore(text, rawEnd);
+    return (code & 0xFF) == FormatStrObj::PageBreakFlag ? L'0' : code;
+}
+
+int LineEditor::StyleAt(const FormatStrObj& text, unsigned column)
+{
+    if (column >= text.VisibleLength()) return StyleBefore(text, text.RawIndex(column));
+    return StyleBefore(text, text.RawCharIndex(column));
+}
+
+void LineEditor::KeepStyleAt(FormatStrObj& text, unsigned column, int style)
+{
+    if (column >= text.VisibleLength()) return;
+    const unsigned at = text.RawIndex(column);
+    const int before = StyleBefore(text, at);
+    if (const unsigned codes = CodesLengthAt(text, at)) {
+        const bool right = StyleBefore(text, at + codes) == style;
+        if (right && before != style) return;
+        text.Remove(at, codes);
+    }
+    if (before != style) InsertStyleCode(text, at, style);
+}
+
+ZTPStr LineEditor::Styled(Pos at, const wchar_t* text, int style)
+{
+    ZTPStr styled;
+    const FormatStrObj& line = Text(at.Line);
+    if (!text) text = L"";
+    // Text that sets its own style first, or that begins with a line break, has nothing that
+    // would take the style here.
+    const bool own = text[0] == FormatStrObj::CodeMark || std::wcsncmp(text, L"\r\n", 2) == 0;
+    if (*text && !own && StyleBefore(line, line.RawIndex(static_cast<unsigned>(at.Column))) != style) {
+        FormatStrObj code;
+        InsertStyleCode(code, 0, style);
+        styled.Append(code);
+    }
+    styled.Append(text);
+    return styled;
+}
 
 bool LineEditor::IsPageBreak(const FormatStrObj& text)
 {
@@ -97,10 +171,15 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
 
     unsigned piece = 0;
     const wchar_t* found = std::wcsstr(text, L"\r\n");
+    // Text with codes or line breaks may change the style of what follows it; plain text takes
+    // the style in force and leaves the rest alone.
+    const bool styled = found || std::wcschr(text, FormatStrObj::CodeMark);
+    const int after = StyleAt(Text(pos.Line), static_cast<unsigned>(pos.Column));
     if (found) {
+        // The rest keeps the codes standing at the break, so that it keeps its look.
         FormatStrObj& first = Text(pos.Line);
         const unsigned cut = first.RawIndex(static_cast<unsigned>(pos.Column));
-        const FormatStrObj rest(first.c_str() + first.RawCharIndex(static_cast<unsigned>(pos.Column)));
+        const FormatStrObj rest(first.c_str() + cut);
         first.Truncate(cut);
         while (found) {
             const unsigned end = static_cast<unsigned>(found - text);
@@ -128,7 +207,9 @@ LineEditor::Pos LineEditor::Insert(Pos at, const wchar_t* text)
     FormatStrObj& line = Text(pos.Line);
     FormatStrObj inserted(text + piece);
     DropCutCode(inserted);
-    line.Insert(line.RawIndex(static_cast<unsigned>(pos.Column)), inserted.c_str());
+    const unsigned rawAt = line.RawIndex(static_cast<unsigned>(pos.Column));
+    line.Insert(rawAt, inserted.c_str());
+    if (styled) KeepStyleBehind(line, rawAt + inserted.Length(), after);
     pos.Column += static_cast<int>(inserted.VisibleLength());
     return pos;
 }
@@ -139,13 +220,19 @@ void LineEditor::Extract(Pos from, Pos to, ZTPStr& out, bool remove)
     const unsigned c1 = static_cast<unsigned>(from.Column);
     const unsigned c2 = static_cast<unsigned>(to.Column);
     if (from.Line == to.Line) {
+        if (c2 <= c1) return;
         FormatStrObj& line = Text(from.Line);
-        const unsigned begin = line.RawCharIndex(c1);
-        const unsigned span = c2 > c1 ? line.RawSpan(begin, c2 - c1) : 0;
-        out.Append(line.c_str() + begin, span);
+        // The codes in front of the range go with it; the codes behind it stay for the text
+        // they govern, unless they only repeat the range's last style.
+        const unsigned begin = line.RawIndex(c1);
+        unsigned end = line.RawIndex(c2);
+        const unsigned codesEnd = line.RawCharIndex(c2);
+        const int after = StyleBefore(line, codesEnd);
+        if (codesEnd > end && StyleBefore(line, end) == after) end = codesEnd;
+        out.Append(line.c_str() + begin, end - begin);
         if (remove) {
-            const unsigned cut = line.RawIndex(c1);
-            line.Remove(cut, begin + span - cut);
+            line.Remove(begin, end - begin);
+            KeepStyleAt(line, c1, after);
         }
         return;
     }
@@ -162,30 +249,25 @@ void LineEditor::Extract(Pos from, Pos to, ZTPStr& out, bool remove)
     out.Append(Text(to.Line).c_str(), lastEnd);
     if (!remove) return;
 
+    const int after = StyleBefore(Text(to.Line), lastEnd);
     Text(to.Line).Remove(0, lastEnd);
     const FormatStrObj rest = Text(to.Line);
     lines_.DeleteRange(from.Line + 1, to.Line - from.Line);
-    if (c1 == 0) {
-        Text(from.Line) = rest.c_str();
-    } else {
-        FormatStrObj& first = Text(from.Line);
-        first.Truncate(first.RawIndex(c1));
-        first.Append(rest);
-    }
+    FormatStrObj& first = Text(from.Line);
+    first.Truncate(first.RawIndex(c1));
+    first.Append(rest);
+    KeepStyleAt(first, c1, after);
 }
 
 LineEditor::KeyEdit LineEditor::Backspace(Pos& caret, ZTPStr& deleted)
 {
     deleted.Clear();
     if (caret.Column > 0) {
-        FormatStrObj& line = Text(caret.Line);
-        const unsigned column = static_cast<unsigned>(caret.Column - 1);
-        const unsigned cut = line.RawIndex(column);
-        const unsigned at = line.RawCharIndex(column);
-        if (at >= line.Length()) return KeyEdit::None;
-        deleted.AppendChar(line[at]);
-        line.Remove(cut, at + 1 - cut);
-        caret.Column = static_cast<int>(column);
+        const int column = caret.Column - 1;
+        if (Text(caret.Line).RawCharIndex(static_cast<unsigned>(column)) >= Text(caret.Line).Length())
+            return KeyEdit::None;
+        Extract(Pos{column, caret.Line}, caret, deleted, true);
+        caret.Column = column;
         return KeyEdit::InLine;
     }
     if (caret.Line <= 1) return KeyEdit::None;
@@ -204,7 +286,7 @@ LineEditor::KeyEdit LineEditor::Backspace(Pos& caret, ZTPStr& deleted)
     if (IsPageBreak(moved))
         deleted.Append(moved);
     else
-        target.Append(moved);
+        JoinKeepingStyle(target, moved);
     DeleteLine(caret.Line);
     caret = Pos{column, above};
     return KeyEdit::Join;
@@ -216,10 +298,14 @@ LineEditor::KeyEdit LineEditor::Delete(Pos caret, ZTPStr& deleted)
     FormatStrObj& line = Text(caret.Line);
     const unsigned column = static_cast<unsigned>(caret.Column);
     if (column < line.VisibleLength()) {
-        const unsigned cut = line.RawIndex(column);
-        const unsigned at = line.RawCharIndex(column);
-        deleted.AppendChar(line[at]);
-        line.Remove(cut, at + 1 - cut);
+        // The codes behind the character go with it: deleting on at the same place, the record
+        // then holds each character's style.
+        const unsigned begin = line.RawIndex(column);
+        const unsigned end = line.RawCharIndex(column + 1);
+        const int after = StyleBefore(line, end);
+        deleted.Append(line.c_str() + begin, end - begin);
+        line.Remove(begin, end - begin);
+        KeepStyleAt(line, column, after);
         return KeyEdit::InLine;
     }
     if (caret.Line >= LineCount()) return KeyEdit::None;
@@ -232,9 +318,18 @@ LineEditor::KeyEdit LineEditor::Delete(Pos caret, ZTPStr& deleted)
     if (IsPageBreak(next))
         deleted.Append(next);  // dropped with the line end, put back by undo
     else
-        Text(caret.Line).Append(next);
+        JoinKeepingStyle(Text(caret.Line), next);
     DeleteLine(caret.Line + 1);
     return KeyEdit::Join;
+}
+
+void LineEditor::JoinKeepingStyle(FormatStrObj& line, const FormatStrObj& next)
+{
+    // Every line begins plain: the joined text keeps the style it had at its line's start.
+    const unsigned column = line.VisibleLength();
+    const int style = StyleAt(next, 0);
+    line.Append(next);
+    KeepStyleAt(line, column, style);
 }
 
 void LineEditor::Return(Pos& caret)

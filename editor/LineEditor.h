@@ -31,8 +31,12 @@ public:
     Pos Insert(Pos at, const wchar_t* text);
     bool StrippedPageBreak() const { return strippedPageBreak_; }
     // Copies the range from..to (from not after to) into out, codes kept and lines joined with
-    // CR LF; with remove the range is deleted.
+    // CR LF; with remove the range is deleted and the text behind it keeps its style. Inserting
+    // out at from puts back what was there, codes included.
     void Extract(Pos from, Pos to, ZTPStr& out, bool remove);
+    // The text to insert at `at` so that its first characters take style (a code put in front
+    // where another style is in force there).
+    ZTPStr Styled(Pos at, const wchar_t* text, int style);
 
     // Backspace at caret: caret moves to where the deleted text stood; deleted is the text to
     // put back there to undo the key (a joined page break comes back with its code).
@@ -53,6 +57,13 @@ public:
     // The format code in force for visible characters from column on (a code's flag in the low
     // byte, its size character times 256), '0' when none.
     static int CodeBefore(const FormatStrObj& text, unsigned rawEnd);
+    // CodeBefore without page breaks: the style in force ('0' plain).
+    static int StyleBefore(const FormatStrObj& text, unsigned rawEnd);
+    // The style of visible character column (at the line's end: the style in force there).
+    static int StyleAt(const FormatStrObj& text, unsigned column);
+    // Sets the codes in front of visible character column so that it shows style, with a code
+    // only where the style changes.
+    static void KeepStyleAt(FormatStrObj& text, unsigned column, int style);
 
     // Widens start..end (end exclusive) of a formula line by one step to the enclosing term.
     static void WidenToEnclosingTerm(const FastString<wchar_t>& text, unsigned& start,
@@ -61,6 +72,7 @@ public:
 private:
     void InsertLineAfter(int line);
     void DeleteLine(int line);
+    static void JoinKeepingStyle(FormatStrObj& line, const FormatStrObj& next);
     void FormatLinePart(FormatStrObj& text, unsigned first, unsigned last, bool wholeRest,
                         int code, int size);
 

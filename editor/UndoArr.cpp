@@ -1,6 +1,39 @@
 #include "editor/UndoArr.h"
 
+#include "editor/FormatStrObj.h"
+#include "editor/LineEditor.h"
+
 #include <iterator>
+#include <string_view>
+
+namespace {
+
+// Deleting on at one place, each deletion starts with the codes that kept the next character's
+// style; behind the text already recorded they only repeat its last style and are left out, so
+// that undo puts back the codes the text had.
+void AppendDeletion(ZTPStr& recorded, const ZTPStr& deleted)
+{
+    if (deleted.Length() == 0 || deleted[0] != FormatStrObj::CodeMark) {
+        recorded.Append(deleted);
+        return;
+    }
+    // Only the recorded text's last line tells its style; a first line begins in the style in
+    // force at the caret, which the record does not know unless a code of its own sets it.
+    const std::wstring_view all(recorded.c_str(), recorded.Length());
+    const std::size_t lineEnd = all.rfind(L"\r\n");
+    const FormatStrObj before(recorded.c_str() + (lineEnd == all.npos ? 0 : lineEnd + 2));
+    const bool known = lineEnd != all.npos || before.HasCodes();
+    const FormatStrObj next(deleted.c_str());
+    unsigned codes = 0;
+    while (unsigned n = next.CodeLengthAt(codes)) codes += n;
+    if (known &&
+        LineEditor::StyleBefore(next, codes) == LineEditor::StyleBefore(before, before.Length()))
+        recorded.Append(deleted.c_str() + codes);
+    else
+        recorded.Append(deleted);
+}
+
+} // namespace
 
 UndoArr::UndoArr() { Reset(); }
 
@@ -61,7 +94,7 @@ void UndoArr::RecordDeletion(int col, int line, int oldCol, int oldLine, const Z
     const bool open = Mergeable() && record.RangeEmpty();
     if (open && record.From == caret && oldCaret == caret) {
         // Delete: the caret stays, the text after it follows the text deleted before.
-        record.Text.Append(deleted);
+        AppendDeletion(record.Text, deleted);
     } else if (open && record.From == oldCaret) {
         // Backspace: the caret moves back, the text before it goes in front.
         record.Text.Insert(0, deleted);

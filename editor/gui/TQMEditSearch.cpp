@@ -100,7 +100,13 @@ void TQMEditSearch::SearchNext(int mode)
     const wxString replacement = findData_.GetReplaceString();
     const std::wstring searchText = search.ToStdWstring();
     const std::wstring replaceText = replacement.ToStdWstring();
-    if (mode == ReplaceAll && ReplaceAllKept(searchText, replaceText, flags)) return;
+    if (mode == ReplaceAll) {
+        const int kept = ReplaceAllKept(searchText, replaceText, flags);
+        if (kept >= 0) {
+            ReportReplaced(kept);
+            return;
+        }
+    }
     if (mode == Replace) {
         // The match the previous find selected is found again: collapse onto the end it is
         // searched from (its start going down, its end going up).
@@ -109,16 +115,21 @@ void TQMEditSearch::SearchNext(int mode)
         const unsigned at = up ? end : start;
         SelectAndShowPosition(at, at, true);
     }
+    int replaced = 0;
     for (;;) {
         const int found = FindText(-1, searchText.c_str(), (flags & wxFR_MATCHCASE) != 0,
                                    (flags & wxFR_WHOLEWORD) != 0, up);
         if (found < 0) {
-            if (mode != ReplaceAll) ReportNotFound();
+            if (mode == ReplaceAll)
+                ReportReplaced(replaced);
+            else
+                ReportNotFound();
             break;
         }
         ShowCaretPosition();
         if (mode == Find) break;
         InsertText(replaceText.c_str(), true, true, true);
+        ++replaced;
         if (up) {
             // Going up the next search starts in front of the replacement, so it never
             // meets text it has just inserted.
@@ -144,11 +155,12 @@ bool AllVisible(const std::wstring& text)
 
 void TQMEditSearch::KeepPlainTextForReplaceAll(bool keep) { keepPlainText = keep; }
 
-bool TQMEditSearch::ReplaceAllKept(const std::wstring& search, const std::wstring& replacement,
-                                   int flags)
+int TQMEditSearch::ReplaceAllKept(const std::wstring& search, const std::wstring& replacement,
+                                  int flags)
 {
     if (!keepPlainText || search.empty() || !AllVisible(search) || !AllVisible(replacement))
-        return false;
+        return -1;
+    int replaced = 0;
     const bool up = !(flags & wxFR_DOWN);
     unsigned selStart = 0, selEnd = 0;
     GetSelection(selStart, selEnd);
@@ -161,6 +173,7 @@ bool TQMEditSearch::ReplaceAllKept(const std::wstring& search, const std::wstrin
         if (found < 0) break;
         ShowCaretPosition();
         InsertText(replacement.c_str(), true, true, true);
+        ++replaced;
         const unsigned at = static_cast<unsigned>(found);
         plain.replace(at, search.size(), replacement);
         // Down the caret stands after the replacement; up the next search starts in front of
@@ -168,7 +181,7 @@ bool TQMEditSearch::ReplaceAllKept(const std::wstring& search, const std::wstrin
         from = up ? at : at + static_cast<unsigned>(replacement.size());
         if (up) SelectAndShowPosition(at, at, true);
     }
-    return true;
+    return replaced;
 }
 
 void TQMEditSearch::ReportNotFound()
@@ -176,6 +189,19 @@ void TQMEditSearch::ReportNotFound()
     wxWindow* parent = dialog_ ? static_cast<wxWindow*>(dialog_) : this;
     wxMessageBox(wxString::Format(_("Cannot find string '%s' !"), findData_.GetFindString()),
                  "Quarvelmatix", wxOK | wxICON_EXCLAMATION, parent);
+}
+
+void TQMEditSearch::ReportReplaced(int count)
+{
+    if (count == 0) {
+        ReportNotFound();
+        return;
+    }
+    const wxString find = findData_.GetFindString();
+    const wxString text = count == 1 ? wxString::Format(_("1 occurrence of '%s' replaced."), find)
+                                     : wxString::Format(_("%d occurrences of '%s' replaced."), count, find);
+    wxWindow* parent = dialog_ ? static_cast<wxWindow*>(dialog_) : this;
+    wxMessageBox(text, "Quarvelmatix", wxOK | wxICON_INFORMATION, parent);
 }
 
 void TQMEditSearch::OnRightUp(wxMouseEvent& event)

@@ -58,9 +58,12 @@ protected:
 
 private:
     void ReportNotFound();
+    // What Replace all did: how many it replaced, or that it found none.
+    void ReportReplaced(int count);
     // Replace all over a kept plain text; false (nothing done) when the texts could make the
     // editor's text differ from the patched copy.
-    bool ReplaceAllKept(const std::wstring& search, const std::wstring& replacement, int flags);
+    // The number replaced, or -1 when the text cannot be kept plain for these texts.
+    int ReplaceAllKept(const std::wstring& search, const std::wstring& replacement, int flags);
     void TakeDialogData(const wxFindDialogEvent& event);
 
     wxFindReplaceData findData_{wxFR_DOWN};

@@ -127,14 +127,21 @@ void TQMEdit::InsertText(const wchar_t* text, bool scroll, bool recordUndo, bool
     if (!text) text = L"";
     const bool record = recordUndo && recordMacro && MacroRecording();
     if (record && !selection_.IsEmpty()) RecordCommand(L"CMD_EDITDELETE");
+    LineEditor editor(lines_);
+    // Text put in place of a selection takes the style its first character had.
+    selection_.Order();
+    const bool replacing = !selection_.IsEmpty();
+    const int style = replacing ? LineEditor::StyleAt(editor.Text(selection_.orderedStart.line),
+                                                      static_cast<unsigned>(selection_.orderedStart.column))
+                                : 0;
     ZTPStr removed;
     ExtractSelection(removed, true, false);
     const TextPos at = selection_.end;
     if (record) CurrentMacroRecorder().RecordInsertText(text, GetId(), at.column, at.line);
 
-    LineEditor editor(lines_);
+    const ZTPStr styled = replacing ? editor.Styled(ToUndo(at), text, style) : ZTPStr();
     const HeightIndexMark mark = MarkHeightIndex();
-    const TextPos end = FromUndo(editor.Insert(ToUndo(at), text));
+    const TextPos end = FromUndo(editor.Insert(ToUndo(at), replacing ? styled.c_str() : text));
     FollowLines(mark, at.line, end.line - at.line);
     // The page break the text took the place of comes back on undo.
     insertStrippedPageBreak_ = editor.StrippedPageBreak();

@@ -70,14 +70,15 @@ TEST(LineEditor, InsertBreaksLinesOnlyAtCrLf)
         {L"~P", {0, 1}, L"\r\n", L"~P|", {0, 2}},
         {L"~P|x", {0, 1}, L"y", L"y|x", {1, 1}},
         {L"~P", {0, 1}, L"", L"~P", {0, 1}},
-        // Codes at the break point belong to neither piece; codes in the text are kept.
-        {L"a~1b", {1, 1}, L"\r\n", L"a|b", {0, 2}},
-        {L"ab", {1, 1}, L"~2x~", L"a~2xb", {2, 1}},
+        // Codes at the break point go with the rest; codes in the text are kept, and the text
+        // behind it keeps its style.
+        {L"a~1b", {1, 1}, L"\r\n", L"a|~1b", {0, 2}},
+        {L"ab", {1, 1}, L"~2x~", L"a~2x~0b", {2, 1}},
         {L"ab", {2, 1}, L"\x01\x02\t", L"ab\x01\x02\t", {5, 1}},
         // A code cut off at the end of the text would hide what follows it; it is dropped.
         {L"xy", {1, 1}, L"ab~", L"xaby", {3, 1}},
         {L"xy", {1, 1}, L"ab~p", L"xaby", {3, 1}},
-        {L"xy", {1, 1}, L"a~\r\nb~p\x14", L"xa|b~p\x14y", {1, 2}},
+        {L"xy", {1, 1}, L"a~\r\nb~p\x14", L"xa|b~p\x14~0y", {1, 2}},
         {L"xy", {1, 1}, L"a\r\nb~\r\n~2c\r\n\r\nd~p", L"xa|b|~2c||dy", {1, 5}},
         {L"", {0, 1}, L"\r\n~2a~\r\nb", L"|~2a|b", {1, 3}},
     };
@@ -106,9 +107,10 @@ TEST(LineEditor, ExtractCopiesAndRemovesRanges)
         {L"abc", {1, 1}, {2, 1}, L"b", L"ac"},
         {L"abc|def|ghi", {0, 1}, {1, 3}, L"abc\r\ndef\r\ng", L"hi"},
         {L"abc|def|ghi", {3, 1}, {0, 2}, L"\r\n", L"abcdef|ghi"},
-        // A one-line cut takes the codes right before it along; codes inside are copied.
-        {L"a~1bc", {1, 1}, {2, 1}, L"b", L"ac"},
-        {L"ab~2cd", {1, 1}, {3, 1}, L"b~2c", L"ad"},
+        // A one-line range takes the codes right before it along, codes inside are copied,
+        // and what stays behind it keeps its style.
+        {L"a~1bc", {1, 1}, {2, 1}, L"~1b", L"a~1c"},
+        {L"ab~2cd", {1, 1}, {3, 1}, L"b~2c", L"a~2d"},
         // Codes standing at the end column of the last line go with the range.
         {L"ab|~Pc", {2, 1}, {0, 2}, L"\r\n~P", L"abc"},
     };
@@ -161,7 +163,7 @@ TEST(LineEditor, BackspaceDeletesAndJoins)
     using K = LineEditor::KeyEdit;
     const KeyCase cases[] = {
         {L"abc", {2, 1}, K::InLine, L"ac", {1, 1}, L"b"},
-        {L"a~1bc", {2, 1}, K::InLine, L"ac", {1, 1}, L"b"},
+        {L"a~1bc", {2, 1}, K::InLine, L"a~1c", {1, 1}, L"~1b"},
         {L"a~1bc", {1, 1}, K::InLine, L"~1bc", {0, 1}, L"a"},
         {L"ab|cd", {0, 2}, K::Join, L"abcd", {2, 1}, L"\r\n"},
         {L"~P|cd", {0, 2}, K::Join, L"cd", {0, 1}, L"~P\r\n"},
@@ -191,7 +193,7 @@ TEST(LineEditor, DeleteDeletesAndJoins)
     using K = LineEditor::KeyEdit;
     const KeyCase cases[] = {
         {L"abc", {1, 1}, K::InLine, L"ac", {1, 1}, L"b"},
-        {L"a~1bc", {1, 1}, K::InLine, L"ac", {1, 1}, L"b"},
+        {L"a~1bc", {1, 1}, K::InLine, L"a~1c", {1, 1}, L"~1b"},
         {L"ab|cd", {2, 1}, K::Join, L"abcd", {2, 1}, L"\r\n"},
         {L"ab|~P|cd", {2, 1}, K::Join, L"ab|cd", {2, 1}, L"\r\n~P"},
         {L"~P|cd", {0, 1}, K::Join, L"cd", {0, 1}, L"~P\r\n"},
@@ -323,9 +325,9 @@ TEST(LineEditor, WidenToEnclosingTermStepsOutward)
     }
 }
 
-// Many edits of every kind, each undone by putting its text back: the lines never lose or gain
-// a character. (Codes standing right at a cut or a break are dropped by design, so those
-// places are left out.)
+// Many edits of every kind over formatted lines, each undone by putting its text back where it
+// was: the lines come back exactly, every code in its place, and what an edit did not touch
+// keeps its style meanwhile.
 TEST(LineEditor, RandomEditsUndoExactly)
 {
     unsigned seed = 12345;
@@ -334,41 +336,47 @@ TEST(LineEditor, RandomEditsUndoExactly)
         return (seed >> 16) % n;
     };
     BruchArrObj lines;
-    Fill(lines, L"ab| c~1d|~P|efg|");
+    Fill(lines, L"ab| c~1d|~P|efg|  ~2h~0i~3jk");
     LineEditor editor(lines);
-    auto codesAt = [&](Pos p) {
-        const FormatStrObj& t = editor.Text(p.Line);
-        const unsigned c = static_cast<unsigned>(p.Column);
-        return t.RawIndex(c) != t.RawCharIndex(c);
+    const wchar_t* pieces[] = {L"x", L"\r\n", L"~2y", L"\r\nz\r\n", L"\n", L"~1u\r\nv~3w"};
+    // The style of every visible character of a line, by column.
+    auto styles = [&](int line) {
+        std::vector<int> all;
+        const FormatStrObj& text = editor.Text(line);
+        for (unsigned c = 0; c < text.VisibleLength(); ++c)
+            all.push_back(LineEditor::CodeBefore(text, text.RawCharIndex(c)));
+        return all;
     };
-    const wchar_t* pieces[] = {L"x", L"\r\n", L"~2y", L"\r\nz\r\n", L"\n"};
     int checked = 0;
     for (int round = 0; round < 3000; ++round) {
         const std::wstring before = Dump(lines);
         const int line = 1 + static_cast<int>(next(static_cast<unsigned>(editor.LineCount())));
         const int length = static_cast<int>(editor.Text(line).VisibleLength());
         Pos at{static_cast<int>(next(static_cast<unsigned>(length + 1))), line};
+        // A page-break line that receives text loses its break; the editor puts that back.
+        if (LineEditor::IsPageBreak(editor.Text(at.Line))) continue;
         ZTPStr deleted;
-        bool exact = !codesAt(at) && !LineEditor::IsPageBreak(editor.Text(at.Line));
         const unsigned op = next(4);
         switch (op) {
         case 0: {
-            if (!exact) break;
-            const Pos end = editor.Insert(at, Text(pieces[next(5)]).c_str());
+            const std::vector<int> old = styles(at.Line);
+            const Pos end = editor.Insert(at, Text(pieces[next(6)]).c_str());
+            const std::vector<int> now = styles(end.Line);
+            // The characters behind the new text keep their style.
+            ASSERT_EQ(std::vector<int>(old.begin() + at.Column, old.end()),
+                      std::vector<int>(now.begin() + end.Column, now.end()))
+                << "round " << round;
             ZTPStr back;
             if (at != end) editor.Extract(at, end, back, true);
             break;
         }
         case 1: {
             Pos caret = at;
-            if (at.Column > 0 && codesAt(Pos{at.Column - 1, at.Line})) exact = false;
-            if (at.Column > 0 || at.Line > 1) exact = exact || at.Column == 0;
             if (editor.Backspace(caret, deleted) != LineEditor::KeyEdit::None)
                 editor.Insert(caret, deleted.c_str());
             break;
         }
         case 2:
-            exact = !codesAt(at) || at.Column == length;
             if (editor.Delete(at, deleted) != LineEditor::KeyEdit::None)
                 editor.Insert(at, deleted.c_str());
             break;
@@ -378,22 +386,20 @@ TEST(LineEditor, RandomEditsUndoExactly)
             const int toLength = static_cast<int>(editor.Text(to.Line).VisibleLength());
             to.Column = static_cast<int>(next(static_cast<unsigned>(toLength + 1)));
             if (to.Line == at.Line && to.Column < at.Column) std::swap(to.Column, at.Column);
-            exact = !codesAt(at);
+            if (at == to) break;
             editor.Extract(at, to, deleted, true);
             const Pos end = editor.Insert(at, deleted.c_str());
             EXPECT_EQ(end, to);
             break;
         }
         }
-        if (exact) {
-            ASSERT_EQ(Dump(lines), before) << "round " << round << " at " << at.Column << "," << at.Line << " op " << op;
-            ++checked;
-        }
+        ASSERT_EQ(Dump(lines), before) << "round " << round << " at " << at.Column << "," << at.Line << " op " << op;
+        ++checked;
         // Grow the text now and then so later rounds meet more lines.
-        if (round % 7 == 0) editor.Insert({0, 1}, Text(pieces[next(5)]).c_str());
+        if (round % 7 == 0) editor.Insert({0, 1}, Text(pieces[next(6)]).c_str());
         Fill(lines, Dump(lines));
     }
-    EXPECT_GT(checked, 1500);
+    EXPECT_GT(checked, 2500);
 }
 
 } // namespace

@@ -149,10 +149,11 @@ TEST_F(FindTest, ReplaceTakesTheFoundMatchAndReplaceAllEndsBothWays)
         {L"x+x", 3, 0, {wxEVT_FIND_REPLACE, wxEVT_FIND_REPLACE}, L"x", L"x+x", 0, 0},
         {L"x+x", 3, 0, {wxEVT_FIND_REPLACE, wxEVT_FIND_REPLACE, wxEVT_FIND_REPLACE}, L"xx",
          L"xx+xx", 0, 1},
-        // Replace all ends without a message even when the replacement holds the search text.
-        {L"x+x+x", 0, down, {wxEVT_FIND_REPLACE_ALL}, L"xx", L"xx+xx+xx", 8, 0},
-        {L"x+x+x", 5, 0, {wxEVT_FIND_REPLACE_ALL}, L"xx", L"xx+xx+xx", 0, 0},
-        {L"x+x|x", 0, down, {wxEVT_FIND_REPLACE_ALL}, L"", L"+|", 3, 0},
+        // Replace all ends, telling how many it replaced, even when the replacement holds the
+        // search text.
+        {L"x+x+x", 0, down, {wxEVT_FIND_REPLACE_ALL}, L"xx", L"xx+xx+xx", 8, 1},
+        {L"x+x+x", 5, 0, {wxEVT_FIND_REPLACE_ALL}, L"xx", L"xx+xx+xx", 0, 1},
+        {L"x+x|x", 0, down, {wxEVT_FIND_REPLACE_ALL}, L"", L"+|", 3, 1},
         {L"ab", 0, down, {wxEVT_FIND_REPLACE}, L"y", L"ab", 0, 1},
     };
     OpenDialog();
@@ -169,7 +170,9 @@ TEST_F(FindTest, ReplaceTakesTheFoundMatchAndReplaceAllEndsBothWays)
     // One undo record per replacement: undoing all restores the text.
     SetJoined(L"x+x+x");
     Place(0);
+    MessageNotes notes;
     Send(wxEVT_FIND_REPLACE_ALL, L"x", wxFR_DOWN, L"yz");
+    EXPECT_EQ(std::vector<wxString>{"3 occurrences of 'x' replaced."}, notes.messages);
     EXPECT_EQ(L"yz+yz+yz", Joined());
     for (int i = 0; i < 3; ++i) search->UndoRedo(false);
     EXPECT_EQ(L"x+x+x", Joined());
@@ -209,7 +212,7 @@ TEST_F(FindTest, ReplaceAllOverItsKeptTextEndsAsGatheringTheTextEachTime)
             Place(c.from);
             MessageNotes notes;
             Send(wxEVT_FIND_REPLACE_ALL, c.find, c.flags, c.replacement);
-            EXPECT_TRUE(notes.messages.empty());
+            EXPECT_EQ(1u, notes.messages.size());
             for (int n = 1; n <= search->LineCount(); ++n)
                 lines[keep].emplace_back(search->GetLineText(n - 1).c_str());
             search->GetSelection(selection[keep][0], selection[keep][1]);
@@ -221,6 +224,82 @@ TEST_F(FindTest, ReplaceAllOverItsKeptTextEndsAsGatheringTheTextEachTime)
         EXPECT_EQ(selection[0][1], selection[1][1]);
         EXPECT_EQ(undo[0], undo[1]);
         EXPECT_NE(Joined(), std::wstring(c.text)) << "something was replaced";
+    }
+}
+
+// A student's formatted notes ('~' a code mark, "~1" bold, "~2" italic, "~0" plain): deleting,
+// replacing and replacing all keep the style of what they do not touch, a replacement takes the
+// style of the text it replaces, and undoing everything brings back every code.
+TEST_F(FindTest, FormattedNotesComeBackExactlyAfterDeleteReplaceAndUndo)
+{
+    enum Action { DeleteKey, BackspaceKey, Replace, ReplaceAllDown, ReplaceAllUp };
+    const struct {
+        const wchar_t* text;
+        unsigned start, end;  // selection, or the caret for the keys and Replace all
+        Action action;
+        int presses;          // keys only
+        const wchar_t* find;
+        const wchar_t* replacement;
+        const wchar_t* expected;
+        const wchar_t* message;
+    } cases[] = {
+        // A selected bold word, then a bold word deleted character by character both ways.
+        {L" a ~1bold~0 word", 3, 7, DeleteKey, 1, L"", L"", L" a  word", nullptr},
+        {L" ~1bold text", 1, 5, DeleteKey, 1, L"", L"", L" ~1 text", nullptr},
+        {L" a ~1bold~0 word", 3, 3, DeleteKey, 4, L"", L"", L" a  word", nullptr},
+        {L" a ~1bold~0 word", 7, 7, BackspaceKey, 4, L"", L"", L" a  word", nullptr},
+        {L" ~1ab~0cd|~2 ef", 3, 9, DeleteKey, 1, L"", L"", L" ~1ab~2f", nullptr},
+        {L" ~1Results:~0 ~2see below", 0, 0, Replace, 0, L"Results: see", L"Answers: look",
+         L" ~1Answers: look~2 below", nullptr},
+        {L" ab~1cd", 0, 0, Replace, 0, L"bc", L"XY", L" aXY~1d", nullptr},
+        {L" alpha ~1beta~0 and ~1beta| beta", 0, 0, ReplaceAllDown, 0, L"beta", L"BETA",
+         L" alpha ~1BETA~0 and ~1BETA| BETA", L"3 occurrences of 'beta' replaced."},
+        {L" alpha ~1beta~0 and ~1beta| beta", 27, 27, ReplaceAllUp, 0, L"beta", L"BETA",
+         L" alpha ~1BETA~0 and ~1BETA| BETA", L"3 occurrences of 'beta' replaced."},
+        {L" ~1beta~0 x", 0, 0, ReplaceAllDown, 0, L"beta", L"", L"  x",
+         L"1 occurrence of 'beta' replaced."},
+        {L" ~1beta~0 x", 7, 7, ReplaceAllDown, 0, L"beta", L"B", L" ~1beta~0 x",
+         L"Cannot find string 'beta' !"},
+        {L" ~1beta~0 x", 0, 0, ReplaceAllDown, 0, L"", L"B", L" ~1beta~0 x",
+         L"Cannot find string '' !"},
+    };
+    ui.Click(*search, wxPoint(200, 200));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == search; }));
+    OpenDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.text) + " / " + c.find);
+        SetJoined(c.text);
+        search->SetSelection(c.start, c.end, false);
+        MessageNotes notes;
+        switch (c.action) {
+        case DeleteKey:
+        case BackspaceKey:
+            for (int i = 0; i < c.presses; ++i) ui.Key(c.action == DeleteKey ? WXK_DELETE : WXK_BACK);
+            qmtest::Settle();
+            break;
+        case Replace:
+            Send(wxEVT_FIND_NEXT, c.find, wxFR_DOWN, c.replacement);
+            Send(wxEVT_FIND_REPLACE, c.find, wxFR_DOWN, c.replacement);
+            break;
+        case ReplaceAllDown:
+        case ReplaceAllUp:
+            Send(wxEVT_FIND_REPLACE_ALL, c.find, c.action == ReplaceAllDown ? wxFR_DOWN : 0,
+                 c.replacement);
+            break;
+        }
+        EXPECT_EQ(c.expected, Joined());
+        ASSERT_EQ(c.message ? 1u : 0u, notes.messages.size());
+        if (c.message) EXPECT_EQ(c.message, notes.messages[0]);
+        if (c.action == ReplaceAllDown && c.message[0] == L'3')
+            qmtest::SaveScreenshot(*search, "replaced-all-formatted");
+
+        wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+        while (search->Undo().CurrentIndex() > 0) search->ProcessWindowEvent(undo);
+        EXPECT_EQ(c.text, Joined());
+        wxCommandEvent redo(wxEVT_MENU, wxID_REDO);
+        while (search->Undo().CurrentIndex() < search->Undo().Count() - 1)
+            search->ProcessWindowEvent(redo);
+        EXPECT_EQ(c.expected, Joined());
     }
 }
 

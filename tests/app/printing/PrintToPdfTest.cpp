@@ -381,6 +381,18 @@ protected:
         TQMView::PrintRun = savedRun_;
         AppFrames::TearDown();
     }
+    // A new equations window from the Insert menu's command, with the focus in the text first:
+    // the newest of the page's equations windows.
+    TQMEquationsControl* NewEquationsWindow() {
+        FocusOn(Editor());
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+        TQMEquationsControl* newest = nullptr;
+        for (wxWindow* child : Editor().GetChildren())
+            if (auto* window = dynamic_cast<TQMEquationsControl*>(child)) newest = window;
+        return newest;
+    }
     // The print command, printing into the file without a dialog.
     void PrintInto(const wxString& path) {
         bool printed = false;
@@ -825,13 +837,7 @@ TEST_F(PrintToPdf, TheValueTableFromTheLegendPrintsItsOwnText) {
 // An equations window scrolled sideways prints what it shows: the text scrolled out of its pane
 // reaches neither into the margin between the pane and the window's frame nor up to the frame.
 TEST_F(PrintToPdf, AScrolledEquationsWindowPrintsWhatItShows) {
-    FocusOn(Editor());
-    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
-    Main().ProcessWindowEvent(command);
-    qmtest::Settle();
-    TQMEquationsControl* window = nullptr;
-    for (wxWindow* child : Editor().GetChildren())
-        if (auto* w = dynamic_cast<TQMEquationsControl*>(child)) window = w;
+    TQMEquationsControl* window = NewEquationsWindow();
     ASSERT_NE(nullptr, window);
     // Below the document's diagram, alone on the page, narrower than the equation.
     window->SetSize(20, 420, 70, 100);
@@ -883,14 +889,7 @@ TEST_F(PrintToPdf, EveryStackedWindowIsPrintedAtEveryZoom) {
     const int top = diagram->GetRect().GetBottom() + 20;
     std::vector<TQMEquationsControl*> windows;
     for (int k = 1; k <= Windows; ++k) {
-        FocusOn(Editor());
-        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
-        Main().ProcessWindowEvent(command);
-        qmtest::Settle();
-        TQMEquationsControl* window = nullptr;
-        for (wxWindow* child : Editor().GetChildren())
-            if (auto* made = dynamic_cast<TQMEquationsControl*>(child))
-                if (std::find(windows.begin(), windows.end(), made) == windows.end()) window = made;
+        TQMEquationsControl* window = NewEquationsWindow();
         ASSERT_NE(nullptr, window) << "window " << k;
         windows.push_back(window);
         window->SetSize(300, top + (k - 1) * 260, 200, 80);
@@ -956,11 +955,7 @@ TEST_F(PrintToPdf, OverlappingWindowsPrintAsTheScreenShowsThem) {
     diagram->SetSize(20, 140, 250, 130);
     qmtest::Settle();
     const auto newEquations = [&](const std::vector<std::string>& lines) -> TQMEquationsControl* {
-        FocusOn(Editor());
-        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
-        Main().ProcessWindowEvent(command);
-        qmtest::Settle();
-        auto* window = dynamic_cast<TQMEquationsControl*>(Editor().GetChildren().back());
+        TQMEquationsControl* window = NewEquationsWindow();
         if (!window) return nullptr;
         for (size_t k = 0; k < lines.size(); ++k) {
             if (k > 0) ui.Key(WXK_RETURN);
@@ -1216,13 +1211,7 @@ TEST_F(PrintToPdf, ThePageViewShowsAnEquationsWindowsTextAsTheScreenDoes) {
     TQMGraphControl* diagram = View()->ActiveGraphControl();
     ASSERT_NE(nullptr, diagram);
     diagram->SetSize(500, 10, 150, 100);
-    FocusOn(Editor());
-    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWEQUATIONS"));
-    Main().ProcessWindowEvent(command);
-    qmtest::Settle();
-    TQMEquationsControl* window = nullptr;
-    for (wxWindow* child : Editor().GetChildren())
-        if (auto* w = dynamic_cast<TQMEquationsControl*>(child)) window = w;
+    TQMEquationsControl* window = NewEquationsWindow();
     ASSERT_NE(nullptr, window);
     const wxSize size(260, 60);
     window->SetSize(wxRect(wxPoint(20, 30), size));

@@ -5,6 +5,7 @@
 #include "app/TQMOptionenDlg.h"
 
 #include "app/QMDocManager.h"
+#include "app/ProgramLinks.h"
 #include "app/QMStatusBar.h"
 #include "app/TQMAboutDlg.h"
 #include "document/gui/ToolkitFileName.h"
@@ -26,11 +27,13 @@
 
 namespace {
 
-// What acts with no document open: the main window's own commands and those of the document
-// manager (new, open, the recent files, exit).
+// What acts with no document open: the main window's own commands (the program's web pages and
+// feedback mail among them) and those of the document manager (new, open, the recent files,
+// exit).
 bool ActsWithoutDocument(int id) {
     static const int own[] = {wxID_NEW, wxID_OPEN, wxID_EXIT, wxID_ABOUT, wxID_HELP_CONTENTS, wxID_MDI_WINDOW_NEXT};
     return std::find(std::begin(own), std::end(own), id) != std::end(own) || id == XRCID("CMD_OPTIONEN") ||
+           id == XRCID("ICM_FEEDBACK") || id == XRCID("ICM_HOMEPAGE") || id == XRCID("ICM_FORUM") ||
            (id >= wxID_FILE1 && id <= wxID_FILE9);
 }
 
@@ -192,6 +195,13 @@ void MyFrame::OnCharHook(wxKeyEvent& event) {
     menu->UpdateUI();
 }
 
+// With a document open its view takes these first; they need none.
+void MyFrame::OnFeedback(wxCommandEvent&) { ProgramLinks::SendFeedback(); }
+
+void MyFrame::OnHomepage(wxCommandEvent&) { ProgramLinks::OpenHomepage(); }
+
+void MyFrame::OnForum(wxCommandEvent&) { ProgramLinks::OpenForum(); }
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event) {
     MyApp& app = wxGetApp();
     const bool maximized = IsMaximized();
@@ -214,6 +224,9 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_CLOSE(MyFrame::OnCloseWindow)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnWindowNext)
+    EVT_MENU(XRCID("ICM_FEEDBACK"), MyFrame::OnFeedback)
+    EVT_MENU(XRCID("ICM_HOMEPAGE"), MyFrame::OnHomepage)
+    EVT_MENU(XRCID("ICM_FORUM"), MyFrame::OnForum)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on

@@ -41,6 +41,9 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnWindowNext(wxCommandEvent& event);
+    void OnFeedback(wxCommandEvent& event);
+    void OnHomepage(wxCommandEvent& event);
+    void OnForum(wxCommandEvent& event);
 
     // Tools disabled for want of a document; the next document gives them back.
     std::set<int> toolsHeldBack_;

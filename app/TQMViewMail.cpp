@@ -1,23 +1,13 @@
 // The view's commands that leave the program: the document by mail, feedback mail and the
 // program's web pages.
 
-#include "app/ProgramInfo.h"
+#include "app/ProgramLinks.h"
 #include "app/TQMView.h"
-#include "controls/BrowserLauncher.h"
 #include "document/gui/TQMDocument.h"
 #include "platform/desktop/MailClient.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
-
-namespace {
-
-void OpenWebPage(const wxString& address) {
-    if (!BrowserLauncher::Current().OpenWithDefaultBrowser(address))
-        wxMessageBox(_("Could not open Website!"), address, wxOK | wxCENTRE, nullptr);
-}
-
-}  // namespace
 
 // The document is saved first (a new one asks for its name); the mail program then opens with
 // the file attached, for the user to address and send.
@@ -34,11 +24,8 @@ void TQMView::OnSendDocument(wxCommandEvent&) {
         wxMessageBox(_("Couldn't send eMail!"), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
 }
 
-void TQMView::OnFeedback(wxCommandEvent&) {
-    if (!MailClient::Current().Open(ProgramInfo::FeedbackMail()))
-        wxMessageBox("Couldn't send eMail.", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
-}
+void TQMView::OnFeedback(wxCommandEvent&) { ProgramLinks::SendFeedback(); }
 
-void TQMView::OnHomepage(wxCommandEvent&) { OpenWebPage(ProgramInfo::HomepageAddress()); }
+void TQMView::OnHomepage(wxCommandEvent&) { ProgramLinks::OpenHomepage(); }
 
-void TQMView::OnForum(wxCommandEvent&) { OpenWebPage(ProgramInfo::ForumAddress()); }
+void TQMView::OnForum(wxCommandEvent&) { ProgramLinks::OpenForum(); }

@@ -65,4 +65,31 @@ TEST_F(MailAndWeb, FailuresToStartTheMailProgramOrBrowserAreShown) {
     EXPECT_EQ(opened, browser.opened);
 }
 
+// The feedback mail and the web pages need no document: with none open they are offered and
+// work from the main window's menus.
+TEST_F(MailAndWeb, FeedbackAndWebPagesWorkWithNoDocumentOpen) {
+    Document().Modify(false);
+    CloseAll();
+    ASSERT_EQ(0, OpenDocuments());
+    wxMenuBar* bar = Main().GetMenuBar();
+    ASSERT_NE(nullptr, bar);
+    const int ids[] = {XRCID("ICM_FEEDBACK"), XRCID("ICM_HOMEPAGE")};
+    for (int id : ids) {
+        wxMenu* menu = nullptr;
+        const wxMenuItem* item = bar->FindItem(id, &menu);
+        ASSERT_NE(nullptr, item) << id;
+        menu->UpdateUI();
+        EXPECT_TRUE(item->IsEnabled()) << item->GetItemLabelText();
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(menu);
+        Main().ProcessWindowEvent(command);
+        qmtest::Settle();
+    }
+    ASSERT_EQ(1u, mail.sent.size());
+    const std::vector<wxString> feedbackTo = {ProgramInfo::FeedbackAddress()};
+    EXPECT_EQ(feedbackTo, mail.sent[0].recipients);
+    const std::vector<wxString> opened = {ProgramInfo::HomepageAddress()};
+    EXPECT_EQ(opened, browser.opened);
+}
+
 }  // namespace

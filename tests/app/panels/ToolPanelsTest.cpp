@@ -498,7 +498,8 @@ TEST_F(ToolPanels, TheCatalogueInsertsIntoTheFunctionEditorOnceTheCurrentPaneWas
     View()->ProcessEvent(cut);
     qmtest::Settle();
     ASSERT_EQ(nullptr, Editor().FindWindow(3001)) << "the equations window was not cut";
-    EXPECT_EQ(nullptr, View()->currentEditor.get());
+    // The cut pane is forgotten; the function editor, which takes the keyboard, is current.
+    EXPECT_EQ(&Editor(), View()->currentEditor.get());
 
     auto& functions = Control<wxListBox>(panel, "ID_FUNKTIONEN");
     ClickItem(Control<wxListBox>(panel, "ID_FUKAT"), CategoryAngular);

@@ -375,6 +375,13 @@ std::vector<std::pair<int, int>> FrameEdges(const wxImage& page, int width) {
     return edges;
 }
 
+// The control bar of a page view's frame, or null.
+wxPreviewControlBar* ControlBarOf(wxWindow& frame) {
+    for (wxWindow* child : frame.GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) return bar;
+    return nullptr;
+}
+
 class PrintToPdf : public AppFrames {
 protected:
     void TearDown() override {
@@ -455,9 +462,7 @@ protected:
         qmtest::Settle();
         auto* frame = dynamic_cast<wxPreviewFrame*>(View()->PreviewFrame());
         ASSERT_NE(nullptr, frame);
-        wxPreviewControlBar* bar = nullptr;
-        for (wxWindow* child : frame->GetChildren())
-            if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+        wxPreviewControlBar* bar = ControlBarOf(*frame);
         ASSERT_TRUE(bar && bar->GetPrintPreview());
         EXPECT_TRUE(PrintThroughGtk(
             bar->GetPrintPreview()->GetPrintDialogData(), path,
@@ -1077,9 +1082,8 @@ TEST_F(PrintToPdf, WindowsJustUnderAPageBreakPrintOnThePagesOfThePageView) {
     qmtest::Settle();
     wxWeakRef<wxFrame> frame = View()->PreviewFrame();
     ASSERT_TRUE(frame);
-    wxPrintPreviewBase* shown = nullptr;
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown = bar->GetPrintPreview();
+    wxPreviewControlBar* bar = ControlBarOf(*frame);
+    wxPrintPreviewBase* shown = bar ? bar->GetPrintPreview() : nullptr;
     ASSERT_TRUE(shown && shown->GetPrintout());
     const wxImage viewed[] = {RenderPage(*shown->GetPrintout(), 1), RenderPage(*shown->GetPrintout(), 2)};
     frame->Close(true);
@@ -1156,8 +1160,7 @@ std::unique_ptr<ShownPageView> OpenPageView(TQMView& view, wxFrame& main) {
     qmtest::Settle();
     shown->frame = view.PreviewFrame();
     if (!shown->frame) return shown;
-    for (wxWindow* child : shown->frame->GetChildren())
-        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) shown->preview = bar->GetPrintPreview();
+    if (wxPreviewControlBar* bar = ControlBarOf(*shown->frame)) shown->preview = bar->GetPrintPreview();
     if (!shown->preview) return shown;
     shown->preview->SetZoom(100);
     qmtest::Settle();
@@ -1352,9 +1355,8 @@ int PageViewPages(TQMView& view, wxWindow& main) {
     qmtest::Settle();
     wxWeakRef<wxFrame> frame = view.PreviewFrame();
     if (!frame) return 0;
-    int pages = 0;
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) pages = bar->GetPrintPreview()->GetMaxPage();
+    wxPreviewControlBar* bar = ControlBarOf(*frame);
+    const int pages = bar ? bar->GetPrintPreview()->GetMaxPage() : 0;
     frame->Close(true);
     qmtest::Settle();
     return pages;
@@ -1471,9 +1473,7 @@ TEST_F(PrintToPdf, ThePageViewStaysInFrontAfterSayingNothingWasPrinted) {
     qmtest::Settle();
     wxWeakRef<wxFrame> frame = View()->PreviewFrame();
     ASSERT_TRUE(frame);
-    wxPreviewControlBar* bar = nullptr;
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+    wxPreviewControlBar* bar = ControlBarOf(*frame);
     ASSERT_TRUE(bar && bar->GetPrintPreview());
 
     std::vector<wxWindow*> parents;

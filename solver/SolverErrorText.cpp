@@ -5,15 +5,25 @@
 
 #include <wx/intl.h>
 
+#include <string>
+
 namespace {
 
-ZTPStr ErrorText(int code, bool translate) {
+ZTPStr ErrorText(int code, bool translate, const wchar_t* label) {
     ZTPStr text;
     if (code == 0) return text;
     auto shown = [translate](const wchar_t* message) {
         return translate ? ZTPStr(wxGetTranslation(message).wc_str()) : ZTPStr(message);
     };
-    if (const wchar_t* message = SolverErrorMessage(code)) return shown(message);
+    if (const wchar_t* message = SolverErrorMessage(code)) {
+        std::wstring whole(shown(message).c_str());
+        const std::size_t at = whole.find(L"%s");
+        if (at != std::wstring::npos) {
+            const ZTPStr name = label && *label ? ZTPStr(label) : shown(QM_TRANSLATABLE(L"the searched label"));
+            whole.replace(at, 2, name.c_str());
+        }
+        return ZTPStr(whole.c_str());
+    }
     text = shown(QM_TRANSLATABLE(L"Unknown error !"));
     text.Append(L" Index:");
     AppendInt(text, code);
@@ -35,10 +45,14 @@ const wchar_t* SolverErrorMessage(int code) {
     case 209:
         return QM_TRANSLATABLE(
             L"Cannot solve equations in function editor!\nSolve equations in equations window!");
+    case 210: return QM_TRANSLATABLE(L"The equations hold for every value of %s");
+    case 211: return QM_TRANSLATABLE(L"No value of %s satisfies the equations");
     default: return nullptr;
     }
 }
 
-ZTPStr SolverErrorText(int code) { return ErrorText(code, true); }
+ZTPStr SolverErrorText(int code, const wchar_t* label) { return ErrorText(code, true, label); }
 
-ZTPStr SolverErrorTextEnglish(int code) { return ErrorText(code, false); }
+ZTPStr SolverErrorTextEnglish(int code, const wchar_t* label) {
+    return ErrorText(code, false, label);
+}

@@ -126,6 +126,19 @@ public:
     ZTPStr ResolveAuxLabels(const ZTPStr& readable);
     // Whether readable text, auxiliary labels resolved, normalises to 0; leaves no trace.
     bool IsZeroText(const ZTPStr& readable);
+    // The same for term text of this run's symbol table, such as a divisor about to be cleared
+    // (a single label, function or power token is never 0 here). Within another zero test it
+    // answers false.
+    bool IsZeroTerm(const ZTPStr& term);
+    // A division by a term that is 0 is no step: sets 207 and returns true when the divisor
+    // (term text, without its '/') is 0.
+    bool RefuseZeroDivisor(const ZTPStr& divisor);
+    // Whether the equations as typed hold at several values of the searched label that nothing
+    // singles out: the label is left free.
+    bool LeavesLabelFree();
+    // Whether an equation as typed, or one as the elimination left it when it divided by
+    // no term holding a label, states that two different numbers are equal.
+    bool StatesFalseEquality();
     bool SameValue(const ZTPStr& a, const ZTPStr& b);
     // Two readable terms evaluated at a few points of their labels (auxiliary labels by their
     // definitions): 1 when they agree wherever both have a value, -1 when they differ at a
@@ -219,6 +232,7 @@ private:
     std::vector<std::wstring> freeLabels_;
 
     int ruleNesting_ = 0;
+    int zeroTestDepth_ = 0;
     // Per equation entry, the condition lines written while it was solved or substituted into.
     std::vector<ZTPStr> entryConditions_;
 };

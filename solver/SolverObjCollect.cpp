@@ -82,6 +82,10 @@ bool SolverObj::CollectPair(std::vector<ZTPStr>& factors, std::size_t i, std::si
             zero = true;
             return true;
         }
+        if (!numberA && RefuseZeroDivisor(a)) {
+            zero = true;
+            return true;
+        }
         if (!numberA) {
             conditionsText.Append(L" ElimSame: ");
             conditionsText.Append(RenderTerm(a));

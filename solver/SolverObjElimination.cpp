@@ -26,6 +26,8 @@ void SolverObj::EliminateCommonFactor(ZTPStr& left, ZTPStr& right) {
     ZTPStr factor;
     JoinFactorLists(factor, factorText);
     TermPieces::RemoveLeadingPlus(factor);
+    // Terms that share the factor 0 are both 0: dividing it out would make them something else.
+    if (IsZeroTerm(factor)) return;
     ZTPStr line(L" Elim: ");
     line.Append(RenderTerm(factor));
     // A stop while rendering leaves a partial text: then nothing changes.

@@ -236,7 +236,10 @@ void SolverObj::SolveForSearchedLabel() {
             entry.Flags = flagsBefore[k];
         }
     }
-    if (errorCode == 0 && !stopRequested.load()) {
+    // Without a root the equations may hold whatever value the label takes; a root where a
+    // divisor of the way is 0 is then no answer.
+    const bool free = errorCode == 0 && !reached && !stopRequested.load() && LeavesLabelFree();
+    if (errorCode == 0 && !free && !stopRequested.load()) {
         std::vector<ZTPStr> listed;
         for (const SolvedCandidate& c : candidates)
             if (c.adopted) listed.push_back(c.right);
@@ -245,7 +248,8 @@ void SolverObj::SolveForSearchedLabel() {
     if (stopRequested.load()) return;
     SortUniqueLines(conditionsText);
     if (descriptionLog) SortUniqueLines(*descriptionLog);
-    if (errorCode == 0 && !reached) SetError(SolverNotSolved);
+    if (errorCode == 0 && !reached)
+        SetError(free ? SolverEveryValue : StatesFalseEquality() ? SolverNoValue : SolverNotSolved);
     resultText.Append(L"-> ");
     resultText.Append(searchedLabel);
     resultText.Append(errorCode != 0 ? L" !\r\n" : L" :\r\n");

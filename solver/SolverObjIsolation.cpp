@@ -211,7 +211,9 @@ bool SolverObj::CancelSharedSum(ZTPStr& holder, ZTPStr& sum) {
         if (factor[0] != L'*' || !IsBracketFactor(factor) || TermUnit::IsAdditive(factor[1])) continue;
         ZTPStr content = GroupContent(factor);
         RemoveLeadingPlus(content);
-        if (content != wanted.c_str() || !RemoveFactor(summand, factor)) continue;
+        if (content != wanted.c_str()) continue;
+        // Cancelling divides both by the sum, which must not be 0.
+        if (IsZeroTerm(sum) || !RemoveFactor(summand, factor)) return false;
         conditionsText.Append(L" Elim: ");
         conditionsText.Append(RenderTerm(factor.c_str() + 1));
         conditionsText.Append(L" <> 0\r\n");

@@ -76,7 +76,7 @@ void SolverObj::MultiplyBy(ZTPStr& term, wchar_t op, const wchar_t* operand) {
 bool SolverObj::EliminateDivisor(ZTPStr& left, ZTPStr& right, const wchar_t* divisor) {
     if (Halted()) return false;
     Trace(L" DIV");
-    if (!divisor || !divisor[0]) return false;
+    if (!divisor || !divisor[0] || RefuseZeroDivisor(ZTPStr(divisor))) return false;
     ZTPStr factor(L"/");
     factor.Append(divisor);
     bool held = false;
@@ -131,10 +131,39 @@ void SolverObj::CancelCommonFactors(ZTPStr& left, ZTPStr& right) {
         const ZTPStr& factor = common[i];
         ZTPStr body = Body(factor);
         if (IsOneToken(body)) continue;  // dividing by 1 changes nothing
+        if (IsZeroTerm(body)) {
+            // A common divisor 0 is a division by zero; a common factor 0 makes both sides 0,
+            // and dividing it out would turn 0 = 0 into an equation that may not hold.
+            if (factor[0] == L'/') SetError(SolverDivisionByZero);
+            continue;
+        }
         wchar_t inverse = factor[0] == L'*' ? L'/' : L'*';
         MultiplyBy(right, inverse, body.c_str());
         MultiplyBy(left, inverse, body.c_str());
     }
+}
+
+bool SolverObj::IsZeroTerm(const ZTPStr& term) {
+    if (Halted()) return false;
+    if (term.IsEmpty()) return true;
+    const unsigned at = TermUnit::IsAdditive(term[0]) ? 1 : 0;
+    if (term.Length() == at + 2 && TermUnit::IsTokenClass(term[at])) {
+        if (term[at] != TermUnit::Number) return false;
+        double value = 1;
+        return ReadWholeNumber(Symbol(term[at + 1]).c_str(), value) && value == 0;
+    }
+    // The test normalises the term, which clears divisors again: those are not tested anew.
+    if (zeroTestDepth_ > 0) return false;
+    ++zeroTestDepth_;
+    const bool zero = IsZeroText(ZTPStr(RenderTerm(term)));
+    --zeroTestDepth_;
+    return zero;
+}
+
+bool SolverObj::RefuseZeroDivisor(const ZTPStr& divisor) {
+    if (!IsZeroTerm(divisor)) return false;
+    SetError(SolverDivisionByZero);
+    return true;
 }
 
 bool SolverObj::RemoveFactor(ZTPStr& summand, const ZTPStr& factor) {

@@ -312,7 +312,11 @@ void SolverObj::ChooseResults(std::vector<SolvedCandidate>& candidates, int firs
         if (!first) {
             first = c;
         } else if (CompareValues(first->right, c->right) < 0) {
-            SetError(SolverNotSolved);
+            // Two different numbers, on ways that divided by nothing: no value fits both.
+            const bool numbers = PlainLabels(ResolveAuxLabels(first->right).c_str()).empty() &&
+                                 PlainLabels(ResolveAuxLabels(c->right).c_str()).empty() &&
+                                 !std::wcschr(ResolveAuxLabels(conditionsText).c_str(), L'[');
+            SetError(numbers ? SolverNoValue : SolverNotSolved);
             return;
         }
     }

@@ -267,3 +267,30 @@ bool SolverObj::AddRootsWhereDivisorsVanish(std::vector<ZTPStr> listed) {
     LiftConditions(lifted);
     return added && !Halted();
 }
+
+bool SolverObj::LeavesLabelFree() {
+    // Only the outer run asks: the checks solve systems of their own.
+    if (checkDepth_ > 0 || Halted()) return false;
+    for (const wchar_t* value : {L"61\\100", L"137\\100", L"229\\100"})
+        if (!SatisfiesTypedSystem(ZTPStr(value))) return false;
+    return !Halted();
+}
+
+bool SolverObj::StatesFalseEquality() {
+    if (Halted()) return false;
+    std::vector<std::wstring> differences = typedSystem_;
+    // After a division by a term holding a label the equations left may have lost the values
+    // where it is 0; a division by a number loses nothing.
+    if (!std::wcschr(ResolveAuxLabels(conditionsText).c_str(), L'[') && equations) {
+        for (int i = 1; i < equations->Count(); ++i) {
+            const CpxObj& entry = (*equations)[i];
+            if (entry.Label.IsEmpty() || entry.Term.IsEmpty()) continue;
+            differences.push_back(L"(" + std::wstring(ResolveAuxLabels(entry.Label).c_str()) + L")-(" +
+                                  ResolveAuxLabels(entry.Term).c_str() + L")");
+        }
+    }
+    for (const std::wstring& difference : NonZeroDifferences(differences))
+        if (LabelsOf(difference).empty() && CompareValues(ZTPStr(difference.c_str()), ZTPStr(L"0")) < 0)
+            return true;
+    return false;
+}

@@ -42,6 +42,10 @@ enum SolverError : int {
     SolverNotSolved = 206,
     SolverDivisionByZero = 207,
     SolverNotInFunctionEditor = 209,
+    // Outcomes rather than failures, yet no root to list: the equations hold whatever value
+    // the searched label takes, or for none.
+    SolverEveryValue = 210,
+    SolverNoValue = 211,
 };
 
 class SolverTools : public MarkerObj {

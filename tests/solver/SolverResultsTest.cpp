@@ -21,7 +21,7 @@ std::wstring Section(const std::wstring& report, const wchar_t* name) {
     if (at == std::wstring::npos) return L"";
     at += head.size();
     std::size_t end = report.size();
-    for (const wchar_t* next : {L"steps", L"result", L"conditions", L"description", L"error"}) {
+    for (const wchar_t* next : {L"steps", L"applied", L"result", L"conditions", L"description", L"error"}) {
         const std::size_t found = report.find(L"\n[" + std::wstring(next) + L"]\n", at - 1);
         if (found != std::wstring::npos && found + 1 < end) end = found + 1;
     }
@@ -221,24 +221,109 @@ TEST(SolverResults, RootsWhereADivisorIsZeroHoldForEveryFreeValue) {
     }
 }
 
-// Systems without a solution end with "Couldn't solve for searched label !" under both option
-// words, also where extracted constants hide a coefficient of 0 or two equations fix the label
-// to different values.
+// Systems without a solution fail under both option words, also where extracted constants hide
+// a coefficient of 0 or two equations fix the label to different values. Where an equation
+// left states that two different numbers are equal, the run says that no value fits; where it
+// still holds kept labels, it says only that it could not solve.
 TEST(SolverResults, SystemsWithoutASolutionFail) {
-    const std::vector<std::vector<std::wstring> > systems = {
-        {L"4*[x]+3*[z] = -[y]", L"[z] = 3", L"-4*[x]-[y]-5*[z] = -4"},
-        {L"4*[x]-2*[z] = [b]+2*[a]", L"4*[x]+4*[y]-[z] = 4", L"12*[x]+4*[y]-5*[z] = 2*([b]+2*[a])+6"},
-        {L"-3*[y]+2*[z] = 3*[b]+6", L"3*[y]-2*[z] = [x]+[b]+[c]",
-         L"-[x] = -6*[y]+4*[z]-(3*[b]+6)+[b]+[c]+1"},
-        {L"[x]+[y] = 1", L"2*[x]+2*[y] = 3"},
-        {L"[x] = [y]+2", L"[y] = [x]+1"},
+    const wchar_t* const couldNot = L"206 Couldn't solve for searched label !\n";
+    const wchar_t* const noValue = L"211 No value of [x] satisfies the equations\n";
+    const struct {
+        std::vector<std::wstring> system;
+        const wchar_t* error;
+    } cases[] = {
+        {{L"4*[x]+3*[z] = -[y]", L"[z] = 3", L"-4*[x]-[y]-5*[z] = -4"}, noValue},
+        {{L"4*[x]-2*[z] = [b]+2*[a]", L"4*[x]+4*[y]-[z] = 4", L"12*[x]+4*[y]-5*[z] = 2*([b]+2*[a])+6"},
+         couldNot},
+        {{L"-3*[y]+2*[z] = 3*[b]+6", L"3*[y]-2*[z] = [x]+[b]+[c]",
+          L"-[x] = -6*[y]+4*[z]-(3*[b]+6)+[b]+[c]+1"},
+         couldNot},
+        {{L"[x]+[y] = 1", L"2*[x]+2*[y] = 3"}, noValue},
+        {{L"[x] = [y]+2", L"[y] = [x]+1"}, noValue},
     };
-    for (const auto& system : systems) {
+    for (const auto& c : cases) {
         for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
-            const std::wstring report = RunSystem(system, L"x", L"a;b;c", options);
-            SCOPED_TRACE(Narrow(system[0]) + " option word " + std::to_string(options) + "\n" + Narrow(report));
-            EXPECT_EQ(L"206 Couldn't solve for searched label !\n", Section(report, L"error"));
+            const std::wstring report = RunSystem(c.system, L"x", L"a;b;c", options);
+            SCOPED_TRACE(Narrow(c.system[0]) + " option word " + std::to_string(options) + "\n" + Narrow(report));
+            EXPECT_EQ(c.error, Section(report, L"error"));
             EXPECT_EQ(0u, Section(report, L"result").find(L"-> [x] !\r\n"));
+        }
+    }
+}
+
+// Whether the run left a root: an equation it solved, the label alone on the left.
+bool ListsARoot(const std::wstring& report, const wchar_t* label) {
+    const std::wstring root = L"* " + std::wstring(label) + L"=";
+    const std::wstring equations = Section(report, L"equations");
+    for (std::size_t at = 0; at < equations.size();) {
+        std::size_t end = equations.find(L'\n', at);
+        if (end == std::wstring::npos) end = equations.size();
+        if (equations.compare(at, root.size(), root) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// An equation that holds whatever value the label takes gives no root but says so, and so does
+// a system that leaves the label free; one that holds for no value says that. Where the label
+// cancels and what remains is a condition on kept labels, neither is true.
+TEST(SolverResults, AnEquationThatHoldsForEveryValueOrForNoneGivesNoRoot) {
+    const wchar_t* const every = L"210 The equations hold for every value of [I]\n";
+    const wchar_t* const none = L"211 No value of [I] satisfies the equations\n";
+    const struct {
+        std::vector<std::wstring> equations;
+        const wchar_t* keep;
+        const wchar_t* error;
+    } cases[] = {
+        {{L"2*[I] = [I]+[I]"}, L"", every},
+        {{L"[I]*[R] = [R]*[I]"}, L"", every},
+        {{L"[I]*[R] = [R]*[I]"}, L"R", every},
+        {{L"0*[I] = 0"}, L"", every},
+        {{L"[I]+[U] = 3", L"2*[I]+2*[U] = 6"}, L"", every},
+        {{L"[I] = [I]+1"}, L"", none},
+        {{L"[I]*[R] = [R]*[I]+1"}, L"", none},
+        {{L"([R1]-[R1])*[I] = 5"}, L"", none},
+        {{L"[I] = 1", L"[I] = 2"}, L"", none},
+        {{L"[I]+[a] = [I]+[b]"}, L"a;b", L"206 Couldn't solve for searched label !\n"},
+    };
+    for (const auto& c : cases) {
+        for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
+            const std::wstring report = RunSystem(c.equations, L"I", c.keep, options);
+            SCOPED_TRACE(Narrow(c.equations[0]) + " keep '" + Narrow(c.keep) + "' option word " +
+                         std::to_string(options) + "\n" + Narrow(report));
+            EXPECT_EQ(c.error, Section(report, L"error"));
+            EXPECT_EQ(0u, Section(report, L"result").find(L"-> [I] !\r\n"));
+            EXPECT_FALSE(ListsARoot(report, L"[I]"));
+        }
+    }
+}
+
+// A division by a term that is 0 once simplified is no step: solving (the elimination run and
+// solving each equation for a label) and optimizing (adding 0 to both sides) stop with the
+// division-by-zero message and leave the equations as typed.
+TEST(SolverResults, ADivisionByATermThatIsZeroStopsAndLeavesTheEquations) {
+    const wchar_t* const equations[] = {
+        L"[Ux] = [U0]\\([R1]-[R1])",
+        L"[Ux] = [U0]\\(2-2)",
+        L"[Ux] = [U0]\\([R1]*([R2]+1)-[R1]*[R2]-[R1])",
+        L"[Ux]*([a]-[a])\\([a]-[a]) = [U0]",
+    };
+    for (const wchar_t* equation : equations) {
+        std::vector<SolverDriverInput> runs(4);
+        runs[1].options = SolverExtractConstants;
+        runs[2].applyOperator = L'+';
+        runs[2].applyOperand = L"0";
+        runs[3].applyOperator = L'=';
+        runs[3].applyOperand = L"[Ux]";
+        for (SolverDriverInput& input : runs) {
+            input.equations = {equation};
+            // The interactive panel's solver has no searched label.
+            input.eliminate = input.applyOperator == 0;
+            if (input.eliminate) input.searchedLabel = L"Ux";
+            const std::wstring report = SolverDriver::Run(input);
+            SCOPED_TRACE(Narrow(equation) + "\n" + Narrow(report));
+            EXPECT_EQ(L"207 Division by zero during elimination of constants !\n", Section(report, L"error"));
+            EXPECT_EQ(L"  " + std::wstring(equation) + L"\n", Section(report, L"equations"));
         }
     }
 }

@@ -14,7 +14,10 @@ every condition we state and every denominator holds. There the root sets must b
 root of ours is one of SymPy's, and for blocks marked "all" every real root of SymPy's is one of
 ours ("principal": inverse functions give the principal branch only). A system SymPy finds no
 solution for must end with our error. A root of ours that still holds a label to be eliminated
-must be marked so in the description log. The agreement is printed per kind.
+must be marked so in the description log. Blocks marked "every", "none" or "undefined" have no
+root to list: SymPy must find the searched label free, the system without a solution, or a side
+without a value, and our run must end with the error that says so and list no root. The
+agreement is printed per kind.
 """
 
 import multiprocessing
@@ -43,6 +46,9 @@ FUNCTIONS = {
 UNCLEAN_MARK = 'still holds a label to eliminate'
 
 OPTION_WORDS = (0, 1)
+
+# The blocks without a root to list, and the solver error code that says what holds instead.
+DEGENERATE = {'every': '210', 'none': '211', 'undefined': '207'}
 
 
 def read_corpus(path):
@@ -150,9 +156,11 @@ class Theirs:
     def __init__(self, block, symbols):
         unknowns = set()
         equations = []
+        self.sides = []
         for line in block['equations']:
             left, right = parse_equation(line)
-            equation = sympy.Eq(to_sympy(left, symbols), to_sympy(right, symbols))
+            self.sides += [to_sympy(left, symbols), to_sympy(right, symbols)]
+            equation = sympy.Eq(self.sides[-2], self.sides[-1])
             if equation is sympy.false:
                 equations = [sympy.false]
                 break
@@ -163,6 +171,7 @@ class Theirs:
         kept_names = {k.name for k in self.kept}
         self.unknowns = sorted((s for s in unknowns if s.name not in kept_names), key=lambda s: s.name)
         self.target = symbol_of(block['label'], symbols)
+        self.equations = equations
         if sympy.false in equations:
             self.solutions = []
         else:
@@ -171,6 +180,24 @@ class Theirs:
         self.free = sorted({s for sol in self.solutions for v in list(sol.values()) + [self.target]
                             for s in sympy.sympify(v).free_symbols
                             if s in self.unknowns and s not in sol}, key=lambda s: s.name)
+
+    def undefined(self):
+        """Whether a side has no value, as where it divides by a term that is 0."""
+        return any(side.has(sympy.zoo, sympy.nan) for side in self.sides)
+
+    def leaves_target_free(self, rng):
+        """Whether the system holds at any value of the searched label: at two random values of
+        it and of the kept labels, values of the other unknowns still satisfy it."""
+        others = [u for u in self.unknowns if u != self.target]
+        for _ in range(2):
+            point = {k: sympy.Rational(rng.randint(60, 240), 100) for k in self.kept + [self.target]}
+            remaining = [e.subs(point) for e in self.equations]
+            if sympy.false in remaining:
+                return False
+            remaining = [e for e in remaining if e is not sympy.true]
+            if remaining and not sympy.solve(remaining, others, dict=True):
+                return False
+        return True
 
     def determined(self):
         """Whether every branch fixes the searched label by the kept labels alone."""
@@ -254,7 +281,29 @@ def denominators(expression):
             if isinstance(e, (sympy.Add, sympy.Mul, sympy.Pow))][:20]
 
 
+def check_degenerate(report, block, rng, theirs):
+    kind = block['roots']
+    error = ' '.join(report.get('error', ['?'])).strip()
+    if kind == 'undefined':
+        agrees = theirs.undefined()
+    elif kind == 'every':
+        agrees = theirs.leaves_target_free(rng)
+    else:
+        agrees = not theirs.solutions and not theirs.leaves_target_free(rng)
+    if not agrees:
+        return 'SymPy does not find the block "%s" (solutions %s)' % (kind, theirs.solutions)
+    if error.split(' ')[0] != DEGENERATE[kind]:
+        return 'solver error %s where %s says "%s"' % (error, DEGENERATE[kind], kind)
+    label = '[' + block['label'] + ']'
+    roots = [line for line in report.get('equations', []) if line.startswith('* ' + label + '=')]
+    if roots:
+        return 'roots listed: %s' % roots
+    return None
+
+
 def check_block(report, block, rng, theirs, symbols):
+    if block['roots'] in DEGENERATE:
+        return check_degenerate(report, block, rng, theirs)
     error = ' '.join(report.get('error', ['?'])).strip()
     if not theirs.solutions:
         return None if error != '0' else 'reported solved, SymPy finds no solution'

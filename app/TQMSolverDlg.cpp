@@ -128,13 +128,18 @@ void TQMSolverDlg::ProcessResults() {
     if (!editor) return;
     if (solver->errorCode != 0) {
         CaretToEnd();
-        const ZTPStr message = SolverErrorText(solver->errorCode);
+        const ZTPStr message = SolverErrorText(solver->errorCode, solver->searchedLabel.c_str());
         InsertHeading({message.c_str()});
         wxBell();
         Insert(L"\r\n ");
         if (solver->resultText.Length() > 0 && solver->resultText[0] != L'\r') {
-            const wxString isolation = _("Error during isolation of ");
-            InsertHeading({isolation.wc_str(), solver->resultText.c_str()});
+            // An outcome is no error: the equations it speaks of follow as they stand.
+            if (SolverCodeIsOutcome(solver->errorCode)) {
+                Insert(solver->resultText.c_str());
+            } else {
+                const wxString isolation = _("Error during isolation of ");
+                InsertHeading({isolation.wc_str(), solver->resultText.c_str()});
+            }
         }
         InsertConditions();
         CaretToEnd();

@@ -56,3 +56,5 @@ ZTPStr SolverErrorText(int code, const wchar_t* label) { return ErrorText(code, 
 ZTPStr SolverErrorTextEnglish(int code, const wchar_t* label) {
     return ErrorText(code, false, label);
 }
+
+bool SolverCodeIsOutcome(int code) { return code == 210 || code == 211; }

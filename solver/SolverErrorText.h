@@ -12,3 +12,6 @@ const wchar_t* SolverErrorMessage(int code);
 ZTPStr SolverErrorText(int code, const wchar_t* label = nullptr);
 // The same without translation, for logs and tools.
 ZTPStr SolverErrorTextEnglish(int code, const wchar_t* label = nullptr);
+// Whether the code tells what holds of the equations (for every value of the searched label, or
+// for none) rather than that the solver failed.
+bool SolverCodeIsOutcome(int code);

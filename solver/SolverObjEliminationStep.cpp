@@ -248,6 +248,8 @@ void SolverObj::SolveForSearchedLabel() {
     if (stopRequested.load()) return;
     SortUniqueLines(conditionsText);
     if (descriptionLog) SortUniqueLines(*descriptionLog);
+    // A label left free is restricted by none of the divisions of the way that did not reach it.
+    if (free) conditionsText.Clear();
     if (errorCode == 0 && !reached)
         SetError(free ? SolverEveryValue : StatesFalseEquality() ? SolverNoValue : SolverNotSolved);
     resultText.Append(L"-> ");

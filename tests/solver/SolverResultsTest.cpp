@@ -294,6 +294,8 @@ TEST(SolverResults, AnEquationThatHoldsForEveryValueOrForNoneGivesNoRoot) {
             EXPECT_EQ(c.error, Section(report, L"error"));
             EXPECT_EQ(0u, Section(report, L"result").find(L"-> [I] !\r\n"));
             EXPECT_FALSE(ListsARoot(report, L"[I]"));
+            // Where every value holds, no condition of the way restricts it.
+            if (c.error == every) EXPECT_EQ(L"", Section(report, L"conditions"));
         }
     }
 }

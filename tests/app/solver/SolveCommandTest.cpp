@@ -313,6 +313,36 @@ TEST_F(SolveCommandTest, AnErrorLeavesOnlyCancelAndWritesNothing) {
     EXPECT_TRUE(Document().IsModified()) << "a solve that reached the solver marks the document";
 }
 
+// An equation that holds for every value of the label has no root to write: the dialog says so,
+// in place of an error during isolation, and the editor keeps its text.
+TEST_F(SolveCommandTest, AnIdentitySaysItHoldsForEveryValueAndWritesNoRoot) {
+    TypeEquations({"[I]+[I] = 2*[I]"});
+    std::wstring protocol;
+    int code = -1;
+    script.umformen = [&](TQMUmformenDlg& dialog) {
+        Enter(dialog, "ID_ERGEBNIS", "I");
+        Click(dialog, wxID_OK);
+    };
+    script.solver = [&](TQMSolverDlg& dialog) {
+        ASSERT_TRUE(qmtest::PumpUntil(
+            [&] { return !dialog.StepRunning() && (dialog.ButtonsEnabled() || dialog.Solver().errorCode); },
+            20000));
+        qmtest::Settle();
+        code = dialog.Solver().errorCode;
+        protocol = Protocol(dialog);
+        qmtest::SaveScreenshot(dialog, "solver_every_value");
+        Click(dialog, dialog.FindWindow(wxID_OK)->IsEnabled() ? wxID_OK : wxID_CANCEL);
+    };
+    Solve();
+    EXPECT_EQ(SolverEveryValue, code) << wxString(protocol).utf8_str().data();
+    EXPECT_EQ(0u, protocol.find(L" The equations hold for every value of [I]\r\n")) << wxString(protocol).utf8_str().data();
+    EXPECT_EQ(std::wstring::npos, protocol.find(L"Error during isolation")) << wxString(protocol).utf8_str().data();
+    EXPECT_EQ(std::wstring::npos, protocol.find(L"[I]=0")) << wxString(protocol).utf8_str().data();
+    EXPECT_EQ(wxID_CANCEL, script.solverResult);
+    // The command leaves an empty last line to write into; no root is written there.
+    EXPECT_EQ(L"[I]+[I] = 2*[I]\r\n", EditorText());
+}
+
 // Without a label to solve for the solve could only fail: OK asks for the label and keeps the
 // options open; a typed label then solves.
 TEST_F(SolveCommandTest, AnEmptySolveForAsksForTheLabelFirst) {

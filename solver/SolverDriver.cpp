@@ -145,7 +145,9 @@ std::wstring SolverDriver::Run(const SolverDriverInput& input) {
         equations += L'\n';
     }
     std::wstring error = std::to_wstring(solver.errorCode);
-    if (solver.errorCode) error += L' ' + std::wstring(SolverErrorTextEnglish(solver.errorCode, solver.searchedLabel.c_str()).c_str());
+    if (solver.errorCode)
+        error += L' ' + std::wstring(
+                            SolverErrorTextEnglish(solver.errorCode, solver.searchedLabel.c_str()).c_str());
     std::wstring report = Section(L"equations", equations.c_str());
     if (input.eliminate) report += Section(L"steps", steps.c_str());
     if (input.applyOperator) report += Section(L"applied", applied ? L"true" : L"false");

@@ -1,5 +1,7 @@
 #include "solver/SolverErrorText.h"
 
+#include "solver/SolverTools.h"
+
 #include "expr/Translatable.h"
 #include "expr/WideText.h"
 
@@ -19,7 +21,8 @@ ZTPStr ErrorText(int code, bool translate, const wchar_t* label) {
         std::wstring whole(shown(message).c_str());
         const std::size_t at = whole.find(L"%s");
         if (at != std::wstring::npos) {
-            const ZTPStr name = label && *label ? ZTPStr(label) : shown(QM_TRANSLATABLE(L"the searched label"));
+            const ZTPStr name =
+                label && *label ? ZTPStr(label) : shown(QM_TRANSLATABLE(L"the searched label"));
             whole.replace(at, 2, name.c_str());
         }
         return ZTPStr(whole.c_str());
@@ -57,4 +60,4 @@ ZTPStr SolverErrorTextEnglish(int code, const wchar_t* label) {
     return ErrorText(code, false, label);
 }
 
-bool SolverCodeIsOutcome(int code) { return code == 210 || code == 211; }
+bool SolverCodeIsOutcome(int code) { return code == SolverEveryValue || code == SolverNoValue; }

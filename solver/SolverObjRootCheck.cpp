@@ -285,12 +285,13 @@ bool SolverObj::StatesFalseEquality() {
         for (int i = 1; i < equations->Count(); ++i) {
             const CpxObj& entry = (*equations)[i];
             if (entry.Label.IsEmpty() || entry.Term.IsEmpty()) continue;
-            differences.push_back(L"(" + std::wstring(ResolveAuxLabels(entry.Label).c_str()) + L")-(" +
-                                  ResolveAuxLabels(entry.Term).c_str() + L")");
+            differences.push_back(L"(" + std::wstring(ResolveAuxLabels(entry.Label).c_str()) +
+                                  L")-(" + ResolveAuxLabels(entry.Term).c_str() + L")");
         }
     }
     for (const std::wstring& difference : NonZeroDifferences(differences))
-        if (LabelsOf(difference).empty() && CompareValues(ZTPStr(difference.c_str()), ZTPStr(L"0")) < 0)
+        if (LabelsOf(difference).empty() &&
+            CompareValues(ZTPStr(difference.c_str()), ZTPStr(L"0")) < 0)
             return true;
     return false;
 }

@@ -140,8 +140,10 @@ TEST(SolverErrorText, GivesTheMessageOfEachCode) {
         EXPECT_EQ(c.text, std::wstring(SolverErrorTextEnglish(c.code).c_str())) << c.code;
     }
     // The outcomes without a root name the searched label.
-    EXPECT_EQ(L"The equations hold for every value of [I]", std::wstring(SolverErrorText(210, L"[I]").c_str()));
-    EXPECT_EQ(L"No value of [I] satisfies the equations", std::wstring(SolverErrorText(211, L"[I]").c_str()));
+    EXPECT_EQ(L"The equations hold for every value of [I]",
+              std::wstring(SolverErrorText(210, L"[I]").c_str()));
+    EXPECT_EQ(L"No value of [I] satisfies the equations",
+              std::wstring(SolverErrorText(211, L"[I]").c_str()));
     EXPECT_EQ(L"No value of the searched label satisfies the equations",
               std::wstring(SolverErrorTextEnglish(211).c_str()));
     EXPECT_EQ(L"Syntax error !", std::wstring(SolverErrorText(201, L"[I]").c_str()));

@@ -244,7 +244,8 @@ TEST(SolverResults, SystemsWithoutASolutionFail) {
     for (const auto& c : cases) {
         for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
             const std::wstring report = RunSystem(c.system, L"x", L"a;b;c", options);
-            SCOPED_TRACE(Narrow(c.system[0]) + " option word " + std::to_string(options) + "\n" + Narrow(report));
+            SCOPED_TRACE(Narrow(c.system[0]) + " option word " + std::to_string(options) + "\n" +
+                         Narrow(report));
             EXPECT_EQ(c.error, Section(report, L"error"));
             EXPECT_EQ(0u, Section(report, L"result").find(L"-> [x] !\r\n"));
         }
@@ -324,7 +325,8 @@ TEST(SolverResults, ADivisionByATermThatIsZeroStopsAndLeavesTheEquations) {
             if (input.eliminate) input.searchedLabel = L"Ux";
             const std::wstring report = SolverDriver::Run(input);
             SCOPED_TRACE(Narrow(equation) + "\n" + Narrow(report));
-            EXPECT_EQ(L"207 Division by zero during elimination of constants !\n", Section(report, L"error"));
+            EXPECT_EQ(L"207 Division by zero during elimination of constants !\n",
+                      Section(report, L"error"));
             EXPECT_EQ(L"  " + std::wstring(equation) + L"\n", Section(report, L"equations"));
         }
     }

@@ -324,9 +324,9 @@ TEST_F(SolveCommandTest, AnIdentitySaysItHoldsForEveryValueAndWritesNoRoot) {
         Click(dialog, wxID_OK);
     };
     script.solver = [&](TQMSolverDlg& dialog) {
-        ASSERT_TRUE(qmtest::PumpUntil(
-            [&] { return !dialog.StepRunning() && (dialog.ButtonsEnabled() || dialog.Solver().errorCode); },
-            20000));
+        ASSERT_TRUE(qmtest::PumpUntil([&] {
+            return !dialog.StepRunning() && (dialog.ButtonsEnabled() || dialog.Solver().errorCode);
+        }, 20000));
         qmtest::Settle();
         code = dialog.Solver().errorCode;
         protocol = Protocol(dialog);
@@ -334,10 +334,11 @@ TEST_F(SolveCommandTest, AnIdentitySaysItHoldsForEveryValueAndWritesNoRoot) {
         Click(dialog, dialog.FindWindow(wxID_OK)->IsEnabled() ? wxID_OK : wxID_CANCEL);
     };
     Solve();
-    EXPECT_EQ(SolverEveryValue, code) << wxString(protocol).utf8_str().data();
-    EXPECT_EQ(0u, protocol.find(L" The equations hold for every value of [I]\r\n")) << wxString(protocol).utf8_str().data();
-    EXPECT_EQ(std::wstring::npos, protocol.find(L"Error during isolation")) << wxString(protocol).utf8_str().data();
-    EXPECT_EQ(std::wstring::npos, protocol.find(L"[I]=0")) << wxString(protocol).utf8_str().data();
+    SCOPED_TRACE(wxString(protocol).utf8_str().data());
+    EXPECT_EQ(SolverEveryValue, code);
+    EXPECT_EQ(0u, protocol.find(L" The equations hold for every value of [I]\r\n"));
+    EXPECT_EQ(std::wstring::npos, protocol.find(L"Error during isolation"));
+    EXPECT_EQ(std::wstring::npos, protocol.find(L"[I]=0"));
     EXPECT_EQ(wxID_CANCEL, script.solverResult);
     // The command leaves an empty last line to write into; no root is written there.
     EXPECT_EQ(L"[I]+[I] = 2*[I]\r\n", EditorText());

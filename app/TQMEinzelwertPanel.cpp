@@ -79,6 +79,8 @@ void TQMEinzelwertPanel::InitControls() {
         parser_->FormatValue(zero, 0.0, wxGetApp().Numberformat ? 6 : 5);
         x->ChangeValue(zero.c_str());
     }
+    // The keypad types what its keys show: the decimal key the separator the panel reads.
+    if (auto* decimal = Control<wxButton>("ID_SEPARATOR")) decimal->SetLabel(numberFormat_.DecimalSeparator.c_str());
     if (wxWindow* insert = FindWindow(wxID_NO)) insert->Disable();
     if (expressionBox_ && history_) FillComboHistory(*expressionBox_, *history_);
     // Result texts of any length keep the layout.

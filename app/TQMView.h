@@ -164,7 +164,9 @@ private:
     void OnUpdateDeleteDiagram(wxUpdateUIEvent& event);
     void OnUpdateEditorCommand(wxUpdateUIEvent& event);
     void OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event);
-    void OnUpdateUpdateGraph(wxUpdateUIEvent& event);
+    // Whether the keyboard is where New graph and Update graph work.
+    bool GraphCommandsFocused() const;
+    void OnUpdateGraphCommand(wxUpdateUIEvent& event);
     void OnUpdateSelectFunction(wxUpdateUIEvent& event);
     void OnUpdateInteractiveSolver(wxUpdateUIEvent& event);
     void OnUpdateSingleValue(wxUpdateUIEvent& event);
@@ -309,7 +311,9 @@ private:
     void OnUpdateGraph(wxCommandEvent& event);
     void OnNewGraph(wxCommandEvent& event);
     void DestroyCalcDialog();
-    wxString NoDiagramText() const;
+    // update: for Update graph, else for New graph.
+    wxString NoDiagramText(bool update) const;
+    void ShowNoDiagram(const wxString& text) const;
 
     // ---- The approximation command (TQMViewApproximation.cpp) ----
 public:

@@ -182,6 +182,7 @@ void TQMView::OnUpdateAllGraphs(wxCommandEvent&) {
 
 void TQMView::OnUpdateGraph(wxCommandEvent&) {
     TQMGraphControl* active = ActiveGraphControl();
+    if (!active && document && functionEditor) ShowNoDiagram(NoDiagramText(true));
     if (active && functionList && document && functionEditor) {
         CollectFunctions(nullptr, true, nullptr);
         const wchar_t* graph = active->GetCurrentGraphName();
@@ -204,25 +205,35 @@ void TQMView::OnUpdateGraph(wxCommandEvent&) {
     DestroyCalcDialog();
 }
 
-// Why a new graph has nowhere to go, and what the user can do about it.
-wxString TQMView::NoDiagramText() const {
-    if (DiagramWindowCount() == 0)
+// Why a graph has nowhere to be drawn or updated, and what the user can do about it.
+wxString TQMView::NoDiagramText(bool update) const {
+    if (DiagramWindowCount() == 0) {
+        if (update)
+            return _("A graph is updated in the diagram that holds it, and this document has no diagram.\n"
+                     "Insert one with Insert > New diagram window, then draw the graph with Calculate > New graph.");
         return _("A graph is drawn in a diagram, and this document has none.\n"
                  "Insert one with Insert > New diagram window, then calculate the graph again.");
+    }
+    if (update)
+        return _("No diagram is chosen for updating the graph.\n"
+                 "Click the diagram that holds the graph, then update the graph again in the function window.");
     return _("No diagram is chosen for the graph.\n"
              "Click the diagram it should go to, then calculate the graph again in the function window.");
 }
 
+void TQMView::ShowNoDiagram(const wxString& text) const {
+    wxMessageBox(text, "Quarvelmatix", wxOK | wxICON_INFORMATION | wxCENTRE, wxGetApp().GetTopWindow());
+}
+
 void TQMView::OnNewGraph(wxCommandEvent&) {
-    if (!functionEditor || wxWindow::FindFocus() != functionEditor) {
+    if (!GraphCommandsFocused()) {
         wxMessageBox(_("Can only calculate graphs in function window !"), _("Error"), wxOK | wxICON_EXCLAMATION,
                      wxGetApp().GetTopWindow());
         return;
     }
     // Said before the name is asked for: a name typed for nothing would change the text.
     if (!ActiveGraphControl()) {
-        wxMessageBox(NoDiagramText(), "Quarvelmatix", wxOK | wxICON_INFORMATION | wxCENTRE,
-                     wxGetApp().GetTopWindow());
+        ShowNoDiagram(NoDiagramText(false));
         return;
     }
     CollectFunctions(nullptr, true, nullptr);

@@ -139,9 +139,9 @@ const wxEventTableEntry TQMView::sm_eventTableEntries[] = {
     EVT_MENU(XRCID("CMD_NEWEQUATIONS"), TQMView::OnNewEquations)            // 28 recorded
     EVT_UPDATE_UI(XRCID("CMD_NEWEQUATIONS"), TQMView::OnUpdateFunctionEditorCommand) // 29
     EVT_MENU(XRCID("CMD_NEWGRAPH"), TQMView::OnNewGraph)                    // 30 recorded
-    EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateFunctionEditorCommand) // 31
+    EVT_UPDATE_UI(XRCID("CMD_NEWGRAPH"), TQMView::OnUpdateGraphCommand)     // 31
     EVT_MENU(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateGraph)              // 32 recorded
-    EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateUpdateGraph)  // 33
+    EVT_UPDATE_UI(XRCID("CMD_UPDATEGRAPH"), TQMView::OnUpdateGraphCommand)  // 33
     EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TQMView::OnClearModified)          // 34
     EVT_MENU(XRCID("ICM_LABELENTRY"), TQMView::OnLabelEntry)                // 35
     EVT_UPDATE_UI(XRCID("ICM_LABELENTRY"), TQMView::OnUpdateEditorCommand)  // 36

@@ -101,11 +101,14 @@ void TQMView::OnUpdateFunctionEditorCommand(wxUpdateUIEvent& event) {
     event.Enable(functionEditor && wxWindow::FindFocus() == functionEditor);
 }
 
-// Updating a graph also works from the active diagram, for its current graph.
-void TQMView::OnUpdateUpdateGraph(wxUpdateUIEvent& event) {
+// The graph commands work from the function editor and from the active diagram: a new diagram
+// takes the keyboard, and a graph calculated then goes into it.
+bool TQMView::GraphCommandsFocused() const {
     wxWindow* focus = wxWindow::FindFocus();
-    event.Enable(functionEditor && (focus == functionEditor || (activeDiagram && focus == activeDiagram)));
+    return functionEditor && focus && (focus == functionEditor || focus == activeDiagram);
 }
+
+void TQMView::OnUpdateGraphCommand(wxUpdateUIEvent& event) { event.Enable(GraphCommandsFocused()); }
 
 void TQMView::OnUpdateSelectFunction(wxUpdateUIEvent& event) { CheckPanel(event, "pnlFunktionen"); }
 

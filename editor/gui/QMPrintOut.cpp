@@ -5,6 +5,7 @@
 #include "editor/gui/EditServices.h"
 #include "platform/gui/PrinterPageOrigin.h"
 #include "platform/gui/PrinterPageRanges.h"
+#include "platform/gui/PrinterRunFailure.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -39,8 +40,20 @@ void QMPrintOut::OnBeginPrinting()
     if (wxDC* dc = GetDC()) {
         ScaleDC(*dc);
         CountPages(dc);
-        if (!IsPreview()) KeepChosenPages(*dc);
+        if (!IsPreview()) {
+            KeepChosenPages(*dc);
+            PrinterRunFailure::Watch(*dc, [this](const PrinterRunFailure::Failure& failure) { ReportFailure(failure); });
+        }
     }
+}
+
+void QMPrintOut::ReportFailure(const PrinterRunFailure::Failure& failure)
+{
+    if (failure.file.empty())
+        ReportNothingPrinted(wxString::Format(_("Error while printing: %s"), failure.reason));
+    else
+        ReportNothingPrinted(wxString::Format(_("Nothing was printed: the file \"%s\" could not be written.\n%s"),
+                                              failure.file, failure.reason));
 }
 
 void QMPrintOut::KeepChosenPages(wxDC& dc)

@@ -11,6 +11,7 @@
 // printout holds the window weakly and, once it is gone, prints the header and a short note.
 
 #include "controls/PrinterDrawable.h"
+#include "platform/gui/PrinterRunFailure.h"
 
 #include <wx/datetime.h>
 #include <wx/print.h>
@@ -62,6 +63,8 @@ private:
     // text has no page with content, nothing is printed and the user is told why.
     void KeepChosenPages(wxDC& dc);
     void ReportNothingPrinted(const wxString& why);
+    // A print run that GTK could not finish: why, and the file it could not write.
+    void ReportFailure(const PrinterRunFailure::Failure& failure);
     void DrawFitted(wxDC& dc, int pageWidth, int pageHeight);
     void DrawGoneNote(wxDC& dc, int pageWidth, int pageHeight);
 

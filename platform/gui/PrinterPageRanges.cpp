@@ -1,13 +1,13 @@
 #include "platform/gui/PrinterPageRanges.h"
 
+#include "platform/gui/PrintOperation.h"
+
 #include <wx/dc.h>
 
 #include <algorithm>
 #include <type_traits>
 
 #ifdef __WXGTK__
-#include <wx/gtk/print.h>
-
 #include <dlfcn.h>
 #endif
 
@@ -61,20 +61,6 @@ struct Gtk {
 
 constexpr int PrintPagesRanges = 2;  // GTK_PRINT_PAGES_RANGES
 
-// The print data of a printer DC, which share the toolkit's native data with the printer that
-// runs the print, and so name its GTK print operation.
-struct PrinterData : wxGtkPrinterDCImpl {
-    static wxPrintData& Of(wxGtkPrinterDCImpl& dc) { return (dc.*(&PrinterData::GetPrintData))(); }
-};
-
-void* Operation(wxDC& dc)
-{
-    auto* printer = dynamic_cast<wxGtkPrinterDCImpl*>(dc.GetImpl());
-    if (!printer) return nullptr;
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(PrinterData::Of(*printer).GetNativeData());
-    return native ? native->GetPrintJob() : nullptr;
-}
-
 // What GTK is told once it asks for the pages.
 struct Pagination {
     std::vector<IndexRange> ranges;
@@ -101,7 +87,7 @@ void DeletePagination(void* data, void*)
 std::vector<PageRange> PrinterPageRanges::Chosen(wxDC& dc)
 {
     const Gtk& gtk = Gtk::Get();
-    void* operation = gtk.Found() ? Operation(dc) : nullptr;
+    void* operation = gtk.Found() ? PrintOperationOf(dc) : nullptr;
     void* settings = operation ? gtk.settings(operation) : nullptr;
     if (!settings || gtk.printPages(settings) != PrintPagesRanges) return {};
     int count = 0;
@@ -120,7 +106,7 @@ std::vector<PageRange> PrinterPageRanges::Chosen(wxDC& dc)
 void PrinterPageRanges::Keep(wxDC& dc, const std::vector<PageRange>& ranges, int pages)
 {
     const Gtk& gtk = Gtk::Get();
-    void* operation = gtk.Found() ? Operation(dc) : nullptr;
+    void* operation = gtk.Found() ? PrintOperationOf(dc) : nullptr;
     if (!operation || ranges.empty()) return;
     auto* pagination = new Pagination{{}, pages};
     for (const PageRange& range : ranges) pagination->ranges.push_back({range.from - 1, range.to - 1});
@@ -131,7 +117,7 @@ void PrinterPageRanges::Keep(wxDC& dc, const std::vector<PageRange>& ranges, int
 void PrinterPageRanges::Cancel(wxDC& dc)
 {
     const Gtk& gtk = Gtk::Get();
-    if (void* operation = gtk.Found() ? Operation(dc) : nullptr) gtk.cancel(operation);
+    if (void* operation = gtk.Found() ? PrintOperationOf(dc) : nullptr) gtk.cancel(operation);
 }
 
 #else

@@ -553,6 +553,82 @@ TEST_F(CalculationCommands, TheNewGraphKeyWithoutADiagramSaysOneIsNeeded) {
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 
+// The advice followed to the letter: Insert > New diagram window, and the new-graph key pressed
+// while the new diagram holds the keyboard draws the graph into it, the line named first when
+// it has no name.
+TEST_F(CalculationCommands, TheNewGraphKeyRightAfterANewDiagramDrawsIntoIt) {
+    const struct {
+        const char* line;
+        const char* name;  // answered when the line has none
+        const wchar_t* graph;
+    } cases[] = {{"[f] = SIN(X)", nullptr, L"f"}, {"X*X/20", "q", L"q"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TypeLines({c.line});
+        dialogs_.Answer(wxID_OK);
+        NewGraph();
+        ASSERT_EQ(1u, dialogs_.messages.size());
+        EXPECT_NE(wxNOT_FOUND, dialogs_.messages[0].Find("Insert > New diagram window"));
+
+        wxCommandEvent insert(wxEVT_MENU, XRCID("CMD_NEWDIAGRAM"));
+        Main().ProcessWindowEvent(insert);
+        qmtest::Settle();
+        TQMGraphControl* diagram = View()->ActiveGraphControl();
+        ASSERT_NE(nullptr, diagram);
+        ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == diagram; }))
+            << "the new diagram holds the keyboard";
+        if (c.name) dialogs_.Answer(wxID_OK, c.name);
+        NewGraph();
+        EXPECT_EQ(std::vector<std::wstring>{c.graph}, GraphNames(*diagram));
+        EXPECT_EQ(1u, dialogs_.messages.size()) << dialogs_.messages.back().utf8_str().data();
+        EXPECT_TRUE(dialogs_.AllUsed());
+        if (!c.name) qmtest::SaveScreenshot(Main(), "graph-in-new-diagram");
+
+        RemoveDefaultDiagrams();
+        dialogs_.messages.clear();
+        FocusOn(Editor());
+        Editor().SetSelection(0, Editor().GetTextLength(), false);
+        ui.Key(WXK_DELETE);
+        qmtest::Settle();
+    }
+}
+
+// Update graph without a diagram says what is missing; with diagrams of which none is chosen (the
+// active one was deleted) it says which to click, and doing so updates the graph there.
+TEST_F(CalculationCommands, TheUpdateGraphKeyWithoutADiagramSaysWhatIsMissing) {
+    TypeLines({"[f] = SIN(X)"});
+    dialogs_.Answer(wxID_OK);
+    UpdateGraph();
+    ASSERT_EQ(1u, dialogs_.messages.size());
+    EXPECT_EQ("A graph is updated in the diagram that holds it, and this document has no diagram.\n"
+              "Insert one with Insert > New diagram window, then draw the graph with Calculate > New graph.",
+              dialogs_.messages[0]);
+
+    TQMGraphControl& kept = AddDiagram();
+    delete &AddDiagram();
+    qmtest::Settle();
+    ASSERT_EQ(nullptr, View()->ActiveGraphControl());
+    FocusOn(Editor());
+    dialogs_.Answer(wxID_OK);
+    UpdateGraph();
+    ASSERT_EQ(2u, dialogs_.messages.size());
+    EXPECT_EQ("No diagram is chosen for updating the graph.\n"
+              "Click the diagram that holds the graph, then update the graph again in the function window.",
+              dialogs_.messages[1]);
+    EXPECT_TRUE(GraphNames(kept).empty());
+
+    ui.Click(kept, wxPoint(kept.GetClientSize().x / 2, kept.GetClientSize().y / 2));
+    qmtest::Settle();
+    EXPECT_EQ(&kept, View()->ActiveGraphControl());
+    FocusOn(Editor());
+    dialogs_.Answer(wxID_YES);  // the graph is not there yet: made on the question
+    UpdateGraph();
+    ASSERT_EQ(3u, dialogs_.messages.size());
+    EXPECT_EQ("Graph with name 'f' not found, create new graph ?", dialogs_.messages[2]);
+    EXPECT_EQ(std::vector<std::wstring>{L"f"}, GraphNames(kept));
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
 TEST_F(CalculationCommands, AShortCalculationStoresItsGraphWithoutShowingTheDialog) {
     TQMGraphControl& diagram = AddDiagram();
     TypeLines({"[f] = SIN(X)"});

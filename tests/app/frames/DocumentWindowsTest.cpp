@@ -448,7 +448,7 @@ TEST_F(DocumentWindows, CommandsFollowTheFocus) {
     EXPECT_FALSE(enabled("CMD_NEWDIAGRAM"));
     EXPECT_FALSE(enabled("CMD_NEWEQUATIONS"));
     EXPECT_FALSE(enabled("ICM_EDITFONT"));
-    EXPECT_FALSE(enabled("CMD_NEWGRAPH"));
+    EXPECT_TRUE(enabled("CMD_NEWGRAPH")) << "into the active diagram";
     EXPECT_TRUE(enabled("CMD_UPDATEGRAPH")) << "for the active diagram's current graph";
 
     // A page break always goes to the function editor.

@@ -212,6 +212,43 @@ TEST_F(ToolPanels, RealAndComplexArithmeticIsFixedWhenThePanelIsMade) {
     }
 }
 
+// The decimal key shows and types the decimal separator of the number format in force, so that
+// a number made on the keypad calculates in either format.
+TEST_F(ToolPanels, TheDecimalKeyTypesTheSeparatorOfTheNumberFormat) {
+    struct UserFormat {
+        UserFormat() : format(wxGetApp().WinFormat), separators(wxGetApp().Winseparators) {
+            wxGetApp().WinFormat = ZahlFormatObj::NumListFormat(L";", L",", 1);
+        }
+        ~UserFormat() {
+            wxGetApp().WinFormat = format;
+            wxGetApp().Winseparators = separators;
+        }
+        ZahlFormatObj::NumListFormat format;
+        std::int32_t separators;
+    } userFormat;
+    const struct {
+        int winseparators;
+        const char* key;
+        const char* expression;
+        const char* result;
+    } cases[] = {{0, ".", "1.5+1", "2.5"}, {1, ",", "1,5+1", "2,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        App().Winseparators = c.winseparators;
+        TQMEinzelwertPanel& panel = SingleValue();
+        EXPECT_EQ(c.key, Control<wxButton>(panel, "ID_SEPARATOR").GetLabelText());
+        ClickKeys(panel, {"ID_CE", "ID_1", "ID_SEPARATOR", "ID_5", "ID_PLUS", "ID_1"});
+        EXPECT_EQ(c.expression, Control<wxComboBox>(panel, "ID_DIESEFUNKTXT").GetValue());
+        dialogs.Answer(wxID_OK);  // taken only by an error message
+        Click(*panel.FindWindow(wxID_YES));
+        EXPECT_EQ(c.result, Result(panel, "ID_ERGEBNIS"));
+        EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front().utf8_str().data();
+        if (c.winseparators) qmtest::SaveScreenshot(panel, "comma-keypad");
+        Click(*panel.FindWindow(wxID_CANCEL));
+        ASSERT_TRUE(qmtest::PumpUntil([] { return View()->SingleValuePanel() == nullptr; }));
+    }
+}
+
 TEST_F(ToolPanels, OwnExpressionAndCurrentFunctionModes) {
     TypeLines({"[q] = 3*X", "[r](a) = a*2", "[h] = [q]+1"});
     TQMEinzelwertPanel& panel = SingleValue();

@@ -1437,6 +1437,41 @@ TEST_F(PrintToPdf, AWindowJustInsideTheRightMarginPrintsWholeOnThePageOfThePageV
     EXPECT_NEAR(Width, columns.back() - columns.front() + 1, 4) << "both sides of the frame";
 }
 
+// Printing into a file that cannot be written (its folder is a plain file, which stops root as
+// well) says which file it was and why, instead of a bare "Error while printing:", and the print
+// does not count as done.
+TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsNamedInTheMessage) {
+    Editor().InsertText(L"f(x)=x^2", false, false, false);
+    qmtest::Settle();
+    FocusOn(Editor());
+    const wxString notAFolder = folder_ / "plain.txt";
+    ASSERT_TRUE(wxFFile(notAFolder, "w").Write("text"));
+    const wxString path = notAFolder + "/printed.pdf";
+    bool done = true;
+    TQMView::PrintRun = [&](wxWindow*, wxPrintout* printout, wxPrintDialogData& data) {
+        PrintThroughGtk(data, path, [&] {
+            wxPrinter printer(&data);
+            done = printer.Print(wxTheApp->GetTopWindow(), printout, true);
+            return done;
+        });
+        return done;
+    };
+    std::vector<wxString> messages;
+    {
+        const ModalAnswer answer = AnswerMessagesInto(messages);
+        wxCommandEvent command(wxEVT_MENU, wxID_PRINT);
+        Main().ProcessWindowEvent(command);
+        qmtest::PumpUntil([&] { return !messages.empty(); }, 5000);
+        qmtest::Settle();
+    }
+    EXPECT_FALSE(done) << "the printer reports the print as done";
+    ASSERT_EQ(1u, messages.size()) << (messages.empty() ? "" : messages.back().utf8_str().data());
+    const wxString named = "Nothing was printed: the file \"" + path + "\" could not be written.\n";
+    EXPECT_TRUE(messages[0].StartsWith(named)) << messages[0].utf8_str().data();
+    EXPECT_GT(messages[0].length(), named.length()) << "GTK's reason follows";
+    EXPECT_FALSE(wxFileExists(path));
+}
+
 // Printing on the paper the page is set for leaves the document as it was: not modified, the
 // same page settings, the right margin guide where it stood.
 TEST_F(PrintToPdf, APrintThatChangesNothingLeavesTheDocumentAsItWas) {

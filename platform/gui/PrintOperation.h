@@ -1,0 +1,10 @@
+#pragma once
+// The GTK print operation behind a printer DC of the toolkit, for the few things the toolkit
+// does not pass on. The program is built without GTK's headers: the operation is an opaque
+// pointer, and its calls are found in the GTK library that the toolkit has loaded.
+
+class wxDC;
+
+// The operation of the running print (a GtkPrintOperation); null for other DCs, outside a print
+// run and on other toolkits.
+void* PrintOperationOf(wxDC& dc);

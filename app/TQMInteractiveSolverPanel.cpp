@@ -132,7 +132,7 @@ TQMEdit* TQMInteractiveSolverPanel::SourceEditor() const {
     return data_.View->functionEditor;
 }
 
-// The check of a button on the selected lines of editor, which it has collected into the list.
+// The check of a button on editor, whose selected lines the panel's list already holds.
 InteractiveStepCheck TQMInteractiveSolverPanel::CheckFor(TQMEdit* editor) {
     FunctionArrObj all;
     if (editor) data_.View->CollectFunctions(&all, true, editor);

@@ -1,12 +1,15 @@
 #include "app/TQMInteractiveSolverPanel.h"
 
+#include "app/InteractiveStepCheck.h"
 #include "app/TQMView.h"
 #include "controls/HelpSectionDisplay.h"
 #include "editor/gui/TQMEditSearch.h"
 #include "expr/ParserObj.h"
 #include "solver/SolverObj.h"
 
+#include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -32,6 +35,10 @@ wchar_t OperatorOf(int id) {
     return L'=';
 }
 
+void Say(const wxString& text) {
+    wxMessageBox(text, "Quarvelmatix", wxOK | wxICON_EXCLAMATION | wxCENTRE, wxTheApp->GetTopWindow());
+}
+
 }  // namespace
 
 TQMInteractiveSolverPanel::TQMInteractiveSolverPanel(const InteractiveSolverData& record) {
@@ -52,9 +59,10 @@ void TQMInteractiveSolverPanel::StartInteractiveStep(bool takeExpression) {
         wxBell();
         return;
     }
+    wxString text;
     if (takeExpression) {
         auto* box = dynamic_cast<wxComboBox*>(FindWindow(XRCID("ID_EXPRESSION")));
-        const wxString text = box ? box->GetValue() : wxString();
+        text = box ? box->GetValue() : wxString();
         const wxString operand = (data_.Operator == L'=' || data_.Operator == L'+') ? text : "(" + text + ")";
         data_.Operand.Assign(operand.wc_str(), static_cast<unsigned>(operand.length()));
     }
@@ -65,6 +73,14 @@ void TQMInteractiveSolverPanel::StartInteractiveStep(bool takeExpression) {
     data_.Solver = solver_.get();
     if (!data_.View || !data_.View->PrepareInteractiveStep()) {
         FinishStep();
+        return;
+    }
+    const wxString refusal = CheckFor(target_.editor.get())
+                                 .Operation(data_.Operator, takeExpression ? &text : nullptr, *stepParser_);
+    if (!refusal.empty()) {
+        solver_.reset();
+        data_.Solver = nullptr;
+        Say(refusal);
         return;
     }
     switch (runner_.Start(new InteractiveSolverThread(&data_), *solver_)) {
@@ -116,13 +132,25 @@ TQMEdit* TQMInteractiveSolverPanel::SourceEditor() const {
     return data_.View->functionEditor;
 }
 
+// The check of a button on editor, whose selected lines the panel's list already holds.
+InteractiveStepCheck TQMInteractiveSolverPanel::CheckFor(TQMEdit* editor) {
+    FunctionArrObj all;
+    if (editor) data_.View->CollectFunctions(&all, true, editor);
+    return InteractiveStepCheck(equations_, InteractiveStepCheck::HoldsEquation(all),
+                                editor && editor == data_.View->functionEditor);
+}
+
 void TQMInteractiveSolverPanel::OnSetCurrent(wxCommandEvent&) {
     TQMEdit* editor = SourceEditor();
     if (!editor || StepRunning() || !HasEquationsWindow()) return;
     data_.View->CollectFunctions(&equations_, false, editor);
-    if (equations_.Count() < 2 || !equations_.Select(1)) return;
+    const wxString refusal = CheckFor(editor).Set();
+    if (!refusal.empty()) {
+        Say(refusal);
+        return;
+    }
+    equations_.Select(1);
     const CpxObj& first = equations_.Current();
-    if (first.Label.Length() == 0 || first.Term.Length() == 0) return;
     substitutionLabel_.Assign(first.Label.c_str(), first.Label.Length());
     const std::wstring term = L"(" + std::wstring(first.Term.c_str(), first.Term.Length()) + L")";
     substitutionTerm_.Assign(term.c_str(), static_cast<unsigned>(term.size()));
@@ -135,15 +163,19 @@ void TQMInteractiveSolverPanel::OnInsert(wxCommandEvent&) {
     if (!editor || StepRunning() || !HasEquationsWindow()) return;
     data_.View->CollectFunctions(&equations_, false, editor);
     data_.Equations = &equations_;
-    if (substitutionLabel_.Length() > 0 && substitutionTerm_.Length() > 0) {
-        const std::wstring label(substitutionLabel_.c_str(), substitutionLabel_.Length());
-        const std::wstring term(substitutionTerm_.c_str(), substitutionTerm_.Length());
-        for (int i = 1; i < equations_.Count() && equations_.Select(i); ++i) {
-            CpxObj& entry = equations_.Current();
-            if (entry.Label.Length() == 0 || entry.Term.Length() == 0) continue;
-            ReplaceAll(entry.Label, label, term);
-            ReplaceAll(entry.Term, label, term);
-        }
+    const wxString refusal =
+        CheckFor(editor).Insert(substitutionLabel_.Length() > 0 && substitutionTerm_.Length() > 0);
+    if (!refusal.empty()) {
+        Say(refusal);
+        return;
+    }
+    const std::wstring label(substitutionLabel_.c_str(), substitutionLabel_.Length());
+    const std::wstring term(substitutionTerm_.c_str(), substitutionTerm_.Length());
+    for (int i = 1; i < equations_.Count() && equations_.Select(i); ++i) {
+        CpxObj& entry = equations_.Current();
+        if (entry.Label.Length() == 0 || entry.Term.Length() == 0) continue;
+        ReplaceAll(entry.Label, label, term);
+        ReplaceAll(entry.Term, label, term);
     }
     data_.View->ReplaceSelectedEquations(equations_, nullptr, nullptr);
 }

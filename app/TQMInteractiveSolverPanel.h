@@ -6,6 +6,7 @@
 // equation, "Insert" puts its right side in place of its left side in the selected equations.
 
 #include "app/InteractiveSolverThread.h"
+#include "app/InteractiveStepCheck.h"
 #include "app/SolverStepRunner.h"
 #include "expr/FunctionArrObj.h"
 
@@ -64,6 +65,7 @@ private:
     void FinishStep();
     void UpdateControls(bool running);
     TQMEdit* SourceEditor() const;
+    InteractiveStepCheck CheckFor(TQMEdit* editor);
     bool HasEquationsWindow() const;
 
     InteractiveSolverData data_;

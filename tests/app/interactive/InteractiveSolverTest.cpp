@@ -330,3 +330,111 @@ TEST_F(InteractiveSolver, TheExpressionBoxOffersTheLabelsBeforeItIsFirstFocused)
     EXPECT_EQ("[k]", box->GetString(0));
     EXPECT_EQ("[m]", box->GetString(1));
 }
+
+// A button that cannot act says why and changes nothing: on an empty equations window, with
+// the expression field empty, and with no equation among the selected lines.
+TEST_F(InteractiveSolver, AButtonThatCannotActSaysWhyAndChangesNothing) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    auto& box = *dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
+    auto& taken = *XRCCTRL(panel, "ID_CUREQUATION", wxTextCtrl);
+    struct Case {
+        const char* button;
+        const char* message;
+    };
+    const auto press = [&](TQMEdit& pane, const Case& c) {
+        SCOPED_TRACE(c.button);
+        const std::wstring before = Text(pane);
+        const size_t shown = dialogs.Messages().size();
+        dialogs.Answer(wxID_OK);
+        Click(panel, c.button);
+        EXPECT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }, 10000));
+        qmtest::Settle();
+        ASSERT_EQ(shown + 1, dialogs.Messages().size());
+        EXPECT_EQ(wxString(c.message), dialogs.Messages().back());
+        EXPECT_EQ(before, Text(pane));
+        EXPECT_EQ("", taken.GetValue());
+    };
+
+    TQMEdit& empty = EquationsWith({});
+    box.SetValue("2");
+    const char* noEquation =
+        "The equations window holds no equation.\nType one into it, such as [U] = [R]*[I], and try again.";
+    for (const char* button : {"ID_ADD", "ID_SUBTRACT", "ID_MULTIPLY", "ID_DIVIDE", "ID_SOLVE", "ID_OPTIMIZE",
+                               "ID_SETCURRENT", "ID_INSERT"})
+        press(empty, {button, noEquation});
+
+    TQMEdit& pane = empty;
+    FocusOn(pane);
+    wxUIActionSimulator().Text("[U] = [R]*[I]");
+    ui.Key(WXK_RETURN);
+    wxUIActionSimulator().Text("\"comment\"");
+    qmtest::Settle();
+    ASSERT_EQ(L"[U] = [R]*[I]\r\n\"comment\"", Text(pane));
+    SelectLines(pane, 0, 0);
+    box.SetValue(" ");
+    for (const Case& c : std::vector<Case>{
+             {"ID_ADD", "Type the expression to add into the expression field first."},
+             {"ID_SUBTRACT", "Type the expression to subtract into the expression field first."},
+             {"ID_MULTIPLY", "Type the expression to multiply by into the expression field first."},
+             {"ID_DIVIDE", "Type the expression to divide by into the expression field first."},
+             {"ID_SOLVE", "Type the label or expression to solve for into the expression field first."},
+             {"ID_INSERT", "No equation has been taken with Set yet.\nPut the caret on the equation to insert "
+                           "and press Set first."}})
+        press(pane, c);
+
+    SelectLines(pane, 1, 1);
+    box.SetValue("2");
+    const char* noneSelected = "The selected lines hold no equation.\nSelect the equations to work on and try again.";
+    for (const Case& c : std::vector<Case>{
+             {"ID_ADD", noneSelected},
+             {"ID_DIVIDE", noneSelected},
+             {"ID_SOLVE", noneSelected},
+             {"ID_OPTIMIZE", noneSelected},
+             {"ID_SETCURRENT", "The first selected line holds no equation.\nPut the caret on the equation to "
+                               "take and press Set again."}})
+        press(pane, c);
+    qmtest::SaveScreenshot(ChildFrame(), "interactive-cannot-act");
+
+    // Following the advice works.
+    SelectLines(pane, 0, 0);
+    Click(panel, "ID_SETCURRENT");
+    EXPECT_EQ("[U] = [R]*[I]", taken.GetValue());
+    EXPECT_TRUE(dialogs.AllUsed());
+}
+
+// Dividing by an expression that is zero stops with the division-by-zero message, and
+// multiplying by one is refused; the equations stay as they were. A divisor that is not zero
+// still divides.
+TEST_F(InteractiveSolver, DividingOrMultiplyingByZeroIsRefusedAndLeavesTheEquations) {
+    TQMInteractiveSolverPanel& panel = Panel();
+    TQMEdit& pane = EquationsWith({"[U] = [R]*[I]", "[P] = [U]*[I]"});
+    auto& box = *dynamic_cast<wxComboBox*>(panel.FindWindow(XRCID("ID_EXPRESSION")));
+    const std::wstring before = Text(pane);
+    const wxString divisionByZero(SolverErrorText(SolverDivisionByZero).c_str());
+    const wxString multiplicationByZero("Multiplying both sides by zero would lose every selected equation (each "
+                                        "would become 0 = 0); the equations were left unchanged.");
+    size_t shown = 0;
+    for (const char* expression : {"0", "(2-2)", "([R1]-[R1])"}) {
+        for (const char* button : {"ID_DIVIDE", "ID_MULTIPLY"}) {
+            SCOPED_TRACE(std::string(button) + " " + expression);
+            SelectLines(pane, 0, 1);
+            box.SetValue(expression);
+            dialogs.Answer(wxID_OK);
+            Click(panel, button);
+            ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning(); }, 10000));
+            qmtest::Settle();
+            ASSERT_EQ(++shown, dialogs.Messages().size());
+            EXPECT_EQ(std::string(button) == "ID_DIVIDE" ? divisionByZero : multiplicationByZero,
+                      dialogs.Messages().back());
+            EXPECT_EQ(before, Text(pane));
+        }
+    }
+    qmtest::SaveScreenshot(ChildFrame(), "interactive-divide-by-zero");
+
+    SelectLines(pane, 0, 1);
+    box.SetValue("([R1]-[R2])");
+    Click(panel, "ID_DIVIDE");
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return !panel.StepRunning() && Text(pane) != before; }, 10000));
+    EXPECT_NE(std::wstring::npos, Text(pane).find(L"[R2]"));
+    EXPECT_EQ(shown, dialogs.Messages().size());
+}

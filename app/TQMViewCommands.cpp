@@ -107,6 +107,16 @@ void TQMView::OnEditorChildModified(wxCommandEvent& event) {
         return;
     }
     functionEditor->SetModified(true);
+    ShowModifiedMark();
+}
+
+// A window added, moved, resized or removed on the page marks the function editor modified
+// in the editor's own handler, which runs after this one; the title's mark follows at once.
+void TQMView::OnEditorChildPlaced(wxCommandEvent& event) {
+    event.Skip();
+    if (opening_ || markShown_ || !functionEditor) return;
+    functionEditor->SetModified(true);
+    ShowModifiedMark();
 }
 
 // clang-format off

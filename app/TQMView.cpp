@@ -5,6 +5,7 @@
 #include "app/QMMDIChildFrame.h"
 #include "app/TQMInteractiveSolverPanel.h"
 #include "app/TQMLabelEntryDlg.h"
+#include "controls/ResizeableEvents.h"
 #include "document/gui/TQMDocument.h"
 #include "editor/gui/TQMEditSearch.h"
 
@@ -74,6 +75,9 @@ TQMEditSearch* TQMView::CreateFunctionEditor(QMMDIChildFrame& frame) {
                                EditMode::FunctionEditor);
     editor->SetOption((app.EditFlags & EditScrollTrack) != 0, ScrollTrack, false);
     editor->Bind(wxEVT_MENU, &TQMView::OnEditorChildModified, this, Icm::SetModified());
+    for (const auto& placed : {wxEVT_RESIZEABLE_CREATED, wxEVT_RESIZEABLE_MOVED, wxEVT_RESIZEABLE_RESIZED,
+                                     wxEVT_RESIZEABLE_DESTROYED})
+        editor->Bind(placed, &TQMView::OnEditorChildPlaced, this);
     functionEditor = editor;
     return editor;
 }
@@ -90,9 +94,15 @@ void TQMView::OnUpdate(wxView*, wxObject*) { Activate(true); }
 void TQMView::OnChangeFilename() {
     if (!opening_) {
         wxView::OnChangeFilename();
+        markShown_ = GetDocument() && GetDocument()->IsModified();
         return;
     }
+    markShown_ = false;
     if (GetFrame() && GetDocument()) GetFrame()->SetLabel(GetDocument()->GetUserReadableName());
+}
+
+void TQMView::ShowModifiedMark() {
+    if (!opening_ && GetFrame() && document && document->IsModified() != markShown_) OnChangeFilename();
 }
 
 // In this toolkit the view destroys its child frame when it is deleted, and the frame deletes

@@ -75,6 +75,10 @@ public:
     void OnDraw(wxDC* dc) override;
     // The frame's title: the document's name, marked while it holds changes.
     void OnChangeFilename() override;
+    // Brings the title's mark in line with the document after a change the document's own flag
+    // does not follow: a window inside the function editor changed, or a save cleared the
+    // editor's flag.
+    void ShowModifiedMark();
 
     // The document's windows (DocumentViewServices).
     void StoreViewState(DiagDataPtArrObj& diagrams) override;
@@ -245,6 +249,8 @@ public:
     // From the view's making until the modified mark is cleared after its windows are built:
     // reading and building change the document at every step, and none of that is the user's.
     bool opening_ = true;
+    // Whether the title carries the modified mark.
+    bool markShown_ = false;
     // The progress of opening the document, from reading its file until its windows are built.
     std::unique_ptr<WindowBuildProgress> openProgress_;
     // The editor that had the focus last. Held weakly: an equations window goes by more ways
@@ -277,6 +283,7 @@ private:
     void OnHomepage(wxCommandEvent& event);
     void OnForum(wxCommandEvent& event);
     void OnEditorChildModified(wxCommandEvent& event);
+    void OnEditorChildPlaced(wxCommandEvent& event);
 
     // Macro commands and playback (TQMViewMacro.cpp).
     void OnRecordMacro(wxCommandEvent& event);

@@ -13,6 +13,7 @@
 #include "editor/gui/TQMEditSearch.h"
 
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 void TQMView::OnSetModified(wxCommandEvent&) {
@@ -75,6 +76,9 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
     if (!window && functionEditor && event.GetInt() != 0)
         window = DeleteWindowRequest::FindTarget(*functionEditor, event);
     if (!window) return;
+    // The question takes the keyboard while it is open, and the main window gets it back only
+    // some time after the answer: the window that had it is remembered now.
+    const wxWeakRef<wxWindow> keyboard(wxWindow::FindFocus());
     MyApp& app = wxGetApp();
     if ((app.Options & OptWarnDelete) && !CurrentMacroRecorder().Playing()) {
         const int answer = wxMessageBox(DeleteQuestion(*window), "Quarvelmatix",
@@ -84,6 +88,8 @@ void TQMView::OnDeleteWindow(wxCommandEvent& event) {
     // Asked before the window goes: an equations window takes its editor with it.
     if (currentEditor && (currentEditor == window || currentEditor->GetParent() == window))
         currentEditor = nullptr;
+    // A window that stays keeps the keyboard; one that goes leaves it to the page.
+    if (keyboard && keyboard != window && !window->IsDescendant(keyboard)) keyboard->SetFocus();
     window->Destroy();
     if (activeDiagram == window) activeDiagram = nullptr;
     if (document) document->Modify(true);
@@ -101,6 +107,16 @@ void TQMView::OnEditorChildModified(wxCommandEvent& event) {
         return;
     }
     functionEditor->SetModified(true);
+    ShowModifiedMark();
+}
+
+// A window added, moved, resized or removed on the page marks the function editor modified
+// in the editor's own handler, which runs after this one; the title's mark follows at once.
+void TQMView::OnEditorChildPlaced(wxCommandEvent& event) {
+    event.Skip();
+    if (opening_ || markShown_ || !functionEditor) return;
+    functionEditor->SetModified(true);
+    ShowModifiedMark();
 }
 
 // clang-format off

@@ -592,6 +592,8 @@ void TQMView::ResetUndo() {
     for (wxWindow* child : functionEditor->GetChildren())
         if (auto* equations = dynamic_cast<TQMEquationsControl*>(child))
             if (TQMChildEdit* pane = equations->Pane()) restart(*pane);
+    // The document's own flag went first; the editor's only now.
+    ShowModifiedMark();
 }
 
 void TQMView::ReadWindowFont(wxWindow& window, FontRec& font) const {

@@ -646,8 +646,8 @@ public:
 
 protected:
     bool TryAfter(wxEvent& event) override;
-    // A command (paste, undo, redo) placed the caret where no key or click put it.
-    virtual void CaretPlacedByCommand() {}
+    // A typed character, a click or a command (paste, undo, redo) has placed the caret.
+    virtual void CaretPlaced() {}
     // A key event a derived handler has passed through OnKeyDown already and skipped on.
     const wxEvent* keyDownHandled_ = nullptr;
 

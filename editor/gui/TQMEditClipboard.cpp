@@ -326,7 +326,7 @@ void TQMEdit::OnCut(wxCommandEvent&) { CutToClipboard(); }
 void TQMEdit::OnPaste(wxCommandEvent& event)
 {
     if (PasteFromClipboard())
-        CaretPlacedByCommand();
+        CaretPlaced();
     else
         event.Skip();
 }

@@ -409,6 +409,7 @@ void TQMEdit::OnChar(wxKeyEvent& event)
     lines_.Select(caret.line);
     modified_ = true;
     NotifyModified();
+    CaretPlaced();
 }
 
 void TQMEdit::ExtendSelection(bool fromDoubleClick)

@@ -128,6 +128,7 @@ void TQMEdit::OnLeftDown(wxMouseEvent& event)
 
 void TQMEdit::OnLeftUp(wxMouseEvent& event)
 {
+    const bool pressedHere = captured_;
     if (dragPending_ && captured_) {
         // Pressed inside the selection and released without a drag: a plain click there.
         mouse_ = event.GetPosition();
@@ -163,6 +164,8 @@ void TQMEdit::OnLeftUp(wxMouseEvent& event)
     }
     hitTest_ = false;
     dragPending_ = false;
+    // A click inside the selection, or a drag over the text, has placed the caret only now.
+    if (pressedHere) CaretPlaced();
 }
 
 int TQMEdit::TextLineAtMouse()

@@ -54,7 +54,7 @@ public:
     static void KeepPlainTextForReplaceAll(bool keep);
 
 protected:
-    void CaretPlacedByCommand() override { ShowCaretPosition(); }
+    void CaretPlaced() override { ShowCaretPosition(); }
 
 private:
     void ReportNotFound();

@@ -296,7 +296,7 @@ void TQMEdit::UndoRedo(bool redo)
     // Undoing a large insertion at the end would leave the caret alone at the window's top.
     FillWindowFromEnd();
     RefreshAll(true);
-    CaretPlacedByCommand();
+    CaretPlaced();
 }
 
 void TQMEdit::FillWindowFromEnd()

@@ -142,6 +142,41 @@ TEST_F(DiagramApp, UndoAfterAResizeTakesBackTheResizeThenTheGraphsInTurn) {
 
 // "Delete diagram window" (Ctrl+Del) is offered while there is a diagram for it, deletes the
 // focused diagram or else the active one after the question, and is greyed once none is left.
+// The document's tab carries the modified mark whatever changed the document: a diagram resized
+// by its handle with the mouse, moved with the keys; saving takes the mark away.
+TEST_F(DiagramApp, TheTabMarksTheDocumentModifiedByAResizeOrAMoveOfADiagram) {
+    TQMGraphControl& diagram = Diagram();
+    const wxString name = ChildFrame().GetTitle();
+    ASSERT_FALSE(Document().IsModified());
+    ASSERT_FALSE(name.EndsWith("*"));
+    ui.Click(diagram, wxPoint(diagram.GetClientSize().x / 2, 8));
+    ASSERT_FALSE(Document().IsModified()) << "a click only selects";
+
+    const wxSize before = diagram.GetSize();
+    const wxPoint handle = ResizeGeometry::HandleSquare(diagram.GetClientSize(), 2).GetPosition() + wxPoint(5, 5);
+    ui.Drag(diagram, handle, handle - wxPoint(60, 0));
+    qmtest::Settle();
+    ASSERT_NE(before, diagram.GetSize()) << "the drag did not resize";
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(name + "*", ChildFrame().GetTitle()) << "after the resize";
+    qmtest::SaveScreenshot(Main(), "resized");
+
+    // As Save As names the document before it writes it.
+    Document().SetTitle("resized.mcx");
+    Document().SetFilename(folder_ / "resized.mcx", true);
+    Document().SetDocumentSaved(true);
+    ui.Key('S', wxMOD_CONTROL);
+    ASSERT_TRUE(qmtest::PumpUntil([] { return !Document().IsModified(); })) << "not saved";
+    EXPECT_EQ("resized.mcx", ChildFrame().GetTitle()) << "after saving";
+
+    ASSERT_EQ(&diagram, wxWindow::FindFocus());
+    const wxPoint place = diagram.GetPosition();
+    ui.Key(WXK_RIGHT, wxMOD_CONTROL);
+    ASSERT_NE(place, diagram.GetPosition()) << "the key did not move the diagram";
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ("resized.mcx*", ChildFrame().GetTitle()) << "after the move";
+}
+
 TEST_F(DiagramApp, DeleteDiagramWindowIsOfferedOnlyWithADiagramToDelete) {
     const std::uint32_t options = App().Options;
     App().Options |= OptWarnDelete;

@@ -12,7 +12,10 @@
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -152,4 +155,105 @@ TEST_F(WindowRemoval, TheCtrlDelQuestionNamesTheDiagramItDeletes) {
     EXPECT_TRUE(kept);
     EXPECT_EQ(&pane, wxWindow::FindFocus()) << "the window the user works in keeps the keyboard";
     qmtest::SaveScreenshot(ChildFrame(), "second-diagram-deleted");
+}
+
+namespace {
+
+// Who has the keyboard before the question, what removes a window, how the question is answered
+// and where the next typed key must land.
+struct KeyboardAfterQuestion {
+    const char* name;
+    enum Holder { InPage, InPane, InDiagram } holder;
+    enum Removal { CtrlDel, DiagramMenu, PaneDeleteWindow } removal;
+    int key;
+    int modifiers;
+    bool removed;
+    bool paneGetsTheKey;
+};
+
+void Remove(KeyboardAfterQuestion::Removal removal, QMMDIChildFrame& frame, TQMEquationsControl& equations,
+            qmtest::UiDriver& ui) {
+    switch (removal) {
+    case KeyboardAfterQuestion::CtrlDel:
+        ui.Key(WXK_DELETE, wxMOD_CONTROL);
+        break;
+    case KeyboardAfterQuestion::DiagramMenu: {
+        // Diagram > Delete diagram window, as the menu bar sends it to the document's frame.
+        wxCommandEvent choose(wxEVT_MENU, XRCID("ICM_DELDIAG"));
+        frame.GetEventHandler()->ProcessEvent(choose);
+        break;
+    }
+    case KeyboardAfterQuestion::PaneDeleteWindow: {
+        // The pane's context menu item, as choosing it sends it.
+        wxCommandEvent choose(wxEVT_MENU, XRCID("ICM_DELEDIT"));
+        equations.Pane()->GetEventHandler()->ProcessEvent(choose);
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+// The question takes the keyboard while it is open; answered, the keyboard goes back to the
+// window that had it, unless that window is the one removed: then the page takes it. A key
+// typed next never changes a definition the user was not typing in.
+TEST_F(WindowRemoval, AfterTheQuestionTheNextKeyReachesTheWindowThatHadTheKeyboard) {
+    using K = KeyboardAfterQuestion;
+    const K steps[] = {
+        {"Ctrl+Del in an equations window, Yes", K::InPane, K::CtrlDel, WXK_RETURN, wxMOD_NONE, true, true},
+        {"Ctrl+Del in an equations window, No", K::InPane, K::CtrlDel, 'N', wxMOD_ALT, false, true},
+        {"the diagram menu from an equations window", K::InPane, K::DiagramMenu, WXK_RETURN, wxMOD_NONE, true, true},
+        {"Ctrl+Del in the page", K::InPage, K::CtrlDel, WXK_RETURN, wxMOD_NONE, true, false},
+        {"Ctrl+Del in the diagram", K::InDiagram, K::CtrlDel, WXK_RETURN, wxMOD_NONE, true, false},
+        {"Delete Window of the equations window", K::InPane, K::PaneDeleteWindow, WXK_RETURN, wxMOD_NONE, true, false},
+    };
+    for (const K& step : steps) {
+        SCOPED_TRACE(step.name);
+        CloseAll();
+        ASSERT_TRUE(Manager().CreateDocument(wxEmptyString, wxDOC_NEW));
+        qmtest::Settle();
+        FocusOn(Editor());
+        wxUIActionSimulator().Text("[F] = [m]*[g]");
+        ui.Key(WXK_RETURN);
+        wxUIActionSimulator().Text("[m] = 2");
+        qmtest::Settle();
+        TQMGraphControl* diagram = View()->ActiveGraphControl();
+        ASSERT_NE(nullptr, diagram);
+        TQMEquationsControl& equations = AddEquations(wxPoint(40, 300));
+        TQMEdit& pane = *equations.Pane();
+        wxWeakRef<wxWindow> removable(step.removal == K::PaneDeleteWindow ? static_cast<wxWindow*>(&equations)
+                                                                          : diagram);
+        switch (step.holder) {
+        case K::InPage: FocusOn(Editor()); break;
+        case K::InPane:
+            ui.Click(pane, wxPoint(20, 10));
+            ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == &pane; }));
+            break;
+        case K::InDiagram: FocusOn(*diagram); break;
+        }
+        const std::wstring page = Editor().GetPlainText();
+
+        ScriptedDialogs dialogs;
+        dialogs.AnswerWithKey(step.key, step.modifiers);
+        Remove(step.removal, ChildFrame(), equations, ui);
+        qmtest::Settle();
+        EXPECT_TRUE(dialogs.AllUsed()) << "no question";
+        EXPECT_EQ(step.removed, !removable) << "the window removed or kept";
+        wxUIActionSimulator().Text("5");
+        qmtest::Settle();
+
+        if (step.paneGetsTheKey) {
+            EXPECT_EQ(page, std::wstring(Editor().GetPlainText())) << "a key went into the page";
+            EXPECT_EQ(&pane, wxWindow::FindFocus());
+            FastString<wchar_t> text;
+            equations.GetText(text);
+            EXPECT_EQ(L"5", std::wstring(text.c_str()));
+        } else {
+            EXPECT_EQ(L"[F] = [m]*[g]\r\n[m] = 25", std::wstring(Editor().GetPlainText()));
+            EXPECT_EQ(&Editor(), wxWindow::FindFocus());
+        }
+        std::string label = step.name;
+        std::replace_if(label.begin(), label.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
+        qmtest::SaveScreenshot(ChildFrame(), label);
+    }
 }

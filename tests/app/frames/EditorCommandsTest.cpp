@@ -8,6 +8,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -80,6 +81,53 @@ TEST_F(EditorCommands, TheViewLearnsTheFocusedEditor) {
     FocusOn(Editor());
     EXPECT_TRUE(qmtest::PumpUntil([&] { return View()->currentEditor == &Editor(); }));
     picture->Destroy();
+}
+
+// The status bar shows the line and column of the caret as the editor places it, from 1 and 0.
+wxString CaretPlace(TQMEdit& editor) {
+    unsigned start = 0, end = 0;
+    editor.GetSelection(start, end);
+    const int line = editor.GetLineOfPosition(static_cast<int>(start));
+    return wxString::Format("%d,%u", line + 1, start - editor.GetLineStart(line));
+}
+
+// After every key typed and every click the status bar shows where the caret is now, not where
+// it was before.
+TEST_F(EditorCommands, TheStatusBarFollowsTheCaretAfterEveryKeyAndClick) {
+    wxStatusBar& status = *App().StatusBar;
+    FocusOn(Editor());
+    const std::string typed = "[F] = [m]*[g]";
+    for (char c : typed) {
+        SCOPED_TRACE(testing::Message() << "after " << c);
+        wxUIActionSimulator().Text(std::string(1, c).c_str());
+        qmtest::Settle();
+        EXPECT_EQ(CaretPlace(Editor()), status.GetStatusText(1));
+    }
+    EXPECT_EQ("1,13", CaretPlace(Editor())) << "the caret is behind what was typed";
+    ui.Key(WXK_RETURN);
+    wxUIActionSimulator().Text("[m] = 2");
+    qmtest::Settle();
+    EXPECT_EQ("2,7", status.GetStatusText(1));
+
+    // Clicks into the text: near the start of the first line, below the text, and into a
+    // selection (which places the caret as the button comes up).
+    const int firstLine = Editor().GetLineTop(1) + 5;
+    const struct {
+        const char* name;
+        wxPoint at;
+        bool selectAllFirst;
+    } clicks[] = {{"on the first line", {40, firstLine}, false},
+                  {"below the text", {30, 200}, false},
+                  {"into the selection", {70, firstLine}, true}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.name);
+        if (click.selectAllFirst) ui.Key('A', wxMOD_CONTROL);
+        const wxString before = CaretPlace(Editor());
+        ui.Click(Editor(), click.at);
+        ASSERT_EQ(&Editor(), wxWindow::FindFocus()) << "the click went elsewhere";
+        EXPECT_NE(before, CaretPlace(Editor())) << "the click placed the caret";
+        EXPECT_EQ(CaretPlace(Editor()), status.GetStatusText(1));
+    }
 }
 
 }  // namespace

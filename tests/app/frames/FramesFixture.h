@@ -22,6 +22,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -33,7 +37,12 @@ public:
     ScriptedDialogs() { Register(); }
     ~ScriptedDialogs() override { Unregister(); }
 
-    void Answer(int id) { answers_.push_back(id); }
+    void Answer(int id) { answers_.push_back({id, 0, wxMOD_NONE}); }
+    // The message box is shown and answered with a real key on it, as a user answers: the
+    // program's own windows lose the keyboard to the box meanwhile and get it back afterwards.
+    void AnswerWithKey(int keyCode, int modifiers = wxMOD_NONE) {
+        answers_.push_back({wxID_NONE, keyCode, modifiers});
+    }
     void ChoosePath(const wxString& path) { paths_.push_back(path); }
     // Font dialogs are cancelled; their titles are kept.
     void CancelFontDialogs() { cancelFonts_ = true; }
@@ -49,9 +58,10 @@ protected:
                 ADD_FAILURE() << "unexpected message: " << box->GetMessage().utf8_str().data();
                 return wxID_CANCEL;
             }
-            const int answer = answers_.front();
+            const Reply reply = answers_.front();
             answers_.pop_front();
-            return answer;
+            if (reply.key != 0) presser_.PressOn(dialog, reply.key, reply.modifiers);
+            return reply.id;
         }
         if (dynamic_cast<wxFileDialog*>(dialog)) {
             // The file dialog passes the hook twice on its way to showing.
@@ -73,7 +83,10 @@ protected:
         ADD_FAILURE() << "unexpected dialog";
         return wxID_CANCEL;
     }
-    void Exit(wxDialog* dialog) override { typist_.Done(dialog); }
+    void Exit(wxDialog* dialog) override {
+        typist_.Done(dialog);
+        presser_.Done(dialog);
+    }
 
 private:
     // Types a path into a shown file dialog's name or location field, then Enter.
@@ -132,8 +145,70 @@ private:
         bool typed_ = false;
     };
 
+    // Presses a key on a shown message box, the pointer over the box first (under bare Xvfb the
+    // keyboard follows the pointer). A box still open after a while gets the key again.
+    class KeyPresser : public wxTimer {
+    public:
+        void PressOn(wxDialog* dialog, int keyCode, int modifiers) {
+            dialog_ = dialog;
+            key_ = keyCode;
+            modifiers_ = modifiers;
+            tries_ = 0;
+            wxTimer::Start(300, wxTIMER_ONE_SHOT);
+        }
+        // The box has gone: the window manager makes the window under it active again, a little
+        // later, as the program goes on.
+        void Done(wxDialog* dialog) {
+            if (dialog != dialog_) return;
+            Stop();
+            dialog_ = nullptr;
+            if (wxWindow* top = wxTheApp->GetTopWindow()) Present(*top);
+        }
+        void Notify() override {
+            if (!dialog_) return;
+            if (++tries_ > 20) {
+                ADD_FAILURE() << "the message box took no key";
+                dialog_->EndModal(wxID_CANCEL);
+                return;
+            }
+            // A window manager makes the new box the active window, and the program's own
+            // windows lose the keyboard meanwhile; bare Xvfb has no window manager to do it.
+            Present(*dialog_);
+            wxYield();
+            wxUIActionSimulator sim;
+            sim.Char(key_, modifiers_);
+            wxTimer::Start(300, wxTIMER_ONE_SHOT);
+        }
+
+    private:
+        // What a window manager does to activate a window (the test is built without GTK's
+        // headers; the toolkit has loaded its library).
+        static void Present(wxWindow& window) {
+#ifdef __WXGTK__
+            using PresentWindow = void (*)(void* window);
+            static const auto present =
+                reinterpret_cast<PresentWindow>(dlsym(RTLD_DEFAULT, "gtk_window_present"));
+            if (present && window.GetHandle()) present(window.GetHandle());
+#else
+            window.Raise();
+#endif
+        }
+
+        wxDialog* dialog_ = nullptr;
+        int key_ = 0;
+        int modifiers_ = wxMOD_NONE;
+        int tries_ = 0;
+    };
+
+    struct Reply {
+        int id;
+        int key;  // 0: answered without showing the box
+        int modifiers;
+    };
+
     Typist typist_;
-    std::deque<int> answers_;
+    KeyPresser presser_;
+    std::deque<Reply> answers_;
     std::deque<wxString> paths_;
     std::vector<wxString> messages_;
     bool cancelFonts_ = false;

@@ -14,6 +14,11 @@ namespace {
 constexpr uint32_t Black = 0x000000;
 constexpr uint32_t LightGrey = 0xC0C0C0;
 
+const SkalRec& ScaleOf(const AxisRec* axis, int index, const SkalRec& current) {
+    if (!axis || index < 0 || index >= AxisRec::ScaleCount) return current;
+    return axis->Skal[index];
+}
+
 }  // namespace
 
 void DiagramLabels::DrawLabelText(Painter& dc, LabelObj& label, int x, int y, bool draw) {
@@ -60,14 +65,15 @@ void DiagramLabels::MeasureLabels(Painter& dc) {
 PaintPoint DiagramLabels::GetLabelPosition(const LabelObj& label, bool withOffset,
                                            bool* fault) const {
     FpeGuard guard;
-    const QMDiagObj& d = (label.Flags & LabelDiagram2) ? diagram2_ : diagram1_;
+    const int which = (label.Flags & LabelDiagram2) ? 1 : 0;
+    const QMDiagObj& d = which == 1 ? diagram2_ : diagram1_;
     // Coordinates not yet computed when a fault shows stay 0.
     PaintPoint p;
     if (fault) *fault = true;
-    const int x = d.XToPixel(label.XPos);
+    const int x = d.XToPixel(label.XPos, ScaleOf(d.XScales, XScale[which], d.CurrentX()));
     if (FpeFaultPending()) return p;
     p.x = x;
-    const int y = d.YToPixel(label.YPos);
+    const int y = d.YToPixel(label.YPos, ScaleOf(d.YScales, YScale[which], d.CurrentY()));
     if (FpeFaultPending()) return p;
     p.y = y;
     if (withOffset) {

@@ -45,6 +45,10 @@ public:
 
     bool SecondDiagramOn = false;
     int SelectedDiagram = 0;
+    // The x and y scale (0 to 4) on which the labels of each diagram are placed: the one the
+    // drawing of the graphs leaves current. -1 takes the axis's current scale.
+    int XScale[2] = {-1, -1};
+    int YScale[2] = {-1, -1};
     int NumberMode = 0;               // the application's number format: 0 engineering
     uint32_t Background = 0xFFFFFF;  // the window's background
     const LabelObj* SelectedLabel = nullptr;

@@ -88,8 +88,7 @@ SkalRec& SkalObj::CurrentY() { return YScales ? YScales->CurrentScale() : NoScal
 
 // Values more than three spans outside the range go to a fixed place three plot sizes beyond
 // the edge, so that far-away points still draw as steep lines without huge coordinates.
-int SkalObj::XToPixel(double v) const {
-    const SkalRec& s = CurrentX();
+int SkalObj::XToPixel(double v, const SkalRec& s) const {
     if (s.IsLogarithmic()) {
         if (IsTooSmallForLog(v)) return Left - 10;
         return Left + SaturateToInt(std::log(v) * s.Factor - s.LogOffset + 0.5);
@@ -101,8 +100,7 @@ int SkalObj::XToPixel(double v) const {
     return Left + SaturateToInt((v - s.Min) * s.Factor + 0.5);
 }
 
-int SkalObj::YToPixel(double v) const {
-    const SkalRec& s = CurrentY();
+int SkalObj::YToPixel(double v, const SkalRec& s) const {
     if (s.IsLogarithmic()) {
         if (IsTooSmallForLog(v)) return Bottom + 10;
         return Bottom - SaturateToInt(std::log(v) * s.Factor - s.LogOffset + 0.5);

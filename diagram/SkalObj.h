@@ -25,8 +25,11 @@ public:
     // current indexes end at 4.
     virtual void SetRect(int left, int right, int top, int bottom);
 
-    int XToPixel(double value) const;
-    int YToPixel(double value) const;
+    int XToPixel(double value) const { return XToPixel(value, CurrentX()); }
+    int YToPixel(double value) const { return YToPixel(value, CurrentY()); }
+    // The same on a given scale of this object's axes, whichever is current.
+    int XToPixel(double value, const SkalRec& scale) const;
+    int YToPixel(double value, const SkalRec& scale) const;
     double PixelToX(int column) const;
     double PixelToY(int row) const;
 

@@ -377,6 +377,7 @@ private:
     bool DrawPass(Painter& dc, bool referenceSize);
     void ReportCalculation(bool ok);
     void PrepareLabels();
+    void SelectLabelScales();
     // Which part of the drawing pass runs: the screen keeps frame and axes apart.
     enum class Stage { All, Background, OverBackground };
     void DrawContentOn(DCPainter& dc, bool scaled, const wxSize& size);

@@ -119,6 +119,24 @@ void TQMGraphControl::PrepareLabels() {
     labels_.Background = DiagData.Colour;
     labels_.SelectedLabel = SelectedLabel;
     labels_.DraggingLabel = drag_.Tracking() && drag_.Mode() == DiagramDrag::DragLabel;
+    SelectLabelScales();
+}
+
+// The labels stand on the scales that drawing the graphs leaves current (the last graph's of
+// each diagram), also where a layout or the trace cursor left other scales current since: a
+// label is kept inside, hit and dragged where it is drawn.
+void TQMGraphControl::SelectLabelScales() {
+    for (int i = 0; i < 2; ++i) labels_.XScale[i] = labels_.YScale[i] = -1;
+    const GraphManagerObj& graphs = DiagData.Graphs;
+    if (!graphs.HasGraphs()) return;
+    const bool second = SecondDiagramOn();
+    for (const GraphDataObj& g : graphs.Graphs()) {
+        for (int i = 0; i < (second ? 2 : 1); ++i) {
+            if (i == 1 && !(g.Options & GraphDataObj::OptPlot2)) continue;
+            if (g.XAxisIndex[i] <= 4) labels_.XScale[i] = g.XAxisIndex[i];
+            if (g.YAxisIndex[i] <= 4) labels_.YScale[i] = g.YAxisIndex[i];
+        }
+    }
 }
 
 bool TQMGraphControl::DrawPass(Painter& dc, bool referenceSize) {

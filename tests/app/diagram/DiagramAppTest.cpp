@@ -14,6 +14,7 @@
 
 #include <wx/choice.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/toolbar.h>
@@ -345,5 +346,75 @@ TEST_F(DiagramApp, ALocusDiagramDrawsTheSameCurveAtEveryUpdate) {
     for (size_t i = 0; i < shown.x.size(); ++i) {
         EXPECT_NEAR(shown.x[i], again->X[i], 1e-9) << i;
         EXPECT_NEAR(shown.y[i].real(), again->Y[i].real(), 1e-9) << i;
+    }
+}
+
+// A label added at a point of a curve lands where the label dialog's preview showed it: beside
+// its point and inside the plot area, also at the plot's left edge, after the x and y ranges
+// were zoomed away from those of the axes' other scales.
+TEST_F(DiagramApp, ANewLabelLandsBesideItsPointInsideThePlotArea) {
+    TQMGraphControl& diagram = Diagram();
+    FocusOn(Editor());
+    wxUIActionSimulator().Text("[f] = 500-40*X");
+    ui.Key('G', wxMOD_CONTROL);
+    qmtest::Settle();
+    const GraphDataObj* f = diagram.FindGraphByName(L"f");
+    ASSERT_NE(nullptr, f);
+    FocusOn(diagram);
+    wxMenuBar* bar = ChildFrame().GetMenuBar();
+    ASSERT_NE(nullptr, bar);
+    wxMenu* menu = bar->GetMenu(bar->FindMenu(_("Dia&gram")));
+    ASSERT_NE(nullptr, menu);
+    menu->SendEvent(XRCID("CMD_INCREASE"));
+    qmtest::Settle();
+
+    const QMDiagObj& d = diagram.Diagram1;
+    const SkalRec& xScale = diagram.DiagData.Plot[0].XAxis.Skal[f->XAxisIndex[0]];
+    const SkalRec& yScale = diagram.DiagData.Plot[0].YAxis.Skal[f->YAxisIndex[0]];
+    const auto pointAt = [&](unsigned i) {
+        double x = f->X[i];
+        const double y = ConvertToPlotValue(diagram.DiagData.Plot[0], f->Y[i], x);
+        return wxPoint(d.XToPixel(f->X[i], xScale), d.YToPixel(y, yScale));
+    };
+    unsigned leftmost = 0;
+    while (leftmost + 1 < f->PointCount && pointAt(leftmost).x < d.Left + 3) ++leftmost;
+    const struct {
+        const char* name;
+        unsigned point;
+    } cases[] = {{"middle", f->PointCount / 2}, {"left-edge", leftmost}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Click(diagram, pointAt(c.point));
+        qmtest::Settle();
+        ASSERT_LE(std::abs(int(d.TracePoint) - int(c.point)), 2) << "the click took another point";
+        const wxPoint anchor = pointAt(d.TracePoint);
+        ASSERT_TRUE(d.Contains(anchor.x, anchor.y));
+
+        wxPoint preview;
+        ModalDriver labelDialog({[&](wxDialog& dialog) {
+            wxTextCtrl& text = *XRCCTRL(dialog, "ID_LABEL", wxTextCtrl);
+            // The keyboard follows the pointer.
+            qmtest::UiDriver().MoveTo(text, wxPoint(text.GetClientSize().x / 2, 4));
+            wxUIActionSimulator().Text("fg = 338.6 Hz");
+            qmtest::Settle();
+            preview = diagram.GetLabelPosition(diagram.DiagData.Labels.Current(), true);
+            ClickOn(*dialog.FindWindow(wxID_OK));
+        }});
+        menu->SendEvent(XRCID("ICM_ADDLABEL"));
+        qmtest::Settle();
+        ASSERT_TRUE(labelDialog.Done());
+        const LabelObj& label = diagram.DiagData.Labels.Current();
+        ASSERT_EQ(wxString("fg = 338.6 Hz"), wxString(label.Text.c_str()));
+        qmtest::SaveScreenshot(ChildFrame(), std::string("new-label-") + c.name);
+
+        const wxPoint box = diagram.GetLabelPosition(label, true);
+        EXPECT_EQ(preview.x, box.x) << "stored x offset " << label.XOffs;
+        EXPECT_EQ(preview.y, box.y) << "stored y offset " << label.YOffs;
+        EXPECT_GE(box.x, d.Left) << "over the y axis numbers";
+        EXPECT_LE(box.x + label.Width, d.Right);
+        EXPECT_GE(box.y, d.Top);
+        EXPECT_LE(box.y + label.Height, d.Bottom);
+        EXPECT_LE(std::abs(box.x - anchor.x), label.Width) << "away from its point";
+        EXPECT_LE(std::abs(box.y - anchor.y), label.Height) << "away from its point";
     }
 }

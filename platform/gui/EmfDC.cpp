@@ -313,11 +313,10 @@ void EmfDCImpl::SelectFont(double angle)
     if (m_fontHandle != 0 && m_recordedFont == m_font && m_recordedAngle == angle)
         return;
     const wxFont font = m_font.IsOk() ? m_font : *wxNORMAL_FONT;
-    // Negative heights are character heights in pixels, which is how fonts are played back.
-    int pixels = font.GetPixelSize().GetHeight();
-    if (pixels <= 0)
-        pixels = int(std::lround(font.GetFractionalPointSize() * 96 / 72));
-    pixels = int(std::lround(pixels * m_scaleY));
+    // A negative height is the letters' size in pixels (the em, what the point size gives), as
+    // readers of the picture take it. The toolkit's pixel size is the line's height, which at
+    // small sizes is rounded up by a pixel or two and would play back as a smaller font.
+    const int pixels = int(std::lround(font.GetFractionalPointSize() * GetPPI().y / 72 * m_scaleY));
     std::vector<uint16_t> face = Utf16(font.GetFaceName());
     face.resize(U_LF_FACESIZE, 0);
     face.back() = 0;

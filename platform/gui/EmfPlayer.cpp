@@ -112,8 +112,21 @@ struct FontSpec {
     wxString face;
 };
 
-// What a font made for the target context depends on: the face, style and size in target pixels.
+// What a font made for the target context depends on: the face, style and size in target pixels
+// (sixteenths, negative for a letter size).
 using FontKey = std::tuple<wxString, int, int32_t, bool, bool, bool>;
+
+// The point size of letters the given target pixels high (96 to the inch, as pictures count
+// them). A record holds whole pixels of its own: the whole point size it was rounded from, when
+// one lies within that rounding, is taken back, so that a text keeps the size and width it had
+// where it was drawn.
+double PointSize(double pixels, double pixelsPerRecordUnit)
+{
+    const double points = pixels * 72 / 96;
+    const double whole = std::round(points);
+    return whole >= 1 && std::fabs(whole - points) * 96 / 72 <= 0.5 * pixelsPerRecordUnit + 1e-9 ? whole : points;
+}
+
 // Building a font by its pixel size measures several candidate sizes, which costs far more than
 // drawing a short text; a picture of many text records selects the same few fonts over and
 // over, so each is built once per playback. The bound keeps a hostile file from hoarding fonts.
@@ -533,17 +546,21 @@ void Playback::ApplyFont()
     const FontSpec& f = m_state.font;
     const Affine t = Total();
     const double scale = std::hypot(t.c, t.d);
-    // A negative height is the character height, a positive one the cell height with the
-    // internal leading, about a fifth more.
-    double pixels = f.height == 0 ? 16 : std::fabs(double(f.height)) * scale * (f.height > 0 ? 0.8 : 1.0);
-    if (!std::isfinite(pixels))
+    // A negative height is the letters' size (the em, what a point size gives), a positive one
+    // the cell height: the line's ascent and descent, which is what the toolkit's pixel size
+    // means. Taking a character height for a pixel size would shrink the letters by a sixth.
+    const bool em = f.height < 0;
+    double pixels = f.height == 0 ? 16 : std::fabs(double(f.height)) * scale;
+    if (!std::isfinite(pixels) || !std::isfinite(scale))
         pixels = 16;
-    const int height = int(std::clamp(std::lround(std::min(pixels, 2000.0)), 1L, 2000L));
+    pixels = std::clamp(pixels, 1.0, 2000.0);
+    // Sizes a sixteenth of a pixel apart share a font.
+    const int size = int(std::lround(pixels * 16)) * (em ? -1 : 1);
     const int32_t weight = f.weight > 0 ? std::clamp(int(f.weight), 1, 1000) : 0;
-    const FontKey key(f.face, height, weight, f.italic, f.underline, f.strikeOut);
+    const FontKey key(f.face, size, weight, f.italic, f.underline, f.strikeOut);
     auto found = m_fonts.find(key);
     if (found == m_fonts.end()) {
-        wxFontInfo info(wxSize(0, height));
+        wxFontInfo info = em ? wxFontInfo(PointSize(pixels, scale)) : wxFontInfo(wxSize(0, int(std::lround(pixels))));
         if (!f.face.empty())
             info.FaceName(f.face);
         info.Italic(f.italic).Underlined(f.underline).Strikethrough(f.strikeOut);

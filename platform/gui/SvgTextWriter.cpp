@@ -2,6 +2,7 @@
 
 #include <wx/stream.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,31 @@ wxString SvgTextWriter::Style(const wxFont& font, const wxColour& colour)
                             decoration, hex, Opacity(colour), hex, Opacity(colour));
 }
 
+// The characters where a span begins. A reader lays out a span with the font's own advances,
+// as the window lays out a text it draws at once; the places of a metafile's record come from
+// measures at another size, rounded to whole pixels, and a reader that put each character at
+// its place would spread a word's letters. So a character stays in its span while it stands
+// where the advance of the one before puts it, give or take that rounding and the font's
+// hinting; one placed apart (a gap the drawing made, another baseline) begins a span of its own.
+std::vector<size_t> SvgTextWriter::SpanStarts(const wxFont& font, const wxString& text,
+                                              const std::vector<wxPoint>& places, const std::vector<int>& baselines)
+{
+    std::vector<size_t> starts{0};
+    // The SVG context measures no advances: a bitmap's context measures them as the screen does.
+    m_measure.SetFont(font);
+    wxArrayInt extents;
+    const bool measured = m_measure.GetPartialTextExtents(text, extents) && extents.size() == text.length();
+    const int tolerance = 1 + m_measure.GetCharHeight() / 16;
+    for (size_t i = 1; i < text.length(); ++i) {
+        const int advance = measured ? extents[i - 1] - (i > 1 ? extents[i - 2] : 0) : 0;
+        const bool inFlow = measured && baselines[i] == baselines[i - 1] &&
+                            std::abs(places[i].x - places[i - 1].x - advance) <= tolerance;
+        if (!inFlow)
+            starts.push_back(i);
+    }
+    return starts;
+}
+
 bool SvgTextWriter::DrawCharacters(wxDC& dc, const wxString& text, const std::vector<wxPoint>& places, bool opaque)
 {
     // Backgrounds behind the characters stay with the toolkit.
@@ -122,29 +148,34 @@ bool SvgTextWriter::DrawCharacters(wxDC& dc, const wxString& text, const std::ve
     if (style == facts.styles.end())
         style = facts.styles.emplace(colour.GetRGBA(), Style(font, colour)).first;
 
-    // Each character stands in a span of its own: readers that take one place per character
-    // from a list (as the standard allows) are not all readers, some place the whole text from
-    // the first, but every reader places a span where it says.
     std::vector<int> ys(text.length());
     bool oneBaseline = true;
     for (size_t i = 0; i < text.length(); ++i) {
         ys[i] = places[i].y + Ascent(dc, facts, wchar_t(text[i].GetValue()));
         oneBaseline = oneBaseline && ys[i] == ys[0];
     }
-    std::string spans;
-    for (size_t i = 0; i < text.length(); ++i) {
-        spans += "<tspan x=\"";
-        AppendNumber(spans, places[i].x);
-        if (!oneBaseline) {
-            spans += "\" y=\"";
-            AppendNumber(spans, ys[i]);
+    const std::vector<size_t> starts = SpanStarts(font, text, places, ys);
+    std::string body;
+    if (starts.size() == 1) {
+        for (wxUniChar ch : text)
+            AppendEscaped(body, wchar_t(ch.GetValue()));
+    } else {
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const size_t from = starts[k], to = k + 1 < starts.size() ? starts[k + 1] : text.length();
+            body += "<tspan x=\"";
+            AppendNumber(body, places[from].x);
+            if (!oneBaseline) {
+                body += "\" y=\"";
+                AppendNumber(body, ys[from]);
+            }
+            body += "\">";
+            for (size_t i = from; i < to; ++i)
+                AppendEscaped(body, wchar_t(text[i].GetValue()));
+            body += "</tspan>";
         }
-        spans += "\">";
-        AppendEscaped(spans, wchar_t(text[i].GetValue()));
-        spans += "</tspan>";
     }
     m_pending = "  <text x=\"" + std::to_string(places[0].x) + "\" y=\"" + std::to_string(ys[0]) + "\" style=\"" +
-                std::string(style->second.utf8_str().data()) + "\" xml:space=\"preserve\">" + spans + "</text>\n";
+                std::string(style->second.utf8_str().data()) + "\" xml:space=\"preserve\">" + body + "</text>\n";
     // Drawing the marker lets the toolkit close or open its style groups as before a text of
     // its own, and hands the stream to ProcessBitmap.
     dc.DrawBitmap(m_marker, 0, 0);

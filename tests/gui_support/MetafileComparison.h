@@ -2,9 +2,13 @@
 
 // Compares two recordings of one drawing: a metafile whose text records each hold a run of
 // characters against one recorded a character per record. Both must play to the same bitmap,
-// and their SVG drawings must place every character alike (the toolkit writing one text element
-// per character for the second, our writer one per run, a span per character, for the first)
-// with the rest of the drawing unchanged. Header only: the tests that use it link the metafile classes anyway.
+// and their SVG drawings must hold the same characters in the same order, styles and baselines
+// (the toolkit writing one text element per character for the second, our writer one per run
+// for the first) with the rest of the drawing unchanged. Our runs leave the places of their
+// characters to the reader, as the window leaves them to the font: a character that begins a
+// run or a span stands where the toolkit puts it, and one that follows in the run must stand,
+// in the toolkit's drawing, where the advance of the one before puts it, so that no gap the
+// drawing made is lost. Header only: the tests that use it link the metafile classes anyway.
 
 #include "platform/gui/EnhMetaFile.h"
 #include "platform/gui/PictureClipboard.h"
@@ -27,10 +31,15 @@
 namespace qmtest {
 
 struct SvgCharacter {
-    wxString ch; // several characters for a text placed only as a whole (rotated)
+    wxString ch;
     long x = 0, y = 0;
     std::string style;
-    bool operator==(const SvgCharacter& o) const { return ch == o.ch && x == o.x && y == o.y && style == o.style; }
+    bool flowed = false; // placed by the reader after the character before it, x unused
+    long length = -1;    // the width the toolkit measured for it (its textLength), -1 for none
+    bool SameAs(const SvgCharacter& o) const
+    {
+        return ch == o.ch && y == o.y && style == o.style && (flowed || o.flowed || x == o.x);
+    }
 };
 
 struct SvgText {
@@ -46,6 +55,16 @@ inline std::string SvgAttribute(const std::string& tag, const char* name)
     if (at == std::string::npos) return std::string();
     const size_t start = at + key.size();
     return tag.substr(start, tag.find('"', start) - start);
+}
+
+// The value of a property in a style attribute ("font-size:10.00pt; ..." gives "10.00pt").
+inline std::string SvgStyleValue(const std::string& style, const char* name)
+{
+    const std::string key = std::string(name) + ":";
+    const size_t at = style.find(key);
+    if (at == std::string::npos) return std::string();
+    const size_t start = style.find_first_not_of(' ', at + key.size());
+    return style.substr(start, style.find(';', start) - start);
 }
 
 inline std::vector<long> SvgNumbers(const std::string& list)
@@ -95,8 +114,13 @@ inline SvgText SplitSvg(const std::string& svg)
         const std::string style = SvgAttribute(tag, "style");
         const long y0 = ys.empty() ? 0 : ys[0];
         const std::string body = svg.substr(tagEnd + 1, close - tagEnd - 1);
+        // Each character of a run (an element or one of its spans) after the first is placed
+        // by the reader.
+        const auto addRun = [&](const wxString& run, long x, long y) {
+            for (size_t i = 0; i < run.length(); ++i)
+                result.characters.push_back({wxString(run[i]), x, y, style, i > 0, -1});
+        };
         if (body.compare(0, 7, "<tspan ") == 0) {
-            // A span per character, each with its own place.
             for (size_t span = 0; span < body.size();) {
                 const size_t spanEnd = body.find('>', span);
                 const size_t spanClose = body.find("</tspan>", spanEnd);
@@ -104,16 +128,18 @@ inline SvgText SplitSvg(const std::string& svg)
                 const std::string spanTag = body.substr(span, spanEnd - span);
                 const std::vector<long> sx = SvgNumbers(SvgAttribute(spanTag, "x"));
                 const std::vector<long> sy = SvgNumbers(SvgAttribute(spanTag, "y"));
-                result.characters.push_back({SvgUnescape(body.substr(spanEnd + 1, spanClose - spanEnd - 1)),
-                                             sx.empty() ? 0 : sx[0], sy.empty() ? y0 : sy[0], style});
+                addRun(SvgUnescape(body.substr(spanEnd + 1, spanClose - spanEnd - 1)), sx.empty() ? 0 : sx[0],
+                       sy.empty() ? y0 : sy[0]);
                 span = spanClose + 8;
             }
-        } else if (xs.size() != chars.length()) {
-            result.characters.push_back({chars, xs.empty() ? 0 : xs[0], y0, style});
+        } else if (xs.size() != chars.length() || chars.length() == 1) {
+            addRun(chars, xs.empty() ? 0 : xs[0], y0);
+            const std::vector<long> length = SvgNumbers(SvgAttribute(tag, "textLength"));
+            if (chars.length() == 1 && !length.empty()) result.characters.back().length = length[0];
         } else {
             for (size_t i = 0; i < chars.length(); ++i)
                 result.characters.push_back(
-                    {wxString(chars[i]), xs[i], ys.size() == xs.size() ? ys[i] : y0, style});
+                    {wxString(chars[i]), xs[i], ys.size() == xs.size() ? ys[i] : y0, style, false, -1});
         }
         ++result.elements;
         from = close + 7;
@@ -185,10 +211,19 @@ inline std::pair<int, int> ExpectSamePictures(const EnhMetaFile& merged, const E
     for (size_t i = 0; i < std::min(toolkit.characters.size(), ours.characters.size()); ++i) {
         const SvgCharacter& t = toolkit.characters[i];
         const SvgCharacter& o = ours.characters[i];
-        if (!(t == o)) {
+        bool same = t.SameAs(o);
+        if (same && o.flowed && !t.flowed && i > 0) {
+            // The toolkit's place of a character our run sets after the one before: where that
+            // one's advance ends, give or take rounding and hinting.
+            const SvgCharacter& before = toolkit.characters[i - 1];
+            const double points = std::atof(SvgStyleValue(t.style, "font-size").c_str());
+            same = before.length >= 0 && std::abs(t.x - before.x - before.length) <= 2 + points / 10;
+        }
+        if (!same) {
             ADD_FAILURE() << "character " << i << ": toolkit '" << t.ch << "' at " << t.x << "," << t.y
-                          << " " << t.style << "; ours '" << o.ch << "' at " << o.x << "," << o.y << " "
-                          << o.style;
+                          << " " << t.style << "; ours '" << o.ch << "' at "
+                          << (o.flowed ? std::string("its run's flow") : std::to_string(o.x)) << "," << o.y
+                          << " " << o.style;
             break;
         }
     }

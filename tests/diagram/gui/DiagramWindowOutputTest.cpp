@@ -1,6 +1,8 @@
 #include "diagram/gui/DCPainter.h"
 #include "platform/gui/EmfPlayer.h"
 #include "platform/gui/EnhMetaFile.h"
+#include "platform/gui/PictureClipboard.h"
+#include <wx/ffile.h>
 #include "tests/diagram/gui/DiagramWindowFixture.h"
 
 #include <wx/file.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -240,3 +243,53 @@ TEST_F(DiagramOutputTest, ValuesOutsideALogarithmicAxisAreNoCalculationError) {
 }
 
 }  // namespace
+
+// The SVG copy of a diagram writes each text as the window draws it, a word as one run that the
+// reader sets with the font's own advances, not letter by letter at rounded places that spread
+// it: the label's text, the axis numbers and the legend alike. Rendered, the label's word is as
+// wide as in the window.
+TEST_F(DiagramOutputTest, SvgCopyWritesALabelsWordAsOneRunAsWideAsTheWindowShowsIt) {
+    stored.Labels.AppendNew();
+    LabelObj& label = stored.Labels.Current();
+    label.Text = L"parabola";
+    label.Flags = 0x10 | 0x04;  // text and frame
+    label.XPos = 3;
+    label.YPos = 1;
+    TQMGraphControl& w = BuildWithCurve();
+    const LabelObj& shown = w.DiagData.Labels.Current();
+    const wxSize size = w.GetClientSize();
+    const std::string svg = PictureClipboard::SvgBytes(w.CopyAsMetafile(size), size);
+    for (const char* run : {">parabola</text>", ">2.00</text>", ">wave</text>"})
+        EXPECT_NE(std::string::npos, svg.find(run)) << run << " is not one run";
+    EXPECT_EQ(std::string::npos, svg.find("<tspan x")) << "no text is placed letter by letter";
+
+    const wxString path = wxFileName::CreateTempFileName("qm-label");
+    const wxString svgPath = path + ".svg", pngPath = path + ".png";
+    wxFFile(svgPath, "wb").Write(svg.data(), svg.size());
+    const wxString command = wxString::Format("rsvg-convert -b white -o '%s' '%s'", pngPath, svgPath);
+    ASSERT_EQ(0, std::system(command.utf8_str()));
+    const wxImage fromSvg(pngPath, wxBITMAP_TYPE_PNG);
+    for (const wxString& file : {path, svgPath, pngPath}) wxRemoveFile(file);
+    ASSERT_TRUE(fromSvg.IsOk());
+    const wxImage window = Rendered();
+    SaveImage(fromSvg, "svg-rendered");
+    SaveImage(window, "window");
+
+    // The columns with ink of the text inside the label's frame.
+    const wxPoint box = w.GetLabelPosition(shown, true);
+    const auto inkColumns = [&](const wxImage& image) {
+        std::pair<int, int> ink{size.x, -1};
+        for (int x = box.x + 2; x < box.x + shown.Width - 1; ++x)
+            for (int y = box.y + 2; y < box.y + shown.Height - 1; ++y)
+                if (image.GetRed(x, y) < 160) {
+                    ink.first = std::min(ink.first, x);
+                    ink.second = std::max(ink.second, x);
+                }
+        return ink;
+    };
+    const std::pair<int, int> drawn = inkColumns(window), rendered = inkColumns(fromSvg);
+    ASSERT_GT(drawn.second, drawn.first);
+    // The picture is laid out in units of its own page: its places may differ by a pixel or two.
+    EXPECT_NEAR(drawn.first, rendered.first, 2);
+    EXPECT_NEAR(drawn.second - drawn.first, rendered.second - rendered.first, 2) << "the word's width";
+}

@@ -772,8 +772,13 @@ void AddText(RecordWriter& w, const TextCase& c)
 // placed by its measured extent, whatever the alignment.
 void DrawDirectly(wxDC& dc, const TextCase& c)
 {
-    const int pixels = int(std::lround(std::abs(c.height) * (c.height > 0 ? 0.8 : 1.0)));
-    wxFont font(wxFontInfo(wxSize(0, pixels)).FaceName(c.face).Italic(c.italic).Underlined(c.underline));
+    // A character height is the letters' size in pixels: of the whole point size it was rounded
+    // from where there is one (-16 is 12 points, as Windows programs write it, -18 is 13.5); a
+    // cell height is the line's height.
+    const double points = -c.height * 72 / 96.0;
+    const double whole = std::abs(std::round(points) - points) * 96 / 72 <= 0.5 ? std::round(points) : points;
+    wxFontInfo info = c.height < 0 ? wxFontInfo(whole) : wxFontInfo(wxSize(0, c.height));
+    wxFont font(info.FaceName(c.face).Italic(c.italic).Underlined(c.underline));
     if (c.weight > 0)
         font.SetNumericWeight(c.weight);
     dc.SetFont(font);

@@ -5,11 +5,6 @@
 #include <wx/dc.h>
 
 #include <algorithm>
-#include <type_traits>
-
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
 
 #ifdef __WXGTK__
 
@@ -42,17 +37,14 @@ struct Gtk {
     {
         static const Gtk gtk = [] {
             Gtk g;
-            const auto find = [](auto& call, const char* name) {
-                call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(RTLD_DEFAULT, name));
-            };
-            find(g.settings, "gtk_print_operation_get_print_settings");
-            find(g.printPages, "gtk_print_settings_get_print_pages");
-            find(g.getRanges, "gtk_print_settings_get_page_ranges");
-            find(g.setRanges, "gtk_print_settings_set_page_ranges");
-            find(g.setPages, "gtk_print_operation_set_n_pages");
-            find(g.cancel, "gtk_print_operation_cancel");
-            find(g.connect, "g_signal_connect_data");
-            find(g.free, "g_free");
+            FindToolkitCall(g.settings, "gtk_print_operation_get_print_settings");
+            FindToolkitCall(g.printPages, "gtk_print_settings_get_print_pages");
+            FindToolkitCall(g.getRanges, "gtk_print_settings_get_page_ranges");
+            FindToolkitCall(g.setRanges, "gtk_print_settings_set_page_ranges");
+            FindToolkitCall(g.setPages, "gtk_print_operation_set_n_pages");
+            FindToolkitCall(g.cancel, "gtk_print_operation_cancel");
+            FindToolkitCall(g.connect, "g_signal_connect_data");
+            FindToolkitCall(g.free, "g_free");
             return g;
         }();
         return gtk;

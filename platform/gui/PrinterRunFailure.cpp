@@ -6,10 +6,7 @@
 
 #ifdef __WXGTK__
 
-#include <dlfcn.h>
-
 #include <cstdint>
-#include <type_traits>
 
 namespace {
 
@@ -42,18 +39,15 @@ struct Gtk {
     {
         static const Gtk gtk = [] {
             Gtk g;
-            const auto find = [](auto& call, const char* name) {
-                call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(RTLD_DEFAULT, name));
-            };
-            find(g.getError, "gtk_print_operation_get_error");
-            find(g.settings, "gtk_print_operation_get_print_settings");
-            find(g.setting, "gtk_print_settings_get");
-            find(g.filenameFromUri, "g_filename_from_uri");
-            find(g.ioErrorDomain, "g_io_error_quark");
-            find(g.freeError, "g_error_free");
-            find(g.free, "g_free");
-            find(g.cancel, "gtk_print_operation_cancel");
-            find(g.connect, "g_signal_connect_data");
+            FindToolkitCall(g.getError, "gtk_print_operation_get_error");
+            FindToolkitCall(g.settings, "gtk_print_operation_get_print_settings");
+            FindToolkitCall(g.setting, "gtk_print_settings_get");
+            FindToolkitCall(g.filenameFromUri, "g_filename_from_uri");
+            FindToolkitCall(g.ioErrorDomain, "g_io_error_quark");
+            FindToolkitCall(g.freeError, "g_error_free");
+            FindToolkitCall(g.free, "g_free");
+            FindToolkitCall(g.cancel, "gtk_print_operation_cancel");
+            FindToolkitCall(g.connect, "g_signal_connect_data");
             return g;
         }();
         return gtk;

@@ -31,6 +31,8 @@ std::vector<std::wstring> LabelsOf(const std::wstring& text) {
 }
 
 std::wstring Replaced(std::wstring text, const std::wstring& label, const std::wstring& value) {
+    // An empty label is found before every character, the inserted text included, for ever.
+    if (label.empty()) return text;
     const std::wstring bracketed = L"(" + value + L")";
     for (std::size_t at = text.find(label); at != std::wstring::npos;
          at = text.find(label, at + bracketed.size()))
@@ -76,7 +78,8 @@ bool Evaluate(const std::wstring& text, double& value) {
 
 bool SolverObj::SatisfiesTypedSystem(const ZTPStr& root) {
     // A check runs whole solves of its own, which check their roots again: a few levels suffice.
-    if (checkDepth_ > 2 || typedSystem_.empty() || Halted()) return false;
+    // Without a searched label there is no root to check.
+    if (checkDepth_ > 2 || typedSystem_.empty() || searchedLabel.IsEmpty() || Halted()) return false;
     LabelSet toKeep;
     AddLabelsFromList(toKeep, keepText.c_str());
     const std::wstring rootText(ResolveAuxLabels(root).c_str());

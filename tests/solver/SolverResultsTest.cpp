@@ -301,6 +301,21 @@ TEST(SolverResults, AnEquationThatHoldsForEveryValueOrForNoneGivesNoRoot) {
     }
 }
 
+// A run without a searched label has no root to check: it ends with "couldn't solve" at once,
+// also where every label cancels (it once grew a text without end looking for the empty label).
+TEST(SolverResults, ARunWithoutASearchedLabelEnds) {
+    const std::vector<std::wstring> systems[] = {
+        {L"[x]-[y] = 5"},
+        {L"[a]*[b]*[x] = [y]", L"[y] = 2^[z]", L"[z]+[x] = [b]"},
+        {L"2*[I] = [I]+[I]"},
+    };
+    for (const auto& system : systems) {
+        const std::wstring report = RunSystem(system, L"", L"a;b", 0);
+        SCOPED_TRACE(Narrow(system[0]) + "\n" + Narrow(report));
+        EXPECT_EQ(L"206 Couldn't solve for searched label !\n", Section(report, L"error"));
+    }
+}
+
 // A division by a term that is 0 once simplified is no step: solving (the elimination run and
 // solving each equation for a label) and optimizing (adding 0 to both sides) stop with the
 // division-by-zero message and leave the equations as typed.

@@ -25,6 +25,7 @@
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -217,7 +218,11 @@ private:
         list->SetFocus();
         wxYield();
         ui_.Key(WXK_END);
-        ui_.Key(WXK_RETURN);
+        // Return goes out without waiting here: this runs inside the dialog's modal loop, which
+        // can end only once the hook returns. Waiting would give GTK's delayed click of the
+        // default button (which Return activates besides the list's row) the time to end the
+        // dialog a second time.
+        wxUIActionSimulator().Char(WXK_RETURN);
     }
 
     qmtest::UiDriver& ui_;

@@ -135,7 +135,9 @@ TQMEdit::TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
                        .Weight(wxFONTWEIGHT_NORMAL)
                        .Underlined(false)
                        .FaceName("Times New Roman")));
-    KeepScrollbarsSteady(*this);
+    // The page is large and the mouse crosses it all the time; an equations window may be made
+    // smaller than steady scroll bars fit in, and keeps the toolkit's fading ones.
+    if (mode_ == EditMode::FunctionEditor) KeepScrollbarsSteady(*this);
     SetScrollbar(wxVERTICAL, 0, 0, 2 * unit_, true);
     SetScrollbar(wxHORIZONTAL, 0, 0, GetClientSize().x, true);
     lastFormatCode_ = L'0';

@@ -190,7 +190,10 @@ TEST_F(DrawTest, TheCaretBlinksWhereTheKeysPutIt)
     EXPECT_EQ(at, editor->GetCaret()->GetPosition());
     ASSERT_GT(wxCaret::GetBlinkTime(), 0);
     int on = 0, off = 0, behind = 0;
-    for (wxStopWatch clock; clock.Time() < 3 * wxCaret::GetBlinkTime();) {
+    // Three blinks at least, longer while one state has not been seen: on a loaded machine a
+    // capture can take a good part of a blink, and a few captures may all fall into one phase.
+    const long blink = wxCaret::GetBlinkTime();
+    for (wxStopWatch clock; clock.Time() < 3 * blink || ((on == 0 || off == 0) && clock.Time() < 20 * blink);) {
         const wxImage shown = qmtest::CaptureClient(*editor);
         const bool drawn = Near(shown, at.x, at.y + 3, *wxBLACK);
         if (drawn && on++ == 0) qmtest::SaveImage(shown, "on");

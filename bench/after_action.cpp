@@ -4,15 +4,23 @@
 //   tip N:  N lines "[fK] = SIN(X)*K" pasted into the function editor (the view ends at the last
 //           line), the mouse rests on a definition until its value tip shows (target: at most
 //           50 ms). Yardstick: the same wait with the mouse resting where no tip comes.
+//   jump N: the same N lines and the page scrolled back to its diagram, the mouse jumps from the
+//           window's corner onto the diagram (target: at most 30 ms). Yardstick: the same
+//           wait with the mouse jumping to another place outside the window.
+//   moves N: the same N lines, 100 small moves of the mouse over the text, each handled before
+//           the next, until the program is quiet again. Yardstick: the same number of waits
+//           for one event of the program's own, the mouse outside the window.
 //   paint:  a full repaint of the editor over a page of definitions, fractions, comments and
 //           indexed labels (target: at most 3 times the yardstick), beside the toolkit's plain
 //           drawing of the same lines, one DrawText per line, in a window of the same size.
 //   idle N: N diagrams one below the other, the function editor focused, the program left
 //           alone: processor ticks (1/100 s) per second (target: at most 0.5). Yardsticks: the
 //           same with a diagram focused, where no caret blinks, and with one diagram.
-// Needs a display:
-//     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" build/bench/bench/after_action [runs]
-// A single run: "after_action once tip|paint|idle [N]" prints "run FIGURE YARDSTICK".
+// Needs a display with a window manager (without one, no mouse event reaches a diagram on the
+// page), e.g. Xvfb with openbox:
+//     Xvfb :77 -screen 0 1280x1024x24 -dpi 96 & DISPLAY=:77 openbox &
+//     DISPLAY=:77 build/bench/bench/after_action [runs]
+// A single run: "after_action once tip|jump|moves|paint|idle [N]" prints "run FIGURE YARDSTICK".
 
 #include "bench/child_run.h"
 #include "bench/event_pump.h"
@@ -195,6 +203,137 @@ int TipRun(int count) {
     return 0;
 }
 
+// Counts the motion events that reach a window or one inside it.
+class MotionCount : public wxEventFilter {
+public:
+    explicit MotionCount(wxWindow& target) : target_(target) { wxEvtHandler::AddFilter(this); }
+    ~MotionCount() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_MOTION) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (window && (window == &target_ || target_.IsDescendant(window))) ++count;
+        return Event_Skip;
+    }
+    long count = 0;
+
+private:
+    wxWindow& target_;
+};
+
+// A new document with count definitions pasted into its function editor, the view at the end.
+TQMEditSearch* PastedDocument(int count) {
+    TQMView* view = NewDocument();
+    if (!view) return nullptr;
+    TQMEditSearch& editor = *view->functionEditor;
+    view->GetFrame()->SetSize(900, 700);
+    editor.SetFocus();
+    Pump(100);
+    Paste(editor, Definitions(count));
+    Pump(300);
+    return &editor;
+}
+
+// A run that cannot go on: the documents go unasked, so that no question holds up the end.
+int Fail(const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    CloseAll();
+    return 1;
+}
+
+wxPoint Away(wxWindow& editor) { return editor.GetParent()->GetScreenRect().GetBottomRight() + wxPoint(20, 20); }
+
+// Processor time of the mouse jumping from the window's corner onto the diagram until the
+// program is quiet again, beside a jump to another place outside the window.
+int JumpRun(int count) {
+    TQMEditSearch* pasted = PastedDocument(count);
+    if (!pasted) return 1;
+    TQMEditSearch& editor = *pasted;
+    editor.ScrollToLine(1, false);
+    Pump(300);
+    wxWindow* diagram = nullptr;
+    for (wxWindow* child : editor.GetChildren())
+        if (child->IsShown() && editor.GetClientRect().Contains(child->GetRect().GetPosition())) diagram = child;
+    if (!diagram) return Fail("no diagram in view");
+    wxUIActionSimulator mouse;
+    const wxPoint away = Away(editor);
+    const wxRect onDiagram = diagram->GetScreenRect();
+    // Left alone for a while, so that the paste's late work is done before the first jump.
+    mouse.MouseMove(away);
+    RunLoop([] { return false; }, 1000, 0);
+    std::vector<double> jumps, waits;
+    for (int round = 0; round < 3; ++round) {
+        mouse.MouseMove(away);
+        RunLoop([] { return false; }, 400, 0);
+        MotionCount motions(*diagram);
+        const double ms = CpuMilliseconds([&] {
+            mouse.MouseMove(onDiagram.GetPosition() + wxPoint(onDiagram.width / 2 + round * 7, onDiagram.height / 2));
+            if (!RunLoop([&] { return motions.count > 0; }, 3000, 300)) motions.count = -1;
+        });
+        if (motions.count < 0) return Fail("the diagram saw no move");
+        jumps.push_back(ms);
+        mouse.MouseMove(away);
+        RunLoop([] { return false; }, 400, 0);
+        waits.push_back(CpuMilliseconds([&] {
+            mouse.MouseMove(away + wxPoint(40 + round * 7, 10));
+            RunLoop([] { return false; }, 300, 0);
+        }));
+        std::fprintf(stderr, "  jump %.1f ms, wait %.1f ms\n", jumps.back(), waits.back());
+    }
+    std::printf("run %.3f %.3f\n", Median(jumps), Median(waits));
+    std::fflush(stdout);
+    CloseAll();
+    return 0;
+}
+
+// Processor time of 100 small moves over the text, each handled before the next, until the
+// program is quiet again; beside as many waits for an event of the program's own.
+int MovesRun(int count) {
+    TQMEditSearch* pasted = PastedDocument(count);
+    if (!pasted) return 1;
+    TQMEditSearch& editor = *pasted;
+    wxUIActionSimulator mouse;
+    const wxPoint away = Away(editor);
+    const wxPoint start = editor.ClientToScreen(wxPoint(60, editor.GetClientSize().y / 3));
+    mouse.MouseMove(away);
+    RunLoop([] { return false; }, 1000, 0);
+    constexpr int Moves = 100;
+    std::vector<double> moves, waits;
+    for (int round = 0; round < 3; ++round) {
+        mouse.MouseMove(away);
+        RunLoop([&] { return editor.TipWindow() == nullptr; }, 6000, 400);
+        MotionCount motions(editor);
+        bool handled = true;
+        const double ms = CpuMilliseconds([&] {
+            for (int i = 0; i < Moves && handled; ++i) {
+                const long before = motions.count;
+                mouse.MouseMove(start + wxPoint(2 * i, i % 3));
+                handled = RunLoop([&] { return motions.count > before; }, 3000, 1);
+            }
+            RunLoop([] { return false; }, 300, 0);
+        });
+        if (!handled) return Fail("a move did not reach the editor");
+        moves.push_back(ms);
+        mouse.MouseMove(away);
+        RunLoop([&] { return editor.TipWindow() == nullptr; }, 6000, 400);
+        wxTimer tick;
+        long ticks = 0;
+        tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+        waits.push_back(CpuMilliseconds([&] {
+            for (int i = 0; i < Moves; ++i) {
+                const long before = ticks;
+                tick.StartOnce(1);
+                RunLoop([&] { return ticks > before; }, 3000, 1);
+            }
+            RunLoop([] { return false; }, 300, 0);
+        }));
+        std::fprintf(stderr, "  %d moves %.1f ms, %d waits %.1f ms\n", Moves, moves.back(), Moves, waits.back());
+    }
+    std::printf("run %.3f %.3f\n", Median(moves), Median(waits));
+    std::fflush(stdout);
+    CloseAll();
+    return 0;
+}
+
 // The yardstick of the paint: the same lines, one DrawText per line in the editor's font.
 class PlainLines : public wxWindow {
 public:
@@ -359,6 +498,8 @@ int main(int argc, char** argv) {
         const int count = argc > 3 ? std::atoi(argv[3]) : 0;
         return RunInProgram(argv, [&](wxGUIEventLoop&) {
             if (what == "tip") return TipRun(count);
+            if (what == "jump") return JumpRun(count);
+            if (what == "moves") return MovesRun(count);
             if (what == "paint") return PaintRun();
             if (what == "idle") return IdleRun(count);
             return 1;
@@ -373,6 +514,13 @@ int main(int argc, char** argv) {
                     count, figure, yardstick);
         std::fflush(stdout);
     }
+    if (!Medians(argv[0], "jump 100", runs, figure, yardstick)) return 1;
+    std::printf("  the mouse onto a diagram, 100 definitions: %8.1f ms (target <= 30); a jump outside %.1f ms\n",
+                figure, yardstick);
+    if (!Medians(argv[0], "moves 100", runs, figure, yardstick)) return 1;
+    std::printf("  100 small moves over the text, 100 definitions: %8.1f ms; as many waits alone %.1f ms\n",
+                figure, yardstick);
+    std::fflush(stdout);
     if (!Medians(argv[0], "paint", runs, figure, yardstick)) return 1;
     std::printf("  full repaint of a page of the editor: %.2f ms; plain DrawText per line %.2f ms; ratio %.2f "
                 "(target <= 3)\n",

@@ -7,6 +7,7 @@
 #include "editor/gui/HalfLineUnit.h"
 #include "editor/gui/QMTextDropTarget.h"
 #include "platform/gui/ManyChildren.h"
+#include "platform/gui/SteadyScrollbars.h"
 
 #include "res/cursors/IDC_PFEILNACHRECHTS.xpm"
 
@@ -134,6 +135,9 @@ TQMEdit::TQMEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
                        .Weight(wxFONTWEIGHT_NORMAL)
                        .Underlined(false)
                        .FaceName("Times New Roman")));
+    // The page is large and the mouse crosses it all the time; an equations window may be made
+    // smaller than steady scroll bars fit in, and keeps the toolkit's fading ones.
+    if (mode_ == EditMode::FunctionEditor) KeepScrollbarsSteady(*this);
     SetScrollbar(wxVERTICAL, 0, 0, 2 * unit_, true);
     SetScrollbar(wxHORIZONTAL, 0, 0, GetClientSize().x, true);
     lastFormatCode_ = L'0';

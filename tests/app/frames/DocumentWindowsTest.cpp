@@ -808,10 +808,10 @@ TEST_F(DocumentWindows, WindowsBelowTheViewAppearWhenTheUserScrollsToThem) {
     ASSERT_GT(DarkPixels(qmtest::CaptureClient(Editor()), first.GetRect()), 100) << "the top diagram is drawn";
     const std::vector<Place> before = Places();
 
-    // A click at the foot of the vertical scroll bar takes the page to its end. The toolkit's
-    // bars lie over the page's right edge and show when the pointer comes near.
+    // A click at the foot of the vertical scroll bar takes the page to its end. The page's bars
+    // stand steady beside the text, right of its client area.
     const wxSize client = Editor().GetClientSize();
-    const wxPoint foot(client.x - 3, client.y - 3);
+    const wxPoint foot(client.x + 4, client.y - 3);
     ui.MoveTo(Editor(), foot - wxPoint(20, 0));
     qmtest::Pump(100);
     ui.MoveTo(Editor(), foot);

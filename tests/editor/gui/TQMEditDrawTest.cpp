@@ -190,7 +190,10 @@ TEST_F(DrawTest, TheCaretBlinksWhereTheKeysPutIt)
     EXPECT_EQ(at, editor->GetCaret()->GetPosition());
     ASSERT_GT(wxCaret::GetBlinkTime(), 0);
     int on = 0, off = 0, behind = 0;
-    for (wxStopWatch clock; clock.Time() < 3 * wxCaret::GetBlinkTime();) {
+    // Three blinks at least, longer while one state has not been seen: on a loaded machine a
+    // capture can take a good part of a blink, and a few captures may all fall into one phase.
+    const long blink = wxCaret::GetBlinkTime();
+    for (wxStopWatch clock; clock.Time() < 3 * blink || ((on == 0 || off == 0) && clock.Time() < 20 * blink);) {
         const wxImage shown = qmtest::CaptureClient(*editor);
         const bool drawn = Near(shown, at.x, at.y + 3, *wxBLACK);
         if (drawn && on++ == 0) qmtest::SaveImage(shown, "on");
@@ -612,3 +615,23 @@ TEST_F(DrawTest, ABlinkingCaretRepaintsOnlyItselfAndTouchesNoWindowOutOfView)
 }
 
 } // namespace
+
+// The mouse coming onto a long text and resting there changes nothing drawn: the editor is not
+// repainted (the toolkit's fading scroll bars, drawn over the text, would repaint it whole at
+// every step of their fading, tens of times).
+TEST_F(DrawTest, TheMouseRestingOverALongTextRepaintsNothing)
+{
+    std::vector<std::wstring> lines;
+    for (int k = 1; k <= 100; ++k)
+        lines.push_back(L"[f" + std::to_wstring(k) + L"] = SIN(X)*" + std::to_wstring(k));
+    SetText(lines);
+    ui.MoveTo(Frame(), wxPoint(Frame().GetClientSize().x + 40, 10));
+    qmtest::Pump(1500);
+    const long long paints = editor->Paints();
+    for (int step = 0; step < 5; ++step) {
+        ui.MoveTo(*editor, wxPoint(100 + 7 * step, 120 + 5 * step));
+        qmtest::Pump(300);
+    }
+    qmtest::Pump(1500);
+    EXPECT_EQ(paints, editor->Paints());
+}

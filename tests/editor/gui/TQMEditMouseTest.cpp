@@ -473,8 +473,8 @@ TEST_F(HoverTest, OnlyALineOfTextShowsAValue)
 }
 
 // A tip in a text longer than the window, scrolled down and the caret far above, repaints
-// nothing of the text: the paints of the scroll bars that the toolkit fades in and out as the
-// pointer moves draw at most the lines they cover, one or two across the window's foot.
+// nothing of the text but what lay under the tip: the scroll bars stay steady, so no fading of
+// theirs paints the window again and again.
 TEST_F(HoverTest, ATipRepaintsNoPageOfText)
 {
     std::wstring text;
@@ -492,7 +492,9 @@ TEST_F(HoverTest, ATipRepaintsNoPageOfText)
     ui.MoveTo(*editor, rest);
     ASSERT_TRUE(qmtest::PumpUntil([&] { return editor->TipWindow() != nullptr; }, 3000));
     qmtest::Pump(1500);
-    EXPECT_LE(editor->LinesDrawn() - lines, 2 * (editor->Paints() - paints));
+    EXPECT_LE(editor->Paints() - paints, 2);
+    const int tipLines = editor->TipWindow()->GetSize().y / (2 * editor->HalfUnit()) + 2;
+    EXPECT_LE(editor->LinesDrawn() - lines, tipLines);
 }
 
 } // namespace

@@ -144,16 +144,24 @@ bool RunLoop(const std::function<bool()>& done, int limitMilliseconds, int settl
     return until.held_;
 }
 
-// Processor time of one value tip, and of the same wait where no tip comes.
-int TipRun(int count) {
+// A new document with count definitions pasted into its function editor, the view at the end.
+TQMEditSearch* PastedDocument(int count) {
     TQMView* view = NewDocument();
-    if (!view) return 1;
+    if (!view) return nullptr;
     TQMEditSearch& editor = *view->functionEditor;
     view->GetFrame()->SetSize(900, 700);
     editor.SetFocus();
     Pump(100);
     Paste(editor, Definitions(count));
     Pump(300);
+    return &editor;
+}
+
+// Processor time of one value tip, and of the same wait where no tip comes.
+int TipRun(int count) {
+    TQMEditSearch* pasted = PastedDocument(count);
+    if (!pasted) return 1;
+    TQMEditSearch& editor = *pasted;
     wxUIActionSimulator mouse;
     const wxRect client(editor.GetClientSize());
     const auto onLine = [&](int eighths) { return editor.ClientToScreen(wxPoint(60, client.height * eighths / 8)); };
@@ -219,19 +227,6 @@ public:
 private:
     wxWindow& target_;
 };
-
-// A new document with count definitions pasted into its function editor, the view at the end.
-TQMEditSearch* PastedDocument(int count) {
-    TQMView* view = NewDocument();
-    if (!view) return nullptr;
-    TQMEditSearch& editor = *view->functionEditor;
-    view->GetFrame()->SetSize(900, 700);
-    editor.SetFocus();
-    Pump(100);
-    Paste(editor, Definitions(count));
-    Pump(300);
-    return &editor;
-}
 
 // A run that cannot go on: the documents go unasked, so that no question holds up the end.
 int Fail(const char* why) {

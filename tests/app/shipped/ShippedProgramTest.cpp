@@ -602,6 +602,8 @@ public:
     wxString PngPath() { return home_ / "offered.png"; }
     // Prints from the page view through the print dialog into the file it offers; whether the
     // file was written.
+    // A loaded machine builds GTK's print dialog and writes the file slowly (seen: more than
+    // twenty seconds once); what the desktop shows is kept when either does not come.
     bool PrintFromThePageView() {
         const wxString file = home_ / "output.pdf";
         Click(PageViewPrint.x, PageViewPrint.y);
@@ -610,12 +612,18 @@ public:
                 const std::vector<std::string> shown = UserDesktop::Windows("^Print$");
                 if (!shown.empty()) dialog = shown.front();
                 return !dialog.empty();
-            }, 20s))
-            return false;
+            }, 60s))
+            return PrintFailed("no print dialog");
         UserDesktop::Settled();
         // The only printer, "Print to File", chosen and the dialog's default answer given.
         UserDesktop::Run("xdotool windowactivate --sync " + dialog + " key --clearmodifiers --delay 300 Down Return");
-        return WaitUntil([&file] { return wxFileName::GetSize(file) > 0; }, 20s);
+        if (!WaitUntil([&file] { return wxFileName::GetSize(file) > 0; }, 60s)) return PrintFailed("no file written");
+        return true;
+    }
+    bool PrintFailed(const std::string& what) {
+        SaveScreenshot(UserDesktop::Screenshot(), "print");
+        ADD_FAILURE() << what << "; " << UserDesktop::Describe() << ReadFile(home_ / "errors.txt");
+        return false;
     }
     std::unique_ptr<ChildProcess> offer_;
 };

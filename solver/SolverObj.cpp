@@ -25,6 +25,7 @@ void SolverObj::Init() {
     lastTraceTime = 0;
     errorCode = 0;
     currentEquation = 1;
+    degenerateChecked_ = false;
     if (equations) {
         for (int i = 1; i < equations->Count();) {
             equations->Select(i);

@@ -136,6 +136,11 @@ public:
     // Whether the equations as typed hold at several values of the searched label that nothing
     // singles out: the label is left free.
     bool LeavesLabelFree();
+    // What the equations as typed say whatever value the searched label takes: every equation
+    // holds at every test point (SolverEveryValue), or one differs by the same number at every
+    // point, its labels cancelled (SolverNoValue); else 0. Settled before the elimination, whose
+    // rules could make up a root or a division out of sides that cancel.
+    int DegenerateOutcome();
     // Whether an equation as typed, or one as the elimination left it when it divided by
     // no term holding a label, states that two different numbers are equal.
     bool StatesFalseEquality();
@@ -227,6 +232,7 @@ private:
     // The system to check a root against, and how deep such checks are nested.
     std::vector<std::wstring> typedSystem_;
     int checkDepth_ = 0;
+    bool degenerateChecked_ = false;
     // The labels to eliminate that the final solve's roots still hold: the system leaves them
     // free, so a root must hold at any of their values.
     std::vector<std::wstring> freeLabels_;

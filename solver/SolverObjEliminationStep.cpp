@@ -30,6 +30,19 @@ bool SolverObj::EliminationStep() {
     stepDone = false;
     resultText.Clear();
     if (!equations) return false;
+    if (!degenerateChecked_ && !finished && errorCode == 0) {
+        degenerateChecked_ = true;
+        if (const int outcome = DegenerateOutcome()) {
+            SetError(outcome);
+            resultText.Append(L"-> ");
+            resultText.Append(searchedLabel);
+            resultText.Append(L" !\r\n");
+            AppendEquationLines(resultText, *equations, true);
+            succeeded = false;
+            finished = true;
+            return stepDone = true;
+        }
+    }
     if (currentEquation >= equations->Count() || finished || errorCode != 0) {
         if (finished) return false;
         const bool stopped = stopRequested.load();

@@ -276,7 +276,46 @@ bool SolverObj::LeavesLabelFree() {
     if (checkDepth_ > 0 || Halted()) return false;
     for (const wchar_t* value : {L"61\\100", L"137\\100", L"229\\100"})
         if (!SatisfiesTypedSystem(ZTPStr(value))) return false;
+    // An equation of the label alone that has a value at a negative point and fails there, as
+    // sqrt([u]^2) = [u] does, leaves it free on one side of 0 only.
+    for (const std::wstring& difference : typedSystem_) {
+        const std::vector<std::wstring> labels = LabelsOf(difference);
+        double value = 0;
+        if (labels.size() == 1 && labels.front() == searchedLabel.c_str() &&
+            Evaluate(Replaced(difference, labels.front(), L"-137\\100"), value) &&
+            std::fabs(value) > 1e-9)
+            return false;
+    }
     return !Halted();
+}
+
+int SolverObj::DegenerateOutcome() {
+    if (checkDepth_ > 0 || typedSystem_.empty() || searchedLabel.IsEmpty() || Halted()) return 0;
+    // Negative values among them: sqrt([u]^2) = [u] holds at positive ones only.
+    static const wchar_t* const points[] = {L"-137\\100", L"61\\100", L"229\\100", L"-43\\100", L"17\\10"};
+    constexpr int count = static_cast<int>(sizeof points / sizeof points[0]);
+    bool everyHolds = true;
+    for (const std::wstring& difference : typedSystem_) {
+        const std::vector<std::wstring> labels = LabelsOf(difference);
+        std::vector<double> values;
+        for (int p = 0; p < count && !Halted(); ++p) {
+            std::wstring at = difference;
+            for (std::size_t k = 0; k < labels.size(); ++k)
+                at = Replaced(at, labels[k], points[(static_cast<std::size_t>(p) + 2 * k) % count]);
+            double value = 0;
+            if (Evaluate(at, value)) values.push_back(value);
+        }
+        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b)); };
+        bool zero = values.size() >= 3;
+        bool constant = static_cast<int>(values.size()) == count;
+        for (double value : values) {
+            zero = zero && near(value, 0);
+            constant = constant && near(value, values.front());
+        }
+        if (constant && !zero) return SolverNoValue;
+        everyHolds = everyHolds && zero;
+    }
+    return everyHolds && !Halted() ? SolverEveryValue : 0;
 }
 
 bool SolverObj::StatesFalseEquality() {

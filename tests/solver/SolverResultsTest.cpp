@@ -286,6 +286,11 @@ TEST(SolverResults, AnEquationThatHoldsForEveryValueOrForNoneGivesNoRoot) {
         {{L"([R1]-[R1])*[I] = 5"}, L"", none},
         {{L"[I] = 1", L"[I] = 2"}, L"", none},
         {{L"[I]+[a] = [I]+[b]"}, L"a;b", L"206 Couldn't solve for searched label !\n"},
+        // Squares on both sides that cancel: once a division by zero or roots made up.
+        {{L"([I]+1)*([I]-1) = [I]*[I]-1"}, L"", every},
+        {{L"[I]^2+1 = [I]^2+1"}, L"", every},
+        {{L"[I]^2+[a] = [I]^2+[a]"}, L"a", every},
+        {{L"[I]*[I]+1 = [I]*[I]+2"}, L"", none},
     };
     for (const auto& c : cases) {
         for (unsigned options : {0u, unsigned(SolverExtractConstants)}) {
@@ -299,6 +304,8 @@ TEST(SolverResults, AnEquationThatHoldsForEveryValueOrForNoneGivesNoRoot) {
             if (c.error == every) EXPECT_EQ(L"", Section(report, L"conditions"));
         }
     }
+    // Holds where I >= 0 only, which the positive test values alone do not show.
+    EXPECT_NE(every, Section(RunSystem({L"sqrt([I]^2) = [I]"}, L"I", L"", 0), L"error"));
 }
 
 // A run without a searched label has no root to check: it ends with "couldn't solve" at once,

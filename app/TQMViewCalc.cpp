@@ -176,8 +176,13 @@ void TQMView::ReportCalcError(const ParserObj::FehlerRec& error, bool offerPosit
 }
 
 void TQMView::OnUpdateAllGraphs(wxCommandEvent&) {
+    // An equations window the user is typing in keeps the keyboard: their next key would
+    // otherwise change a definition they never touched.
+    const wxWeakRef<wxWindow> keyboard(wxWindow::FindFocus());
     UpdateGraphs(true);
-    if (functionEditor) functionEditor->SetFocus();
+    wxWindow* next = functionEditor;
+    if (keyboard && keyboard != functionEditor && dynamic_cast<TQMEdit*>(keyboard.get())) next = keyboard.get();
+    if (next) next->SetFocus();
 }
 
 void TQMView::OnUpdateGraph(wxCommandEvent&) {

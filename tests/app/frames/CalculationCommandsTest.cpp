@@ -6,6 +6,7 @@
 #include "FramesFixture.h"
 #include "app/TQMBerechnenDlg.h"
 #include "diagram/gui/TQMGraphControl.h"
+#include "editor/gui/TQMEquationsControl.h"
 #include "document/PlotScales.h"
 
 #include <wx/button.h>
@@ -475,6 +476,35 @@ TEST_F(CalculationCommands, UpdatingAllGraphsAlsoUpdatesTheOtherDiagramsThatUpda
     const wxImage image = Shot(first);
     EXPECT_GE(PointsDrawn(first, image, first.FindGraphByName(L"f")->Color, [](double x) { return x / 5; }, 20), 19);
     qmtest::SaveScreenshot(Main(), "both-updated");
+    EXPECT_TRUE(dialogs_.AllUsed());
+}
+
+// Ctrl+L from the diagram or the text leaves the keyboard with the text; from an equations
+// window the user goes on typing there, not in a definition they never touched.
+TEST_F(CalculationCommands, UpdatingAllGraphsLeavesTheKeyboardInTheEquationsWindowThatHadIt) {
+    TQMGraphControl& diagram = AddDiagram();
+    TypeLines({"[f] = SIN(X)"});
+    NewGraph();
+    ASSERT_NE(nullptr, diagram.FindGraphByName(L"f"));
+    TQMEquationsControl* equations =
+        View()->CreateEquationsWindow(wxPoint(560, 70), wxSize(220, 90), TQMView::EquationsContent());
+    qmtest::Settle();
+    TQMEdit& pane = *equations->Pane();
+    ui.Click(pane, wxPoint(20, 10));
+    ASSERT_TRUE(qmtest::PumpUntil([&] { return wxWindow::FindFocus() == &pane; }));
+    const std::wstring page = Editor().GetPlainText();
+
+    UpdateAllGraphs();
+    Type("5");
+    EXPECT_EQ(page, std::wstring(Editor().GetPlainText())) << "a key went into the definitions";
+    EXPECT_EQ(&pane, wxWindow::FindFocus());
+    FastString<wchar_t> text;
+    equations->GetText(text);
+    EXPECT_EQ(L"5", std::wstring(text.c_str()));
+
+    FocusOn(diagram);
+    UpdateAllGraphs();
+    EXPECT_EQ(&Editor(), wxWindow::FindFocus()) << "from the diagram the text takes the keyboard";
     EXPECT_TRUE(dialogs_.AllUsed());
 }
 

@@ -749,9 +749,12 @@ TEST_F(DocumentWindows, ManyWindowsAreBuiltAtTheirPlacesWithTheExtentComputedOnc
     const wxString many = folder_ / "many.mcx";
     WriteManyWindows(many, Pairs);
     Open(many);
-    // Ten times the windows: the same computations, and one more for each scroll bar that the
-    // longer page makes appear (it narrows the editor).
-    EXPECT_LE(Editor().ExtentComputations() - withFew, 2) << "the extent is computed once per build, not per window";
+    // Ten times the windows: the same computations, and a few more for the size events of the
+    // new page, whose count is not fixed: each scroll bar the longer page makes appear narrows
+    // the editor, and a loaded machine delivers the frame's layout in more steps (seen: up to 7
+    // more). One computation per window would add hundreds.
+    EXPECT_LE(Editor().ExtentComputations() - withFew, Pairs / 10)
+        << "the extent is computed once per build, not per window";
 
     const std::vector<Place> places = Places();
     ASSERT_EQ(2u * Pairs, places.size());

@@ -306,8 +306,11 @@ int SolverObj::DegenerateOutcome() {
             if (Evaluate(at, value)) values.push_back(value);
         }
         const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b)); };
-        bool zero = values.size() >= 3;
-        bool constant = static_cast<int>(values.size()) == count;
+        // Only an equation with a value at every point is answered here: ln([u]^2) = 2*ln([u])
+        // holds where it has one, for positive values only.
+        const bool everywhere = static_cast<int>(values.size()) == count;
+        bool zero = everywhere;
+        bool constant = everywhere;
         for (double value : values) {
             zero = zero && near(value, 0);
             constant = constant && near(value, values.front());

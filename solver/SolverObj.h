@@ -141,6 +141,8 @@ public:
     // point, its labels cancelled (SolverNoValue); else 0. Settled before the elimination, whose
     // rules could make up a root or a division out of sides that cancel.
     int DegenerateOutcome();
+    // "-> label :" (or " !" after an error) and the equations as the run leaves them.
+    void AppendFinalResult();
     // Whether an equation as typed, or one as the elimination left it when it divided by
     // no term holding a label, states that two different numbers are equal.
     bool StatesFalseEquality();

@@ -34,10 +34,7 @@ bool SolverObj::EliminationStep() {
         degenerateChecked_ = true;
         if (const int outcome = DegenerateOutcome()) {
             SetError(outcome);
-            resultText.Append(L"-> ");
-            resultText.Append(searchedLabel);
-            resultText.Append(L" !\r\n");
-            AppendEquationLines(resultText, *equations, true);
+            AppendFinalResult();
             succeeded = false;
             finished = true;
             return stepDone = true;
@@ -265,6 +262,10 @@ void SolverObj::SolveForSearchedLabel() {
     if (free) conditionsText.Clear();
     if (errorCode == 0 && !reached)
         SetError(free ? SolverEveryValue : StatesFalseEquality() ? SolverNoValue : SolverNotSolved);
+    AppendFinalResult();
+}
+
+void SolverObj::AppendFinalResult() {
     resultText.Append(L"-> ");
     resultText.Append(searchedLabel);
     resultText.Append(errorCode != 0 ? L" !\r\n" : L" :\r\n");

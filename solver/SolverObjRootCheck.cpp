@@ -305,7 +305,9 @@ int SolverObj::DegenerateOutcome() {
             double value = 0;
             if (Evaluate(at, value)) values.push_back(value);
         }
-        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b)); };
+        const auto near = [](double a, double b) {
+            return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b));
+        };
         // Only an equation with a value at every point is answered here: ln([u]^2) = 2*ln([u])
         // holds where it has one, for positive values only.
         const bool everywhere = static_cast<int>(values.size()) == count;
